@@ -105,7 +105,8 @@ void OnScreen(short show) {
         gPalette->Unmanage();
 }
 
-// The selection's first entity shows its row of a template, when it carries one.
+// The selection's first entity shows its row of a template, when it carries one. A solid's
+// rows are its part's: any step of the history shows the rows of its container.
 void FollowSelection() {
     if (!gPalette || !thelist) return;
     kvoList list;
@@ -113,7 +114,9 @@ void FollowSelection() {
     for (long i = 0; i < list.Qty(); ++i) {
         auto* e = static_cast<EntData*>(list.Data(i));
         if (!e || !e->m_flags.selected) continue;
-        const std::vector<AttributeClass*> rows = BOM_Records(e);
+        EntData* holder = BOMUIO_RecordHolder(e);
+        if (!holder) return;
+        const std::vector<AttributeClass*> rows = BOM_Records(holder);
         if (!rows.empty()) {
             gPalette->SetItem(rows.front());
             return;

@@ -19,6 +19,8 @@
 #include "model/entities/cplane.h"
 #include "model/entities/entlist.h"
 #include "model/entities/linkmgr.h"
+#include "model/solids/solid.h"
+#include "model/surfaces/ssurf.h"
 #include "model/undo/undo.h"
 #include "model/views/view.h"
 #include "platform/filemgr/filenamerec.h"
@@ -26,6 +28,7 @@
 #include "platform/system/sys_appflags.h"
 #include "platform/system/sys_filedialogs.h"
 
+#include <algorithm>
 #include <string>
 #include <strings.h>
 #include <vector>
@@ -98,6 +101,20 @@ Pt3D Anchor(EntData* e) {
         GROUP_Expand(e, &curves, 1, nullptr);
         return PtFromList(curves, q);
     }
+    // A solid or a modeler surface: its edges.
+    std::vector<SolidEdgeCurve> const* edges = nullptr;
+    if (auto* solid = e->m_flags.type == ENT_SOLID ? dynamic_cast<SolidClass*>(e) : nullptr) {
+        if (solid->data.EdgeCurves.empty()) solid->CalcDisplayPts(1, 0);
+        edges = &solid->data.EdgeCurves;
+    } else if (ASurfClass* surface = e->m_flags.type == ENT_ASURF ? ASURF_Cast(e) : nullptr) {
+        if (surface->m_edgeCurves.empty()) surface->CalcDisplayPts(1, 0);
+        edges = &surface->m_edgeCurves;
+    }
+    if (edges) {
+        for (SolidEdgeCurve const& edge : *edges)
+            if (edge.curve) curves.Add(edge.curve);
+        return PtFromList(curves, q);
+    }
     if (e->m_flags.type == ENT_POLY) {
         static_cast<PolyClass*>(e)->Explode(curves);
         const Pt3D a = PtFromList(curves, q);
@@ -109,6 +126,11 @@ Pt3D Anchor(EntData* e) {
 }
 
 } // namespace
+
+EntData* BOMUIO_RecordHolder(EntData* e) {
+    if (!e || e->m_flags.type != ENT_SOLID) return e;
+    return SOLIDU_GetHistoryContainer(static_cast<SolidClass*>(e), 1);
+}
 
 long BOMUIO_Attach(AttributeClass const* templ) {
     if (!templ || !thelist) return 0;
@@ -128,8 +150,14 @@ long BOMUIO_Attach(AttributeClass const* templ) {
         }
     }
     const bool opened = Open(kUndoAttach);
+    // The rows go to the parts: steps of one history share their container's row.
+    std::vector<EntData*> targets;
+    for (EntData* e : chosen)
+        if (EntData* holder = BOMUIO_RecordHolder(e);
+            holder && std::find(targets.begin(), targets.end(), holder) == targets.end())
+            targets.push_back(holder);
     long n = 0;
-    for (EntData* e : chosen) {
+    for (EntData* e : targets) {
         // A row of the same template takes the new values; otherwise a new row.
         AttributeClass* same = nullptr;
         for (AttributeClass* r : BOM_Records(e))

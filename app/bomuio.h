@@ -3,8 +3,14 @@
 // bill-of-materials table placed at a clicked point, the tab-separated export and balloons.
 
 class AttributeClass;
+class EntData;
 
-// Links a copy of the template to each selected entity, one undo command; how many.
+// The entity whose rows stand for e: a solid's part, its history container (made when there is
+// none); e itself for anything else. Null for a solid whose container cannot be had.
+EntData* BOMUIO_RecordHolder(EntData* e);
+
+// Links a copy of the template to each selected entity (a solid's part once, however many of
+// its steps are selected), one undo command; how many rows were written.
 long BOMUIO_Attach(AttributeClass const* templ);
 // Asks for the settings and a point, then places the table under one undo command, its lines
 // and texts selected; 1 when a table was made.

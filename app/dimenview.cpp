@@ -19,6 +19,7 @@
 #include "model/undo/undo.h"
 #include "model/views/dsp.h"
 #include "model/views/view.h"
+#include "platform/system/sys_draw2d.h"
 
 #include <cmath>
 
@@ -147,6 +148,7 @@ void APP_InstallDimensions() {
     k.polyline = DrawPolyline;
     k.arrow = DrawArrow;
     k.viewDir = ViewDirection;
+    k.penWidth = G2D_PenWidth;
     DimenViewHooks& h = DIMEN_ViewHooks();
     h.select = Select;
     h.drawLine = DrawLine;

@@ -10,6 +10,7 @@
 #include "model/entities/linkmgr.h"
 #include "model/undo/undo.h"
 #include "platform/system/sys_alert.h"
+#include "tools/transform/xform.h"
 
 #include <cstring>
 #include <string>
@@ -216,4 +217,10 @@ void GROUP_uio(short item) {
 
 void GROUP_Install() {
     GROUP_SetHitHook(GroupHit);
+    GROUP_MemberScaleCheck = [](EntData* member, Matrix4 const& m) {
+        EntData* checked = XFORM_ScaleCheck(member, m);
+        // The stand-in is the group's member, not a selection of its own.
+        if (checked != member && gSelect) gSelect->DeSelectOne(checked, 1, 1, 0);
+        return checked;
+    };
 }

@@ -13,6 +13,7 @@
 #include "model/views/view.h"
 #include "model/views/viewlist.h"
 #include "platform/system/sys_draw2d.h"
+#include "platform/system/sys_fonts.h"
 #include "platform/ui/btnface.h"
 
 #include <cstdio>
@@ -40,10 +41,12 @@ bool Printing() {
 
 void DrawFace(HotButtonClass* b, short mode, short cx, short cy, short w) {
     ENTU_SetColor(b, mode, nullptr);
+    SYS_SetFont(gPromptFont, 10, 0);
     const short left = short(cx - w / 2 - 10), top = short(cy - 10);
     const short right = short(cx + w / 2 + 10), bottom = short(cy + 10);
     if (mode == kDrawErase) {
-        G2D_rect(1, left, top, right, bottom, 0);
+        if (prefs && prefs->m_color) G2D_setRGBcolor(prefs->m_color->m_background);
+        G2D_rect(2, left, top, right, bottom, 0);
         return;
     }
     if (mode == 2 || mode == -2) {

@@ -141,6 +141,7 @@ short PICT_PlaceRasterFile(FileNameSpec* spec) {
 
 void PICT_Install() {
     PICT_SetSelectHook(Select);
+    PICT_ToolProc = [](short kind) { return PICT_uio(kind, nullptr); };
     NATIVE_SetEntityMaker(ENT_PICT, []() -> EntData* { return new (std::nothrow) PictClass(); });
     FILE_SetFormatReader(8, [](FileNameSpec& file) { return PICT_uio(1, &file); });
     // A PICT file carries no signature of its own: its extension names it.

@@ -11,6 +11,9 @@
 #include "model/entities/entutil.h"
 #include "model/filemgr/fileformats.h"
 #include "model/filemgr/native_reader.h"
+#include "model/globals/globals.h"
+#include "model/preferences/displayprefs.h"
+#include "model/preferences/prefs.h"
 #include "model/undo/undo.h"
 #include "model/views/view.h"
 #include "platform/system/sys_draw2d.h"
@@ -41,11 +44,15 @@ void DrawIcon(SoundClass* s, short mode) {
         const short picture = s->m_flags.subtype == kSoundMovie ? kMoviePicture : kSoundPicture;
         G2D_drawpicture(1, x, y, short(x + kIcon), short(y + kIcon), picture, 0);
     }
+    if (globals) globals->m_drawn = 1;
+    if (s->m_flags.displayBits & ENT_SHOW_POINTS) s->Hilite(2, mode);
+    if (!PREFS_DisplayPrefs().m_selectByColor && (mode == kDrawHighlight || s->m_flags.selected))
+        ENTSEL_DrawEnds(s, mode);
 }
 
 short PickIcon(SoundClass* s, SelectStruct const& request, double* box, SelectInfoStruct* info) {
     if (!curview || !s->m_pts || s->NumDefPts < 1 || !box) return 0;
-    if (ENTSEL_CheckDefPtInBox(s, request, box, info)) return 1;
+    if (request.testPoints && ENTSEL_CheckDefPtInBox(s, request, box, info)) return 1;
     short x = 0, y = 0;
     curview->ModToWin(s->m_pts[0], &x, &y);
     Pt3D corner[2] = {s->m_pts[0], Pt3D()};

@@ -8,6 +8,7 @@
 #include "foundation/strings/istring.h"
 #include "foundation/ui/menuids.h"
 #include "foundation/ui/prompt.h"
+#include "interaction/dialogs/delayermgr.h"
 #include "interaction/dialogs/symmanagerdlg.h"
 #include "interaction/filemgr/filesave.h"
 #include "interaction/selection/entsel.h"
@@ -24,11 +25,16 @@
 #include "model/globals/inputslots.h"
 #include "model/undo/undo.h"
 #include "model/views/view.h"
+#include "model/views/viewlist.h"
 #include "platform/system/sys_alert.h"
 #include "platform/system/sys_appflags.h"
 #include "platform/system/sys_draw2d.h"
+#include "platform/system/sys_eventsource.h"
+#include "platform/system/sys_mouse.h"
 #include "platform/system/sys_windows.h"
 #include "platform/system/sys_winmgr.h"
+#include "platform/ui/menubar.h"
+#include "platform/views/renderoptions.h"
 
 #include <cstring>
 #include <iterator>
@@ -56,12 +62,24 @@ UndoList* pUndoSave = nullptr;
 UndoList* pUndoSymbol = nullptr;
 unsigned short SaveConLayer = 0;
 std::vector<unsigned short> SaveLayerOn;
+unsigned TypeFilterSave = 0;
+
+// Layout's layer commands (items 1 to 4) would break the layers the editing keeps.
+void SymbolLayerMenuItems(unsigned char enable) {
+    if (!menuBar) return;
+    for (short item = 1; item <= 4; ++item)
+        menuBar->EnableItem(kLayoutMenu, item, enable);
+}
 
 void DrawThrough(Matrix4 const& m, void (*draw)(void*), void* context) {
     if (!curview) return;
     const Matrix4 saved = curview->ViewMatrix();
     curview->SetViewMatrix(m * saved);
+    // The members draw as wireframe through the matrix.
+    const unsigned char mode = RenderOptions.renderMode;
+    RenderOptions.renderMode = 1;
     draw(context);
+    RenderOptions.renderMode = mode;
     curview->SetViewMatrix(saved);
 }
 
@@ -165,10 +183,15 @@ void BeginEditing(short option) {
         layerlist->SetLayerBit(dis, 1, LAYER_VISIBLE);
         layerlist->SetLayerBit(con, 1, LAYER_VISIBLE);
     }
+    TypeFilterSave = DELayerMgr_SetDisplayTypeFilter(0, 1);
     if (globals) globals->m_symbolMode = 1;
     WrapRepaint();
+    if (option == 20 && globals) WINDOW_SetCurrentWindow(globals->m_curWindow, 0);
+    SymbolLayerMenuItems(0);
     if (option == 21) EditOneSymbol(1);
     if (gSelect) gSelect->DeSelect(1);
+    // Definitions are edited seen from the top.
+    VIEW_Change(5);
     Redraw();
 }
 
@@ -196,6 +219,7 @@ void EndEditing() {
     undo = pUndoSave;
     pUndoSymbol = pUndoSave = nullptr;
     globals->m_symbolMode = 0;
+    SymbolLayerMenuItems(1);
     if (layerlist) {
         layerlist->SetWork(SaveConLayer);
         layerlist->SetAllVisible(0, 0xFF, 1, 0);
@@ -203,6 +227,8 @@ void EndEditing() {
             layerlist->SetLayerBit(id, 1, LAYER_VISIBLE);
     }
     pCurEditSymbol = nullptr;
+    DELayerMgr_SetDisplayTypeFilter(TypeFilterSave, 1);
+    TypeFilterSave = 0;
     WINDOW_SetFileChanged(1);
     Redraw();
 }
@@ -220,6 +246,10 @@ short ExitButton(short x, short y, short drawOnly) {
     short w = 0, h = 0;
     if (!WindowSize(&w, &h) || !SYMBOL_ExitButtonHit(x, y, w, h)) return 0;
     EndEditing();
+    // The click is the button's: its release starts nothing.
+    while (!NewOption && SYS_MouseStillDown()) {
+        if (SYS_EventSource() && SYS_EventSource()->Exhausted()) break;
+    }
     return 1;
 }
 

@@ -136,3 +136,68 @@ TEST_F(EntEditJourney, ARotationTypedOnTheHatchPageTurnsTheHatchLines) {
 }
 
 } // namespace
+
+namespace {
+
+// The tab the user chose stays as the selection changes, as a person sees it: the Entity Data
+// tab chosen for a line stays in front when the circle is picked instead; once a click on
+// nothing has left the palette without tabs, the next line shows its Geometry tab again.
+TEST_F(EntEditJourney, TheChosenTabStaysUntilAClickOnNothingEmptiesThePalette) {
+    Launch();
+    const Rect canvas = Canvas(X().Grab());
+    const Circle c = DrawCircle(canvas.x + 150, canvas.y + 150, 90);
+    const Segment s = DrawLine(canvas.x + 400, canvas.y + 100, 200, 0);
+    PickTool(kSelectTool);
+    ClickAt((s.x0 + s.x1) / 2, s.y0);
+    Rest();
+    const Rect client = OpenEditObject(AtRest());
+    if (client.Empty()) return;
+    const Rect page{client.x + 4, client.y + 44, client.w - 8, 200};
+    if (!Await("the Line page in the palette",
+               [&](const Shot& shot) { return shot.Count(page, Dark) > 150; }))
+        return;
+    // The entity data page's Locked box stands below every geometry page's last row.
+    const Rect locked{client.x + 24, client.y + 241, 40, 8};
+    auto entityData = [&](const Shot& shot) { return shot.Count(locked, Dark) > 10; };
+    const Shot line = Settled();
+    if (entityData(line)) {
+        Fail("the line opened on another tab than Geometry", line);
+        return;
+    }
+    // The second tab's label: the second run of ink along the tab strip.
+    int start = -1, last = -1, runs = 0, second = -1;
+    for (int x = client.x + 6; x < client.x + 226 && second < 0; ++x) {
+        if (!line.Count({x, client.y + 27, 1, 13}, Dark)) continue;
+        if (start < 0 || x - last > 8) {
+            if (++runs == 2) second = x;
+            start = x;
+        }
+        last = x;
+    }
+    ASSERT_GT(second, 0) << "two tabs";
+    ClickAt(second + 20, client.y + 34);
+    if (!Await("the Entity Data tab in front", entityData)) return;
+    // The circle picked instead: Entity Data stays in front.
+    ClickAt(c.cx, c.cy - c.r);
+    Rest();
+    const Shot circle = Settled();
+    if (!entityData(circle)) {
+        Fail("picking the circle brought the Geometry tab back", circle);
+        return;
+    }
+    // A click on nothing: no tab at all; then the line again opens on Geometry.
+    ClickAt(canvas.x + canvas.w - 20, canvas.y + canvas.h - 20);
+    Rest();
+    if (!Await("the palette without tabs",
+               [&](const Shot& shot) { return shot.Count(page, Dark) < 40; }))
+        return;
+    ClickAt((s.x0 + s.x1) / 2, s.y0);
+    Rest();
+    if (!Await("the Line page again",
+               [&](const Shot& shot) { return shot.Count(page, Dark) > 150; }))
+        return;
+    const Shot again = Settled();
+    if (entityData(again)) Fail("the line came back on the Entity Data tab", again);
+}
+
+} // namespace

@@ -46,6 +46,41 @@ protected:
         if (start >= 0) runs.emplace_back(start, last);
         return runs;
     }
+    // The palette from the Window menu, on its Symbols tab; empty, after a failure, when it
+    // did not come.
+    Rect ShowSymbolsTab(Shot& page) {
+        const Shot before = AtRest();
+        Choose(kWindow, 11);
+        Shot shown = AtRest();
+        const Rect palette = ChangedWindow(before, shown);
+        if (palette.w < 200 || palette.h < 280) {
+            Fail("no palette of the explorer's size appeared, changes in " + palette.Text(), shown);
+            return {};
+        }
+        // A palette that an earlier journey's run left showing at start-up went at the first
+        // choice: the second brings it back in the same place.
+        if (TabLabels(shown, palette).size() != 3) {
+            Choose(kWindow, 11);
+            shown = AtRest();
+        }
+        const std::vector<std::pair<int, int>> tabs = TabLabels(shown, palette);
+        if (tabs.size() != 3) {
+            Fail("the palette shows no three tabs", shown);
+            return {};
+        }
+        ClickAt((tabs[2].first + tabs[2].second) / 2, palette.y + 26);
+        page = AtRest();
+        return palette;
+    }
+    // A symbols folder of the journey's own with a sub-folder, so that the tree has rows; empty
+    // without one.
+    static std::filesystem::path SymbolsFolder() {
+        const char* data = std::getenv("XDG_DATA_HOME");
+        if (!data) return {};
+        const std::filesystem::path symbols = std::filesystem::path(data) / "quillmark" / "Symbols";
+        std::filesystem::create_directories(symbols / "Mech");
+        return symbols;
+    }
     // A row's band inside the tree.
     Rect Row(int row) const { return {tree.x, tree.y + 1 + kRowPitch * row, tree.w, kRowPitch}; }
     int RowY(int row) const { return tree.y + 12 + kRowPitch * row; }
@@ -169,12 +204,9 @@ TEST_F(ExplorerJourney, LayoutLayersOpensThePaletteOnItsTreeWithNothingElsewhere
 // The Symbols tab shows each symbol file as its own drawing: the icon of a drawing of lines
 // shows ink of its own, unlike the plain document picture of a copy of it cut short.
 TEST_F(ExplorerJourney, TheSymbolsTabShowsASymbolFilesOwnDrawingAsItsIcon) {
-    const char* data = std::getenv("XDG_DATA_HOME");
-    if (!data) GTEST_SKIP() << "no data folder of the journey's own";
     namespace fs = std::filesystem;
-    const fs::path symbols = fs::path(data) / "quillmark" / "Symbols";
-    // A folder below it makes the tree show the symbols folder's row.
-    fs::create_directories(symbols / "Mech");
+    const fs::path symbols = SymbolsFolder();
+    if (symbols.empty()) GTEST_SKIP() << "no data folder of the journey's own";
     const fs::path drawing = fs::path(QM_JOURNEY_DATA) / "layers.vq3";
     fs::copy_file(drawing, symbols / "bracket.vq3", fs::copy_options::overwrite_existing);
     std::ifstream in(drawing, std::ios::binary);
@@ -182,24 +214,9 @@ TEST_F(ExplorerJourney, TheSymbolsTabShowsASymbolFilesOwnDrawingAsItsIcon) {
     std::ofstream(symbols / "broken.vq3", std::ios::binary) << bytes.substr(0, bytes.size() / 2);
 
     Launch({std::string(QM_JOURNEY_DATA) + "/layers.vq3"});
-    const Shot before = AtRest();
-    Choose(kWindow, 11);
-    Shot shown = AtRest();
-    const Rect palette = ChangedWindow(before, shown);
-    if (palette.w < 200 || palette.h < 280) {
-        Fail("no palette of the explorer's size appeared, changes in " + palette.Text(), shown);
-        return;
-    }
-    // A palette that an earlier journey's run left showing at start-up went at the first
-    // choice: the second brings it back in the same place.
-    if (TabLabels(shown, palette).size() != 3) {
-        Choose(kWindow, 11);
-        shown = AtRest();
-    }
-    const std::vector<std::pair<int, int>> tabs = TabLabels(shown, palette);
-    ASSERT_EQ(tabs.size(), 3u);
-    ClickAt((tabs[2].first + tabs[2].second) / 2, palette.y + 26);
-    const Shot page = AtRest();
+    Shot page;
+    const Rect palette = ShowSymbolsTab(page);
+    if (palette.Empty()) return;
     Keep("the Symbols tab", page);
     // The folder tree's top row, "Symbols": its label's ink in the upper half.
     const Rect upper{palette.x + 8, palette.y + 45, palette.w - 16, palette.h / 2 - 50};
@@ -229,6 +246,36 @@ TEST_F(ExplorerJourney, TheSymbolsTabShowsASymbolFilesOwnDrawingAsItsIcon) {
                       Dark(icons.At(second.x + x, second.y + y));
     EXPECT_GT(icons.Count(first.Inset(3), Dark), 30) << "the drawing's icon shows its ink";
     EXPECT_GT(differ, 60) << "the drawing's icon looks like the plain document's";
+}
+
+// The Symbols tab's splitter: its grip shows between the folder tree and the icons, and dragging
+// the grip down moves the split with it, the gap between the panes following the pointer.
+TEST_F(ExplorerJourney, TheSymbolsSplitterGripFollowsADragBetweenTreeAndIcons) {
+    if (SymbolsFolder().empty()) GTEST_SKIP() << "no data folder of the journey's own";
+    Launch({std::string(QM_JOURNEY_DATA) + "/layers.vq3"});
+    Shot page;
+    const Rect palette = ShowSymbolsTab(page);
+    if (palette.Empty()) return;
+    // The grip's grey, in a column down the palette's middle.
+    const auto grip = [](uint32_t c) { return c == 0xA0A0A0; };
+    const Rect column{palette.CentreX() - 16, palette.y + 40, 32, palette.h - 80};
+    const Rect dot = page.Bounds(column, grip);
+    if (dot.Empty() || dot.w > 5 || dot.h > 5) {
+        Fail("no grip of 4 by 4 between the panes, grey at " + dot.Text(), page);
+        return;
+    }
+    X().Drag(dot.CentreX(), dot.CentreY(), dot.CentreX(), dot.CentreY() + 60);
+    Barrier();
+    const Shot after = AtRest();
+    Keep("the split dragged down", after);
+    const Rect moved = after.Bounds(column, grip);
+    if (moved.Empty()) {
+        Fail("the grip went with the drag", after);
+        return;
+    }
+    EXPECT_NEAR(moved.CentreY(), dot.CentreY() + 60, 3) << "grip at " << moved.Text();
+    // Where the grip was, the tree's ground now reaches.
+    EXPECT_EQ(after.At(dot.CentreX(), dot.CentreY()), page.At(palette.x + 30, palette.y + 100));
 }
 
 } // namespace

@@ -1,9 +1,13 @@
 // Hatching as a person does it: four lines drawn as a square and a circle inside it, all
 // selected, Pen > Hatch Selection fills the square's inside around the circle with the default
-// pattern's lines and leaves the circle's inside empty; Ctrl+Z takes the hatch away.
+// pattern's lines and leaves the circle's inside empty; Ctrl+Z takes the hatch away. In a
+// millimetre drawing the default pattern is drawn at its own size, lines apart, not a black fill.
 #include "app/journeys/journey.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -12,6 +16,12 @@ protected:
     // Pen: Styles, Color, Weight, Pattern, Arrowheads, three arrow items, Fill Pattern, Fill
     // Colors, Cross Hatch..., Hatch Selection.
     static constexpr int kHatchSelectionRow = 11;
+    // The user's preference files, where the program looks for them under this journey's data
+    // folder.
+    static std::string Environ() {
+        const char* data = std::getenv("XDG_DATA_HOME");
+        return std::string(data ? data : "") + "/quillmark/Environ/";
+    }
 };
 
 TEST_F(HatchJourney, ACrossHatchFillsTheSquareAndLeavesTheCircleInsideItEmpty) {
@@ -53,6 +63,34 @@ TEST_F(HatchJourney, ACrossHatchFillsTheSquareAndLeavesTheCircleInsideItEmpty) {
     Rest();
     EXPECT_TRUE(Await("the hatch undone",
                       [&](const Shot& s) { return s.Count(band, Dark) < band.w * band.h / 200; }));
+}
+
+TEST_F(HatchJourney, InAMillimetreDrawingTheDefaultHatchShowsItsLinesApart) {
+    if (!std::getenv("XDG_DATA_HOME")) GTEST_SKIP() << "no data folder of the journey's own";
+    std::filesystem::create_directories(Environ());
+    std::ofstream(Environ() + "vq3Prefs.ini", std::ios::binary)
+        << "[Units]\r\nUnitType=4\r\nPrefsGroupVersion=1.0.0\r\n";
+    Launch();
+    const Rect canvas = Canvas(X().Grab());
+    const int x0 = canvas.x + 100, y0 = canvas.y + 80, side = 240;
+    DrawLine(x0, y0, side, 0);
+    DrawLine(x0 + side, y0, 0, side);
+    DrawLine(x0 + side, y0 + side, -side, 0);
+    DrawLine(x0, y0 + side, 0, -side);
+    PickTool(kSelectTool);
+    AtRest();
+    X().Drag(x0 - 30, y0 - 30, x0 + side + 30, y0 + side + 30);
+    Barrier();
+    Choose(kPen, kHatchSelectionRow);
+    Rest();
+    const Rect inside{x0 + 15, y0 + 15, side - 30, side - 30};
+    const bool hatched = Await("hatch lines inside the square", [&](const Shot& s) {
+        return s.Count(inside, Dark) > inside.w * inside.h / 40;
+    });
+    EXPECT_TRUE(hatched);
+    const Shot settled = Settled();
+    // Lines with paper between them: far from every pixel dark.
+    EXPECT_LT(settled.Count(inside, Dark), inside.w * inside.h / 2) << "a black fill";
 }
 
 } // namespace

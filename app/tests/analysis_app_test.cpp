@@ -508,6 +508,9 @@ TEST_F(AnalysisApp, CurvatureSettingsKeepTheCombsEvaluationsAndScale) {
         ASSERT_TRUE(d->GetControlBounds(kvoIdOK, ok));
         kvoPoint p(short((ok.left + ok.right) / 2), short((ok.top + ok.bottom) / 2));
         d->ClientToScreen(p);
+        // The last repaint was a drag's; OK redraws the view as it is at rest.
+        RenderOptions.staticMode = 1;
+        RenderOptions.renderMode = 3;
         script.PostMouseDown(p.x, p.y);
         script.PostMouseUp(p.x, p.y);
         output = DSP_SetOutput(&drawn);
@@ -515,6 +518,7 @@ TEST_F(AnalysisApp, CurvatureSettingsKeepTheCombsEvaluationsAndScale) {
     Step([&] {
         DSP_SetOutput(output);
         EXPECT_EQ(OpenDialog<kvoCurvatureOptsDlgC>(), nullptr) << "OK closes it";
+        EXPECT_EQ(RenderOptions.renderMode, 16) << "the static mode, with the status line";
         EXPECT_DOUBLE_EQ(globals->m_curvatureSamples, 100);
         EXPECT_DOUBLE_EQ(globals->m_curvatureScale, 2);
         const std::vector<long> combs = drawn.Combs();

@@ -4,6 +4,7 @@
 // cannot be written, balloons on the described entities, and rows and table saved and read back
 // in both file forms, undo of attaching, copying and placing, and a solid's measured fields.
 #include "app/attbomdlg.h"
+#include "app/bomuio.h"
 #include "app/tests/running_app.h"
 #include "foundation/inicache/iniutils.h"
 #include "interaction/dialogs/attbomsettings.h"
@@ -24,6 +25,7 @@
 #include "model/annotations/text.h"
 #include "model/curves/line.h"
 #include "model/dimensions/ndimballoon.h"
+#include "model/drafting/auxview.h"
 #include "model/entities/entlistmodify.h"
 #include "model/entities/linkmgr.h"
 #include "model/entities/linkuio.h"
@@ -386,6 +388,81 @@ TEST_F(BomApp, SolidAndPolygonRowsMeasureTheirVolumeAreaWeightAndCentre) {
     EXPECT_EQ(Run(), 0);
 }
 
+// A solid's row belongs to the part: after a union the part is listed once, measured as the
+// union, a drawing view being edited lists the model it shows, and a copy gets a row of its own.
+TEST_F(BomApp, ASolidsRowStaysWithThePartThroughItsHistory) {
+    Step([] {
+        auto* a = new BlockClass(Pt3D(0, 0, 0), 2, 2, 2);
+        thelist->Insert(a);
+        std::unique_ptr<AttributeClass> t(BOM_ParseTemplate("Part\nVol,volume\nQty,qty\n"));
+        ASSERT_NE(t, nullptr);
+        AttributeClass* row = BOM_AttachRow(t.get(), a);
+        ASSERT_NE(row, nullptr);
+        auto* b = new BlockClass(Pt3D(1, 0, 0), 2, 2, 2);
+        thelist->Insert(b);
+        auto* united = new SolidClass;
+        united->m_flags.SetSubType(200);
+        thelist->Insert(united);
+        LINK_AddPCLink(a, united, LINK_SOLID_UNION, 0, LINK_CLASS_FEATURE);
+        LINK_AddPCLink(b, united, LINK_SOLID_UNION, 0, LINK_CLASS_NORMAL);
+        ASSERT_EQ(united->Regen(), 1);
+        kvoList entities, rows;
+        BOM_MakeEntityList("Part", entities, 0);
+        ASSERT_EQ(entities.Qty(), 1) << "one part";
+        BOM_MakeAttributeList(entities, "Part", rows);
+        ASSERT_EQ(rows.Qty(), 1);
+        EXPECT_EQ(rows.Data(0), static_cast<void*>(row));
+        BOM_UpdateEntityDrivenTypes(static_cast<EntData*>(entities.Data(0)));
+        EXPECT_NEAR(row->Value(0), 12, 1e-6) << "the union's volume";
+        // The sheet shows the part through a drawing view only: the view being edited lists it,
+        // another view does not.
+        for (SolidClass* s : {static_cast<SolidClass*>(a), static_cast<SolidClass*>(b), united})
+            s->m_flags.shown = 0;
+        auto* view = new AuxViewClass;
+        thelist->Insert(view);
+        LINK_AddPCLink(united, view, LINK_AUXVIEW_PARENT, 0, 2);
+        kvoList none;
+        BOM_MakeEntityList("Part", none, 1);
+        EXPECT_EQ(none.Qty(), 0) << "no view is being edited";
+        globals->m_activeAuxView = view;
+        kvoList listed;
+        BOM_MakeEntityList("Part", listed, 1);
+        globals->m_activeAuxView = nullptr;
+        ASSERT_EQ(listed.Qty(), 1) << "the model of the view being edited";
+        EXPECT_EQ(listed.Data(0), entities.Data(0));
+        united->m_flags.shown = 1;
+        // A copy of the part carries a row of its own.
+        EntData* copy = united->Copy(Matrix4());
+        ASSERT_NE(copy, nullptr);
+        thelist->Insert(copy);
+        BOM_CopyAttributes(united, copy, 1);
+        EXPECT_EQ(BOM_Records(copy).size(), 1u);
+        EXPECT_NE(BOM_Records(copy)[0], row);
+        Quit();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A solid's balloon points at the edge nearest its extents' far corner, with its row's number.
+TEST_F(BomApp, ASolidsBalloonPointsAtItsNearestEdge) {
+    Step([] {
+        auto* block = new BlockClass(Pt3D(0, 0, 0), 2, 2, 2);
+        thelist->Insert(block);
+        block->Regen();
+        std::unique_ptr<AttributeClass> t(BOM_ParseTemplate("Numbered\nNo,index\n"));
+        ASSERT_NE(BOM_AttachRow(t.get(), block), nullptr);
+        ASSERT_EQ(BOM_AttachBalloons(t.get()), 1);
+        std::vector<DimenClass*> balloons = Live<DimenClass>(ENT_DIMEN);
+        ASSERT_EQ(balloons.size(), 1u);
+        EXPECT_NEAR((balloons[0]->GetPts(0) - Pt3D(1, 1, 2)).length(), 0, 1e-6)
+            << "the corner of the block, not the origin";
+        ASSERT_NE(balloons[0]->GetTextPtr(kDimTextValue), nullptr);
+        EXPECT_STREQ(balloons[0]->GetTextPtr(kDimTextValue)->m_text, "1");
+        Quit();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 TEST_F(BomApp, RowsAndTheTableComeBackFromBothFileForms) {
     SelectedParts();
     OpenPalette();
@@ -606,6 +683,54 @@ TEST_F(BomPaletteApp, RowsApplyOncePerEntityUnderUndoThenTableExportAndAWideTemp
     Step([&] {
         ASSERT_EQ(BOM_Records(lines[0]).size(), 2u) << "a second template's row beside the first";
         EXPECT_STREQ(BOM_Records(lines[0])[1]->TemplateName(), "Wide");
+        Quit();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A solid stands for its part: two steps of one history selected take one row, on the part's
+// history container, and any step selected later shows that row.
+TEST_F(BomPaletteApp, TheStepsOfOnePartShareOneRowOnItsHistoryContainer) {
+    WriteTemplates();
+    SolidClass *first = nullptr, *united = nullptr;
+    Step([&] {
+        first = new BlockClass(Pt3D(0, 0, 0), 2, 2, 2);
+        thelist->Insert(first);
+        auto* tool = new BlockClass(Pt3D(1, 0, 0), 2, 2, 2);
+        thelist->Insert(tool);
+        united = new SolidClass;
+        united->m_flags.SetSubType(200);
+        thelist->Insert(united);
+        LINK_AddPCLink(first, united, LINK_SOLID_UNION, 0, LINK_CLASS_FEATURE);
+        LINK_AddPCLink(tool, united, LINK_SOLID_UNION, 0, LINK_CLASS_NORMAL);
+        ASSERT_EQ(united->Regen(), 1);
+        gSelect->SelectOne(first, 0, 1, 1);
+        gSelect->SelectOne(united, 0, 1, 1);
+        EXPECT_EQ(menuBar->Action(kWindowMenu * 256 + 22), 1);
+        ASSERT_NE(ATTBOM_Palette(), nullptr);
+        ASSERT_STREQ(ATTBOM_Palette()->Chosen()->TemplateName(), "Standard Bracket");
+        ATTBOM_Palette()->Value(0)->SetText("BR-9");
+        Press(kvoAttBomDlgC::kApply);
+    });
+    Step([&] {
+        SolidClass* container = SOLIDU_GetHistoryContainer(united, 0);
+        ASSERT_NE(container, nullptr) << "Apply made the part's container";
+        EXPECT_EQ(SOLIDU_GetHistoryContainer(first, 0), container);
+        kvoList own;
+        EXPECT_EQ(LINK_GetLinks(own, container, LINK_DIR_CHILD, LINK_ATT_BOM), 1) << "one row";
+        for (SolidClass* step : {first, united}) {
+            kvoList none;
+            EXPECT_EQ(LINK_GetLinks(none, step, LINK_DIR_CHILD, LINK_ATT_BOM), 0)
+                << "no row on the step itself";
+        }
+        ASSERT_EQ(Live<AttributeClass>(ENT_ATTRIBUTE).size(), 1u);
+        EXPECT_STREQ(Live<AttributeClass>(ENT_ATTRIBUTE)[0]->Text(0), "BR-9");
+        for (SolidClass* step : {united, first}) {
+            gSelect->DeSelect(1);
+            EXPECT_EQ(ValueText(0), "");
+            gSelect->SelectOne(step, 0, 1, 1);
+            EXPECT_EQ(ValueText(0), "BR-9") << "any step shows the part's row";
+        }
         Quit();
     });
     EXPECT_EQ(Run(), 0);

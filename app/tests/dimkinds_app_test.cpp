@@ -21,6 +21,7 @@
 #include "model/dimensions/ndimlength.h"
 #include "model/dimensions/ndimradial.h"
 #include "model/entities/linkmgr.h"
+#include "model/solids/primitives.h"
 #include "model/undo/undo.h"
 #include "platform/system/sys_filedialogs.h"
 #include "platform/system/sys_windows.h"
@@ -270,6 +271,47 @@ TEST_F(DimensionKindsApp, ClicksOnTwoLinesAndTheSectorMakeAnAngleThatADraggedEnd
         const double angle = std::atan2(end.y - start.y, end.x - start.x) * 180 / M_PI;
         EXPECT_NEAR(d->GetDimValue(), 180 - angle, 0.5);
         EXPECT_NE(before, d->GetTextPtr(kDimTextValue)->m_text) << "the text follows";
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// Shift-click on two edges of a solid: the angle between them, linked to the solid and kept
+// through its regeneration.
+TEST_F(DimensionKindsApp, ClicksOnTwoEdgesOfASolidMakeTheAngleBetweenThem) {
+    SolidClass* block = nullptr;
+    Pt3D o;
+    Step([&] {
+        o = Model(250, 220);
+        block = new BlockClass(o, 4, 4, 1);
+        thelist->Insert(block);
+        block->DrawAllWindows(kDrawNormal);
+    });
+    ChooseDimension(0);
+    Step([&] {
+        short x = 0, y = 0;
+        Pixel(o + Pt3D(1, 2, 0), &x, &y);
+        ClickLocal(x, y, kModShift);
+        Pixel(o + Pt3D(2, 1, 0), &x, &y);
+        ClickLocal(x, y);
+        Pixel(o + Pt3D(1.3, 1.3, 0), &x, &y);
+        ClickLocal(x, y);
+    });
+    Step([&] {
+        std::vector<DimenClass*> dims = Dimensions();
+        ASSERT_EQ(dims.size(), 1u) << "the angle is kept";
+        DimenClass* d = dims[0];
+        EXPECT_EQ(d->m_flags.IsSubType(255), kDimSubAngular);
+        EXPECT_NEAR(d->GetDimValue(), 90, 1e-6);
+        EntData *first = nullptr, *second = nullptr;
+        d->GetDimParents(&first, &second);
+        EXPECT_EQ(first, block);
+        EXPECT_EQ(second, block);
+        EXPECT_NE(d->parentEdgeId1, 0);
+        EXPECT_NE(d->parentEdgeId2, 0);
+        EXPECT_NE(d->parentEdgeId1, d->parentEdgeId2);
+        ASSERT_EQ(d->Regen(), 1);
+        EXPECT_NEAR(d->GetDimValue(), 90, 1e-6) << "regenerated from the solid's edges";
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);

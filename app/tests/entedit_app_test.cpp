@@ -3,6 +3,16 @@
 // mark, the palette brought back at start-up where it was, and typed input that changes nothing.
 
 #include "app/tests/entedit_app.h"
+#include "interaction/dialogs/deobjectspg.h"
+#include "interaction/dialogs/enteditdata.h"
+#include "interaction/ui/events/events.h"
+#include "model/annotations/varequation.h"
+#include "model/dialogs/layerdlgs.h"
+#include "model/dimensions/ndim.h"
+#include "model/drafting/auxview.h"
+#include "model/entities/pwapi.h"
+#include "model/solids/primitives.h"
+#include "platform/system/sys_dlgcore.h"
 
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libfontconfig.so\n";
@@ -188,6 +198,95 @@ TEST_F(EntEditApp, AFailedRegenerationShowsOneMessageAndUndoes) {
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].text, "The objects depending on this one could not be regenerated.");
         EXPECT_NEAR(circle->Center().x, end.x, 1e-12) << "the drawing is as before";
+        Quit();
+    });
+    ASSERT_EQ(Run(), 0);
+}
+
+bool applyOnDuringRegen = true;
+bool treeHeldOffInClose = false;
+short (*layerPageUpdate)(short) = nullptr;
+
+TEST_F(EntEditApp, AnApplyKeepsApplyOffIgnoresASecondOneAndGivesTheArrowBack) {
+    Drawn();
+    long undos = 0;
+    Step([&] { gSelect->SelectOne(circle, 0, 1, 1); });
+    WindowItem18();
+    Step([&] {
+        LINKUIO_failHook = [] {
+            applyOnDuringRegen = Enabled(kvoIdApply);
+            // A tool's cursor set meanwhile, and an Apply asked for from a nested loop.
+            EVT_SetCursor(1, 4, globals->m_curWindow);
+            pTheEntEditDlg->ForceApply();
+            return false;
+        };
+        // Closing the command refreshes the Layers page: the tree must be held off then.
+        layerPageUpdate = DELayerMgr_Hooks().update;
+        DELayerMgr_Hooks().update = [](short force) -> short {
+            if (!gDETreeUpdateEnabled) treeHeldOffInClose = true;
+            return layerPageUpdate ? layerPageUpdate(force) : 0;
+        };
+        undos = undo->UndoCount();
+        Type(351, "12");
+    });
+    Step([&] { Click(kvoIdApply); });
+    Step([&] {
+        LINKUIO_failHook = nullptr;
+        DELayerMgr_Hooks().update = layerPageUpdate;
+        EXPECT_FALSE(applyOnDuringRegen) << "Apply is off while it runs";
+        EXPECT_EQ(undo->UndoCount(), undos + 1) << "the nested Apply did nothing";
+        EXPECT_TRUE(treeHeldOffInClose);
+        EXPECT_EQ(gDETreeUpdateEnabled, 1) << "and on again afterwards";
+        EXPECT_EQ(evt_CursorId, 0) << "the standard cursor is back";
+        EXPECT_TRUE(Enabled(kvoIdApply)) << "the circle is still there to edit";
+        // Nothing selected: the rebuilt palette has nothing to apply, and Apply stays off.
+        gSelect->DeSelect(1);
+        Palette()->ForceApply();
+        EXPECT_EQ(CountLine(), "0 selected");
+        EXPECT_FALSE(Enabled(kvoIdApply));
+        Quit();
+    });
+    ASSERT_EQ(Run(), 0);
+}
+
+TEST_F(EntEditApp, TheChosenTabStaysUntilASelectionShowsNoTabAtAll) {
+    Drawn();
+    Step([&] { gSelect->SelectOne(lines[0], 0, 1, 1); });
+    WindowItem18();
+    auto current = [] {
+        kvoCtlPage* p = Palette()->getTabPageMgr()->PageMgr().ActivePage();
+        char cap[64] = {};
+        if (p) p->GetTagLine(cap, sizeof cap);
+        return std::string(cap);
+    };
+    Step([&] {
+        ASSERT_EQ(Tabs(), (std::vector<std::string>{"Geometry", "Entity Data"}));
+        EXPECT_EQ(current(), "Geometry");
+        // A click on the second tab.
+        kvoTabPgMgrControl* tabs = Palette()->getTabPageMgr();
+        const ControlClass* c = SYS_ControlRecord(tabs->GetSysObj());
+        ASSERT_NE(c, nullptr);
+        kvoRect at;
+        ASSERT_TRUE(tabs->GetBounds(at, 0));
+        const kvoRect tab = SYSDLG_TabRect(c, 2);
+        const short x = short(at.left + (tab.left + tab.right) / 2 - c->native.left);
+        const short y = short(at.top + (tab.top + tab.bottom) / 2 - c->native.top);
+        script.PostMove(x, y);
+        script.PostMouseDown(x, y);
+        script.PostMouseUp(x, y);
+    });
+    Step([&] {
+        EXPECT_EQ(current(), "Entity Data");
+        // Another entity picked instead, as one selection change.
+        ENTSEL_NotifySelect(1);
+        gSelect->DeSelect(1);
+        gSelect->SelectOne(circle, 0, 1, 1);
+        ENTSEL_NotifySelect(2);
+        EXPECT_EQ(current(), "Entity Data") << "kept through another selection";
+        gSelect->DeSelect(1);
+        EXPECT_TRUE(Tabs().empty());
+        gSelect->SelectOne(lines[1], 0, 1, 1);
+        EXPECT_EQ(current(), "Geometry") << "after no tab at all, the first tab again";
         Quit();
     });
     ASSERT_EQ(Run(), 0);
@@ -531,6 +630,9 @@ TEST_F(EntEditApp, OneTextTakesACaseChangeAndTwoTakeAnAngleAndTheirPlacement) {
     Step([&] {
         EXPECT_EQ(Tabs(), (std::vector<std::string>{"Geometry", "Entity Data"}));
         EXPECT_EQ(Text(2001), "Hello");
+        const ControlClass* field = SYS_ControlRecord(Palette()->FindCtl(2001)->GetSysObj());
+        ASSERT_NE(field, nullptr);
+        EXPECT_TRUE(field->wrap) << "a long string wraps at word ends";
         Type(2001, "hello");
     });
     Step([&] { Click(kvoIdApply); });
@@ -1100,6 +1202,13 @@ TEST_F(EntEditApp, TheSelectedRowIsMarkedAtItsOldAndNewPlaceAndApplyLeavesNoMark
     });
     Step([&] {
         EXPECT_EQ(rec.Shown(), 2) << "an edited row shows its old and new place";
+        // A click below the rows leaves no row chosen: no marker stays behind, and the vertex
+        // edited before is still applied.
+        auto* list = static_cast<kvoListControl*>(Palette()->FindCtl(569));
+        list->SetCurItem(0xFFFFFFFFu);
+        kvoEventList changed(0xE00, list);
+        Palette()->DispatchEvent(569, changed);
+        EXPECT_EQ(rec.Shown(), 0);
         Click(kvoIdApply);
     });
     Step([&] {
@@ -1121,39 +1230,55 @@ public:
     }
 };
 
-TEST_F(EntEditApp, AFeaturePageEditsTheModelBehindADrawingViewCurveOnce) {
-    LineClass* shown = nullptr;
+TEST_F(EntEditApp, AFeaturePageEditsTheSolidBehindEachDrawingViewCurveOnce) {
+    std::vector<EntData*> blocks, curves;
     LineClass* plain = nullptr;
-    SurfClass* model = nullptr;
     TakesAll* page = nullptr;
     Step([&] {
-        model = Plane(0, 2, RGB8());
-        auto* view = Made(new LineClass(Pt3D(0, 0, 0), Pt3D(0, 1, 0)));
-        shown = Made(new LineClass(Pt3D(0, 0, 0), Pt3D(1, 0, 0)));
+        // Two blocks of different sizes in one view: each curve knows the block it shows.
+        Pt3D corners[2] = {Model(100, 150), Model(400, 290)};
+        corners[0].z = corners[1].z = 0;
+        auto* view = new AuxViewClass(curDrawView, corners, 1.0);
+        view->m_flags.SetSubType(kAuxViewModelToSheet);
+        view->OwnView()->MakeView(Pt3D(0, -100, 0), Pt3D(0, 0, 0), Pt3D(0, 0, 1));
+        AuxViewData& d = view->Data();
+        d.winXMin = -1, d.winXMax = 6, d.winYMin = -2, d.winYMax = 2;
+        d.displayMode = d.wireframeMode = 20;
+        for (int i = 0; i < 2; ++i) {
+            blocks.push_back(Made(new BlockClass(Pt3D(4.0 * i, 0, 0), 1 + i, 1, 1 + i)));
+            LINK_AddPCLink(blocks.back(), view, LINK_AUXVIEW_PARENT, 0, 2);
+        }
+        Made(view);
+        EntData* c = nullptr;
+        for (long n = 1; LINK_GetCLink(view->m_links, LINK_AUXVIEW_CHILD, n, &c); ++n, c = nullptr)
+            if (c && c->ClassType() == 1) curves.push_back(c);
+        ASSERT_FALSE(curves.empty()) << "the view drew the blocks";
         plain = Made(new LineClass(Pt3D(0, 0, 0), Pt3D(2, 0, 0)));
-        ASSERT_TRUE(LINK_AddPCLink(model, view, LINK_AUXVIEW_PARENT, 0, 1));
-        ASSERT_TRUE(LINK_AddPCLink(view, shown, LINK_AUXVIEW_CHILD, 0, 1));
-        shown->m_flags.ownerViewId = view->m_flags.entityId;
-        gSelect->SelectOne(shown, 0, 1, 1);
     });
     WindowItem18();
     Step([&] {
         ASSERT_NE(Palette(), nullptr);
         page = new TakesAll(Palette());
         ASSERT_TRUE(Palette()->AddEditPage(page));
-        gSelect->SelectOne(model, 0, 1, 1);
+        gSelect->DeSelect(1);
+        for (EntData* c : curves)
+            gSelect->SelectOne(c, 0, 1, 1);
+        gSelect->SelectOne(blocks[0], 0, 1, 1);
         gSelect->SelectOne(plain, 0, 1, 1);
         Palette()->Update(gSelect);
-        // The view's curve and the model itself offer the model once; a plain line is itself.
-        EXPECT_EQ(page->Entities(), (std::vector<EntData*>{model, plain}));
-        EXPECT_EQ(Palette()->GetFeatureParent(gSelect, 0), model);
+        // Every curve stands for its block; a block offered by a curve and by itself is held
+        // once, and a plain line is itself.
+        std::vector<EntData*> held = page->Entities();
+        std::sort(held.begin(), held.end());
+        std::vector<EntData*> want = {blocks[0], blocks[1], plain};
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(held, want);
+        for (long i = 0; i < long(curves.size()); ++i) {
+            SCOPED_TRACE(i);
+            EntData* f = Palette()->GetFeatureParent(gSelect, i);
+            EXPECT_TRUE(f == blocks[0] || f == blocks[1]);
+        }
         EXPECT_EQ(Palette()->GetFeatureParent(gSelect, 99), nullptr);
-        // Two bodies behind one view: the curve cannot tell which, and stands for itself.
-        EntData* view = nullptr;
-        ASSERT_TRUE(LINK_GetPLink(shown->m_links, LINK_AUXVIEW_CHILD, 1, &view));
-        SurfClass* other = Plane(0, 2, RGB8());
-        ASSERT_TRUE(LINK_AddPCLink(other, view, LINK_AUXVIEW_PARENT, 0, 1));
-        EXPECT_EQ(Palette()->GetFeatureParent(gSelect, 0), shown);
         Quit();
     });
     ASSERT_EQ(Run(), 0);
@@ -1206,3 +1331,100 @@ TEST_F(EntEditApp, AColourGivenToAGroupReachesItsMembersAndOneCtrlZTakesItBack) 
     });
     ASSERT_EQ(Run(), 0);
 }
+
+namespace {
+
+TEST_F(EntEditApp, TheFirstLinesColourChosenOverMixedColoursReachesEveryLine) {
+    Drawn();
+    RGB8 first;
+    Step([&] {
+        first = lines[0]->m_flags.pen.GetRGB();
+        pw_colorEntity(lines[1], RGB8(first.red ^ 0x80, first.green, first.blue ^ 0x40));
+        gSelect->SelectOne(lines[0], 0, 1, 1);
+        gSelect->SelectOne(lines[1], 0, 1, 1);
+    });
+    WindowItem18();
+    Step([&] {
+        ASSERT_NE(Palette(), nullptr);
+        EXPECT_EQ(CurItem(202), 0xFFFFFFFFu) << "the colours differ";
+        kvoEntDataEditPage* page = nullptr;
+        for (kvoEntEditCtlPage* p : Palette()->Pages())
+            if (auto* d = dynamic_cast<kvoEntDataEditPage*>(p)) page = d;
+        ASSERT_NE(page, nullptr);
+        unsigned item = 0xFFFFFFFFu;
+        for (unsigned i = 0; i < page->Colours().size(); ++i)
+            if (page->Colours()[i].colour == first) item = i;
+        ASSERT_NE(item, 0xFFFFFFFFu);
+        auto* list = static_cast<kvoDropDownControl*>(Palette()->FindCtl(202));
+        list->SetCurItem(item);
+        kvoEventDropDown changed(0xE00, list);
+        Palette()->DispatchEvent(202, changed);
+        Click(kvoIdApply);
+    });
+    Step([&] {
+        EXPECT_TRUE(lines[0]->m_flags.pen.GetRGB() == first);
+        EXPECT_TRUE(lines[1]->m_flags.pen.GetRGB() == first) << "the second line took it too";
+        Quit();
+    });
+    ASSERT_EQ(Run(), 0);
+}
+
+TEST_F(EntEditApp, ALineMovedOntoAHiddenLayerIsDeselected) {
+    Drawn();
+    unsigned short hidden = LAYER_NONE;
+    Step([&] {
+        hidden = layerlist->AddLayerUser("Stored", 0, 1);
+        ASSERT_NE(hidden, LAYER_NONE);
+        layerlist->SetVisible(hidden, 0);
+        gSelect->SelectOne(lines[0], 0, 1, 1);
+    });
+    WindowItem18();
+    Step([&] {
+        auto* list = static_cast<kvoDropDownControl*>(Palette()->FindCtl(204));
+        unsigned at = 0;
+        ASSERT_TRUE(list->GetItemByUserData(hidden, at, 0xFFFFFFFFu));
+        list->SetCurItem(at);
+        Click(kvoIdApply);
+    });
+    Step([&] {
+        EXPECT_EQ(lines[0]->m_flags.layerId, hidden);
+        EXPECT_EQ(lines[0]->m_flags.selected, 0) << "what cannot be seen is not selected";
+        EXPECT_EQ(CountLine(), "0 selected");
+        Quit();
+    });
+    ASSERT_EQ(Run(), 0);
+}
+
+TEST_F(EntEditApp, ADrivingDimensionRenamedTakesItsVariableAlong) {
+    DimenClass* dim = nullptr;
+    VarEquation* variable = nullptr;
+    Step([&] {
+        dim = new DimenClass();
+        dim->m_flags.SetSubType(kDimSubTextOnly);
+        const Pt3D at(1, 1, 0);
+        dim->AssignPts(const_cast<Pt3D*>(&at), 1);
+        dim->SetTextStr(kDimTextValue, "2.5")->m_pts[0] = at;
+        Made(dim);
+        DCM_SetDimenName(dim);
+        if (!varList) varList = new kvoList();
+        variable = new VarEquation(1);
+        std::snprintf(variable->name, sizeof variable->name, "%s", "d1");
+        varList->Add(variable);
+        gSelect->SelectOne(dim, 0, 1, 1);
+    });
+    WindowItem18();
+    Step([&] {
+        Palette()->getTabPageMgr()->SetCurTab(10u);
+        Type(200, "Width");
+    });
+    Step([&] { Click(kvoIdApply); });
+    Step([&] {
+        char buf[64] = {};
+        EXPECT_STREQ(dim->GetName(buf, sizeof buf), "Width");
+        EXPECT_STREQ(variable->name, "Width") << "the equations still find the dimension";
+        Quit();
+    });
+    ASSERT_EQ(Run(), 0);
+}
+
+} // namespace

@@ -32,6 +32,7 @@
 #include "model/modeler/gei_measure.h"
 #include "model/solids/assembly.h"
 #include "model/solids/primitives.h"
+#include "model/solids/solidsubtypes.h"
 #include "model/views/light.h"
 #include "model/views/viewlist.h"
 #include "platform/views/renderoptions.h"
@@ -423,7 +424,9 @@ TEST_F(EntEditPagesApp, TwoBlocksTakeIsoLinesAndTransparencyFromTheDisplayPage) 
     });
     Step([&] { Click(906); });
     Step([&] { Click(kvoIdApply); });
-    auto expectApplied = [](std::vector<EntData*> const& list) {
+    auto expectApplied = [](std::vector<EntData*> list) {
+        // The parts' history containers the palette made are not the blocks.
+        std::erase_if(list, [](EntData* e) { return e->m_flags.subtype == kSolidHistory; });
         ASSERT_EQ(list.size(), 2u);
         for (EntData* e : list) {
             EXPECT_EQ(static_cast<SolidClass*>(e)->data.IsoU, 6);
@@ -1670,6 +1673,53 @@ TEST_F(EntEditPagesApp, TransparentBlocksShadedLetTheBackgroundThrough) {
                 << std::hex << "opaque " << opaque[i] << ", transparent " << seeThrough[i]
                 << ", background " << background;
         }
+        Quit();
+    });
+    ASSERT_EQ(Run(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The lines an auxiliary view generates carry no copy mark of their own: they are known as the
+// view's through their owner and their link to it, and no geometry page edits them.
+TEST_F(EntEditPagesApp, LinesAnAuxiliaryViewGeneratedShowNoLinePage) {
+    std::vector<EntData*> lines;
+    Step([&] {
+        auto view = [&](unsigned char subtype, short left) {
+            Pt3D corners[2] = {Model(left, 150), Model(short(left + 240), 290)};
+            corners[0].z = corners[1].z = 0;
+            auto* v = new AuxViewClass(curDrawView, corners, 1.0);
+            v->m_flags.SetSubType(subtype);
+            v->OwnView()->MakeView(Pt3D(0, -100, 0), Pt3D(0, 0, 0), Pt3D(0, 0, 1));
+            AuxViewData& d = v->Data();
+            d.winXMin = -2, d.winXMax = 2, d.winYMin = -1, d.winYMax = 1;
+            d.displayMode = d.wireframeMode = 20;
+            return v;
+        };
+        AuxViewClass* front = view(kAuxViewModelToSheet, 100);
+        auto* block = Made(new BlockClass(Pt3D(-2, -1, -0.5), 4, 2, 1));
+        LINK_AddPCLink(block, front, LINK_AUXVIEW_PARENT, 0, 2);
+        Made(front);
+        AuxViewClass* aux = view(kAuxViewAuxiliary, 400);
+        // Folded along the block's top edge as the front view shows it.
+        Pt3D pts[4] = {aux->m_pts[0], aux->m_pts[1], Pt3D(-2, 0, 0.5), Pt3D(2, 0, 0.5)};
+        aux->AssignPts(pts, 4);
+        LINK_AddPCLink(front, aux, LINK_AUXVIEW_PARENT, 0, 2);
+        Made(aux);
+        EntData* c = nullptr;
+        for (long n = 1; LINK_GetCLink(aux->m_links, LINK_AUXVIEW_CHILD, n, &c); ++n, c = nullptr)
+            if (c && c->m_flags.type == ENT_LINE) lines.push_back(c);
+        ASSERT_FALSE(lines.empty()) << "the view drew the block";
+        EXPECT_FALSE(lines[0]->m_flags.ChkBitFlag(ENT_BIT_VIEW_CURVE_COPY, 1));
+        SelectOnly({lines[0]});
+    });
+    WindowItem18();
+    Step([&] {
+        ASSERT_NE(Palette(), nullptr);
+        EXPECT_EQ(Tabs(), std::vector<std::string>{"Entity Data"})
+            << "a generated line is the view's to change";
         Quit();
     });
     ASSERT_EQ(Run(), 0);

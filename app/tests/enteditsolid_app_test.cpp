@@ -369,6 +369,42 @@ TEST_F(SolidPagesApp, SeveralPrimitivesMergeAndATypedValueGoesToEach) {
     ASSERT_EQ(Run(), 0);
 }
 
+// A pyramid drawn by its base corners towards -X and downwards from its base: a new height typed
+// on its page leaves it below the base and on the corner it was drawn from.
+TEST_F(SolidPagesApp, ABoxPyramidDrawnBelowItsBaseStaysThereWithANewHeight) {
+    SolidClass* pyramid = nullptr;
+    Step([&] {
+        auto* p = new PyramidClass(static_cast<unsigned char>(132));
+        p->data.XAxis = Pt3D(1, 0, 0);
+        p->data.YAxis = Pt3D(0, 1, 0);
+        const Pt3D pts[3] = {{0, 0, 0}, {-4, 2, 0}, {-4, 2, -3}};
+        p->AssignPts(pts, 3);
+        pyramid = Made(p);
+        SelectOnly({pyramid});
+    });
+    WindowItem18();
+    Step([&] {
+        ASSERT_TRUE(HasTab(31));
+        Palette()->getTabPageMgr()->SetCurTab(31u);
+        EXPECT_NEAR(Num(1250), 3, 1e-9);
+        PostTyping(1250, "1");
+    });
+    Apply();
+    Step([&] {
+        EXPECT_NEAR(pyramid->data.D1, 1, 1e-12);
+        Pt3D middle;
+        double v[4];
+        short sides = 0;
+        SOLIDU_GetPyramidData(pyramid, &middle, v, &sides);
+        EXPECT_NEAR(middle.x, -2, 1e-9);
+        EXPECT_NEAR(middle.z, -0.5, 1e-9) << "still below its base";
+        EXPECT_NEAR(pyramid->m_pts[0].x, 0, 1e-9) << "the first corner stays";
+        EXPECT_NEAR(pyramid->m_pts[2].z, -1, 1e-9);
+    });
+    Step([] { WINDOW_SetFileChanged(0); });
+    ASSERT_EQ(Run(), 0);
+}
+
 // The refusals and exceptions the primitive pages make, and millimetres.
 TEST_F(SolidPagesApp, ConeCylinderAndMillimetreRulesOfThePrimitivePages) {
     struct Case {

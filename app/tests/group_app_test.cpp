@@ -4,16 +4,20 @@
 #include "app/tests/running_app.h"
 
 #include "display/windows/window.h"
+#include "foundation/base/kvolist.h"
+#include "foundation/entities/drawmodes.h"
 #include "foundation/ui/menuids.h"
 #include "interaction/selection/entsel.h"
 #include "interaction/ui/popup.h"
 #include "interaction/ui/snap/smartcursor.h"
 #include "model/annotations/group.h"
+#include "model/curves/circle.h"
 #include "model/curves/line.h"
 #include "model/undo/undo.h"
 #include "model/views/view.h"
 #include "platform/system/sys_windows.h"
 #include "platform/ui/menubar.h"
+#include "tools/transform/xform.h"
 #include "tools/transform/xformtools.h"
 
 #include <cstring>
@@ -137,6 +141,79 @@ TEST_F(GroupApp, ThreeLinesGroupIntoOneThatIsPickedAndMovedWholeAndUngroupUndoes
         EXPECT_TRUE(Groups().empty());
         for (LineClass* l : lines)
             EXPECT_EQ(l->m_flags.membership, 0);
+        Quit();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A group scaled unevenly keeps its circle as a member that can take the scale (a modeler
+// curve), stretched as the group is; dragged as a rubber band it shows its box.
+TEST_F(GroupApp, AGroupScaledUnevenlyStretchesItsCircleAndItsRubberBandIsItsBox) {
+    SelectedLines();
+    Step([&] {
+        auto* circle = new CircleClass(Model(400, 300), 1, Pt3D(0, 0, 1));
+        thelist->Insert(circle);
+        circle->Regen();
+        gSelect->SelectOne(circle, 0, 1, 1);
+        Menu(1);
+        ASSERT_EQ(Groups().size(), 1u);
+        GroupClass* g = Groups()[0];
+        // The rubber band: only the box's outline changes pixels.
+        SysWindow* win = SYS_WindowOfId(globals->m_curWindow);
+        int w = 0, h = 0;
+        auto port = [&] {
+            std::vector<uint32_t> out;
+            SysPortPixels px;
+            if (!win || !WM_BeginPixels(win, &px)) return out;
+            w = curDrawView->SMaxX - curDrawView->SMinX;
+            h = curDrawView->SMaxY - curDrawView->SMinY;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    out.push_back(px.data[size_t(y + px.originY) * px.stride + x + px.originX] &
+                                  0xFFFFFF);
+            WM_EndPixels(win);
+            return out;
+        };
+        SYS_SetCurrentWindow(CurrentId(), 0);
+        gSelect->DeSelect(1);
+        const std::vector<uint32_t> clean = port();
+        ASSERT_FALSE(clean.empty());
+        g->DrawAllWindows(kDrawXor);
+        const std::vector<uint32_t> band = port();
+        short x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        curview->ModToWin(g->GetPts(0), &x0, &y0);
+        curview->ModToWin(g->GetPts(6), &x1, &y1);
+        if (x0 > x1) std::swap(x0, x1);
+        if (y0 > y1) std::swap(y0, y1);
+        long edge = 0, inside = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                if (band[size_t(y) * size_t(w) + size_t(x)] ==
+                    clean[size_t(y) * size_t(w) + size_t(x)])
+                    continue;
+                const bool on = std::abs(x - x0) <= 1 || std::abs(x - x1) <= 1 ||
+                                std::abs(y - y0) <= 1 || std::abs(y - y1) <= 1;
+                (on ? edge : inside) += 1;
+            }
+        EXPECT_GT(edge, 40) << "the box";
+        EXPECT_EQ(inside, 0) << "not the members";
+        g->DrawAllWindows(kDrawXorOff);
+        EXPECT_EQ(port(), clean);
+        // The Scale tool's step: twice as wide, as high as before, about the circle's centre.
+        gSelect->SelectOne(g, 1, 1, 1);
+        ASSERT_EQ(XFORM_ApplyScale(circle->Center(), 2, 1, 1, 0), 1);
+        std::vector<EntData*> members = GROUP_Members(g);
+        ASSERT_EQ(members.size(), 4u) << "the circle's stand-in is a member";
+        EntData* stretched = nullptr;
+        for (EntData* e : members)
+            if (e->m_flags.type != ENT_LINE) stretched = e;
+        ASSERT_NE(stretched, nullptr);
+        EXPECT_NE(stretched, circle) << "a circle cannot be stretched";
+        EXPECT_EQ(stretched->m_flags.membership, 2);
+        Pt3D lo(1e12, 1e12, 1e12), hi(-1e12, -1e12, -1e12);
+        stretched->GetExtents(0, &lo, &hi);
+        EXPECT_NEAR(hi.x - lo.x, 4, 0.05) << "two radii twice over";
+        EXPECT_NEAR(hi.y - lo.y, 2, 0.05);
         Quit();
     });
     EXPECT_EQ(Run(), 0);

@@ -9,6 +9,8 @@
 #include "model/entities/layers.h"
 #include "model/undo/undo.h"
 #include "model/views/view.h"
+#include "platform/system/sys_draw2d.h"
+#include "platform/system/sys_fonts.h"
 #include "platform/system/sys_windows.h"
 #include "tools/curves/curvetools.h"
 
@@ -136,6 +138,28 @@ TEST_F(HotButtonApp, ButtonsComeBackFromBothFileForms) {
             Quit();
         });
     }
+    EXPECT_EQ(Run(), 0);
+}
+
+// The button's face is measured in its own font, so the clickable width does not follow whatever
+// font the window was last left in; drawing it counts as drawing something.
+TEST_F(HotButtonApp, AButtonIsMeasuredInItsOwnFaceWhateverFontTheWindowHas) {
+    Step([] {
+        const Pt3D at(0, 0, 0);
+        HotButtonClass b(&at);
+        std::strcpy(b.m_data.label, "Front elevation");
+        SYS_SetFont(gPromptFont, 40, 1);
+        const short wide = b.LabelWidth();
+        SYS_SetFont(gPromptFont, 9, 0);
+        EXPECT_EQ(b.LabelWidth(), wide);
+        EXPECT_GT(wide, 0);
+        globals->m_drawn = 0;
+        SYS_SetFont(gPromptFont, 40, 1);
+        b.Draw(1);
+        EXPECT_EQ(globals->m_drawn, 1);
+        EXPECT_EQ(b.LabelWidth(), wide) << "drawn in the face it is measured in";
+        Quit();
+    });
     EXPECT_EQ(Run(), 0);
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/tests/filter_dialog_app.h"
 
+#include "model/annotations/fonttable.h"
 #include "model/annotations/group.h"
 #include "model/annotations/hatch.h"
 #include "model/annotations/text.h"
@@ -16,6 +17,7 @@
 #include "model/undo/undo.h"
 #include "model/views/view.h"
 #include "model/views/viewlist.h"
+#include "platform/system/sys_fonts.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -78,6 +80,7 @@ TEST_F(LegacyApp, ADrawingExportedAndImportedComesBackAsItsEntitiesInOneUndoStep
     script.waitForSteps = true;
     const std::string path = root + "docs/drawing.ln6";
     std::map<int, int> before;
+    short font = 0;
     Step([&] {
         auto* line = new LineClass(Pt3D(0, 0, 0), Pt3D(3, 1, 0));
         pw_colorEntity(line, RGB8{255, 0, 0});
@@ -85,6 +88,12 @@ TEST_F(LegacyApp, ADrawingExportedAndImportedComesBackAsItsEntitiesInOneUndoStep
         auto* text = new TextClass(Pt3D(1, 2, 0));
         std::strcpy(text->m_text, "Legacy");
         text->m_height = 0.25f;
+        // An outline family other than the one unturned texts fall back to.
+        for (short i = 1; i < gFontTable.Qty() && !font; ++i)
+            if (gFontTable[i].trueType && gFontTable[i].fontId != SYS_GetTrueTypeFont())
+                font = gFontTable[i].fontId;
+        ASSERT_NE(font, 0) << "the font table lists a second outline family";
+        text->SetTextType(font);
         text->Regen();
         thelist->Insert(text);
         auto* dim = new DimenClass();
@@ -131,7 +140,10 @@ TEST_F(LegacyApp, ADrawingExportedAndImportedComesBackAsItsEntitiesInOneUndoStep
         EXPECT_EQ(kinds[ENT_AUXVIEW], 1) << "the sheet";
         for (EntData* e : added) {
             if (e->m_flags.ownerViewId != 0) continue;
-            if (auto* t = dynamic_cast<TextClass*>(e)) EXPECT_STREQ(t->m_text, "Legacy");
+            if (auto* t = dynamic_cast<TextClass*>(e)) {
+                EXPECT_STREQ(t->m_text, "Legacy");
+                EXPECT_EQ(t->GetTextType(), font) << "the text keeps its font family";
+            }
             if (auto* d = dynamic_cast<DimenClass*>(e)) {
                 char text[256];
                 d->GetText(text);

@@ -8,6 +8,7 @@
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
 #include "foundation/system/sys_beep.h"
+#include "foundation/units/units.h"
 #include "interaction/dialogs/arrowsizedlg.h"
 #include "interaction/dialogs/pendlgs.h"
 #include "interaction/selection/entsel.h"
@@ -69,6 +70,26 @@ TEST_F(Pens, AWeightWithNothingSelectedBecomesTheDefaultAndIsSaved) {
     ASSERT_EQ(Run(), 0);
     EXPECT_NEAR(written, -0.35 / 25.4, 1e-6);
     EXPECT_EQ(checks, std::vector<int>{3});
+}
+
+// Switching to millimetres gives the lines that follow a built-in style that style's metric
+// weight, and lets go of the selection, which showed the old weights.
+TEST_F(Pens, AUnitChangeReweighsTheBuiltInStylesAndClearsTheSelection) {
+    float weight = 0;
+    long selected = -1;
+    onStarted = [&] {
+        LineClass* line = AddLine(1, RGB8{}, false);
+        line->m_flags.pen.SetPenStyle(line, 2);
+        gSelect->SelectOne(line, 1, 1, 1);
+        ASSERT_EQ(gSelect->Count(), 1);
+        prefs->m_units->m_unitType = 4;
+        UNIT_NotifyUnits();
+        weight = line->m_flags.pen.GetWidth();
+        selected = gSelect->Count();
+    };
+    ASSERT_EQ(Run(), 0);
+    EXPECT_EQ(weight, STYLE_BuiltInWeight(2, true));
+    EXPECT_EQ(selected, 0);
 }
 
 TEST_F(Pens, PresetWeightsComeFromTheUnitSystemsSection) {

@@ -12,6 +12,7 @@
 #include "model/annotations/pict.h"
 #include "model/entities/layers.h"
 #include "model/filemgr/fileformats.h"
+#include "model/preferences/prefs.h"
 #include "model/undo/undo.h"
 #include "model/views/view.h"
 #include "platform/system/sys_clipboard.h"
@@ -123,6 +124,36 @@ TEST_F(PictureApp, APastedImageShowsItsPixelsAndACornerDragResizesIt) {
         EXPECT_EQ(n1 - n0, 340);
         EXPECT_EQ(m1 - m0, 130);
         EXPECT_EQ(Pixel(short(x1 + 20), short(y1 + 15)), kOrange) << "it covers the new corner";
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A selected picture shows its handle, as other entities do, when the selection is not shown
+// by frames.
+TEST_F(PictureApp, ASelectedPictureShowsItsHandle) {
+    Step([&] {
+        auto* p = new PictClass(Plain(60, 40));
+        ASSERT_FALSE(p->Invalid());
+        Pt3D corners[4];
+        const short wx[4] = {150, 210, 150, 210}, wy[4] = {120, 160, 160, 120};
+        for (int i = 0; i < 4; ++i)
+            curview->WinToMod(wx[i], wy[i], &corners[i].x, &corners[i].y, &corners[i].z);
+        p->AssignPts(corners, 4);
+        thelist->Insert(p);
+        p->Regen();
+        globals->m_draw3D = 0;
+        p->Draw(kDrawNormal);
+        EXPECT_EQ(Pixel(170, 135), kOrange) << "drawn by the 2D routine";
+        // Just outside corner 0: the image does not reach it, the handle does.
+        const uint32_t clean = Pixel(148, 118);
+        // Selection shown by handles, not by a frame.
+        const short selectMode = prefs->m_prefs.SelectMode;
+        prefs->m_prefs.SelectMode = 0;
+        gSelect->SelectOne(p, 1, 1, 0);
+        p->Draw(kDrawNormal);
+        EXPECT_NE(Pixel(148, 118), clean) << "the handle at corner 0";
+        prefs->m_prefs.SelectMode = selectMode;
+        WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);
 }

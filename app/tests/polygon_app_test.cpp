@@ -35,6 +35,7 @@ extern short gPolyType;
 void QBPolySides(char values[][255], unsigned char const*, unsigned char, short live);
 void QBPolyStar(char values[][255], unsigned char const*, unsigned char, short live);
 void QBPoly2Pt(char values[][255], unsigned char const*, unsigned char, short live);
+void QBPolyArb(char values[][255], unsigned char const*, unsigned char, short live);
 
 namespace {
 
@@ -230,6 +231,34 @@ TEST_F(PolygonApp, TypedSidesMakeARegularPolygonAndAFilledRectangleShowsItsColou
         ASSERT_FALSE(shot.empty());
         EXPECT_EQ(shot[size_t(250) * size_t(w) + 550], 0x00AA00u) << "filled with its colour";
         POLY_SetFillPattern(0);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A point typed while clicking an arbitrary polygon replaces the last click for the snap engine
+// too: alignments and snaps start from where the typed point put the corner.
+TEST_F(PolygonApp, ATypedCornerReplacesTheClickedOneForSnapping) {
+    Step([&] {
+        gPolySmartType = 0;
+        // The clicks and the typed corner are one input, as for a user who pauses between them.
+        script.waitForSteps = true;
+    });
+    Choose(4);
+    Step([&] {
+        ClickLocal(100, 100);
+        ClickLocal(300, 100);
+    });
+    Step([&] {
+        const Pt3D typed = Model(300, 250);
+        Type(QBPolyArb, {typed.x, typed.y, typed.z});
+        ASSERT_EQ(SmartCursor->inputCount, 2);
+        EXPECT_NEAR((SmartCursor->inputPts[1] - typed).length(), 0, 1e-9);
+        ASSERT_NE(previousPoly, nullptr);
+        ASSERT_GE(previousPoly->NumDefPts, 2);
+        EXPECT_NEAR((SmartCursor->inputPts[0] - previousPoly->m_pts[0]).length(), 0, 1e-9);
+        EXPECT_NEAR((previousPoly->m_pts[1] - typed).length(), 0, 1e-9) << "the preview follows";
+        script.waitForSteps = false;
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);

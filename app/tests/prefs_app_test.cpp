@@ -18,6 +18,7 @@
 #include "model/globals/inputslots.h"
 #include "model/preferences/prefs.h"
 #include "model/undo/undo.h"
+#include "platform/system/sys_draw2d.h"
 
 #include <algorithm>
 #include <chrono>
@@ -155,6 +156,39 @@ TEST_F(PrefsApp, ApplyOutlivesCancelAndFactoryTakesTheInstallationsValues) {
                   "Units.UnitType=1 Units.DisplayDecimalDigits=3");
         const std::string length = shownLength();
         EXPECT_EQ(length.find("25.4"), std::string::npos) << "still millimetres: " << length;
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A background picked on the Colors page is what the drawing window erases with from OK on, and
+// the window is drawn again in it.
+TEST_F(PrefsApp, ABackgroundPickedOnTheColorsPageIsWhatTheDrawingWindowErasesWith) {
+    script.waitForSteps = true;
+    SYS_SetColorPickerResponder([](const char*, const unsigned short*, unsigned short* picked) {
+        picked[0] = picked[1] = picked[2] = 0;
+        return true;
+    });
+    OpenPreferences();
+    short id = -1;
+    Step([&] {
+        kvoPrefsDlgC* d = Dialog();
+        ASSERT_NE(d, nullptr);
+        ASSERT_EQ(d->Pages()->SetCurItem("Colors"), 1);
+        id = CurrentId();
+        ASSERT_NE(SYS_WindowOfId(id), nullptr);
+        EXPECT_EQ(SYS_WindowOfId(id)->backColor[0], 65535);
+        Click(kvoColorPrefsPage::kBackground);
+    });
+    Step([&] { Click(kvoIdOK); });
+    Step([&] {
+        SYS_SetColorPickerResponder(nullptr);
+        EXPECT_EQ(Dialog(), nullptr);
+        EXPECT_EQ(prefs->m_color->m_background, RGB8(0, 0, 0));
+        SysWindow* w = SYS_WindowOfId(id);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->backColor[0], 0);
+        EXPECT_EQ(w->backColor[1], 0);
+        EXPECT_EQ(w->backColor[2], 0);
     });
     EXPECT_EQ(Run(), 0);
 }

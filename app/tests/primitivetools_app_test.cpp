@@ -356,6 +356,26 @@ TEST_F(PrimitiveToolsApp, TypedSizesAreCheckedBeforeAnythingIsMade) {
     EXPECT_EQ(Run(), 0);
 }
 
+// A diagonal ellipsoid whose height is typed downwards lies below its base, between the base
+// corner and the height typed, like the diagonal block and cylinder.
+TEST_F(PrimitiveToolsApp, ADiagonalEllipsoidTypedDownwardsLiesBelowItsBase) {
+    Step([this] {
+        QBAR_Activate(nullptr, 1);
+        Call(&QBCreateDiagEllipsoid, {"0", "0", "0", "4", "2", "-2"});
+        ASSERT_EQ(Live(165).size(), 1u);
+        SolidClass* e = Live(165)[0];
+        ASSERT_NE(e->data.Body, nullptr);
+        EXPECT_NEAR(e->data.D3, 1, 1e-9);
+        Pt3D lo, hi;
+        e->GetExtents(0, &lo, &hi);
+        EXPECT_NEAR(lo.z, -2, 1e-3);
+        EXPECT_NEAR(hi.z, 0, 1e-3);
+        EXPECT_NEAR(0.5 * (lo.x + hi.x), 2, 1e-3);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 TEST_F(PrimitiveToolsApp, TheSelectedBlocksQuickBarEditsItUntilItIsDeleted) {
     Step([this] {
         auto* block = new BlockClass(Pt3D(0, 0, 0), 1, 2, 3);

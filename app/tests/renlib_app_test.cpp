@@ -635,6 +635,23 @@ TEST_F(RenLibNewDecalApp, NewDecalWritesItsFileAndAddsItsCell) {
     EXPECT_EQ(Run(), 0);
 }
 
+// A user decal's name given again, in another letter case: asked, and Yes puts the new decal in
+// the old one's place, file and cell.
+TEST_F(RenLibNewDecalApp, YesToReplacingAUserDecalReplacesIt) {
+    NewDecal("stop", "Signs");
+    Step([this] {
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].title, SS_Text(5821));
+        const fs::path folder = fs::path(root) / "user/PhotoRender/Decals";
+        EXPECT_EQ(Files(folder), 1) << "the replaced decal's file went";
+        EXPECT_EQ(Count(RENLIBDLG_GetDecalDB(), "stop"), 1);
+        EXPECT_EQ(Count(RENLIBDLG_GetDecalDB(), "Stop"), 0);
+        const auto names = CellNames();
+        EXPECT_EQ(std::count(names.begin(), names.end(), "stop"), 1);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 // A name that would put the file outside the decals folder is refused, and nothing is written.
 TEST_F(RenLibNewDecalApp, ANameLeavingTheDecalsFolderIsRefused) {
     for (auto [name, category] : {std::pair{"../../Out", "Signs"}, std::pair{"Arrow", "a/b"}}) {
@@ -746,6 +763,69 @@ TEST_F(RenLibApp, NewMaterialGoesIntoTheLibraryUnderTheNameGiven) {
         kvoRenderMaterial back(file.string().c_str());
         EXPECT_STREQ(back.Category(), "Wood");
         EXPECT_STREQ(back.Name(), "Oak2");
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// Yes to replacing a user material: the dialog ends, the file is written and the library holds
+// the new material in the old one's place; a name matched in another letter case takes the old
+// file's place too, so the library does not come back with both after a restart.
+TEST_F(RenLibApp, YesToReplacingAUserMaterialReplacesIt) {
+    OpenPalette();
+    static short menuX = 0, menuY = 0;
+    static bool done = false;
+    Step([this] {
+        PickType("Materials");
+        PickCategory("Wood");
+        ASSERT_TRUE(CellPoint("Oak", &menuX, &menuY));
+        DLG_AddMatToLibScriptSlot() = [this](kvoDialog& d) {
+            for (unsigned id :
+                 {kvoAddMaterialToLibDlgC::kCategory, kvoAddMaterialToLibDlgC::kName}) {
+                kvoControl* c = d.FindCtl(id);
+                ASSERT_NE(c, nullptr);
+                c->SetText(id == kvoAddMaterialToLibDlgC::kName ? "oak" : "Wood");
+                c->ClrAPISetText();
+                kvoEventEdit e(0x800, c);
+                kvoDialog::SysDispatchEvent(&d, id, e);
+            }
+            answers.push_back(kvoIdYes);
+            kvoEventPushBtn ok(0x500);
+            kvoDialog::SysDispatchEvent(&d, kvoIdOK, ok);
+            done = d.IsDone();
+        };
+    });
+    Step([this] {
+        script.PostMove(menuX, menuY);
+        script.PostMouseDown(menuX, menuY, kModControl);
+        script.PostMouseUp(menuX, menuY, kModControl);
+    });
+    Step([this] {
+        const short top = SYSMENU_OpenItemTop(4);
+        ASSERT_NE(top, 0) << "the menu is open";
+        script.PostMove(short(menuX + 30), short(top + 9));
+        script.PostMouseDown(short(menuX + 30), short(top + 9));
+        script.PostMouseUp(short(menuX + 30), short(top + 9));
+    });
+    Step([] {
+        kvoRenderMaterialDlgC* editor = nullptr;
+        for (kvoDialog* d : DLGC_ActiveDialogs())
+            if (auto* e = dynamic_cast<kvoRenderMaterialDlgC*>(d); e && e->IsManaged()) editor = e;
+        ASSERT_NE(editor, nullptr) << "New opens the material editor";
+        kvoEventPushBtn ok(0x500);
+        kvoDialog::SysDispatchEvent(editor, kvoIdOK, ok);
+    });
+    Step([this] {
+        EXPECT_TRUE(done) << "Yes ends the dialog";
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].title, SS_Text(4769));
+        const fs::path folder = fs::path(root) / "user/PhotoRender/Materials";
+        EXPECT_TRUE(fs::exists(folder / "Woodoak.pwm"));
+        EXPECT_FALSE(fs::exists(folder / "WoodOak.pwm")) << "the replaced material's file went";
+        EXPECT_EQ(Count(RENLIBDLG_GetMatDB(), "Oak"), 0);
+        EXPECT_EQ(Count(RENLIBDLG_GetMatDB(), "oak"), 1);
+        const auto names = CellNames();
+        EXPECT_EQ(std::count(names.begin(), names.end(), "oak"), 1);
+        EXPECT_EQ(std::count(names.begin(), names.end(), "Oak"), 0);
     });
     EXPECT_EQ(Run(), 0);
 }

@@ -31,6 +31,7 @@
 #include "model/solids/pyramid.h"
 #include "model/solids/slab.h"
 #include "model/solids/solidhist.h"
+#include "model/solids/solidsubtypes.h"
 #include "model/solids/solidu_data.h"
 #include "model/solids/sphere.h"
 #include "model/solids/tapersolid.h"
@@ -161,10 +162,12 @@ protected:
         ENTLIST_UpdateWindowExtents(1);
         return e;
     }
+    // The live solids but the parts' history containers.
     static std::vector<SolidClass*> AllSolids() {
         std::vector<SolidClass*> out;
         for (EntListElement* e = thelist->GetFirst(); e; e = e->Next())
-            if (auto* s = dynamic_cast<SolidClass*>(e->Data()); s && !s->m_flags.deleted)
+            if (auto* s = dynamic_cast<SolidClass*>(e->Data());
+                s && !s->m_flags.deleted && s->m_flags.subtype != kSolidHistory)
                 out.push_back(s);
         return out;
     }

@@ -2,15 +2,20 @@
 // (type 10) each place an icon at the next click, recorded for undo; icons, with a recorded
 // sound's bytes, come back from both file forms.
 #include "app/tests/running_app.h"
+#include "foundation/entities/drawmodes.h"
 #include "foundation/strings/istring.h"
 #include "foundation/ui/menuids.h"
 #include "interaction/ui/popup.h"
 
 #include "interaction/filemgr/fileopen.h"
+#include "interaction/selection/entsel.h"
 #include "model/annotations/sound.h"
 #include "model/filemgr/native_reader.h"
+#include "model/preferences/prefs.h"
 #include "model/undo/undo.h"
+#include "model/views/view.h"
 #include "platform/system/sys_windows.h"
+#include "platform/system/sys_winmgr.h"
 
 #include <cstring>
 #include <fstream>
@@ -37,6 +42,14 @@ protected:
         return path;
     }
     static void Quit() { WINDOW_SetFileChanged(0); }
+    static uint32_t Pixel(short x, short y) {
+        SysWindow* port = SYS_WindowOfId(globals->m_curWindow);
+        SysPortPixels px;
+        if (!port || !WM_BeginPixels(port, &px)) return 0;
+        const uint32_t v = px.data[size_t(y + px.originY) * px.stride + x + px.originX] & 0xFFFFFF;
+        WM_EndPixels(port);
+        return v;
+    }
 };
 
 TEST_F(SoundApp, OpenedSoundAndMovieFilesPlaceIconsAtAClick) {
@@ -154,6 +167,33 @@ TEST_F(SoundApp, IconsAndARecordedSoundsBytesComeBackFromBothFileForms) {
             Quit();
         });
     }
+    EXPECT_EQ(Run(), 0);
+}
+
+// A selected icon shows its handle at its corner, as other entities do when the selection is
+// not shown by frames.
+TEST_F(SoundApp, ASelectedIconShowsItsHandle) {
+    Step([] {
+        auto* s = new SoundClass(static_cast<FileNameSpec*>(nullptr));
+        s->m_flags.SetSubType(kSoundMovie);
+        Pt3D at;
+        curview->WinToMod(200, 150, &at.x, &at.y, &at.z);
+        s->AssignPts(&at, 1);
+        thelist->Insert(s);
+        s->Regen();
+        globals->m_draw3D = 0;
+        globals->m_drawn = 0;
+        s->Draw(kDrawNormal);
+        EXPECT_EQ(globals->m_drawn, 1);
+        const uint32_t clean = Pixel(198, 148);
+        const short selectMode = prefs->m_prefs.SelectMode;
+        prefs->m_prefs.SelectMode = 0;
+        gSelect->SelectOne(s, 1, 1, 0);
+        s->Draw(kDrawNormal);
+        EXPECT_NE(Pixel(198, 148), clean) << "the handle just outside the icon's corner";
+        prefs->m_prefs.SelectMode = selectMode;
+        Quit();
+    });
     EXPECT_EQ(Run(), 0);
 }
 

@@ -7,6 +7,7 @@
 
 #include "display/views/docwindow.h"
 #include "display/windows/window.h"
+#include "foundation/entities/drawmodes.h"
 #include "foundation/geometry/mat.h"
 #include "foundation/ui/menuids.h"
 #include "interaction/dialogs/symmanagerdlg.h"
@@ -26,6 +27,7 @@
 #include "platform/system/sys_controls.h"
 #include "platform/system/sys_windows.h"
 #include "platform/system/sys_winmgr.h"
+#include "platform/ui/menubar.h"
 
 #include <algorithm>
 #include <string>
@@ -537,6 +539,110 @@ bool ExitArrowShown(std::vector<uint32_t> const& shot, int w, int h) {
                 return true;
         }
     return false;
+}
+
+// While a definition is edited it is seen from the top with its base point's marker shown, and
+// Layout's layer commands rest until the edit ends.
+TEST_F(SymbolApp, WhileADefinitionIsEditedItsBaseShowsAndTheLayerCommandsRest) {
+    auto layerItems = [] {
+        std::vector<short> on;
+        for (unsigned i = 1; i <= 4; ++i)
+            if (kvoMenuItem* it = menuBar->Menu()->FindItem(unsigned(kLayoutMenu) * 256 + i))
+                on.push_back(it->IsEnabled());
+        return on;
+    };
+    Step([] { Tool(20); });
+    Step([&] {
+        ASSERT_EQ(globals->m_symbolMode, 1);
+        EXPECT_EQ(layerItems(), (std::vector<short>{0, 0, 0, 0}));
+        EXPECT_EQ(curDrawView->IsSubType(255), 3) << "seen from the top";
+        const std::vector<SymbolClass*> defs = Symbols(kSymbolDefinition);
+        ASSERT_EQ(defs.size(), 1u);
+        short ox = 0, oy = 0;
+        curview->ModToWin(Pt3D(0, 0, 0), &ox, &oy);
+        curDrawView->Change(1);
+        int w = 0, h = 0;
+        const std::vector<uint32_t> marked = WindowShot(&w, &h);
+        if (marked.empty()) GTEST_SKIP() << "the screen cannot be read";
+        defs[0]->m_flags.shown = 0;
+        curDrawView->Change(1);
+        const std::vector<uint32_t> plain = WindowShot(&w, &h);
+        defs[0]->m_flags.shown = 1;
+        ASSERT_EQ(marked.size(), plain.size());
+        long near = 0;
+        for (int y = std::max(0, oy - 8); y <= std::min(h - 1, oy + 8); ++y)
+            for (int x = std::max(0, ox - 8); x <= std::min(w - 1, ox + 8); ++x)
+                near += marked[size_t(y) * size_t(w) + size_t(x)] !=
+                        plain[size_t(y) * size_t(w) + size_t(x)];
+        EXPECT_GT(near, 20) << "the origin marker at the base point";
+        ClickExit();
+    });
+    Step([&] {
+        ASSERT_EQ(globals->m_symbolMode, 0);
+        EXPECT_EQ(layerItems(), (std::vector<short>{1, 1, 1, 1}));
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// An instance dragged as a rubber band shows its extents' box, which a second drawing takes
+// away again.
+TEST_F(SymbolApp, ARubberBandInstanceIsItsBox) {
+    Step([&] {
+        SymbolClass* definition = nullptr;
+        ASSERT_EQ(SYMBOL_NewSymbol(&definition, Pt3D(0, 0, 0), "Box"), 1);
+        auto* member = new CircleClass(Pt3D(0, 0, 0), 1, Pt3D(0, 0, 1));
+        thelist->Insert(member);
+        member->Regen();
+        SYMBOL_AddMember(definition, member);
+        Pt3D at = Model(300, 250);
+        SymbolClass* s = SYMBOL_CreateInstance(definition, 1, &at, 0, Pt3D(1, 1, 1), Pt3D(0, 0, 0));
+        thelist->Insert(s);
+        s->Regen();
+        ASSERT_NE(s->m_extents, nullptr);
+        short x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        curview->ModToWin(s->m_extents->modelMin, &x0, &y0);
+        curview->ModToWin(s->m_extents->modelMax, &x1, &y1);
+        if (x0 > x1) std::swap(x0, x1);
+        if (y0 > y1) std::swap(y0, y1);
+        // The drawing window's port, where the rubber band is drawn.
+        int w = 0, h = 0;
+        auto port = [&] {
+            std::vector<uint32_t> out;
+            SysWindow* win = SYS_WindowOfId(globals->m_curWindow);
+            SysPortPixels px;
+            if (!win || !curDrawView || !WM_BeginPixels(win, &px)) return out;
+            w = curDrawView->SMaxX - curDrawView->SMinX;
+            h = curDrawView->SMaxY - curDrawView->SMinY;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    out.push_back(px.data[size_t(y + px.originY) * px.stride + x + px.originX] &
+                                  0xFFFFFF);
+            WM_EndPixels(win);
+            return out;
+        };
+        const std::vector<uint32_t> clean = port();
+        ASSERT_FALSE(clean.empty());
+        SYS_SetCurrentWindow(CurrentId(), 0);
+        s->DrawAllWindows(kDrawXor);
+        const std::vector<uint32_t> band = port();
+        long onBox = 0, inside = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                if (band[size_t(y) * size_t(w) + size_t(x)] ==
+                    clean[size_t(y) * size_t(w) + size_t(x)])
+                    continue;
+                const bool edge = (std::abs(x - x0) <= 1 || std::abs(x - x1) <= 1 ||
+                                   std::abs(y - y0) <= 1 || std::abs(y - y1) <= 1);
+                (edge ? onBox : inside) += 1;
+            }
+        EXPECT_GT(onBox, 40) << "the box";
+        EXPECT_EQ(inside, 0) << "not the circle";
+        s->DrawAllWindows(kDrawXorOff);
+        EXPECT_EQ(port(), clean) << "drawn again it is gone";
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
 }
 
 TEST_F(SymbolApp, TheExitButtonIsDrawnWhileADefinitionIsEdited) {

@@ -5,6 +5,7 @@
 #include "display/windows/window.h"
 #include "foundation/entities/drawmodes.h"
 #include "foundation/filestream/fileio_header.h"
+#include "foundation/inicache/iniutils.h"
 #include "foundation/ui/menuids.h"
 #include "interaction/dialogs/pendlgs.h"
 #include "interaction/ui/events/events.h"
@@ -14,12 +15,17 @@
 #include "model/annotations/fonttable.h"
 #include "model/annotations/group.h"
 #include "model/annotations/text.h"
+#include "model/annotations/textfontmenu.h"
 #include "model/annotations/texttools.h"
 #include "model/curves/circle.h"
+#include "model/curves/line.h"
+#include "model/drafting/auxview.h"
 #include "model/entities/linkmgr.h"
 #include "model/filemgr/appfile.h"
+#include "model/filemgr/initable.h"
 #include "model/preferences/prefs.h"
 #include "model/views/view.h"
+#include "platform/system/sys_cursor.h"
 #include "platform/system/sys_fonts.h"
 #include "platform/system/sys_textedit.h"
 #include "platform/system/sys_windowobject.h"
@@ -129,6 +135,69 @@ TEST_F(TextApp, TheShippedStrokeFontAndFontSubstitutionsAreFoundWhereTheProgramL
         EXPECT_FALSE(a->contours.empty()) << "the stroke font is read at start-up";
         EXPECT_NE(a, TEXT_StrokeGlyph(' '));
         EXPECT_TRUE(std::filesystem::is_regular_file(FILE_BuildAppFile(2, "fonts")));
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The stroke font has no bold glyphs: a bold stroke text is drawn with a pen twice as wide.
+TEST_F(TextApp, ABoldStrokeTextIsDrawnWithAWiderPen) {
+    Step([&] {
+        std::vector<uint32_t> clean = DrawingPixels();
+        const double h = (Model(100, 100) - Model(100, 140)).length();
+        long ink[2] = {0, 0};
+        for (int bold = 0; bold < 2; ++bold) {
+            auto* t = new TextClass(Model(100, short(160 + 120 * bold)));
+            std::strcpy(t->m_text, "HHHH");
+            t->SetTextType(kStrokeFontId);
+            t->SetHeight(float(h), 1);
+            t->SetStyle(bold ? kTextBold : 0);
+            t->ModifyAngle(0);
+            thelist->Insert(t);
+            t->Regen();
+            t->Draw(kDrawNormal);
+            EXPECT_EQ(t->m_flags.pen.GetWidth(), bold ? 2.0f : 1.0f);
+            const std::vector<uint32_t> shot = DrawingPixels();
+            ASSERT_EQ(shot.size(), clean.size());
+            for (size_t i = 0; i < shot.size(); ++i)
+                ink[bold] += shot[i] != clean[i];
+            clean = shot;
+        }
+        EXPECT_GT(ink[0], 50);
+        EXPECT_GT(ink[1], ink[0] * 3 / 2) << "the bold strokes are wider";
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A filled outline text dragged as a rubber band is inverted, so that drawing it again takes it
+// away and leaves the drawing as it was.
+TEST_F(TextApp, AFilledTextDrawnTwiceAsARubberBandLeavesNoTrace) {
+    Step([&] {
+        auto* t = new TextClass(Model(100, 200));
+        std::strcpy(t->m_text, "Rubber O");
+        t->SetTextType(TEXT_DefaultFont());
+        t->SetHeight(float((Model(100, 100) - Model(100, 160)).length()), 1);
+        t->SetHorizontal(0);
+        t->ModifyAngle(20);
+        ASSERT_TRUE(t->IsTrueType());
+        thelist->Insert(t);
+        t->Regen();
+        ASSERT_NE(t->m_contours, nullptr);
+        const std::vector<uint32_t> clean = DrawingPixels();
+        t->Draw(kDrawXor);
+        const std::vector<uint32_t> shown = DrawingPixels();
+        long changed = 0;
+        for (size_t i = 0; i < shown.size(); ++i)
+            changed += shown[i] != clean[i];
+        EXPECT_GT(changed, 200) << "the band shows";
+        t->Draw(kDrawXorOff);
+        const std::vector<uint32_t> after = DrawingPixels();
+        long left = 0;
+        for (size_t i = 0; i < after.size(); ++i)
+            left += after[i] != clean[i];
+        EXPECT_EQ(left, 0) << "drawn again it is gone";
+        t->m_flags.deleted = 1;
+        WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);
 }
@@ -261,6 +330,109 @@ TEST_F(TextApp, EscapeEndsTheTypingAndKeepsTheLineAsOneUndoStep) {
             WINDOW_SetFileChanged(0);
         });
     }
+    EXPECT_EQ(Run(), 0);
+}
+
+// Inside a drawing view of half scale a typed text is made as tall on the sheet as the text
+// settings say: its height is taken out of the view's scale once.
+TEST_F(TextApp, ATextTypedInAHalfScaleViewIsTakenOutOfTheScaleOnce) {
+    AuxViewClass view;
+    view.Data().scale = 0.5;
+    short cursor = -1;
+    float settings = 0;
+    Step([this] { script.waitForSteps = true; });
+    PickTool(7);
+    Step([&] {
+        settings = globals->TextFontHeight(1.0f);
+        globals->m_activeAuxView = &view;
+        FreePoints();
+        ClickLocal(120, 200);
+        script.onWait = [&] { cursor = SYS_LastCursor(); };
+    });
+    Type("Scaled\r");
+    Step([&] {
+        script.onWait = nullptr;
+        globals->m_activeAuxView = nullptr;
+        std::vector<TextClass*> texts = Texts();
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_FLOAT_EQ(texts[0]->GetHeight(nullptr, 1), settings / 0.5f);
+        EXPECT_EQ(cursor, 10) << "the text cursor while typing";
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The font menu lists as many items as "NumFontItemsInMenu" allows (at least one), the fonts in
+// use first; with "OnlyShowTTFonts" only outline families follow them.
+TEST_F(TextApp, TheFontMenuKeepsToItsBudgetAndCanListOutlineFamiliesOnly) {
+    Step([&] {
+        kvoMenu* menu = menuBar->Menu()->FindMenu(kTextFontMenu);
+        ASSERT_NE(menu, nullptr);
+        auto fonts = [&] {
+            std::vector<std::string> out;
+            for (int i = 1; i <= menu->CountItems(); ++i)
+                if (kvoMenuItem* it = menu->ItemAt(i);
+                    it && it->Label() && it->Cmd() % 256 != 255 && it->Cmd() % 256)
+                    out.push_back(it->Label());
+            return out;
+        };
+        const std::string path = FILE_BuildIniFile(2, 0);
+        for (short i = 1; i < gFontTable.Qty(); ++i)
+            gFontTable[i].used = 0;
+        {
+            IniFile ini(path, true);
+            ini.PutINT32("Fonts", "NumFontItemsInMenu", 0);
+        }
+        TEXT_UpdateFontMenu(kTextFontMenu);
+        std::vector<std::string> one = fonts();
+        ASSERT_EQ(one.size(), 1u) << "a budget of one";
+        EXPECT_EQ(one[0], "Plotter") << "the first of the others";
+        // The two items that open the font dialog stand first and last.
+        ASSERT_GE(menu->CountItems(), 2);
+        EXPECT_EQ(menu->ItemAt(1)->Cmd(), unsigned(kTextFontMenu) * 256 + 256);
+        EXPECT_EQ(menu->ItemAt(menu->CountItems())->Cmd(), unsigned(kTextFontMenu) * 256 + 255);
+        {
+            IniFile ini(path, true);
+            ini.PutINT32("Fonts", "NumFontItemsInMenu", 250);
+            ini.PutBool("Fonts", "OnlyShowTTFonts", true);
+        }
+        gFontTable[1].used = 1; // the stroke font in use, listed though it has no outlines
+        TEXT_UpdateFontMenu(kTextFontMenu);
+        std::vector<std::string> listed = fonts();
+        long outline = 0;
+        for (short i = 2; i < gFontTable.Qty(); ++i)
+            outline += gFontTable[i].trueType != 0;
+        ASSERT_EQ(long(listed.size()), 1 + outline);
+        EXPECT_EQ(listed[0], "Plotter");
+        for (size_t k = 1; k < listed.size(); ++k)
+            EXPECT_EQ(listed[k].rfind("<O", 0), 0u) << listed[k];
+        {
+            IniFile ini(path, true);
+            ini.PurgeSection("Fonts");
+        }
+        gFontTable[1].used = 0;
+        TEXT_UpdateFontMenu(kTextFontMenu);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// With a line selected the Style menu is the selection's: it changes no text and leaves the
+// settings of new texts alone.
+TEST_F(TextApp, AStyleChosenWithOnlyALineSelectedLeavesTheNewTextSettings) {
+    Step([&] {
+        auto* line = new LineClass(Pt3D(0, 0, 0), Pt3D(1, 1, 0));
+        thelist->Insert(line);
+        line->Regen();
+        gSelect->SelectOne(line, 1, 1, 0);
+        const unsigned char before = globals->TextFontStyle();
+        instream_options(kTextStyleMenu, 2);
+        EXPECT_EQ(globals->TextFontStyle(), before);
+        gSelect->DeSelect(1);
+        instream_options(kTextStyleMenu, 2);
+        EXPECT_EQ(globals->TextFontStyle(), before ^ kTextBold) << "with nothing selected";
+        instream_options(kTextStyleMenu, 2);
+        WINDOW_SetFileChanged(0);
+    });
     EXPECT_EQ(Run(), 0);
 }
 
@@ -426,6 +598,50 @@ TEST_F(TextApp, EditingABoxTextKeepsAParagraphLongerThanTheEditorsBuffer) {
         EXPECT_EQ(std::string(t->m_text), paragraph.substr(0, 255));
         UNDO_UndoCmd(1);
         EXPECT_TRUE(std::string(t->GetStrPtr()) == paragraph);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// While a box text is edited in place, a frame one pixel outside its box shows which; it goes
+// with the editor.
+TEST_F(TextApp, TheBoxBeingEditedIsFramedWhileTheEditorRuns) {
+    Step([&] {
+        auto* t = new TextClass();
+        t->SetTextType(TEXT_DefaultFont());
+        t->SetHeight(0.25f, 1);
+        t->m_flags.SetSubType(TEXT_SUB_BOX);
+        const Pt3D corners[2] = {Model(100, 100), Model(400, 300)};
+        t->AssignPts(corners, 2);
+        t->SetStrPtr("framed");
+        thelist->Insert(t);
+        t->Regen();
+        short x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        curview->ModToWin(t->GetPts(0), &x0, &y0);
+        curview->ModToWin(t->GetPts(1), &x1, &y1);
+        const int w = curDrawView->SMaxX - curDrawView->SMinX;
+        // The frame's top side, clear of the corners.
+        const int top = std::min(y0, y1) - 1, left = std::min(x0, x1) + 20;
+        const std::vector<uint32_t> before = DrawingPixels();
+        long framed = 0;
+        script.onWait = [&] {
+            const std::vector<uint32_t> now = DrawingPixels();
+            framed = 0;
+            for (int x = left; x < left + 100; ++x)
+                framed += now[size_t(top) * size_t(w) + size_t(x)] !=
+                          before[size_t(top) * size_t(w) + size_t(x)];
+        };
+        PostKeys("!");
+        TEXT_EditOnScreen(t);
+        script.onWait = nullptr;
+        EXPECT_EQ(framed, 100) << "the frame shows while editing";
+        const std::vector<uint32_t> after = DrawingPixels();
+        long left_ = 0;
+        for (int x = left; x < left + 100; ++x)
+            left_ += after[size_t(top) * size_t(w) + size_t(x)] !=
+                     before[size_t(top) * size_t(w) + size_t(x)];
+        EXPECT_EQ(left_, 0) << "the frame goes with the editor";
+        EXPECT_STREQ(t->GetStrPtr(), "framed!");
+        WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);
 }
@@ -778,6 +994,77 @@ TEST_F(TextApp, AnExplodedTextBecomesCurvesAlongItsOutlines) {
                 delete static_cast<EntData*>(groups.Data(i));
             for (long i = 0; i < again.Qty(); ++i)
                 delete static_cast<EntData*>(again.Data(i));
+        }
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The curves of a converted text lie where the text is drawn: along its own baseline direction,
+// stretched with it, line under line, and inside a box text's box.
+TEST_F(TextApp, ConvertedTextsLieWhereTheTextIsDrawn) {
+    struct Case {
+        const char* name;
+        const char* text;
+        unsigned char subtype;
+        Pt3D xAxis, yAxis;
+        long groups;
+    };
+    const Case cases[] = {
+        {"turned by its axes", "AB", TEXT_SUB_PLANE, Pt3D(0, 1, 0), Pt3D(-1, 0, 0), 2},
+        {"stretched", "AB", TEXT_SUB_PLANE, Pt3D(2, 0, 0), Pt3D(0, 1, 0), 2},
+        {"two lines", "AB\\PCD", TEXT_SUB_PLANE, Pt3D(1, 0, 0), Pt3D(0, 1, 0), 4},
+        {"box", "AB", TEXT_SUB_BOX, Pt3D(1, 0, 0), Pt3D(0, 1, 0), 2},
+    };
+    Step([&] {
+        for (Case const& c : cases) {
+            SCOPED_TRACE(c.name);
+            auto* t = new TextClass();
+            std::strcpy(t->m_text, c.text);
+            t->SetTextType(SYS_GetFontNumber("DejaVu Sans"));
+            ASSERT_TRUE(t->IsTrueType());
+            t->SetHeight(1.0f, 1);
+            t->SetHorizontal(0);
+            t->m_flags.SetSubType(c.subtype);
+            t->m_xAxis = c.xAxis;
+            t->m_yAxis = c.yAxis;
+            t->m_normal = Pt3D(0, 0, 1);
+            const Pt3D corners[2] = {Pt3D(1, 2, 0), Pt3D(6, -2, 0)};
+            t->AssignPts(corners, c.subtype == TEXT_SUB_BOX ? 2 : 1);
+            thelist->Insert(t);
+            t->Regen();
+            ASSERT_NE(t->m_contours, nullptr);
+            Pt3D lo(1e9, 1e9, 1e9), hi(-1e9, -1e9, -1e9);
+            auto widen = [](Pt3D& a, Pt3D& b, Pt3D const& p) {
+                a = Pt3D(std::min(a.x, p.x), std::min(a.y, p.y), 0);
+                b = Pt3D(std::max(b.x, p.x), std::max(b.y, p.y), 0);
+            };
+            for (short i = 0; i < t->m_contourCount; ++i)
+                for (int32_t k = 0; t->m_contours[i].contours && k < t->m_contours[i].count; ++k)
+                    for (int32_t j = 0; j < t->m_contours[i].contours[k].pointCount; ++j) {
+                        DPt3D const& p = t->m_contours[i].contours[k].points[j];
+                        widen(lo, hi, Pt3D(p.x, p.y, p.z));
+                    }
+            kvoList curves, groups;
+            const long made = TEXT_ToCurveList(t, &curves, &groups);
+            ASSERT_GT(made, 0);
+            EXPECT_EQ(groups.Qty(), c.groups) << "one group per character drawn";
+            Pt3D clo(1e9, 1e9, 1e9), chi(-1e9, -1e9, -1e9);
+            for (long i = 0; i < curves.Qty(); ++i) {
+                auto* curve = dynamic_cast<CurveClass*>(static_cast<EntData*>(curves.Data(i)));
+                ASSERT_NE(curve, nullptr);
+                for (double at : {0.0, 0.25, 0.5, 0.75, 1.0})
+                    widen(clo, chi, curve->CalcOnePoint(at));
+            }
+            EXPECT_NEAR(clo.x, lo.x, 0.05);
+            EXPECT_NEAR(clo.y, lo.y, 0.05);
+            EXPECT_NEAR(chi.x, hi.x, 0.05);
+            EXPECT_NEAR(chi.y, hi.y, 0.05);
+            for (long i = 0; i < groups.Qty(); ++i)
+                delete static_cast<EntData*>(groups.Data(i));
+            for (long i = 0; i < curves.Qty(); ++i)
+                delete static_cast<EntData*>(curves.Data(i));
+            t->m_flags.deleted = 1;
         }
         WINDOW_SetFileChanged(0);
     });

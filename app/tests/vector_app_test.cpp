@@ -173,6 +173,11 @@ TEST_F(VectorApp, ExportsRenderWhereTheWindowShowsTheDrawing) {
         thelist->Insert(text);
         text->Regen();
         family = TEXT_GetFamilyName(text->GetTextType(), nullptr, 0);
+        // PostScript takes single lines: a text of two lines is left out of it.
+        auto* twoLines = new TextClass(Pt3D(0, 4, 0), "first\\Psecond");
+        twoLines->SetTextType(text->GetTextType());
+        thelist->Insert(twoLines);
+        twoLines->Regen();
         auto* block = new SolidClass();
         block->m_flags.SetSubType(120);
         const Pt3D corner(1, -3, 0);
@@ -207,6 +212,7 @@ TEST_F(VectorApp, ExportsRenderWhereTheWindowShowsTheDrawing) {
                   std::string::npos)
             << family;
         EXPECT_NE(text.find("(Courier text) show"), std::string::npos);
+        EXPECT_EQ(text.find("second"), std::string::npos) << "a text of two lines";
         if (!HaveGhostscript()) return;
         const std::string png = root + "docs/eps.png";
         ASSERT_EQ(Shell("gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -r72 -sDEVICE=png16m "

@@ -165,6 +165,67 @@ TEST_F(VerifyApp, PropertiesOpenTheMassPropertiesDialogAndReportTheCurvesProfile
     DLG_MeasureResponderSlot() = nullptr;
 }
 
+// Yes to the question whether a material the user added before is replaced gives it the new
+// density; Yes to removing it takes it out of the user's file and the material list.
+TEST_F(VerifyApp, YesReplacesAndRemovesAUsersMaterial) {
+    script.waitForSteps = true;
+    DLG_MeasureResponderSlot() = [](kvoDialog&) { return short(0); };
+    const std::string file = root + "user/Environ/Materials.ini";
+    auto addBronze = [&](const char* density) {
+        Step([&] {
+            auto* d = Open<kvoMassProp3DDlgC>();
+            ASSERT_NE(d, nullptr);
+            Pick(d, kvoMassProp3DDlgC::kMaterials, "[Metals] Steel");
+            Click(d, kvoMassProp3DDlgC::kAddMaterial);
+        });
+        Step([this, density] {
+            auto* add = Open<kvoAddMaterialDlgC>();
+            ASSERT_NE(add, nullptr);
+            add->SetControlText(kvoAddMaterialDlgC::kNameEdit, "Bronze");
+            add->SetControlText(kvoAddMaterialDlgC::kDensityEdit, density);
+            Click(add, kvoIdOK);
+        });
+    };
+    Step([&] {
+        auto* b = new BlockClass(Pt3D(0, 0, 0), 1, 1, 1);
+        thelist->Insert(b);
+        b->Regen();
+        gSelect->SelectOne(b, 0, 1, 0);
+        ENTLIST_SetMenus(1);
+        PickFromMenu(script, 137, 9);
+    });
+    addBronze("0.32");
+    addBronze("0.5");
+    Step([&] {
+        ASSERT_EQ(boxes.size(), 1u) << "the second Bronze asks before it replaces";
+        EXPECT_EQ(boxes[0].title, SS_Text(5780));
+        auto* d = Open<kvoMassProp3DDlgC>();
+        ASSERT_NE(d, nullptr);
+        ASSERT_NE(d->CurrentMaterial(), nullptr);
+        EXPECT_STREQ(d->CurrentMaterial()->Name(0), "Bronze");
+        EXPECT_NEAR(d->CurrentMaterial()->Density(), 0.5, 1e-9);
+        IniFile user(file, false);
+        EXPECT_NEAR(user.GetDFLOAT("Metals.Bronze", "Density", 0), 0.5, 1e-9);
+        Click(d, kvoMassProp3DDlgC::kRemoveMaterial);
+    });
+    Step([&] {
+        ASSERT_EQ(boxes.size(), 2u);
+        EXPECT_EQ(boxes[1].title, SS_Text(5778));
+        auto* d = Open<kvoMassProp3DDlgC>();
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->CurrentMaterial(), nullptr);
+        EXPECT_EQ(d->MaterialDB().FindMaterial("Bronze"), nullptr);
+        auto* list = static_cast<kvoBaseListControl*>(d->FindCtl(kvoMassProp3DDlgC::kMaterials));
+        EXPECT_FALSE(list->SetCurItem("[Metals] Bronze")) << "the list no longer offers it";
+        IniFile user(file, false);
+        EXPECT_EQ(user.GetUINT16("Metals", "Bronze", 0), 0);
+        Click(d, kvoIdCancel);
+    });
+    Step([&] { EXPECT_EQ(Open<kvoMassProp3DDlgC>(), nullptr); });
+    EXPECT_EQ(Run(), 0);
+    DLG_MeasureResponderSlot() = nullptr;
+}
+
 TEST_F(VerifyApp, TheMeasureItemsOpenTheirResultDialogs) {
     script.waitForSteps = true;
     PointClass *a = nullptr, *b = nullptr;

@@ -14,9 +14,11 @@
 #include "model/annotations/hatch.h"
 #include "model/curves/circle.h"
 #include "model/curves/line.h"
+#include "model/preferences/prefs.h"
 #include "model/undo/undo.h"
 #include "platform/ui/menubar.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -284,6 +286,28 @@ TEST_F(XHatchApp, HatchSelectionRefusesWhatItCannotHatchWithItsMessage) {
     EXPECT_EQ(Run(), 0);
 }
 
+// A clip an earlier drawing left on the window (a drawing view's frame) does not cut the new
+// hatch: hatching starts from the whole window.
+TEST_F(XHatchApp, HatchingDrawsOverTheWholeWindowWhateverClipWasLeft) {
+    Step([&] {
+        const short id = globals->m_curWindow;
+        ASSERT_NE(SYS_WindowOfId(id), nullptr);
+        SYS_2DWinClip(id, -1, -1, -1, -1);
+        const Rect whole = SYS_WindowOfId(id)->clip;
+        SYS_2DWinClip(id, 10, 10, 20, 20);
+        SelectOnly(Square(100, 100));
+        menuBar->Action(134 * 256 + 13);
+        ASSERT_EQ(Live(ENT_HATCH).size(), 1u);
+        const Rect clip = SYS_WindowOfId(id)->clip;
+        EXPECT_EQ(clip.left, whole.left);
+        EXPECT_EQ(clip.top, whole.top);
+        EXPECT_EQ(clip.right, whole.right);
+        EXPECT_EQ(clip.bottom, whole.bottom);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 // The palette: default mode without a selection, Apply making the default that item 13 uses;
 // target mode over two hatches of one pattern at different scales; the fields' limits; the
 // preview follows the rotation and not the scale.
@@ -381,6 +405,39 @@ TEST_F(XHatchApp, ThePaletteSetsTheDefaultOrRestylesTheSelectedHatches) {
             EXPECT_EQ(h->GetRotation(), -45);
         }
         EXPECT_EQ(std::string(undo->TopUndoCmd()->Name()), SS_Text(2195));
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// In a millimetre drawing the default hatch keeps the pattern's natural size: Hatch Selection
+// lays its lines as far apart as in an inch drawing, and the palette shows its scale as 25.4.
+TEST_F(XHatchApp, TheDefaultHatchKeepsItsSizeInMillimetres) {
+    Step([&] {
+        prefs->m_units->m_unitType = 4;
+        SelectOnly(Square(100, 80));
+        menuBar->Action(134 * 256 + 13);
+        ASSERT_EQ(Live(ENT_HATCH).size(), 1u);
+        auto* h = static_cast<HatchClass*>(Live(ENT_HATCH)[0]);
+        EXPECT_NEAR(h->GetScale(1), 1.0, 1e-12) << "the pattern at its own size";
+        gSelect->DeSelect(1);
+        menuBar->Action(134 * 256 + 12);
+        kvoCrossHatchDlgC* p = xhd_pDlg;
+        ASSERT_NE(p, nullptr);
+        ASSERT_TRUE(p->DefaultMode());
+        char field[64] = {};
+        p->GetControlText(kvoCrossHatchDlgC::kScale, field, sizeof field);
+        EXPECT_NEAR(std::atof(field), 25.4, 1e-9) << field;
+        // A pattern chosen shows its natural size too; 50 mm applied is twice it.
+        Choose(p, kvoCrossHatchDlgC::kStandard, 1);
+        Choose(p, kvoCrossHatchDlgC::kCategories, 0);
+        Choose(p, kvoCrossHatchDlgC::kPatterns, 1);
+        p->GetControlText(kvoCrossHatchDlgC::kScale, field, sizeof field);
+        EXPECT_NEAR(std::atof(field), 25.4, 1e-9) << field;
+        Type(p, kvoCrossHatchDlgC::kScale, "50.8");
+        Apply(p);
+        EXPECT_NEAR(xhd_DefHatch.scale, 2.0, 1e-12) << "held in inches";
+        prefs->m_units->m_unitType = 1;
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);

@@ -475,6 +475,8 @@ void WINDOW_CloseWindow(short id) {
         return;
     }
     w->CloseWindow();
+    // Its count and backup timer go with the window, not to the next one under its id.
+    if (prefs && prefs->m_filing) prefs->m_filing->DrawingClosed(id);
     WINDOW_Destroy(id);
 
     short slot = -1;

@@ -103,7 +103,7 @@ short kvoAddMaterialToLibDlgC::_OnOK() {
                 ShowMsgBox(1, SS_Text(4766).c_str(), SS_Text(4767).c_str());
                 return 1;
             }
-            if (ShowMsgBox(4, SS_Text(4768).c_str(), SS_Text(4769).c_str()) != 1) return 1;
+            if (ShowMsgBox(4, SS_Text(4768).c_str(), SS_Text(4769).c_str()) != kvoIdYes) return 1;
         }
     {
         IniFile ini(FILE_BuildIniFile(2, 1), true);

@@ -126,7 +126,8 @@ void kvoCurvatureOptsDlgC::_DoApply() {
         globals->m_curvatureSamples = double(m_evaluations);
         if (globals->m_curWindow >= 0) SYS_2DWinClip(globals->m_curWindow, -1, -1, -1, -1);
     }
-    if (curview) curview->Repaint(RenderOptions.renderMode, 1, 1, nullptr);
+    // The view at rest: the mode of the last repaint may be a drag's.
+    if (curview) curview->Repaint(RenderOptions.staticMode, 1, 1, nullptr);
     SYS_SetCursor(0);
 }
 

@@ -264,6 +264,12 @@ void kvoDesignExplorerDlgC::_Shown() {
 }
 
 short kvoDesignExplorerDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
+    if (event.m_group == 1 && event.m_reason == 260 && (id == 0 || id == kvoIdDialog)) {
+        const short r = kvoDialog::DispatchEvent(id, event);
+        // The Symbols page's splitter grip lies between its panes, on the palette itself.
+        if (m_symbols && CurPageId() == 3) m_symbols->_DrawDot();
+        return r;
+    }
     if (id == kTabsId) return 0;
     if (id == kvoIdDialog) {
         if (event.m_reason == 257) {

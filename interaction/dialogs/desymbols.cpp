@@ -11,6 +11,7 @@
 #include "model/filemgr/appfolders.h"
 #include "model/filemgr/native_reader.h"
 #include "model/globals/globals.h"
+#include "platform/system/sys_controls.h"
 #include "platform/system/sys_cursor.h"
 #include "platform/system/sys_draw2d.h"
 #include "platform/system/sys_files.h"
@@ -523,14 +524,13 @@ short kvoDESymbolMgrCtlPgC::DispatchEvent(unsigned id, kvoEvent& event) {
         r = evtSubview2(event);
     else if (id == 3)
         r = SendMouseEvent(event);
-    _DrawDot();
     return r;
 }
 
 void kvoDESymbolMgrCtlPgC::Commit() {
     _ResizeSubviews(m_dragged - m_splitter);
     m_splitter = m_dragged;
-    if (Dialog()) Dialog()->Show(1);
+    if (Dialog()) SYS_InvalidateRect(Dialog()->GetSysObj(), 1);
     if (m_tree) m_tree->InvalidateRect(1);
     if (m_library) {
         m_library->InvalidateRect(1);
@@ -554,6 +554,7 @@ short kvoDESymbolMgrCtlPgC::SendMouseEvent(kvoEvent& event) {
             } else if (event.m_metaFlags & kvoEvtButtonUp) {
                 m_dragging = 0;
                 SYS_SetCursor(0);
+                if (Dialog()) SYS_InvalidateRect(Dialog()->GetSysObj(), 1);
             }
         }
         event.SetHandled();
@@ -588,7 +589,13 @@ void kvoDESymbolMgrCtlPgC::_DrawSplitter(int& delta) {
     if (t.top + 40 >= next || next >= l.bottom - 40) {
         delta = 0;
         Commit();
+        return;
     }
+    if (!m_dragging) return;
+    // The panes follow the bar, so that the band and the grip stand in the gap between them
+    // when the palette repaints; no picture of the screen is needed under it.
+    _ResizeSubviews(next - m_splitter);
+    if (Dialog()) SYS_InvalidateRect(Dialog()->GetSysObj(), 1);
 }
 
 void kvoDESymbolMgrCtlPgC::_ResizeSubviews(int delta) {
@@ -601,6 +608,19 @@ void kvoDESymbolMgrCtlPgC::_ResizeSubviews(int delta) {
 }
 
 void kvoDESymbolMgrCtlPgC::_DrawDot() {
-    // The grip dot is drawn with the page's controls; the platform repaints the palette from
-    // the controls, so nothing is drawn outside a paint.
+    // Drawn with the palette's repaint, in the gap between the panes, before the controls.
+    kvoDialog* palette = Dialog();
+    kvoRect t, p;
+    if (!palette || !m_tree || !m_tree->GetBounds(t, 1) || !palette->GetBounds(p, 1)) return;
+    SYS_SetDialogPort(palette->GetSysObj());
+    if (m_dragging) {
+        G2D_setRGBcolor(RGB8(220, 220, 220));
+        G2D_rect(2, t.left, static_cast<short>(m_dragged - 5),
+                 static_cast<short>(p.right - p.left - t.left), static_cast<short>(m_dragged + 5),
+                 1);
+    }
+    const short left = static_cast<short>(t.left + (t.right - t.left + 1) / 2);
+    G2D_setRGBcolor(RGB8(160, 160, 160));
+    G2D_rect(2, left, static_cast<short>(m_dragged - 2), static_cast<short>(left + 4),
+             static_cast<short>(m_dragged + 2), 1);
 }

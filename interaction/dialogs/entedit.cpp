@@ -9,10 +9,13 @@
 #include "foundation/strings/istring.h"
 #include "foundation/system/sys_beep.h"
 #include "foundation/ui/menuids.h"
+#include "interaction/dialogs/deobjectspg.h"
 #include "interaction/selection/entsel.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrlslider.h"
+#include "interaction/ui/events/events.h"
 #include "model/dialogs/deobjects.h"
+#include "model/drafting/auxview.h"
 #include "model/entities/entdata.h"
 #include "model/entities/entutil.h"
 #include "model/entities/linkmgr.h"
@@ -68,7 +71,7 @@ std::string DialogsIni() {
 
 std::string ENTEDIT_TypeName(EntData* e) {
     char buf[81] = {};
-    ENTU_TypeToStr(static_cast<short>(e->m_flags.type), 0, buf, sizeof buf, 0);
+    ENTU_TypeToStr(static_cast<short>(e->m_flags.type), e->m_flags.subtype, buf, sizeof buf, 0);
     return buf;
 }
 
@@ -207,29 +210,6 @@ std::vector<kvoEntEditCtlPage*> kvoEntEditDlgC::TabPages() const {
     return out;
 }
 
-namespace {
-
-// The model entity a drawing view's curve shows: the view's one source body. A view of several
-// bodies keeps no record of which body gave which curve, so the curve answers for itself.
-EntData* ViewSource(EntData* e) {
-    if (!e || e->m_flags.ownerViewId == 0 || e->ClassType() != 1) return e;
-    EntData* view = nullptr;
-    if (!LINK_GetPLink(e->m_links, LINK_AUXVIEW_CHILD, 1, &view) || !view) return e;
-    EntData* body = nullptr;
-    long bodies = 0;
-    EntData* source = nullptr;
-    for (long n = 1; LINK_GetPLink(view->m_links, LINK_AUXVIEW_PARENT, n, &source); ++n) {
-        if (source && source->ClassType() != 1 && !source->m_flags.deleted) {
-            body = source;
-            ++bodies;
-        }
-        source = nullptr;
-    }
-    return bodies == 1 ? body : e;
-}
-
-} // namespace
-
 EntData* kvoEntEditDlgC::GetFeatureParent(SelectClass* sel, long index) {
     EntData* e = ENTEDIT_SelectionItem(sel, index);
     if (!e) return nullptr;
@@ -240,7 +220,9 @@ EntData* kvoEntEditDlgC::GetFeatureParent(SelectClass* sel, long index) {
         if (SOLIDU_GetFeatureParent(static_cast<SolidClass*>(e), item.pickIds[0], &feature, 1, 0))
             return feature;
     }
-    return ViewSource(e);
+    // A drawing view's curve stands for the model feature whose edge it shows.
+    if (e->m_flags.ownerViewId != 0) return AUXVIEW_FindParentFeature(e);
+    return e;
 }
 
 void kvoEntEditDlgC::Update(SelectClass* sel) {
@@ -311,9 +293,13 @@ void kvoEntEditDlgC::Update(SelectClass* sel) {
             break;
         }
     }
-    if (!found && !tabs.empty()) {
-        m_tabs->SetCurTab(tabs.front()->GetId());
-        tabs.front()->GetTagLine(m_caption, sizeof m_caption);
+    if (!found) {
+        // The first tab's caption is remembered; with no tab at all, none is.
+        m_caption[0] = 0;
+        if (!tabs.empty()) {
+            m_tabs->SetCurTab(tabs.front()->GetId());
+            tabs.front()->GetTagLine(m_caption, sizeof m_caption);
+        }
     }
     const std::string noun = ENTEDIT_Text(n == 1 ? 2333 : 2334);
     char line[256];
@@ -324,6 +310,7 @@ void kvoEntEditDlgC::Update(SelectClass* sel) {
     else
         std::snprintf(line, sizeof line, "%ld %s", n, noun.c_str());
     SetControlText(kCountLine, line);
+    m_count = n;
     EnableControl(kvoIdApply, n > 0);
     _DoTabSelChange();
 }
@@ -342,24 +329,34 @@ void kvoEntEditDlgC::ForceApply() {
     static bool bTransaction = false;
     if (bTransaction) return;
     bTransaction = true;
+    // Regeneration and its message box run events: Apply stays off until this one is done.
+    DisableControl(kvoIdApply);
     const bool opened = undo && undo->InitList(ENTEDIT_Text(2335).c_str(), 1);
     for (kvoEntEditCtlPage* p : TabPages())
         if (p->ApplyIsAllowed()) p->ApplyChanges();
     // Regenerated inside the command, so that undoing it takes back the dependants too.
     const bool regenerated = LINKUIO_RegenAll(1) != 0;
+    // The explorer is refreshed once below; closing the command must not rebuild its tree.
+    const short treeWas = gDETreeUpdateEnabled;
+    gDETreeUpdateEnabled = 0;
     const short kept = opened ? undo->CloseList() : 0;
+    gDETreeUpdateEnabled = treeWas;
     if (!regenerated) {
         const std::string text = ENTEDIT_Text(1627);
-        DLG_MessageBox(text.c_str(), EditObjTitle.c_str(), 769);
+        ShowMsgBox(1, text.c_str(), EditObjTitle.c_str());
         if (kept) {
             UNDO_UndoCmd(1);
             if (undo) undo->SetUndoMenu(0);
         }
     }
     if (globals) WINDOW_DrawAllWindows(kDrawNormal);
-    bTransaction = false;
     FEAT_SetFromSelections(0);
-    Update(gSelect);
+    ENTEDIT_Update(0);
+    if (globals) EVT_SetCursor(1, 0, globals->m_curWindow);
+    bTransaction = false;
+    // Apply comes back as the rebuilt tabs allow it: not with nothing to apply.
+    EnableControl(kvoIdApply, m_count > 0);
+    _DoTabSelChange();
 }
 
 const char* kvoEntEditDlgC::QueryCtrlIniSection(kvoControl* c, unsigned& counter, char* buffer,
@@ -424,6 +421,7 @@ short kvoEntEditDlgC::evtDLG_EntEdit(kvoEvent& event) {
     if (event.m_reason == 257) {
         // Shown by Manage: fill it, and leave the keyboard focus where it was.
         m_closing = false;
+        ENTEDIT_Update(0);
         if (auto* d = dynamic_cast<kvoEventDlg*>(&event)) d->m_focusSet = 1;
         return 1;
     }
@@ -462,10 +460,8 @@ short ENTEDIT_EditEntity(short cmd) {
             FILE_CacheFolders(cached);
             pTheEntEditDlg->RestorePosition(0x10000000, 0);
         }
-        if (!pTheEntEditDlg->IsManaged()) {
-            pTheEntEditDlg->Manage();
-            ENTEDIT_Update(0);
-        }
+        // Showing it rebuilds it from the selection (the show notice).
+        pTheEntEditDlg->Manage();
         break;
     case -2:
         if (Shown())

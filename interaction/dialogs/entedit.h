@@ -51,6 +51,8 @@ private:
     kvoTabPgMgrControl* m_tabs = nullptr;
     char m_caption[64] = {};
     bool m_closing = false;
+    // The entities the count line counts.
+    long m_count = 0;
 };
 
 inline kvoEntEditDlgC* pTheEntEditDlg = nullptr;

@@ -2,7 +2,9 @@
 
 #include "interaction/dialogs/enteditdata.h"
 
+#include "display/windows/window.h"
 #include "foundation/base/strutil.h"
+#include "foundation/entities/drawmodes.h"
 #include "foundation/textformat/strformat.h"
 #include "foundation/units/units.h"
 #include "interaction/selection/entsel.h"
@@ -13,12 +15,18 @@
 #include "interaction/ui/penuio.h"
 #include "model/annotations/group.h"
 #include "model/annotations/linefonts.h"
+#include "model/annotations/varequation.h"
 #include "model/dialogs/layerdlgs.h"
 #include "model/entities/entdata.h"
+#include "model/entities/entsnap.h"
 #include "model/entities/entutil.h"
 #include "model/entities/layers.h"
 #include "model/entities/linkmgr.h"
+#include "model/entities/pwapi.h"
 #include "model/entities/undotypes.h"
+#include "model/globals/globals.h"
+#include "model/solids/solid.h"
+#include "model/solids/solidhist.h"
 #include "model/surfaces/surf.h"
 #include "model/views/rgbtable.h"
 #include "model/views/view.h"
@@ -231,6 +239,9 @@ short kvoEntDataEditPage::Reset() {
 short kvoEntDataEditPage::AddEntity(EntData* e) {
     if (!e || !m_accept) return m_accept;
     if (Holds(e)) return m_accept;
+    // A solid is named by its part: the part's history container is made when it is missing.
+    if (e->m_flags.type == ENT_SOLID)
+        if (auto* solid = dynamic_cast<SolidClass*>(e)) SOLIDU_GetHistoryContainer(solid, 1);
     const FlagData& f = e->m_flags;
     // Once the names differ they are not asked again.
     char name[81] = {};
@@ -347,6 +358,7 @@ short kvoEntDataEditPage::Manage() {
     if (!m_layerKeep) m_layerList->GetItemByUserData(m_layerId, layerItem, 0xFFFFFFFFu);
     m_layerList->SetCurItem(layerItem);
     _LoadColorList(&m_colourItem);
+    m_colourItemAtLoad = m_colourItem;
     auto check = [](kvoCheckBtnControl* c, short keep, short value) {
         if (keep)
             c->SetUnknown();
@@ -628,8 +640,11 @@ void kvoEntDataEditPage::ApplyChanges() {
             endArrow = true;
         }
     }
-    if (!m_colourKeep && !Same(m_pickedColour, m_colour) && CurItem(m_colourList) != kNone) {
-        m_colour = m_pickedColour;
+    // Any item other than the one shown is a change, also the first entity's colour chosen
+    // over mixed colours.
+    const unsigned colourItem = CurItem(m_colourList);
+    if (colourItem != kNone && colourItem != m_colourItemAtLoad && colourItem < m_colours.size()) {
+        m_colour = m_colours[colourItem].colour;
         colour = true;
     }
     unsigned layerIndex = 0, layerData = 0;
@@ -676,6 +691,9 @@ void kvoEntDataEditPage::ApplyChanges() {
     ENTSEL_NotifySelect(1);
     for (EntData* e : m_entities) {
         if (!e) continue;
+        if (globals) WINDOW_SetCurrentWindow(globals->m_curWindow, 0);
+        // Erased as it was, outline too; the repaint below draws it as it becomes.
+        e->DrawAllWindows(kDrawEraseOutline);
         e->Undo(UNDO_FLAGS, UNDO_FLG_NONE);
         FlagData& f = e->m_flags;
         if (SurfClass* plane = m_allPlanes ? SectionPlane(e) : nullptr) {
@@ -700,17 +718,21 @@ void kvoEntDataEditPage::ApplyChanges() {
         if (name) {
             // An empty name or a single blank takes the name away.
             const bool none = !m_commonName[0] || std::strcmp(m_commonName, " ") == 0;
+            // A driving dimension's variable takes the new name with it; an equation variable
+            // is never left without a name.
+            if (!none) DCM_UpdateDimenName(e, m_commonName, 1);
             e->SetPartName(none ? "" : m_commonName);
         }
         bool displayPts = false, extents = false;
         if (resolution) {
-            f.resolution = newResolution;
+            e->SetResolution(newResolution);
             // Only a polygon keeps display points made at its resolution.
             displayPts = f.type == ENT_POLY;
         }
         if (points) {
             f.displayBits =
                 static_cast<unsigned char>((f.displayBits & ~1u) | (m_showPoints ? 1u : 0u));
+            ENTSNAP_UpdateEntity(e);
             extents = true;
         }
         if (ENTU_UsesLineFonts(e)) {
@@ -725,9 +747,10 @@ void kvoEntDataEditPage::ApplyChanges() {
         if (colour) {
             // A group's colour is its members': their flags go into the undo step too.
             if (f.type == ENT_GROUP) static_cast<GroupClass*>(e)->SetFlagsUndo();
-            e->Color(m_colour);
+            pw_colorEntity(e, m_colour);
         }
-        if (layer) e->ChangeLayer(m_layerId, nullptr);
+        // A hidden layer deselects and erases what moves onto it.
+        if (layer && f.layerId != m_layerId) e->ChangeLayer(m_layerId, e);
         if (locked) f.locked = static_cast<unsigned char>(m_locked);
         bool regen = true;
         if (ignoreScale && UsesIgnoreScale(e) &&

@@ -104,7 +104,7 @@ private:
     unsigned char m_lineStyle = 0;
     short m_colourKeep = 0;
     RGB8 m_colour, m_pickedColour;
-    unsigned m_colourItem = 0xFFFFFFFFu;
+    unsigned m_colourItem = 0xFFFFFFFFu, m_colourItemAtLoad = 0xFFFFFFFFu;
     short m_viewGeometry = 0;
     short m_layerKeep = 0;
     unsigned short m_layerId = 0xFFFF;

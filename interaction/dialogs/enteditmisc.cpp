@@ -30,7 +30,8 @@ kvoTextEditPage::kvoTextEditPage(kvoEntEditOwner* owner, unsigned flags)
     : kvoEntEditCtlPage(owner, 46, ENTEDIT_Text(3989).c_str(), flags) {
     AddHidden(
         new kvoTextControl(m_owner, 2000, 2, ENTEDIT_Text(439).c_str(), kvoRect(3, 2, 194, 15)));
-    m_textField = new kvoEditControl(m_owner, kText, 0, "", kvoRect(3, 19, 194, 191));
+    // A long string wraps at word ends inside the field.
+    m_textField = new kvoEditControl(m_owner, kText, 1, "", kvoRect(3, 19, 194, 191));
     AddHidden(m_textField);
     AddHidden(new kvoTextControl(m_owner, kAngleLabel, 4, ENTEDIT_Text(623).c_str(),
                                  kvoRect(3, 198, 38, 211)));

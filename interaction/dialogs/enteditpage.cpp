@@ -8,6 +8,7 @@
 #include "interaction/selection/entsel.h"
 #include "interaction/ui/ctrledit.h"
 #include "interaction/ui/ctrlslider.h"
+#include "model/drafting/auxview.h"
 #include "model/entities/entdata.h"
 #include "model/entities/entlistmodify.h"
 
@@ -282,7 +283,7 @@ void EntEditValue::Merge(bool first, double v, bool angle) {
 }
 
 bool ENTEDIT_IsViewGenerated(const EntData* e) {
-    return e && e->m_flags.ChkBitFlag(0x08000000ul, 0);
+    return AUXVIEW_IsFeature(const_cast<EntData*>(e));
 }
 
 void ENTEDIT_ShowValue(kvoEditControl* field, EntEditValue& v, bool length, bool angle,

@@ -279,6 +279,9 @@ void kvoPolygonEditPage::ApplyChanges() {
         if (m_pts.selected != 0xFFFFFFFFu) {
             m_pts.Release();
             any = true;
+        } else if (m_entities.size() == 1 && m_pts.AnyMoved(m_entities[0])) {
+            // A vertex edited before the list lost its chosen row is still the user's edit.
+            any = true;
         }
     } else if (IsRegular(m_kind)) {
         diameter = size(m_diameterField, m_diameter);

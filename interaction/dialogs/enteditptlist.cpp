@@ -83,6 +83,7 @@ void EntEditPointList::SelChange(bool holdsEntity) {
     unsigned item = 0xFFFFFFFFu;
     char text[4];
     if (!list->GetCurItem(&item, text, sizeof text) || item >= rows.size()) {
+        _HilightPoint(selected);
         for (kvoEditControl* f : {coords.X, coords.Y, coords.Z})
             if (f) f->SetText("");
         selected = 0xFFFFFFFFu;

@@ -20,6 +20,8 @@
 #include "platform/system/sys_alert.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <vector>
 
 namespace {
@@ -220,9 +222,22 @@ void kvoLwEnvMapSettingsDlgC::_AddToRenderLibrary() {
         ini.SortSections(true);
     }
     m_added = path;
-    // A new name joins the library; a replaced one is already listed and keeps its entry.
     kvoRenderSpecDB* db = Library();
-    if (!ask.newEntry || !db) return;
+    if (!db) return;
+    if (!ask.newEntry) {
+        // The user said Yes to replacing a map of that name: the listed one now reads the new
+        // file, and the old file goes when it spells the name otherwise (it would come back as a
+        // second map at the next start).
+        kvoRenderSpec* old = db->FindSpec(category, ask.name.c_str());
+        if (!old || old->IsSysDefined()) return;
+        const std::string was = old->FileName();
+        old->ClrPreviewImg();
+        if (!was.empty() &&
+            std::filesystem::path(was).filename() != std::filesystem::path(path).filename())
+            std::remove(was.c_str());
+        old->ReadSpecFile(path.c_str());
+        return;
+    }
     std::unique_ptr<kvoRenderSpec> spec = db->AllocSpec(path.c_str());
     if (!spec) return;
     spec->ReadSpecFile(path.c_str());

@@ -557,7 +557,7 @@ void kvoMassProp3DDlgC::AddMaterial() {
     kvoMaterialProps* record = nullptr;
     const MatAddResult r = MATDB_AddMaterial(
         materialDB, add.category, add.name, d,
-        [] { return DLG_MessageBox(Str(5779).c_str(), Str(5780).c_str(), 4) == kvoIdYes; },
+        [this] { return ShowMsgBox(4, Str(5779).c_str(), Str(5780).c_str()) == kvoIdYes; },
         &record);
     if (r == MatAddResult::CameWithSystem) {
         DLG_MessageBox(Str(5781).c_str(), Str(5399).c_str(), 1);
@@ -583,7 +583,7 @@ void kvoMassProp3DDlgC::RemoveMaterial() {
     kvoMaterialProps* m = materialDB.FindMaterial(text);
     if (!m) return;
     const std::string ask = Format("%s %s?", Str(5778).c_str(), text);
-    if (DLG_MessageBox(ask.c_str(), Str(5778).c_str(), 4) != kvoIdYes) return;
+    if (ShowMsgBox(4, ask.c_str(), Str(5778).c_str()) != kvoIdYes) return;
     MATDB_RemoveMaterial(materialDB, m);
     _LoadMatDropDown();
     m_filling = 1;

@@ -6,6 +6,7 @@
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrledit.h"
 #include "interaction/ui/ctrlslider.h"
+#include "model/annotations/penstyles.h"
 #include "model/preferences/layoutprefs.h"
 
 #include <algorithm>
@@ -91,6 +92,8 @@ short kvoUnitPrefsPage::SaveSettings() {
         // What cannot be read changes nothing; the field shows the value in force again.
         _SynchControls();
     }
+    // The built-in pen styles' widths follow the unit system, whatever was saved.
+    if (StyleManager) StyleManager->ChangeUnits();
     return 1;
 }
 
@@ -366,9 +369,24 @@ short kvoGeneralPrefsPage::SaveSettings() {
     return kvoPrefsCtlPage::SaveSettings();
 }
 
+// Not called by the dialog, whose Factory button reads the factory file instead: the built-in
+// switches on the page, the standard view definitions, no nudging, and the factory window
+// layout, which is saved at once.
 short kvoGeneralPrefsPage::FactorySettings() {
-    // Not called by the dialog, whose Factory button reads the factory file instead.
-    return RevertSettings();
+    if (!m_dialog) return 0;
+    for (const GeneralBox& b : kBoxes)
+        if (auto* box = dynamic_cast<kvoCheckBtnControl*>(m_dialog->FindCtl(b.id)))
+            box->SetChecked(1);
+    if (auto* aero = dynamic_cast<kvoRadioBtnControl*>(m_dialog->FindCtl(kAerospace)))
+        aero->SetChecked(0);
+    if (auto* standard = dynamic_cast<kvoRadioBtnControl*>(m_dialog->FindCtl(kStandard)))
+        standard->SetChecked(1);
+    m_dialog->SetControlText(kNudge, 0.0, 0, 16);
+    if (auto& layout = PREFS_LayoutSlot()) {
+        layout(PrefsLayout::kFactory);
+        layout(PrefsLayout::kSave);
+    }
+    return 1;
 }
 
 // ---- Localization ----

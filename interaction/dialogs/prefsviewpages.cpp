@@ -1,5 +1,6 @@
 // The Colors, Grid, Copying and Select pages of the preferences dialog.
 
+#include "foundation/applog/msglog.h"
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
 #include "foundation/textformat/strformat.h"
@@ -17,6 +18,7 @@
 #include "platform/system/sys_controls.h"
 #include "platform/system/sys_draw2d.h"
 #include "platform/system/sys_draw3d.h"
+#include "platform/system/sys_windows.h"
 
 #include <algorithm>
 #include <cctype>
@@ -517,6 +519,10 @@ int32_t kvoCopyingPrefsPage::RadioMode() const {
 void kvoCopyingPrefsPage::_SynchControls() {
     if (!m_dialog || !m_objType) return;
     const int32_t mode = m_modesByKind[m_kind];
+    // A mode from the file that no button stands for shows none, and saving takes mode 0.
+    if (mode < 0 || mode > 2)
+        MSGLOG_AddErrorMsg("kvoCopyingPrefsPage::_SynchControls: undefined CopyMode", __FILE__,
+                           __LINE__);
     for (unsigned id : {kMode0, kMode1, kMode2})
         if (auto* b = dynamic_cast<kvoRadioBtnControl*>(m_dialog->FindCtl(id)))
             b->SetChecked((id == kMode0 && mode == 0) || (id == kMode1 && mode == 1) ||
@@ -688,6 +694,9 @@ short kvoSelectPrefsPage::DispatchEvent(unsigned id, kvoEvent& event) {
         else
             m_dialog->SetControlText(kTransparencyText, "Off");
         SYS_SetSelectTransparencyFactor(value);
+        // The view shows the new transparency at once, over the whole window.
+        if (globals && globals->m_curWindow >= 0)
+            SYS_2DWinClip(globals->m_curWindow, -1, -1, -1, -1);
         if (curDrawView) curDrawView->Change(1000);
         event.SetHandled();
         return 1;

@@ -4,6 +4,7 @@
 
 #include "interaction/dialogs/sunlightdlg.h"
 
+#include "display/views/docwindow.h"
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
 #include "foundation/textformat/strformat.h"
@@ -588,8 +589,12 @@ short kvoRenFileDlgC::evtCHK_UseSunlight(kvoEvent& event) {
     if (event.Reason() != 0x600) return 0;
     auto* sun = dynamic_cast<kvoCheckBtnControl*>(FindCtl(kUseSunlight));
     UseSunlight = sun && sun->IsChecked() == 1;
-    if (SunLightRenderProperties* s = RENU_GetSunLightRenderProperties(1))
+    if (SunLightRenderProperties* s = RENU_GetSunLightRenderProperties(1)) {
+        // The switch is the drawing's and stays even after Cancel: the drawing must ask to be
+        // saved.
+        if ((s->m_isOn != 0) != UseSunlight) WINDOW_SetFileChanged(1);
         s->m_isOn = UseSunlight ? 1 : 0;
+    }
     event.SetHandled();
     return 1;
 }

@@ -1167,7 +1167,7 @@ short kvoRenderLibraryDlgC::_NewDecal() {
     const std::string file = path;
     if (!decal.WriteSpecFile(file.c_str(), dialog.category.c_str(), dialog.name.c_str())) return 0;
     auto* spec = new kvoDecalSpec(file.c_str());
-    if (!AddSpec(spec)) {
+    if (!ReplaceUserSpec(spec)) {
         delete spec;
         return 0;
     }
@@ -1175,19 +1175,22 @@ short kvoRenderLibraryDlgC::_NewDecal() {
     return 1;
 }
 
+kvoRenderSpecDB* kvoRenderLibraryDlgC::_DBOf(const kvoRenderSpec* spec) const {
+    int type = -1;
+    if (dynamic_cast<const kvoMaterialSpec*>(spec))
+        type = 3;
+    else if (dynamic_cast<const kvoDecalSpec*>(spec))
+        type = 1;
+    else if (dynamic_cast<const kvoBackgroundSpec*>(spec))
+        type = 0;
+    else if (dynamic_cast<const kvoForegroundSpec*>(spec))
+        type = 2;
+    return DB(type);
+}
+
 short kvoRenderLibraryDlgC::AddSpec(kvoRenderSpec* spec) {
     if (!spec) return 0;
-    kvoRenderSpecDB* db = nullptr;
-    int type = -1;
-    if (dynamic_cast<kvoMaterialSpec*>(spec))
-        type = 3;
-    else if (dynamic_cast<kvoDecalSpec*>(spec))
-        type = 1;
-    else if (dynamic_cast<kvoBackgroundSpec*>(spec))
-        type = 0;
-    else if (dynamic_cast<kvoForegroundSpec*>(spec))
-        type = 2;
-    db = DB(type);
+    kvoRenderSpecDB* db = _DBOf(spec);
     if (!db || !spec->IsValidSpec() || db->FindSpec(spec->Category(), spec->Name())) return 0;
     const bool newCategory = !spec->IsNoneCat() && !db->IsCategory(spec->Category());
     if (!db->AddSpec(spec)) return 0;
@@ -1225,11 +1228,31 @@ short kvoRenderLibraryDlgC::DeleteSpec(kvoRenderSpec* spec) {
         ShowMsgBox(1, text, SS_Text(5834).c_str());
         return 0;
     }
+    _Forget(db, spec);
+    return 1;
+}
+
+void kvoRenderLibraryDlgC::_Forget(kvoRenderSpecDB* db, kvoRenderSpec* spec) {
     db->DeleteSpec(spec);
     spec->ClrPreviewImg();
     _AfterDelete(spec);
     delete spec;
-    return 1;
+}
+
+short kvoRenderLibraryDlgC::ReplaceUserSpec(kvoRenderSpec* spec) {
+    if (!spec) return 0;
+    kvoRenderSpecDB* db = _DBOf(spec);
+    if (!db) return 0;
+    kvoRenderSpec* old = db->FindSpec(spec->Category(), spec->Name());
+    if (old && !old->IsSysDefined()) {
+        // A name matched without regard to case may live in a file of another spelling.
+        if (std::strcmp(old->FileName(), spec->FileName()) != 0) {
+            if (!DeleteSpec(old)) return 0;
+        } else {
+            _Forget(db, old);
+        }
+    }
+    return AddSpec(spec);
 }
 
 void kvoRenderLibraryDlgC::_AfterDelete(kvoRenderSpec* spec) {
@@ -1310,7 +1333,7 @@ short RENLIBDLG_AddUserMaterial(kvoRenderMaterial& material) {
     RENLIBDLG_MenuRenLibraryCB(0, 1);
     if (!RENLIBDLG_pDlg) return 0;
     auto* copy = new kvoMaterialSpec(static_cast<const kvoMaterialSpec&>(material));
-    if (!RENLIBDLG_pDlg->AddSpec(copy)) {
+    if (!RENLIBDLG_pDlg->ReplaceUserSpec(copy)) {
         delete copy;
         return 0;
     }

@@ -63,6 +63,10 @@ public:
     // destroyed. A file that cannot be deleted keeps the library item in its library: 0, and the
     // user is told why.
     short DeleteSpec(kvoRenderSpec* spec);
+    // A user material or decal saved again under its category and name (the user said Yes to
+    // replacing it): the new one takes the old one's place, and the old one's file goes unless
+    // the new one was written over it.
+    short ReplaceUserSpec(kvoRenderSpec* spec);
     short EditUserMaterial(kvoRenderSpec*) { return 0; }
 
     // Grid sizes for a proposed client size, snapped to whole cells.
@@ -94,6 +98,8 @@ public:
 
     kvoRenderSpecDB* CurDB() const;
     kvoRenderSpecDB* DB(int type) const;
+    // The library that holds items of the spec's kind.
+    kvoRenderSpecDB* _DBOf(const kvoRenderSpec* spec) const;
     int CurType() const { return m_curType; }
     int CurCat() const { return m_curCat; }
     unsigned Layout() const { return m_layout; }
@@ -141,6 +147,8 @@ private:
     short _NewMaterial();
     void _UpdatePreviews(bool all);
     void _AfterDelete(kvoRenderSpec* spec);
+    // Takes the library item out of its library and destroys it; its file is left alone.
+    void _Forget(kvoRenderSpecDB* db, kvoRenderSpec* spec);
 
     kvoBackgroundSpecDB m_bgDB;
     kvoDecalSpecDB m_decalDB;

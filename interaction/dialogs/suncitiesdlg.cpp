@@ -1,6 +1,7 @@
 // The city list of the sun light dialog ("cities.ini"), the "Add City" dialog and the sun
 // orientation dialog.
 
+#include "display/views/docwindow.h"
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
 #include "interaction/dialogs/sunlightdlg.h"
@@ -150,6 +151,9 @@ void kvoSunLightSettingsDlgC::evtBTN_Orientation() {
     if (!sun) return;
     sun->m_north = d.north;
     sun->m_up = d.GetUp();
+    // The vectors are the drawing's and stay even when the sun dialog is cancelled: the drawing
+    // must ask to be saved.
+    WINDOW_SetFileChanged(1);
 }
 
 // ---- Add City

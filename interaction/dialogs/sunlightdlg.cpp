@@ -701,6 +701,9 @@ short SUNLIGHTANIMATIONSETDLG() {
     if (!sun) return 1;
     CopyIn(d.v, *sun, true);
     if (!d.Manage()) return 1;
+    // The settings are the drawing's and stay whatever the render-to-file dialog that opened
+    // this one ends with.
+    WINDOW_SetFileChanged(1);
     sun = RENU_GetSunLightRenderProperties(1);
     if (sun) CopyOut(d.v, *sun, true);
     return 1;

@@ -16,11 +16,13 @@
 #include "model/curves/curveutil.h"
 #include "model/entities/entlist.h"
 #include "model/entities/linkmgr.h"
+#include "model/globals/globals.h"
 #include "model/modeler/prof_builder.h"
 #include "model/preferences/prefs.h"
 #include "model/undo/undo.h"
 #include "model/views/view.h"
 #include "platform/system/sys_alert.h"
+#include "platform/system/sys_windows.h"
 #include "platform/ui/menubar.h"
 
 #include <algorithm>
@@ -80,8 +82,10 @@ short MenuAction(unsigned a, unsigned b) {
     } else if (a == 1) {
         // Without a default pattern the hatch tool links an empty hatch to the selection, to be
         // given its pattern later.
+        // The default's scale is held in inches; the apply takes it in the current unit.
         if (xhd_DefHatch.specName[0])
-            xhd_Apply(gSelect, xhd_DefHatch.scale, xhd_DefHatch.rotation, xhd_DefHatch, 1);
+            xhd_Apply(gSelect, UNIT_ConvertTo(xhd_DefHatch.scale, CurrentUnit()),
+                      xhd_DefHatch.rotation, xhd_DefHatch, 1);
         else
             HATCH_CurvesUIO();
     }
@@ -102,6 +106,8 @@ short xhd_Apply(SelectClass* selection, double scale, double rotation,
                 HatchClass::HatchStruct const& settings, short newOnly) {
     if (!selection || !thelist) return 0;
     ENTSEL_NotifySelect(1);
+    // A clip left by an earlier drawing (a drawing view's frame) would cut the hatches drawn here.
+    if (globals && globals->m_curWindow >= 0) SYS_2DWinClip(globals->m_curWindow, -1, -1, -1, -1);
     const double inches = UNIT_ConvertFrom(scale, CurrentUnit());
     bool opened = false;
     auto open = [&] {
@@ -115,14 +121,15 @@ short xhd_Apply(SelectClass* selection, double scale, double rotation,
         if (e->m_flags.type == ENT_HATCH) {
             if (newOnly) continue;
             auto* h = static_cast<HatchClass*>(e);
-            h->DrawAllWindows(kDrawErase);
+            // The wider erase also takes the highlight of the selected hatch away.
+            h->DrawAllWindows(kDrawEraseOutline);
             open();
             h->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
             *h = settings;
             h->SetScale(inches, 1);
             h->SetRotation(rotation);
             h->Regen();
-            h->DrawAllWindows(kDrawNormal);
+            h->DrawAllWindows(kDrawInvalidate);
             result = 1;
         } else if (HatchClass::IsHatchableEnt(e)) {
             if (e->m_flags.type == ENT_GROUP) {

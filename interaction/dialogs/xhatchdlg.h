@@ -18,7 +18,8 @@ class SelectClass;
 
 void XHATCHDLG_Install();
 
-// The default hatch: its scale in the current length unit, its rotation in degrees.
+// The default hatch: its scale in inches (1 the pattern's natural size, whatever the unit: the
+// palette shows and takes it in the current unit), its rotation in degrees.
 extern HatchClass::HatchStruct xhd_DefHatch;
 
 // The hatch file: path as given, else the application's "XHatch.ini" (built once).

@@ -176,6 +176,8 @@ void kvoCrossHatchDlgC::_HatchSelChg(short force) {
     if (!d->pattern) return;
     ++xhd_Redraw;
     m_settings = *d->pattern;
+    // A pattern's scale is inches (its natural size at 1): shown in the current unit.
+    m_settings.scale = UNIT_ConvertTo(m_settings.scale, CurrentUnit());
     SetControlText(kScale, m_settings.scale, 4, 0);
     SetControlAngle(kRotation, m_settings.rotation, 0);
     if (--xhd_Redraw <= 0) Invalidate();
@@ -253,6 +255,7 @@ short kvoCrossHatchDlgC::Update(SelectClass* selection) {
         if (!sameName) m_settings.specName[0] = 0;
     } else {
         m_settings = xhd_DefHatch;
+        m_settings.scale = UNIT_ConvertTo(xhd_DefHatch.scale, unit);
     }
     _SetControlsTo(m_settings.specName[0] ? m_settings.specName : nullptr,
                    sameScale ? m_settings.scale : AmbigScale,
@@ -312,7 +315,7 @@ void kvoCrossHatchDlgC::_DoApply() {
     if (m_defaultMode) {
         ENTSEL_NotifySelect(1);
         xhd_DefHatch = m_settings;
-        xhd_DefHatch.scale = scale;
+        xhd_DefHatch.scale = UNIT_ConvertFrom(scale, CurrentUnit());
         xhd_DefHatch.rotation = rotation;
         ENTSEL_NotifySelect(2);
         return;

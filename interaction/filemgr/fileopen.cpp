@@ -234,7 +234,8 @@ short ReadNative(FileNameSpec& file, short type, short openMode, bool hadEntitie
     flags.ProcessFlags();
     if (!flags.zoomExtents && curDrawView) curDrawView->Change(1);
     if (type != 2) {
-        if (prefs && prefs->m_filing) prefs->m_filing->FileListPushEntry(file);
+        // What a damaged file gave is an untitled copy, not that file.
+        if (prefs && prefs->m_filing && !recovered) prefs->m_filing->FileListPushEntry(file);
         if (prefs && prefs->m_filing && prefs->m_filing->m_netFileSharing && !file.readOnly &&
             !insert && !recovered)
             file.SetReadOnly(1);
@@ -544,8 +545,8 @@ short FILE_OpenFromFinder(FileNameSpec file, char mode, short newWindow, double 
     } else {
         file.untitled = 0;
         FILECMD_SetDrawingFile(file);
+        if (prefs && prefs->m_filing) prefs->m_filing->FileListPushEntry(file);
     }
-    if (prefs && prefs->m_filing) prefs->m_filing->FileListPushEntry(file);
     flags.ProcessFlags();
     UpdateAfterRead();
     if (globals) {

@@ -14,6 +14,9 @@
 #include "model/entities/layers.h"
 #include "model/entities/linkmgr.h"
 #include "model/exchange/folder_c.h"
+#include "model/globals/globals.h"
+#include "model/solids/solid.h"
+#include "model/solids/solidhist.h"
 #include "model/undo/undo.h"
 
 #include <cstdio>
@@ -125,6 +128,14 @@ BomMeasureHooks gMeasure;
 
 bool IsSolid(EntData const* e) {
     return e->m_flags.type == ENT_SOLID;
+}
+
+// Where an entity's rows live: a solid's on the container of its history, so that they stay
+// with the part as features are added; create makes the container when there is none.
+EntData* RecordHolder(EntData* e, bool create) {
+    if (!e || !IsSolid(e)) return e;
+    SolidClass* container = SOLIDU_GetHistoryContainer(static_cast<SolidClass*>(e), create);
+    return container ? container : e;
 }
 
 AttributeClass* AsRecord(EntData* e) {
@@ -521,17 +532,23 @@ void BOM_InitDefaultList(kvoList& templates) {
 
 std::vector<AttributeClass*> BOM_Records(EntData* e, bool withDeleted) {
     std::vector<AttributeClass*> out;
-    if (!e || !e->m_links) return out;
-    kvoList linked;
-    LINK_GetLinks(linked, e, LINK_DIR_CHILD, LINK_ATT_BOM);
-    for (long i = 0; i < linked.Qty(); ++i)
-        if (AttributeClass* a = AsRecord(static_cast<EntData*>(linked.Data(i))))
-            if (withDeleted || !a->m_flags.deleted) out.push_back(a);
+    if (!e) return out;
+    // A solid's rows are its container's; rows linked to the solid itself still count.
+    EntData* holder = RecordHolder(e, false);
+    for (EntData* owner : {holder, holder == e ? nullptr : e}) {
+        if (!owner || !owner->m_links) continue;
+        kvoList linked;
+        LINK_GetLinks(linked, owner, LINK_DIR_CHILD, LINK_ATT_BOM);
+        for (long i = 0; i < linked.Qty(); ++i)
+            if (AttributeClass* a = AsRecord(static_cast<EntData*>(linked.Data(i))))
+                if (withDeleted || !a->m_flags.deleted) out.push_back(a);
+    }
     return out;
 }
 
 AttributeClass* BOM_AttachRow(AttributeClass const* templ, EntData* e) {
     if (!templ || !e || !thelist) return nullptr;
+    e = RecordHolder(e, true);
     auto* row = new (std::nothrow) AttributeClass;
     if (!row) return nullptr;
     row->Copy(templ);
@@ -615,6 +632,7 @@ void BOM_UpdateEntityDrivenTypes(EntData* records) {
 
 void BOM_CopyAttributes(EntData* from, EntData* to, short) {
     if (!from || !to || !thelist) return;
+    to = RecordHolder(to, true);
     for (AttributeClass* a : BOM_Records(from)) {
         if (a->m_flags.subtype != kAttRow) continue;
         EntData* c = a->Copy(Matrix4());
@@ -633,13 +651,30 @@ void AddUnique(EntData* e, kvoList& list) {
     list.Add(e);
 }
 
-void BOM_MakeEntityList(const char* templateName, kvoList& entities, short) {
+void BOM_MakeEntityList(const char* templateName, kvoList& entities, short flag) {
     if (!thelist || !templateName) return;
+    AuxViewClass* active = globals ? globals->m_activeAuxView : nullptr;
     for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
         EntData* e = el->Data();
         if (!e || e->m_flags.deleted || !e->CheckFlags() || e->m_flags.type == ENT_ATTRIBUTE)
             continue;
-        if (HasRecordOf(e, templateName)) AddUnique(e, entities);
+        if (e->m_flags.type == ENT_AUXVIEW) {
+            // A drawing view lists the model it was made from: the one being edited, or every
+            // one when none is and the caller asks for the whole sheet (flag 0).
+            if (active ? static_cast<EntData*>(active) != e : flag != 0) continue;
+            EntData* model = nullptr;
+            for (long n = 1; LINK_GetPLink(e->m_links, LINK_AUXVIEW_PARENT, short(n), &model);
+                 ++n) {
+                EntData* holder = RecordHolder(model, false);
+                if (holder && HasRecordOf(holder, templateName)) AddUnique(holder, entities);
+            }
+            continue;
+        }
+        EntData* holder = RecordHolder(e, false);
+        if (HasRecordOf(holder, templateName))
+            AddUnique(holder, entities);
+        else if (holder != e && HasRecordOf(e, templateName))
+            AddUnique(e, entities); // rows linked to the solid itself
     }
 }
 

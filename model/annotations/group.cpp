@@ -12,12 +12,17 @@
 #include "foundation/geometry/mat.h"
 #include "model/curves/curveutil.h"
 #include "model/entities/entlist.h"
+#include "model/entities/entselect.h"
 #include "model/entities/entutil.h"
 #include "model/entities/layers.h"
 #include "model/globals/globals.h"
+#include "model/preferences/displayprefs.h"
 #include "model/undo/undo.h"
+#include "model/views/dsp.h"
+#include "model/views/view.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <new>
 #include <type_traits>
@@ -309,8 +314,19 @@ short GroupClass::Modify(short mode, Matrix4 m, Pt3D* p) {
         WalkGuard guard(this);
         if (guard.entered) {
             if (mode != 1 && m_pts) MAT_MultPts(NumDefPts, m_pts, m);
-            for (EntData* member : GROUP_Members(this))
-                member->Modify(2, m, nullptr);
+            for (EntData* member : GROUP_Members(this)) {
+                // A curve that cannot take the matrix (a circle under a non-uniform scale)
+                // becomes one that can, and stays a member.
+                EntData* target =
+                    GROUP_MemberScaleCheck ? GROUP_MemberScaleCheck(member, m) : member;
+                if (!target) target = member;
+                if (target != member) {
+                    target->m_flags.groupKind = m_flags.subtype;
+                    target->m_flags.membership = 2;
+                    target->m_flags.selected = 0;
+                }
+                target->Modify(2, m, nullptr);
+            }
             if (mode != 1) m_info.instance = m_info.instance * m;
         }
     }
@@ -373,8 +389,43 @@ short GroupClass::Regen() {
 void GroupClass::Draw(short mode) {
     if (m_flags.subtype == kGroupEmpty) return;
     if (m_flags.selected && mode == kDrawNormal) mode = kDrawHighlight;
+    ENTU_SetColor(this, mode, nullptr);
     WalkGuard guard(this);
     if (!guard.entered) return;
+    if (std::abs(mode) == kDrawXor) {
+        // A rubber band is the group's box.
+        if (m_pts && NumDefPts == 8 && curview) {
+            const Pt3D n = curview->viewNorm;
+            const bool alongAxis =
+                std::fabs(n.x) == 1 || std::fabs(n.y) == 1 || std::fabs(n.z) == 1;
+            if (alongAxis) {
+                Pt3D lo, hi;
+                DSP_BoxViewExtents(m_pts[0], m_pts[6], &lo, &hi);
+                const double xs[5] = {lo.x, hi.x, hi.x, lo.x, lo.x};
+                const double ys[5] = {lo.y, lo.y, hi.y, hi.y, lo.y};
+                Pt3D rect[5];
+                for (int i = 0; i < 5; ++i)
+                    curview->ViewToMod(xs[i], ys[i], 0, &rect[i].x, &rect[i].y, &rect[i].z);
+                DSP_DrawLine(5, rect, nullptr, 2);
+            } else {
+                DSP_DrawBox(m_pts);
+            }
+        }
+    } else {
+        DrawMembers(mode);
+    }
+    if (globals) globals->m_drawn = 1;
+    if ((m_flags.displayBits & 1) && !HasBBox()) {
+        ENTU_SetColor(this, mode, nullptr);
+        Hilite(2, mode);
+    }
+    if (!PREFS_DisplayPrefs().m_selectByColor && (mode == kDrawHighlight || m_flags.selected))
+        ENTSEL_DrawEnds(this, mode);
+    if (m_numSelectPIds > 0) ENTU_DrawSelectMarkers(this, mode);
+    if (m_flags.selected) DrawBBox(mode);
+}
+
+void GroupClass::DrawMembers(short mode) {
     const bool twoPass = GROUP_TwoPass != 0;
     for (EntData* member : GROUP_Members(this)) {
         if (m_info.layerCheck && !LayerShown(member)) continue;

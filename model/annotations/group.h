@@ -70,6 +70,8 @@ public:
     GroupInfo const& Info() const { return m_info; }
 
 private:
+    // Each member drawn in the pass the group's transparency chooses.
+    void DrawMembers(short mode);
     GroupInfo m_info;
 };
 
@@ -109,6 +111,9 @@ void GROUP_Draw2D(short mode, GroupClass* group);
 using GroupHitHook = short (*)(EntData* group, SelectStruct const& request, double* box,
                                SelectInfoStruct* info, short memberHit);
 void GROUP_SetHitHook(GroupHitHook hook);
+// A member about to be transformed by m: itself, or the entity that stands in for it when it
+// cannot take m (the transform tools' scale check, which the shell installs).
+inline EntData* (*GROUP_MemberScaleCheck)(EntData* member, Matrix4 const& m) = nullptr;
 
 // Makes instances of the members a transform by m needs and moves each member's group link to
 // its instance. The number of members replaced.

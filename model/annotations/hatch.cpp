@@ -10,6 +10,7 @@
 #include "model/annotations/group.h"
 #include "model/annotations/poly.h"
 #include "model/curves/line.h"
+#include "model/drafting/auxview.h"
 #include "model/entities/entheader.h"
 #include "model/entities/entlist.h"
 #include "model/entities/entutil.h"
@@ -591,10 +592,19 @@ bool HatchClass::LoadCrvList(std::vector<EntData*>& list) {
             list.push_back(parent);
         }
     } else if (sub == HATCH_SECTION) {
-        // The drawing view's children come with the drawing views.
+        // A section hatch of a drawing view is bounded by the view's own curves.
         EntData* view = nullptr;
-        if (LINK_GetPLink(m_links, LINK_HATCH, 1, &view) && view && view->ClassType() != 31)
-            list.push_back(view);
+        if (LINK_GetPLink(m_links, LINK_HATCH, 1, &view) && view) {
+            if (view->m_flags.type == ENT_AUXVIEW) {
+                kvoList children;
+                static_cast<AuxViewClass*>(view)->GetChildren(LINK_AUXVIEW_CHILD, &children);
+                for (long i = 0; i < children.Qty(); ++i)
+                    if (auto* e = static_cast<EntData*>(children.Data(i)); e && e != this)
+                        list.push_back(e);
+            } else {
+                list.push_back(view);
+            }
+        }
     }
     return !list.empty();
 }

@@ -4,11 +4,15 @@
 #include "foundation/filestream/fileio_state.h"
 #include "foundation/geometry/mat.h"
 #include "model/entities/entheader.h"
+#include "model/entities/entsnap.h"
 #include "model/entities/entutil.h"
 #include "model/entities/layers.h"
 #include "model/entities/linkmgr.h"
+#include "model/globals/globals.h"
 #include "model/undo/undo.h"
 #include "platform/system/sys_draw2d.h"
+#include "platform/system/sys_fonts.h"
+#include "platform/system/sys_textfont.h"
 
 #include <cstring>
 #include <new>
@@ -76,8 +80,11 @@ HotButtonClass::HotButtonClass(Pt3D const* p) : HotButtonClass() {
 
 short HotButtonClass::LabelWidth() const {
     if (m_data.width) return m_data.width;
+    // Measured in the face's own style, so a click is judged by the width that is drawn.
+    TextData style(gPromptFont, 0, 0.0f, 0.0f);
+    style.pixelSize = 10;
     short height = 0;
-    return G2D_getstrwidth(m_data.label, &height);
+    return G2D_getstrwidth(style, m_data.label, &height);
 }
 
 short HotButtonClass::WriteOther(long file, char mode, short) {
@@ -157,6 +164,7 @@ EntData* HotButtonClass::Copy(Matrix4 const& m) {
 
 short HotButtonClass::Regen() {
     CalcExtents(17);
+    ENTSNAP_UpdateEntity(this);
     LINK_SetRegenDue(0, this);
     m_flags.regenDue = 0;
     return 1;
@@ -168,6 +176,7 @@ void HotButtonClass::Draw(short mode) {
         return;
     short cx = 0, cy = 0;
     if (!gHooks.toWindow(m_pts[0], &cx, &cy)) return;
+    if (globals) globals->m_drawn = 1;
     short w = LabelWidth();
     if (w <= 0) w = short(10 * std::strlen(m_data.label));
     gHooks.draw(this, mode, cx, cy, w);

@@ -8,6 +8,7 @@
 #include "model/entities/entdata.h"
 #include "model/entities/entheader.h"
 #include "model/entities/entlist.h"
+#include "model/entities/entselect.h"
 #include "model/globals/globals.h"
 
 #include <algorithm>
@@ -359,6 +360,8 @@ long StyleMgr::ChangeUnits() {
         if (globals && globals->m_linePen.GetPenStyle() == k)
             globals->m_linePen.SetPenStyle(nullptr, static_cast<unsigned char>(k));
     }
+    // The selection showed the old weights: it is let go rather than left stale.
+    if (EntSelection* sel = ENTSEL_Current()) sel->DeSelect(1);
     return builtIn;
 }
 

@@ -5,6 +5,7 @@
 #include "foundation/base/safemalloc.h"
 #include "foundation/entities/drawmodes.h"
 #include "foundation/geometry/mat.h"
+#include "model/entities/entselect.h"
 #include "model/entities/entutil.h"
 #include "model/entities/linkmgr.h"
 #include "model/globals/globals.h"
@@ -596,5 +597,14 @@ void PictClass::Draw(short mode) {
                             kPictIconId, 0);
         if (frame) G2D_box(short(x0 + 1), short(y0 + 1), short(x1 - 1), short(y1 - 1));
     }
+    if (m_flags.displayBits & ENT_SHOW_POINTS) {
+        // At its pixel size only corner 0 places the picture.
+        const int32_t all = NumDefPts;
+        if (!m_data.scaleToCorners) NumDefPts = 1;
+        Hilite(2, drawMode);
+        NumDefPts = all;
+    }
     if (globals) globals->m_drawn = 1;
+    if (!selectFrame && (drawMode == kDrawHighlight || m_flags.selected))
+        ENTSEL_DrawEnds(this, drawMode);
 }

@@ -138,6 +138,9 @@ short PictInExtents(EntData* picture, int x, int y);
 using PictSelectHook = short (*)(PictClass& picture, SelectStruct const& request, double* box,
                                  SelectInfoStruct* hit);
 void PICT_SetSelectHook(PictSelectHook hook);
+// The picture tool (placing a picture file chosen in the open dialog at a click), kept by the
+// shell so that the text palette's option can start it; nothing happens when none is installed.
+inline short (*PICT_ToolProc)(short kind) = nullptr;
 // Undo callback: puts width, height, scale flag and display mode back.
 short RestorePictData(EntData* entity, long* data, long length);
 

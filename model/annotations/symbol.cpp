@@ -11,10 +11,16 @@
 #include "foundation/geometry/mat.h"
 #include "model/entities/cplane.h"
 #include "model/entities/entlist.h"
+#include "model/entities/entselect.h"
+#include "model/entities/enttypes.h"
 #include "model/entities/entutil.h"
 #include "model/entities/linkmgr.h"
 #include "model/globals/globals.h"
+#include "model/preferences/displayprefs.h"
 #include "model/undo/undo.h"
+#include "model/views/dsp.h"
+#include "model/views/view.h"
+#include "platform/system/sys_draw2d.h"
 
 #include <algorithm>
 #include <cmath>
@@ -202,14 +208,18 @@ void SymbolClass::GetExtents(short mode, Pt3D* min, Pt3D* max) {
     bool any = false;
     for (EntData* m : SYMBOL_Members(def)) {
         Pt3D lo(kUnbounded, kUnbounded, kUnbounded), hi(-kUnbounded, -kUnbounded, -kUnbounded);
-        m->GetExtents(mode == 4 ? 0 : mode, &lo, &hi);
+        // In view coordinates (mode 4) the box goes through the matrix in model coordinates
+        // and is projected after.
+        const bool view = (mode & 4) != 0 && curview;
+        m->GetExtents(view ? short(mode & ~4) : mode, &lo, &hi);
         if (!(std::fabs(lo.x) < kUnbounded && std::fabs(lo.y) < kUnbounded &&
               std::fabs(hi.x) < kUnbounded && std::fabs(hi.y) < kUnbounded))
             continue;
-        if (instance) {
+        if (instance || view) {
             Pt3D box[8];
             GEOMU_ExtentsToBox(lo, hi, box);
-            MAT_MultPts(8, box, m_info.matrix);
+            if (instance) MAT_MultPts(8, box, m_info.matrix);
+            if (view) curview->ModToView(8, box, 0);
             GEOMU_BoxToExtents(box, &lo, &hi);
         }
         min->x = std::min(min->x, lo.x);
@@ -280,18 +290,51 @@ void SymbolClass::Draw(short mode) {
     if (m_flags.subtype == kSymbolNone) return;
     if (m_flags.selected && mode == kDrawNormal) mode = kDrawHighlight;
     ENTU_SetColor(this, mode, nullptr);
-    if (m_flags.subtype == kSymbolDefinition) {
+    auto members = [&](SymbolClass* def, Matrix4 const& m) {
+        if (!def || !gDrawThrough) return;
+        WalkGuard guard(this);
+        WalkGuard defGuard(def);
+        if (!guard.entered || (def != this && !defGuard.entered)) return;
+        DrawContext context{this, def, mode};
+        gDrawThrough(m, DrawMembers, &context);
+    };
+    if (std::abs(mode) == kDrawXor) {
+        // A rubber band shows the extents' box, not every member.
+        if (!m_extents) CalcExtents(17);
+        if (m_extents && curview) {
+            const Pt3D lo = m_extents->modelMin, hi = m_extents->modelMax;
+            if (std::fabs(hi.x - lo.x) > 1e-4 && std::fabs(hi.y - lo.y) > 1e-4 &&
+                std::fabs(hi.z - lo.z) > 1e-4) {
+                DSP_DrawBoxExtents(lo, hi);
+            } else {
+                short x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+                curview->ModToWin(lo, &x0, &y0);
+                curview->ModToWin(hi, &x1, &y1);
+                G2D_box(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1));
+            }
+        }
+    } else if (m_flags.subtype == kSymbolDefinition) {
         // A drawn definition can't be picked up and moved.
         m_flags.locked = 1;
-        return;
+        Pt3D base = m_pts && NumDefPts > 0 ? m_pts[0] : Pt3D(0, 0, 0);
+        if (!gDrawParentOrigin) {
+            // Kept inside the preview's limits, a hundredth of their span from the edge.
+            auto keep = [](double v, double lo, double hi) {
+                const double in = (hi - lo) / 100;
+                return v < lo ? lo + in : v > hi ? hi - in : v;
+            };
+            base.x = keep(base.x, gCor1.x, gCor2.x);
+            base.y = keep(base.y, gCor1.y, gCor2.y);
+        }
+        DSP_DrawOrigin(mode, base);
+        if (!gDrawParentOrigin) members(this, m_info.matrix);
+    } else {
+        members(DefinitionOf(this), m_info.matrix);
     }
-    SymbolClass* def = DefinitionOf(this);
-    if (!def || !gDrawThrough) return;
-    WalkGuard guard(this);
-    WalkGuard defGuard(def);
-    if (!guard.entered || !defGuard.entered) return;
-    DrawContext context{this, def, mode};
-    gDrawThrough(m_info.matrix, DrawMembers, &context);
+    if (globals) globals->m_drawn = 1;
+    if (m_flags.displayBits & ENT_SHOW_POINTS) Hilite(2, mode);
+    if (!PREFS_DisplayPrefs().m_selectByColor && (mode == kDrawHighlight || m_flags.selected))
+        ENTSEL_DrawEnds(this, mode);
 }
 
 short SymbolClass::EntSelect(SelectStruct const& request, double* box, SelectInfoStruct* info) {

@@ -86,6 +86,10 @@ using SymbolDrawThroughHook = void (*)(Matrix4 const& m, void (*draw)(void*), vo
 using SymbolHitHook = short (*)(SymbolClass* symbol, SelectStruct const& request, double* box,
                                 SelectInfoStruct* info);
 void SYMBOL_SetViewHooks(SymbolDrawThroughHook draw, SymbolHitHook hit);
+// A definition draws its origin marker alone (1, the rule) or, while a preview draws it (0), its
+// members too, with the marker kept inside the preview's view limits gCor1..gCor2.
+inline unsigned char gDrawParentOrigin = 1;
+inline Pt3D gCor1, gCor2;
 
 // The symbol editor's exit button in a drawing window of width w and height h: whether a click
 // at the window point hits it.

@@ -469,8 +469,8 @@ void TextClass::ModifyAngle(float a) {
 }
 
 bool TextClass::IsTrueType() const {
-    // Entry 0, the system font, is never an outline family in a table the platform fills.
-    for (short i = 0; i < gFontTable.Qty(); ++i)
+    // From entry 1 on: entry 0 is the system font, never an outline family.
+    for (short i = 1; i < gFontTable.Qty(); ++i)
         if (gFontTable[i].fontId == m_font) return gFontTable[i].trueType != 0;
     return false;
 }

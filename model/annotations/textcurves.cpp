@@ -11,6 +11,7 @@
 #include "platform/system/sys_fonts.h"
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -25,12 +26,14 @@ Pt3D P(DPt3D const& p) {
 // SYS_TextToBezier works at size 120: one unit is 1/120 of the text height.
 constexpr double kOutlineUnits = 120.0;
 
-// The text's plane: its first point, the directions of the baseline and of the glyphs' up.
+// The text's plane as its drawing places the glyphs (TextClass::PlaceContours): its first point
+// (a box text's one height lower), the baseline along the text's x axis turned by its angle,
+// stretched by that axis's length, and the glyphs' up.
 struct Frame {
     Pt3D origin, x, y;
-    double scale = 1.0;
+    double scale = 1.0, stretch = 1.0;
     Pt3D At(double u, double v) const {
-        const double a = u * scale, b = v * scale;
+        const double a = u * stretch * scale, b = v * scale;
         return Pt3D(origin.x + a * x.x + b * y.x, origin.y + a * x.y + b * y.y,
                     origin.z + a * x.z + b * y.z);
     }
@@ -38,12 +41,18 @@ struct Frame {
 
 Frame FrameOf(TextClass const& text) {
     Frame f;
+    float height = 0;
+    text.GetHeight(&height, 1);
     if (text.AllocatedPts() && text.NumDefPts > 0) f.origin = text.GetPts(0);
+    if (text.m_flags.subtype == TEXT_SUB_BOX) f.origin = f.origin - Pt3D(0, double(height), 0);
     Pt3D n = text.m_normal;
     if (!n.normalize()) n = Pt3D(0, 0, 1);
-    // The baseline runs along world x in the top view and stays level in the others.
-    Pt3D x = std::fabs(n.z) > 0.999 ? Pt3D(1, 0, 0) : (Pt3D(0, 0, 1) ^ n);
-    x.normalize();
+    // An axis not in the plane (or none) gives the plane's own: level in side views.
+    Pt3D x = text.m_xAxis;
+    if (!x.normalize() || std::fabs(x.x * n.x + x.y * n.y + x.z * n.z) > 1e-6) {
+        x = std::fabs(n.z) > 0.999 ? Pt3D(1, 0, 0) : (Pt3D(0, 0, 1) ^ n);
+        x.normalize();
+    }
     Pt3D y = n ^ x;
     // A screen text is converted as plane text at angle 0.
     const double angle =
@@ -51,8 +60,8 @@ Frame FrameOf(TextClass const& text) {
     const double c = std::cos(angle), s = std::sin(angle);
     f.x = Pt3D(x.x * c + y.x * s, x.y * c + y.y * s, x.z * c + y.z * s);
     f.y = n ^ f.x;
-    float height = 0;
-    text.GetHeight(&height, 1);
+    const double l = text.m_xAxis.length();
+    if (std::fabs(l - 1.0) > 1e-4 && l > 0) f.stretch = l;
     f.scale = std::fabs(double(height)) / kOutlineUnits;
     return f;
 }
@@ -165,6 +174,8 @@ void FreeSlots(std::vector<CharContours>& slots) {
 }
 
 // One character's curves: the text's layer and pen, appended to curves and, as a group, to groups.
+// The pieces stay the glyph's exact lines and quadratic arcs: joining tangent pieces by a fit
+// would move the outline and take the exact area from the solids built on it.
 void Deliver(TextClass* text, std::vector<CurveClass*> const& glyph, kvoList* curves,
              kvoList* groups, long& made) {
     if (glyph.empty()) return;
@@ -245,7 +256,9 @@ long TEXT_ToCurveList(TextClass* text, kvoList* curves, kvoList* groups) {
     // The curves take the text's pen drawn solid.
     const pwLineFont pen = text->m_flags.pen;
     text->m_flags.pen.SetLineStyle(0);
-    const bool outline = text->IsTrueType() && text->m_flags.subtype != TEXT_SUB_CURVE;
+    // A text of several lines is taken from its built outlines, which stand line under line.
+    const bool outline = text->IsTrueType() && text->m_flags.subtype != TEXT_SUB_CURVE &&
+                         !std::strstr(text->m_text, "\\P");
     const long made =
         outline ? OutlineCurves(text, curves, groups) : BuiltCurves(text, curves, groups);
     text->m_flags.pen = pen;

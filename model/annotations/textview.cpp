@@ -9,6 +9,7 @@
 #include "model/exchange/postscript.h"
 #include "model/geometry/polygon.h"
 #include "model/globals/globals.h"
+#include "model/preferences/displayprefs.h"
 #include "model/views/dsp.h"
 #include "model/views/view.h"
 #include "platform/system/sys_draw2d.h"
@@ -98,8 +99,13 @@ void DrawContours(CharContours* cc, short n, short mode, short pen) {
                     for (long j = 0; j < count; ++j)
                         curview->ModToWin(pts[j].x, pts[j].y, pts[j].z, &xs[size_t(j)],
                                           &ys[size_t(j)]);
-                    G2D_DrawPoly(c.inner ? 20 : 1, short(count), xs.data(), ys.data(),
-                                 short(std::abs(pen) == 0 ? 0 : 1));
+                    // A rubber band inverts (an inner contour twice, which keeps its hole), an
+                    // erase paints the background, anything else fills.
+                    const short kind = std::abs(pen) == kDrawXor ? short(kDrawXor)
+                                       : (pen == kDrawErase || std::abs(pen) == kDrawEraseOutline)
+                                           ? short(kDrawErase)
+                                           : short(kDrawNormal);
+                    G2D_DrawPoly(c.inner ? 20 : 1, short(count), xs.data(), ys.data(), kind);
                 } else {
                     std::vector<Pt3D> line(static_cast<size_t>(count));
                     for (long j = 0; j < count; ++j)
@@ -122,13 +128,15 @@ void DrawScreenText(TextClass* t, short mode) {
     SYS_SetFont(t->m_font, px, t->m_style);
     short x = 0, y = 0;
     curview->ModToWin(t->m_pts[0], &x, &y);
-    if (globals && globals->m_postScript) {
+    const bool multiLine = std::strstr(t->m_text, "\\P") != nullptr;
+    // PostScript takes single lines only.
+    if (globals && globals->m_postScript && !multiLine) {
         char family[65] = {};
         TEXT_GetFamilyName(t->GetTextType(), family, sizeof family);
         PS_SetFont(family, px, t->m_style);
         PS_DrawText(t->Color(), x, y, t->m_text);
     }
-    if (!std::strstr(t->m_text, "\\P")) {
+    if (!multiLine) {
         G2D_writes(x, y, t->m_text);
         return;
     }
@@ -181,6 +189,8 @@ void Draw(TextClass* t, short mode) {
     if (!t->m_pts || t->NumDefPts < 1) return;
     const short effective =
         (mode == kDrawNormal && t->m_flags.selected) ? short(kDrawHighlight) : mode;
+    // A bold stroke-font text has no bold glyphs: its strokes are drawn twice as wide.
+    t->m_flags.pen.SetWidth((t->IsStroke() && (t->m_style & kTextBold)) ? 2.0f : 1.0f);
     ENTU_SetColor(t, effective, nullptr);
     SYS_3D_SetLineWidth(1);
     if (t->m_flags.subtype == TEXT_SUB_SCREEN && curview &&
@@ -192,14 +202,17 @@ void Draw(TextClass* t, short mode) {
         DrawTextBody(t, effective);
     if (globals) globals->m_drawn = 1;
     if (t->m_flags.displayBits & 1) t->Hilite(2, effective);
-    if (std::abs(effective) == kDrawHighlight || t->m_flags.selected) ENTSEL_DrawEnds(t, effective);
+    if (!PREFS_DisplayPrefs().m_selectByColor &&
+        (std::abs(effective) == kDrawHighlight || t->m_flags.selected))
+        ENTSEL_DrawEnds(t, effective);
     if (t->m_numSelectPIds > 0) ENTU_DrawSelectMarkers(t, effective);
 }
 
 short Select(TextClass* t, SelectStruct const& request, double* box, SelectInfoStruct* hit) {
     (void)request;
     if (!curview || !box || !t->m_pts || t->NumDefPts < 1) return 0;
-    // Any contour point inside the pick rectangle.
+    // Any contour point inside the pick rectangle. One pick is enough even when all hits are
+    // asked for: every further one would repeat pick id 0 at the insertion point.
     for (short i = 0; t->m_contours && i < t->m_contourCount; ++i)
         for (int32_t k = 0; t->m_contours[i].contours && k < t->m_contours[i].count; ++k) {
             Contour const& c = t->m_contours[i].contours[k];

@@ -9,6 +9,7 @@
 #include "model/curves/line.h"
 #include "model/dimensions/ndimgeom.h"
 #include "model/dimensions/ndimkinds.h"
+#include "model/dimensions/ndimlinear.h"
 #include "model/entities/entutil.h"
 #include "model/entities/linkmgr.h"
 
@@ -34,8 +35,11 @@ long ExtensionKind(DimenClass const& d) {
     return long(d.dimLinePts[0].y);
 }
 
+bool IsLine(EntData const* e) {
+    return e && e->m_flags.type == ENT_LINE && e->m_pts && e->NumDefPts >= 2;
+}
 bool TwoPointLine(EntData const* e) {
-    return e && e->m_flags.type == ENT_LINE && e->m_pts && e->NumDefPts == 2;
+    return IsLine(e) && e->NumDefPts == 2;
 }
 
 std::vector<Pt3D> DisplayPoints(DimenClass const& d) {
@@ -80,7 +84,7 @@ short DIMANGLE_ProcessAngularLines(DimenClass& d, EntData* lines[2], Pt3D const&
     if (!lines || !lines[0] || !lines[1] || !pts) return 0;
     Pt3D p[4];
     bool have = false;
-    if (TwoPointLine(lines[0]) && TwoPointLine(lines[1])) {
+    if (IsLine(lines[0]) && IsLine(lines[1])) {
         p[0] = lines[0]->m_pts[0], p[1] = lines[0]->m_pts[1];
         p[2] = lines[1]->m_pts[0], p[3] = lines[1]->m_pts[1];
         have = true;
@@ -88,9 +92,14 @@ short DIMANGLE_ProcessAngularLines(DimenClass& d, EntData* lines[2], Pt3D const&
     if (d.m_links) {
         EntData *first = nullptr, *second = nullptr;
         d.GetDimParents(&first, &second);
-        if (!TwoPointLine(first) || !TwoPointLine(second)) return 0;
-        p[0] = first->m_pts[0], p[1] = first->m_pts[1];
-        p[2] = second->m_pts[0], p[3] = second->m_pts[1];
+        if (!first || !second) return 0;
+        // A solid parent is measured along its referenced edge.
+        CurveClass *c1 = nullptr, *c2 = nullptr;
+        DIM_GetDimPoint(&d, first, 1, &c1, nullptr);
+        DIM_GetDimPoint(&d, second, 0, &c2, nullptr);
+        if (!TwoPointLine(c1) || !TwoPointLine(c2)) return 0;
+        p[0] = c1->m_pts[0], p[1] = c1->m_pts[1];
+        p[2] = c2->m_pts[0], p[3] = c2->m_pts[1];
         have = true;
     }
     if (!have) return 0;

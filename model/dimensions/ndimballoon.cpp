@@ -3,6 +3,7 @@
 #include "model/dimensions/ndimballoon.h"
 
 #include "foundation/base/kvolist.h"
+#include "foundation/geometry/mathu.h"
 #include "model/annotations/text.h"
 #include "model/curves/circle.h"
 #include "model/curves/curve.h"
@@ -181,7 +182,7 @@ Pt3D GetLeaderStartPt(DimenClass const& d, double* dotOut, Pt3D* ulOut, Pt3D* lr
         r = p1;
     } else if (!landing && sub == kSlot) {
         Pt3D m = p1 + Mul(dir, 0.3 * w);
-        if (std::fabs(dot) > 1e-12) m = m + Mul(x, dot > 0 ? 0.2 * w : -0.2 * w);
+        if (!MATHU_ValIsZero(dot)) m = m + Mul(x, dot > 0 ? 0.2 * w : -0.2 * w);
         around(m);
         r = p1;
     } else {

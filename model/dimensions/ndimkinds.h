@@ -36,5 +36,7 @@ struct DimenKindDrawHooks {
                   double width, short kind, short mode) = nullptr;
     // The current view's viewing direction (false without a view).
     bool (*viewDir)(Pt3D* dir) = nullptr;
+    // Sets the 2D pen width in pixels and gives the previous one.
+    short (*penWidth)(short pixels) = nullptr;
 };
 DimenKindDrawHooks& DIMEN_KindDrawHooks();

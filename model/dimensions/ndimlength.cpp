@@ -5,6 +5,7 @@
 #include "model/dimensions/ndimlength.h"
 
 #include "foundation/base/kvolist.h"
+#include "foundation/geometry/geomu.h"
 #include "foundation/geometry/v3.h"
 #include "model/annotations/text.h"
 #include "model/curves/curve.h"
@@ -92,10 +93,9 @@ LengthDimen::LengthDimen(CurveClass* curve, Pt3D const& start, Pt3D const& end, 
     if (Len(f1 - start) >= 0.001) return;
     curve->ProjectPoint(0, end, &f2, nullptr, &t2);
     if (Len(f2 - end) >= 0.001) return;
-    const Pt3D n = Unit(normal);
-    Pt3D x = Unit(Cross(std::fabs(n.z) < 0.9 ? Pt3D(0, 0, 1) : Pt3D(1, 0, 0), n));
-    if (std::fabs(n.z) >= 0.9) x = Unit(Cross(Pt3D(0, 1, 0), n));
-    SetAxis(x, Cross(n, x));
+    Pt3D x, y;
+    GEOMU_AxisFromNormal(Unit(normal), &x, &y);
+    SetAxis(x, y);
     const Pt3D pts[2] = {start, end};
     AssignPts(pts, 2);
     SetText("#");
@@ -226,11 +226,14 @@ void LengthDimen::DrawLength(DimenClass& d, short mode) {
     line(p(c - 4), p(c - 3));
     line(p(c - 2), p(c - 1));
     if (ok && h.arrow) {
+        // The arrowheads in a hairline, whatever the dimension's pen width.
+        const short width = h.penWidth ? h.penWidth(1) : 1;
         const short m = static_cast<short>(std::abs(mode));
         h.arrow(p(0), p(1), d.dimData.zAxis, d.dimData.arrowWidth, d.dimData.arrowHeight,
                 d.ArrowType(), m);
         h.arrow(p(c - 5), p(c - 6), d.dimData.zAxis, d.dimData.arrowWidth, d.dimData.arrowHeight,
                 d.ArrowType(), m);
+        if (h.penWidth) h.penWidth(width);
     }
     const unsigned char placement = d.TextPlacement();
     if (placement == 0 || placement >= 5) return;

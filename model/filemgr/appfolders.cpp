@@ -30,10 +30,11 @@ std::string WithSlash(std::string path) {
 
 std::string _GetNetworkDirectory() {
     if (!prefs) return std::string();
-    // The platform offers no network folder, so only a custom one counts.
-    const kvoPathesPrefsGroup& pathes = PREFS_PathesPrefs();
-    if (!pathes.m_customIsChecked || pathes.m_custom.empty()) return std::string();
-    return WithSlash(pathes.m_custom) + kProductFolder;
+    const PathesPrefs& pathes = PREFS_PathesPrefs();
+    const std::string base = pathes.m_customIsChecked ? pathes.m_custom : SYS_GetNetworkDirectory();
+    if (base.empty()) return std::string();
+    // A custom folder typed without its closing slash still holds the product folder.
+    return WithSlash(base) + kProductFolder;
 }
 
 bool _FILE_IsCustomFolderID(short id) {

@@ -5,12 +5,12 @@
 
 #include <string>
 
-struct kvoPathesPrefsGroup {
+struct PathesPrefs {
     std::string m_custom;                // "Custom": a folder path, empty when none
     unsigned char m_customIsChecked = 1; // "CustomIsChecked": use the custom folder
 };
 
-inline kvoPathesPrefsGroup& PREFS_PathesPrefs() {
-    static kvoPathesPrefsGroup group;
+inline PathesPrefs& PREFS_PathesPrefs() {
+    static PathesPrefs group;
     return group;
 }

@@ -402,6 +402,16 @@ void kvoFilePrefsGroup::DecrCommandCount(short reset) {
     }
 }
 
+void kvoFilePrefsGroup::DrawingClosed(short windowId) {
+    SyncCurrent();
+    auto it = std::find_if(m_drawings.begin(), m_drawings.end(),
+                           [windowId](const auto& d) { return d->window == windowId; });
+    if (it == m_drawings.end()) return;
+    // A window opened later under the same id starts with a count of its own.
+    if (windowId == m_countOwner) m_commandCount = 0;
+    m_drawings.erase(it);
+}
+
 void kvoFilePrefsGroup::_TimerFired(short windowId) {
     MSGLOG_AddDebugMsg("_SaveTimerCB (MODE_ACTIVATE)", __FILE__, __LINE__);
     Drawing& d = State(windowId);
@@ -729,19 +739,19 @@ short kvoKeylessPrefsGroup::SaveSettings() {
 
 // ---- Folders ----
 
-kvoPathesGroup::kvoPathesGroup()
+kvoPathesPrefsGroup::kvoPathesPrefsGroup()
     : kvoPrefsGroup(1, kGroupId, Text(5562).c_str(), kPrefsVendorName) {
-    kvoPathesGroup::RestoreSettings();
+    kvoPathesPrefsGroup::RestoreSettings();
 }
 
-short kvoPathesGroup::RestoreSettings() {
+short kvoPathesPrefsGroup::RestoreSettings() {
     Paths paths;
     {
         SectionOverride section(*this, "Pathes");
         paths = QryPaths();
     }
     const kvoPrefsReader ini(paths.user, paths.factory);
-    kvoPathesPrefsGroup& pathes = PREFS_PathesPrefs();
+    PathesPrefs& pathes = PREFS_PathesPrefs();
     // Keys the files do not hold leave the values as they are (the built-in defaults at start).
     pathes.m_customIsChecked =
         ini.GetBool("Pathes", "CustomIsChecked", pathes.m_customIsChecked != 0) ? 1 : 0;
@@ -774,7 +784,7 @@ UserPrefs::UserPrefs()
     m_groups.push_back(m_local = new kvoLocalPrefsGroup);
     m_groups.push_back(m_copying = new kvoCopyingPrefsGroup);
     // The folder group is made here but not listed: it is read once and never saved.
-    m_pathes = std::make_unique<kvoPathesGroup>();
+    m_pathes = std::make_unique<kvoPathesPrefsGroup>();
     m_groups.push_back(m_select = new kvoSelectPrefsGroup);
     // The skins are read here but not listed: nothing writes their keys.
     PREFS_RestoreSkins(FILE_BuildIniFile(kPrefsFolder, kPrefsUserIni).c_str(),

@@ -287,6 +287,8 @@ public:
     int32_t CountOf(short windowId);
     // Whether the drawing window's timer runs.
     bool TimerRunning(short windowId);
+    // The drawing window was closed: its count, timer and backup name go with it.
+    void DrawingClosed(short windowId);
 
     // Makes file the current file; m_untitled follows its untitled flag.
     void SetCurrentFile(FileNameSpec const& file);
@@ -398,10 +400,10 @@ private:
 
 // Section "Pathes": reads "Custom" (the user file alone) and "CustomIsChecked" (the lookup rule)
 // into the folder preferences the file manager reads (pathesprefs.h).
-class kvoPathesGroup : public kvoPrefsGroup {
+class kvoPathesPrefsGroup : public kvoPrefsGroup {
 public:
     static constexpr unsigned short kGroupId = 24;
-    kvoPathesGroup();
+    kvoPathesPrefsGroup();
     short RestoreSettings() override;
 };
 

@@ -165,16 +165,21 @@ inline void SOLIDU_GetTorusData(SolidClass* s, Pt3D* centre, double radii[2]) {
 }
 
 // The centre of an ellipsoid: its first point (163, 164); for the diagonal one (165) the middle
-// of the base corner and the opposite corner raised by twice the Z radius; (0, 0, 0) otherwise.
+// of the base corner and the opposite corner raised by twice the Z radius towards the height
+// point's side of the base (upwards when it lies in the base plane); (0, 0, 0) otherwise.
 inline Pt3D SOLIDU_EllipsoidCenter(const SolidClass* s) {
     if (!s->AllocatedPts() || s->NumDefPts < 1) return Pt3D();
     switch (s->m_flags.subtype) {
     case 163:
     case 164:
         return solidu::Pt(s, 0);
-    case 165:
+    case 165: {
+        const double h = solidu::AbovePlane(s, solidu::Pt(s, 2), solidu::Pt(s, 1));
+        const double side = h < -1e-6 ? -1.0 : 1.0;
         return solidu::Mid(solidu::Pt(s, 0),
-                           solidu::Pt(s, 1) + solidu::Times(solidu::UnitZ(s), 2 * s->data.D3));
+                           solidu::Pt(s, 1) +
+                               solidu::Times(solidu::UnitZ(s), side * 2 * s->data.D3));
+    }
     default:
         return Pt3D();
     }

@@ -264,17 +264,21 @@ Pt3D with_length(Pt3D v, double length) {
 
 // The box modes of the pyramid, prism and cone keep their first corner: the base rectangle
 // grows from it to the new radius and ratio, the height point stands above the far corner.
+// The rectangle keeps the quadrant it was drawn into and the height the side of the base it
+// stood on, so a solid drawn towards -X or below its base stays where it was.
 void box_edit(SolidClass* s, double radius0, double ratio0, double height, double radius,
               double ratio) {
     if (!has_points(s, 3)) return;
-    const Pt3D x = Unit(s->data.XAxis), y = Unit(s->data.YAxis);
+    const Pt3D x = Unit(s->data.XAxis), y = Unit(s->data.YAxis), z = solidu::UnitZ(s);
     const Pt3D c = Mid(Pt(s, 0), Pt(s, 1));
-    const Pt3D p0 = c - Times(x, radius0) - Times(y, radius0 * ratio0);
-    const Pt3D a = Times(x, 2 * radius), b = Times(y, 2 * radius * ratio);
-    const Pt3D n = with_length(a ^ b, height);
+    const Pt3D half = c - Pt(s, 0);
+    const double sx = sign_of(Dot(half, x)), sy = sign_of(Dot(half, y));
+    const double up = sign_of(solidu::AbovePlane(s, Pt(s, 2), Pt(s, 0)));
+    const Pt3D p0 = c - Times(x, sx * radius0) - Times(y, sy * radius0 * ratio0);
+    const Pt3D a = Times(x, sx * 2 * radius), b = Times(y, sy * 2 * radius * ratio);
     s->m_pts[0] = p0;
     s->m_pts[1] = p0 + a + b;
-    s->m_pts[2] = s->m_pts[1] + n;
+    s->m_pts[2] = s->m_pts[1] + Times(z, up * height);
 }
 
 void axis_edit(SolidClass* s, double height) {

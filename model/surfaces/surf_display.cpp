@@ -12,6 +12,7 @@
 #include "model/entities/linkmgr.h"
 #include "model/geometry/v3view.h"
 #include "model/globals/globals.h"
+#include "model/preferences/displayprefs.h"
 #include "model/solids/solid.h"
 #include "model/surfaces/surf.h"
 #include "model/views/dsp.h"
@@ -195,7 +196,8 @@ void SurfClass::Draw(short mode) {
     } else if (m_dpts && m_numDPts > 0) {
         DSP_DrawDisplayList(m_dptKind, m_dpts, m_numDPts);
     }
-    if (std::abs(m) == 10 || m_flags.selected) ENTSEL_DrawEnds(this, m);
+    if (!PREFS_DisplayPrefs().m_selectByColor && (std::abs(m) == 10 || m_flags.selected))
+        ENTSEL_DrawEnds(this, m);
     if (m_numSelectPIds > 0) ENTU_DrawSelectMarkers(this, m);
     if (clipping)
         for (short i = 0; i < 6; ++i)

@@ -5,6 +5,7 @@
 #include "display/windows/window.h"
 #include "foundation/annotations/textunits.h"
 #include "foundation/entities/drawmodes.h"
+#include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
 #include "foundation/ui/menuids.h"
 #include "foundation/ui/prompt.h"
@@ -16,20 +17,24 @@
 #include "interaction/ui/popup.h"
 #include "interaction/ui/quickbar/quickbar.h"
 #include "model/annotations/draftpalettes.h"
+#include "model/annotations/pict.h"
 #include "model/annotations/sound.h"
 #include "model/annotations/text.h"
 #include "model/annotations/textfontmenu.h"
 #include "model/curves/curve.h"
 #include "model/dialogs/modeless.h"
+#include "model/dimensions/ndim.h"
 #include "model/drafting/getstring.h"
 #include "model/entities/entlist.h"
 #include "model/entities/entutil.h"
 #include "model/entities/linkmgr.h"
 #include "model/entities/linkuio.h"
 #include "model/filemgr/appfile.h"
+#include "model/filemgr/initable.h"
 #include "model/filemgr/native_reader.h"
 #include "model/globals/globals.h"
 #include "model/preferences/prefs.h"
+#include "model/preferences/prefsgroup.h"
 #include "model/undo/undo.h"
 #include "model/views/view.h"
 #include "platform/system/sys_draw2d.h"
@@ -67,6 +72,10 @@ constexpr short kFontDialogItem = 255;
 constexpr short kMillimetres = 4;
 // The in-place editor's buffer of a new box text, the terminator included.
 constexpr size_t kTextBoxRoom = 2048;
+// The platform's text cursor.
+constexpr unsigned char kTextCursor = 10;
+// The Dimension menu's item that holds its font menu (178).
+constexpr short kDimensionFontItem = 8;
 short PrevIsMetric = -1;
 
 // Keys that end a line: Return and Enter (translated to 7), and the raw codes of both.
@@ -100,6 +109,7 @@ short TypeLine(short x, short y, char* line) {
     globals->m_textData = CurrentFont();
     SYS_SetCurrentWindow(globals->m_curWindow, 0);
     G2D_setRGBcolor(globals->LineColor());
+    EVT_SetCursor(1, kTextCursor, -1);
     const short barActive = gQBar ? gQBar->active : short(0);
     if (gQBar) gQBar->active = 0;
     const short key = G2D_getstring(x, y, 4, line, 1);
@@ -132,7 +142,8 @@ void AddText(TextClass* t, short label) {
     t->DrawAllWindows(kDrawNormal);
     if (undo) {
         undo->InitList(Text(label).c_str(), 1);
-        t->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+        // The typed height is already out of the base scale: the record keeps it as it is.
+        t->Undo(UNDO_REMOVE, UNDO_ADD_ASIS);
         undo->CloseList();
     }
     QBAR_Hilite(t);
@@ -160,6 +171,8 @@ void CreateText() {
             curview->ModToWin(at, &wx, &wy);
         }
         CURVETOOL_Prompt(1, 706);
+        // The point may lie in a drawing view entered meanwhile: the height follows its scale.
+        font = CurrentFont();
         char line[256] = {};
         lastKey = TypeLine(wx, wy, line);
         placed = false;
@@ -370,8 +383,13 @@ void EditOnScreen(EntData* e) {
     font.GetSize();
     t->DrawAllWindows(kDrawErase);
     SYS_SetCurrentWindow(globals->m_curWindow, 0);
+    // The box being edited is framed one pixel outside while the editor runs.
+    const short frame[4] = {short(r[0] - 1), short(r[1] - 1), short(r[2] + 1), short(r[3] + 1)};
+    XorFrame(frame);
     SYS_EditText(globals->m_curWindow, font, t->m_just, r[0], r[1], r[2], r[3], typed.data(),
                  short(typed.size()), 0);
+    SYS_SetCurrentWindow(globals->m_curWindow, 0);
+    XorFrame(frame);
     if (std::strcmp(typed.data(), now) != 0) {
         if (undo) undo->InitList(Text(714).c_str(), 1);
         t->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
@@ -382,6 +400,9 @@ void EditOnScreen(EntData* e) {
     }
     t->Regen();
     t->DrawAllWindows(kDrawNormal);
+    // The click that ended the editor is not a pick for the tool that resumes.
+    while (!NewOption && SYS_MouseStillDown() && !CURVETOOL_Dry()) {
+    }
 }
 
 bool RunOption(short option) {
@@ -402,6 +423,10 @@ bool RunOption(short option) {
     case 5:
         // A recorded sound and a movie icon.
         SOUND_RunTool(short(option - 3));
+        return true;
+    case 6:
+        // A picture file, chosen in the open dialog, at a click.
+        if (PICT_ToolProc) PICT_ToolProc(2);
         return true;
     default:
         return false;
@@ -425,21 +450,27 @@ void UpdateFontMenu(unsigned menuId) {
     while (menu->CountItems() > 0)
         if (!menu->RemoveItem(menu->CountItems())) break;
     long budget = 250;
-    if (prefs) budget = 250;
+    bool trueTypeOnly = false;
+    {
+        IniFile ini(FILE_BuildIniFile(kPrefsFolder, 0), false);
+        budget = ini.GetINT32("Fonts", "NumFontItemsInMenu", 250);
+        trueTypeOnly = ini.GetBool("Fonts", "OnlyShowTTFonts", false);
+    }
     budget = std::clamp<long>(budget, 1, 250);
     budget = std::min<long>(budget, gFontTable.Qty());
     const std::string other = Text(3160);
-    auto add = [&](const char* label, unsigned item) {
-        menu->AddItem(new kvoMenuItem(label, menuId * 256 + item, 0, 0, menu_action, menuId, item));
+    auto add = [&](const char* label, unsigned command, unsigned item) {
+        menu->AddItem(
+            new kvoMenuItem(label, menuId * 256 + command, 0, 0, menu_action, menuId, item));
     };
-    add(other.c_str(), kFontDialogItem);
+    add(other.c_str(), 256, kFontDialogItem);
     menu->AddSeparatorItem();
     long added = 0;
     char name[100];
     for (short i = 1; i < gFontTable.Qty() && budget > 0; ++i)
         if (gFontTable[i].used) {
             MakeFontMenuStr(i, name, sizeof name);
-            add(name, unsigned(i));
+            add(name, unsigned(i), unsigned(i));
             --budget;
             ++added;
         }
@@ -448,17 +479,21 @@ void UpdateFontMenu(unsigned menuId) {
         --budget;
     }
     for (short i = 1; i < gFontTable.Qty() && budget > 0; ++i)
-        if (!gFontTable[i].used) {
+        if (!gFontTable[i].used && (!trueTypeOnly || gFontTable[i].trueType)) {
             MakeFontMenuStr(i, name, sizeof name);
-            add(name, unsigned(i));
+            add(name, unsigned(i), unsigned(i));
             --budget;
             ++added;
         }
     menu->AddSeparatorItem();
-    add(other.c_str(), kFontDialogItem);
-    if (menuBar && menuId == kTextFontMenu) {
+    add(other.c_str(), kFontDialogItem, kFontDialogItem);
+    if (!menuBar || !thelist) return;
+    if (menuId == kTextFontMenu) {
         menuBar->EnableItem(kTextMenu, 1, added > 0);
         TEXT_SetMenuFromSelects(1);
+    } else if (menuId == kDimFontMenu) {
+        menuBar->EnableItem(kDimensionMenu, kDimensionFontItem, added > 0);
+        DIMEN_SetMenus();
     }
 }
 
@@ -680,8 +715,9 @@ void TEXT_PopUp(short menu, short item) {
         DLG_SelectFont(gSelect);
         return;
     }
-    const bool selection = ENTSEL_GetFlagCount(1) > 0 && !SelectedTexts().empty();
-    if (selection) {
+    // With anything selected the command is the selection's, even when it holds no text.
+    const bool selection = ENTSEL_GetFlagCount(1) > 0;
+    if (selection && !SelectedTexts().empty()) {
         if (menu == kTextMenu) {
             ChangeSelected(714, [&](TextClass* t) {
                 if (item >= 9) {
@@ -704,7 +740,6 @@ void TEXT_PopUp(short menu, short item) {
                     else if (t->m_angle == 0.0f)
                         t->m_flags.SetSubType(TEXT_SUB_SCREEN);
                 }
-                t->SetHorizontal(t->IsTrueType() ? 0 : 1);
             });
             if (changed && prefs && prefs->m_general && prefs->m_general->m_autoRegen &&
                 !LINKUIO_RegenAll(0))
@@ -718,7 +753,7 @@ void TEXT_PopUp(short menu, short item) {
             if (TEXT_MenuItemToSize(item, nullptr, &h))
                 ChangeSelected(713, [&](TextClass* t) { t->SetHeight(h, 0); });
         }
-    } else if (globals) {
+    } else if (!selection && globals) {
         if (menu == kTextStyleMenu) {
             globals->TextFontStyle(TEXT_SetStyleBits(item, globals->TextFontStyle()));
         } else if (menu == kTextSizeMenu) {
@@ -735,7 +770,7 @@ void TEXT_PopUp(short menu, short item) {
     if (menu == kTextFontMenu) {
         ENTU_UpdateUsedFonts();
         TEXT_UpdateFontMenu(kTextFontMenu);
-        TEXT_UpdateFontMenu(178);
+        TEXT_UpdateFontMenu(kDimFontMenu);
     }
     if (curDrawView) curDrawView->Change(1);
 }

@@ -245,6 +245,13 @@ void QBPolyArb(char values[][255], unsigned char const*, unsigned char, short li
     const Pt3D p(v[0], v[1], v[2]);
     if (gDA && gDA->count > 0) {
         gDA->SetPts(gDA->count - 1, p);
+        // The snap engine offers the accepted points: the typed one replaces the clicked one.
+        SCData& snap = EVT_Snap();
+        snap.InitCursor(1);
+        const unsigned char accept = snap.acceptInputPts;
+        snap.acceptInputPts = 1;
+        snap.AssignInputPts(gDA->AccessPts(-99), gDA->count);
+        snap.acceptInputPts = accept;
         PolyClass* preview = previousPoly;
         if (preview && preview->NumDefPts > 1) {
             preview->DrawAllWindows(kDrawXorOff);

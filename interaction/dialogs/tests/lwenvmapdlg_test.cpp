@@ -304,6 +304,17 @@ TEST_F(LwEnvMapDlg, TheNameIsCheckedAgainstTheLibraryAndANewOneJoinsIt) {
     typed = "Sky";
     Press(*d, D::kAddToLibrary);
     EXPECT_EQ(library.Qty(), 3);
+    const kvoRenderSpec* sky = library.FindSpec("Cube", "Sky");
+    ASSERT_NE(sky, nullptr);
+    EXPECT_EQ(std::string(sky->FileName()), d->AddedFile()) << "the listed map reads the new file";
+    // Yes to a name in another letter case: one map, under the new spelling, in one file.
+    const std::string before = d->AddedFile();
+    typed = "SKY";
+    Press(*d, D::kAddToLibrary);
+    EXPECT_EQ(library.Qty(), 3);
+    EXPECT_STREQ(library.FindSpec("Cube", "sky")->Name(), "SKY");
+    EXPECT_FALSE(fs::exists(before)) << "the old spelling's file went";
+    EXPECT_TRUE(fs::exists(d->AddedFile()));
 }
 
 } // namespace

@@ -1,14 +1,20 @@
 // The preferences dialog: its categories, the Units, General and Localization pages, and what
 // OK, Apply, Cancel, Revert and Factory do to the groups and the user's file.
 
+#include "foundation/applog/msglog.h"
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
+#include "foundation/units/units.h"
 #include "interaction/dialogs/prefsdlg.h"
 #include "interaction/ui/testing/dialog_fixture.h"
+#include "model/annotations/penstyles.h"
 #include "model/filemgr/initable.h"
+#include "model/preferences/layoutprefs.h"
+#include "platform/system/sys_draw3d.h"
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -248,6 +254,144 @@ TEST_F(PrefsDialog, TheNudgeIsTypedInTheDisplayUnit) {
     Press(kvoPrefsDlgC::kApply);
     EXPECT_NEAR(prefs->m_general->m_nudgeDistance, 0.5, 1e-12) << "a bad text keeps the old one";
     EXPECT_NEAR(std::stod(Field(kvoGeneralPrefsPage::kNudge)), 12.7, 1e-9);
+}
+
+// Every OK re-derives the built-in pen styles' widths for the unit system, even when the page
+// saved nothing (nothing changed, or a field that does not read).
+TEST_F(PrefsDialog, OkOnTheUnitsPageReweighsTheBuiltInPenStyles) {
+    InitStyleManager(DLGTEST_Folders().File("PenStyles.ini"));
+    ASSERT_NE(StyleManager, nullptr);
+    struct Case {
+        const char* name;
+        const char* digits;
+    } const cases[] = {{"nothing changed", nullptr}, {"a field that does not read", "many"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StyleManager->GetStyle(1)->width = 99.0f;
+        Open();
+        ShowPage("Units");
+        if (c.digits) dialog->SetControlText(kvoUnitPrefsPage::kDecimals, c.digits);
+        Press(kvoIdOK);
+        EXPECT_FLOAT_EQ(StyleManager->GetStyle(1)->width,
+                        STYLE_BuiltInWeight(1, UNIT_IsMetric(-1) != 0));
+        dialog.reset();
+    }
+    CleanUpStyleManager();
+}
+
+// The General page's own factory values: every switch on, the standard view definitions, no
+// nudging, and the factory window layout saved at once; the groups change only at OK.
+TEST_F(PrefsDialog, TheGeneralPagesFactoryValuesAndLayout) {
+    for (short kvoGeneralPrefsGroup::*value :
+         {&kvoGeneralPrefsGroup::m_showToolTips, &kvoGeneralPrefsGroup::m_autoRegen,
+          &kvoGeneralPrefsGroup::m_savePalletPos, &kvoGeneralPrefsGroup::m_saveLastToolOptions})
+        prefs->m_general->*value = 0;
+    prefs->m_general->m_nudgeDistance = 1.0;
+    std::vector<PrefsLayout> asked;
+    PREFS_LayoutSlot() = [&](PrefsLayout what) { asked.push_back(what); };
+    Open();
+    ShowPage("General");
+    kvoCtlPage* page = dialog->Pages()->PageMgr().FindPage("General");
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->FactorySettings(), 1);
+    PREFS_LayoutSlot() = nullptr;
+    EXPECT_EQ(asked, (std::vector<PrefsLayout>{PrefsLayout::kFactory, PrefsLayout::kSave}));
+    for (unsigned id : {500u, 501u, 502u, 503u, 504u, 505u, 506u, 508u}) {
+        auto* box = dynamic_cast<kvoCheckBtnControl*>(dialog->FindCtl(id));
+        ASSERT_NE(box, nullptr) << id;
+        EXPECT_TRUE(box->IsChecked()) << id;
+    }
+    auto* aero =
+        dynamic_cast<kvoRadioBtnControl*>(dialog->FindCtl(kvoGeneralPrefsPage::kAerospace));
+    ASSERT_NE(aero, nullptr);
+    EXPECT_FALSE(aero->IsChecked());
+    EXPECT_DOUBLE_EQ(std::stod(Field(kvoGeneralPrefsPage::kNudge)), 0.0);
+    EXPECT_EQ(prefs->m_general->m_showToolTips, 0) << "the group waits for OK";
+    Press(kvoIdOK);
+    EXPECT_EQ(prefs->m_general->m_showToolTips, 1);
+    EXPECT_EQ(prefs->m_general->m_aerospaceViewDefs, 0);
+    EXPECT_EQ(prefs->m_general->m_nudgeDistance, 0.0);
+}
+
+// The Select page: the lists' bounds come from the user file, within their limits; the slider
+// shows a new transparency at once ("Off" at 0) and Cancel gives the platform the group's again.
+TEST_F(PrefsDialog, TheSelectPagesListsAndTheSliderPreview) {
+    std::ofstream(UserPath(), std::ios::binary)
+        << "[Select]\r\nMaxPickSize=1\r\nMaxSelectSize=25\r\nSelectTransparency=40\r\n";
+    PREFS_CleanUp();
+    PREFS_Init();
+    Open();
+    ShowPage("Select");
+    const auto items = [&](unsigned id) {
+        std::vector<std::string> out;
+        auto* list = dynamic_cast<kvoBaseListControl*>(dialog->FindCtl(id));
+        // The drop-down tells its items one by one, as the current one.
+        for (unsigned i = 0; list && i < 200 && list->SetCurItem(i); ++i) {
+            char text[32] = {};
+            if (!list->GetCurItem(text, sizeof text) || !text[0]) break;
+            out.emplace_back(text);
+        }
+        return out;
+    };
+    EXPECT_EQ(items(kvoSelectPrefsPage::kPickBox),
+              (std::vector<std::string>{"2", "4", "6", "8", "10", "12", "14", "16"}))
+        << "a bound below 2 is 16";
+    EXPECT_EQ(items(kvoSelectPrefsPage::kWeight).size(), 11u) << "at most 10";
+    // The platform's alpha for a transparency in percent.
+    const auto alpha = [](double percent) {
+        const float kept = SYS_GetSelectTransparencyFactor();
+        SYS_SetSelectTransparencyFactor(percent);
+        const float a = SYS_GetSelectTransparencyFactor();
+        SYS_SetSelectTransparencyFactor((1 - kept / 255.0) * 100);
+        return a;
+    };
+    const float group = SYS_GetSelectTransparencyFactor();
+    EXPECT_EQ(group, alpha(40));
+    struct Case {
+        unsigned short value;
+        const char* shown;
+    } const cases[] = {{0, "Off"}, {60, "60"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        const float expected = alpha(c.value);
+        kvoEventSlider moved(0x901, dialog->FindCtl(kvoSelectPrefsPage::kTransparency));
+        moved.m_value = c.value;
+        kvoDialog::SysDispatchEvent(dialog.get(), kvoSelectPrefsPage::kTransparency, moved);
+        EXPECT_TRUE(moved.IsHandled());
+        EXPECT_EQ(Field(kvoSelectPrefsPage::kTransparencyText), c.shown);
+        EXPECT_EQ(SYS_GetSelectTransparencyFactor(), expected);
+    }
+    Press(kvoIdCancel);
+    EXPECT_EQ(SYS_GetSelectTransparencyFactor(), group) << "Cancel reverts the preview";
+    EXPECT_DOUBLE_EQ(prefs->m_select->m_selectTransparency, 40.0);
+}
+
+// A drag-copy mode in the file that no button stands for: no button is on, the log says so, and
+// OK stores mode 0 for that kind.
+TEST_F(PrefsDialog, ACopyModeNoButtonStandsForIsLoggedAndSavedAsZero) {
+    const std::string log = DLGTEST_Folders().File("AppLog.log");
+    if (MSGLOG_AppLogAppender() || !MSGLOG_OpenAppLog(log, nullptr))
+        GTEST_SKIP() << "the application log is open elsewhere in this process";
+    std::ofstream(UserPath(), std::ios::binary) << "[Copying]\r\nSolidDragCopyMode=7\r\n";
+    PREFS_CleanUp();
+    PREFS_Init();
+    ASSERT_EQ(prefs->m_copying->m_solidDragCopyMode, 7);
+    Open();
+    ShowPage("Copying");
+    for (unsigned id :
+         {kvoCopyingPrefsPage::kMode0, kvoCopyingPrefsPage::kMode1, kvoCopyingPrefsPage::kMode2}) {
+        auto* b = dynamic_cast<kvoRadioBtnControl*>(dialog->FindCtl(id));
+        ASSERT_NE(b, nullptr) << id;
+        EXPECT_FALSE(b->IsChecked()) << id;
+    }
+    std::ifstream in(log);
+    const std::string text(std::istreambuf_iterator<char>(in), {});
+    EXPECT_NE(text.find("kvoCopyingPrefsPage::_SynchControls: undefined CopyMode"),
+              std::string::npos)
+        << text;
+    Press(kvoIdOK);
+    EXPECT_EQ(prefs->m_copying->m_solidDragCopyMode, 0);
+    EXPECT_EQ(UserValue("Copying", "SolidDragCopyMode"), "0");
 }
 
 TEST_F(PrefsDialog, TheCommaSettingIsWrittenOnOk) {

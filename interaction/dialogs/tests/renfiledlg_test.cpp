@@ -3,10 +3,13 @@
 
 #include "foundation/inicache/iniutils.h"
 #include "interaction/dialogs/renfiledlg.h"
+#include "interaction/dialogs/tests/renderdlg_fixture.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrllist.h"
 #include "interaction/ui/testing/dialog_fixture.h"
 #include "model/filemgr/initable.h"
+#include "model/render/renderutils.h"
+#include "model/render/sunlight.h"
 #include "platform/system/sys_controls.h"
 
 #include <memory>
@@ -188,6 +191,25 @@ TEST_F(RenFile, TheOpenImageSwitchIsKeptByOkOnly) {
     EXPECT_TRUE(IniFile(ini, false).GetBool("Render to File", "OpenResultedImage", false));
     auto again = Shown(0, 20);
     EXPECT_EQ(again->OpenResultedImage, 1);
+}
+
+// The use-sunlight switch is the drawing's: it changes at once, stays after Cancel, and marks
+// the drawing changed only when it changes.
+class RenFileSun : public RenderDialogTest {};
+
+TEST_F(RenFileSun, TheSunlightSwitchChangesTheDrawingAtOnce) {
+    SunLightRenderProperties* sun = RENU_GetSunLightRenderProperties(1);
+    ASSERT_NE(sun, nullptr);
+    sun->m_isOn = 0;
+    Dlg d(0, 1);
+    Send(d, kvoIdDialog, kvoEventDlg(257));
+    Tick(d, Dlg::kUseSunlight, 0);
+    EXPECT_EQ(WINDOW_fileChangedState, 0) << "unchanged";
+    Tick(d, Dlg::kUseSunlight, 1);
+    EXPECT_EQ(sun->m_isOn, 1);
+    EXPECT_EQ(WINDOW_fileChangedState, 1) << "closing the drawing asks to save it";
+    Press(d, kvoIdCancel);
+    EXPECT_EQ(sun->m_isOn, 1) << "Cancel keeps it";
 }
 
 } // namespace

@@ -170,6 +170,9 @@ TEST_F(SplitterTest, TheSymbolsPageSplitterStopsFortyPixelsFromEitherEnd) {
     EXPECT_EQ(page.Dragging(), 1);
     event(1, 197, 0);
     EXPECT_EQ(page.DraggedPos(), 195);
+    // The panes follow the bar while it moves.
+    EXPECT_EQ(Bounds(page.Tree()).bottom, 190);
+    EXPECT_EQ(Bounds(page.Library()).top, 200);
     event(1, 197, kvoEvtButtonUp);
     EXPECT_EQ(page.Dragging(), 0);
     EXPECT_EQ(page.SplitterPos(), 195);

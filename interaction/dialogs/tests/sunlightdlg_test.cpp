@@ -218,7 +218,7 @@ TEST_F(SunDlg, TheAnimationVariantEditsTheTimeLineAndLeavesTheRest) {
     EXPECT_EQ(s.m_end, (SunDateTime{2024, 12, 21, 18, 0, 0}));
     EXPECT_EQ(s.m_drawCompass, 0) << "neither taken from nor written to the drawing";
     EXPECT_EQ(s.m_useSceneLights, 0);
-    EXPECT_EQ(WINDOW_fileChangedState, 0) << "the render-to-file dialog marks its own";
+    EXPECT_EQ(WINDOW_fileChangedState, 1) << "the drawing's settings changed";
 }
 
 // ---- typed values
@@ -683,7 +683,7 @@ TEST_F(SunDlg, AConfirmedOrientationStaysWhenTheSunDialogIsCancelled) {
               "0.0 1.0 0.0|1.0 0.0 0.0");
     EXPECT_EQ(s.m_north, Pt3D(1, 1, 0));
     EXPECT_EQ(s.m_up, Pt3D(0, 0, 2));
-    EXPECT_EQ(WINDOW_fileChangedState, 0);
+    EXPECT_EQ(WINDOW_fileChangedState, 1) << "the drawing changed, so closing it asks to save";
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "model/modeler/tests/gei_test_util.h"
 
 #include "interaction/dialogs/importexportdlg.h"
+#include <algorithm>
 #include <functional>
 #include <random>
 
@@ -268,6 +269,7 @@ TEST_F(FileOpenWithDrawing, ADrawingCutShortComesInAsAnUntitledCopyThatASaveNeve
     struct Road {
         const char* name;
         std::function<std::string(short*)> open; // the damaged file's name
+        bool listed;                             // opened whole before, so on the recent list
     };
     const Road roads[] = {
         {"File > Open",
@@ -276,7 +278,8 @@ TEST_F(FileOpenWithDrawing, ADrawingCutShortComesInAsAnUntitledCopyThatASaveNeve
              f.untitled = 0;
              *result = FILE_ReadExplicit(f, 1, FILE_OPEN_NEW_WINDOW);
              return std::string("cut.vq3");
-         }},
+         },
+         false},
         {"the desktop",
          [&](short* result) {
              double version = FILEIO_PROGRAM_VERSION;
@@ -284,7 +287,8 @@ TEST_F(FileOpenWithDrawing, ADrawingCutShortComesInAsAnUntitledCopyThatASaveNeve
              f.stream = FILEIO_open_file(2, FILEIO_READ, Path("dropped.vq3").c_str(), &version, 1);
              *result = FILE_OpenFromFinder(f, 2, 0, version);
              return std::string("dropped.vq3");
-         }},
+         },
+         false},
         {"Revert of a file damaged since it was opened",
          [&](short* result) {
              FileNameSpec f = Three();
@@ -295,15 +299,20 @@ TEST_F(FileOpenWithDrawing, ADrawingCutShortComesInAsAnUntitledCopyThatASaveNeve
              FILE_Revert(FILECMD_CurrentFile());
              *result = 1;
              return std::string("three.vq3");
-         }},
+         },
+         true},
     };
     for (Road const& road : roads) {
         SCOPED_TRACE(road.name);
         thelist->FreeList(1);
         WINDOW_SetFileChanged(0);
         boxes.clear();
+        prefs->m_filing->m_recentFiles.clear();
         short result = 0;
         const std::string name = road.open(&result);
+        const auto& recent = prefs->m_filing->m_recentFiles;
+        EXPECT_EQ(std::find(recent.begin(), recent.end(), Path(name)) != recent.end(), road.listed)
+            << "a recovered copy is not the file it came from";
         ASSERT_EQ(result, 1);
         EXPECT_EQ(Count(), 3) << "what the file holds";
         ASSERT_EQ(boxes.size(), 1u) << "one alert";

@@ -10,7 +10,9 @@
 #include "model/annotations/tests/scratch_stream.h"
 #include "model/curves/circle.h"
 #include "model/curves/line.h"
+#include "model/drafting/auxview.h"
 #include "model/entities/entlist.h"
+#include "model/entities/linkmgr.h"
 
 #include <gtest/gtest.h>
 
@@ -310,6 +312,41 @@ TEST(HatchBoundary, GroupsAreHatchableByTheirMembers) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(HatchClass::IsHatchableEnt(c.g.get()), c.want);
     }
+}
+
+// A section hatch of a drawing view (subtype 2) is bounded by the view's own curves; a hatch
+// on a plain boundary of that subtype takes the boundary itself.
+TEST(HatchBoundary, ASectionHatchOfAViewIsBoundedByTheViewsCurves) {
+    auto view = std::make_unique<AuxViewClass>();
+    auto square = Square(0, 0, 4);
+    auto label = std::make_unique<EntData>();
+    label->m_flags.SetType(ENT_BASE);
+    LINK_AddPCLink(view.get(), square.get(), LINK_AUXVIEW_CHILD, 0, 1);
+    LINK_AddPCLink(view.get(), label.get(), LINK_AUXVIEW_CHILD, 0, 1);
+    HatchClass::HatchStruct settings;
+    HatchLayer l;
+    l.LayerHeight = 0.5;
+    l.OrigYOffset = 0.1;
+    settings.layers.push_back(l);
+    HatchClass hatch(settings);
+    hatch.m_flags.SetSubType(HATCH_SECTION);
+    LINK_AddPCLink(view.get(), &hatch, LINK_HATCH, 0, 1);
+    LINK_AddPCLink(view.get(), &hatch, LINK_AUXVIEW_CHILD, 0, 1);
+    std::vector<EntData*> curves;
+    ASSERT_TRUE(hatch.LoadCrvList(curves));
+    EXPECT_EQ(curves, (std::vector<EntData*>{square.get(), label.get()})) << "not the hatch";
+    hatch.CalcDisplayPts(1, 0);
+    EXPECT_EQ(hatch.m_numDPts, 2 * 8) << "eight lines across the square";
+    LINK_RemovePCLink(view.get(), &hatch);
+    LINK_RemovePCLink(view.get(), square.get());
+    LINK_RemovePCLink(view.get(), label.get());
+    // On a curve of its own the hatch takes that curve.
+    HatchClass plain(settings);
+    plain.m_flags.SetSubType(HATCH_SECTION);
+    LINK_AddPCLink(square.get(), &plain, LINK_HATCH, 0, 1);
+    ASSERT_TRUE(plain.LoadCrvList(curves));
+    EXPECT_EQ(curves, (std::vector<EntData*>{square.get()}));
+    LINK_RemovePCLink(square.get(), &plain);
 }
 
 // Drawing is bracketed by the wireframe depth: none for the lines, the standard one after, for

@@ -8,6 +8,7 @@
 #include "model/annotations/text.h"
 #include "model/curves/line.h"
 #include "model/entities/linkmgr.h"
+#include "model/solids/primitives.h"
 
 #include <gtest/gtest.h>
 
@@ -157,6 +158,45 @@ TEST(AngularDimenTest, ParallelLinesMeasureNothingAndKeepTheirPoints) {
     EXPECT_EQ(d.m_numDPts, 0);
     LINK_RemovePCLink(&a, &d);
     LINK_RemovePCLink(&b, &d);
+}
+
+// Two edges of one solid meeting at a corner: the dimension is linked to the solid, and each
+// reference is measured along its own edge, when it is made and when it regenerates.
+TEST(AngularDimenTest, TwoEdgesOfASolidAreMeasuredAlongTheirEdges) {
+    BlockClass block(Pt3D(0, 0, 0), 4, 4, 2);
+    block.CalcDisplayPts(1, 0);
+    const Pt3D corner(2, 2, 2);
+    CurveClass *alongX = nullptr, *alongY = nullptr;
+    for (SolidEdgeCurve const& e : block.data.EdgeCurves) {
+        CurveClass* c = e.curve;
+        if (!c || c->m_flags.type != ENT_LINE || c->NumDefPts != 2) continue;
+        const Pt3D a = c->GetPts(0), b = c->GetPts(1);
+        if ((a - corner).length() > 1e-9 && (b - corner).length() > 1e-9) continue;
+        const Pt3D d = b - a;
+        if (std::fabs(d.z) > 1e-9) continue;
+        (std::fabs(d.x) > std::fabs(d.y) ? alongX : alongY) = c;
+    }
+    ASSERT_NE(alongX, nullptr);
+    ASSERT_NE(alongY, nullptr);
+    AngularDimen d;
+    LINK_AddPCLink(&block, &d, kDimLinkRadial, 0, 1);
+    LINK_AddPCLink(&block, &d, kDimLinkRadial, 0, 1);
+    d.parentEdgeId1 = alongX->EdgeId();
+    d.parentEdgeId2 = alongY->EdgeId();
+    EntData* lines[2] = {alongX, alongY};
+    const Pt3D inside(1.5, 1.5, 2);
+    Pt3D pts[6];
+    ASSERT_EQ(DIMANGLE_ProcessAngularLines(d, lines, inside, pts, 1), 1);
+    pts[4] = pts[5] = inside;
+    d.AssignPts(pts, 6);
+    ASSERT_EQ(d.Regen(), 1);
+    EXPECT_NEAR(d.GetDimValue(), 90, 1e-9);
+    // Regeneration finds the lines again on the solid.
+    d.m_pts[0] = Pt3D(-5, 3, 2), d.m_pts[1] = Pt3D(5, 3, 2);
+    ASSERT_EQ(d.Regen(), 1);
+    EXPECT_NEAR(d.GetDimValue(), 90, 1e-9);
+    EXPECT_NEAR(d.GetPts(0).y, 2, 1e-9);
+    LINK_RemovePCLink(&block, &d);
 }
 
 TEST(AngularDimenTest, ExplodingGivesTheArcsArrowsAndExtensionLines) {

@@ -56,6 +56,8 @@ TEST(BalloonTest, TheBoxStandsBesideTheLeadersEndByItsDirection) {
         {"circle", 84, Pt3D(s, s, 0), 0, 0.5 * s - 0.5, 0.5 * s + 0.5, 0.5 * s + 0.5,
          0.5 * s - 0.5},
         {"slot up", 89, Pt3D(0, 1, 0), 0, -0.5, 0.8, 0.5, -0.2},
+        // Off vertical by rounding only: still no sideways shift.
+        {"slot nearly up", 89, Pt3D(1e-10, 1, 0), 0, -0.5, 0.8, 0.5, -0.2},
         {"slot right", 89, Pt3D(1, 0, 0), 0, 0, 0.5, 1, -0.5},
     };
     for (Case const& c : cases) {

@@ -5,6 +5,7 @@
 #include "foundation/base/kvolist.h"
 #include "model/annotations/text.h"
 #include "model/curves/line.h"
+#include "model/dimensions/ndimkinds.h"
 #include "model/entities/linkmgr.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,8 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -126,6 +129,26 @@ TEST(LengthDimenTest, WithoutItsCurveItFreezesAndDrawsTheSame) {
     EXPECT_EQ(arrows, 2);
     f.dim->Modify(2, Move(1, 0), nullptr);
     EXPECT_DOUBLE_EQ(f.dim->GetPts(0).x, first.x + 1) << "it moves as a whole";
+}
+
+// The arrowheads are drawn in a hairline and the pen is given back after them.
+TEST(LengthDimenTest, TheArrowheadsAreDrawnInAHairline) {
+    static short width = 3;
+    static std::vector<short> atArrows;
+    atArrows.clear();
+    DimenKindDrawHooks& h = DIMEN_KindDrawHooks();
+    const DimenKindDrawHooks saved = h;
+    h.polyline = [](Pt3D const*, long, short) {};
+    h.arrow = [](Pt3D const&, Pt3D const&, Pt3D const&, double, double, short, short) {
+        atArrows.push_back(width);
+    };
+    h.penWidth = [](short w) { return std::exchange(width, w); };
+    Fixture f;
+    ASSERT_EQ(f.dim->Regen(), 1);
+    LengthDimen::DrawLength(*f.dim, 1);
+    h = saved;
+    EXPECT_EQ(atArrows, (std::vector<short>{1, 1}));
+    EXPECT_EQ(width, 3);
 }
 
 TEST(LengthDimenTest, TheImportersConstructorRefusesPointsOffTheCurve) {

@@ -5,6 +5,7 @@
 #include "foundation/geometry/geomu.h"
 #include "foundation/geometry/mat.h"
 #include "foundation/geometry/v3.h"
+#include "model/annotations/fonttable.h"
 #include "model/annotations/group.h"
 #include "model/annotations/hatch.h"
 #include "model/annotations/penstyles.h"
@@ -301,10 +302,15 @@ void FillTextRecord(lkText& r, TextClass* t) {
     run.style = styleMakeChar();
     run.style->height = static_cast<float>(h);
     run.style->fontId = t->GetTextType();
+    // The reader finds the font by its family name.
+    char family[256] = {};
+    TEXT_GetFamilyName(t->GetTextType(), family, sizeof family);
+    run.style->font = family;
     run.style->styleBits = t->m_style;
     paragraph.runs.push_back(run);
     r.paragraphs.push_back(std::move(paragraph));
-    r.frameWidth = t->GetTextWidth();
+    // The older family's plotter font sets wider than its box.
+    r.frameWidth = t->GetTextWidth() * (std::strcmp(family, "Plotter") == 0 ? 1.2 : 1.0);
     r.second = h;
     r.textFlags = 0x100;
     Put(r.vector, base);
@@ -623,7 +629,9 @@ void DraftTextWrite(TextClass* t, Sink& out) {
 
 void DraftDimWrite(DimenClass* d, Sink& out) {
     Pt3D direction;
-    if (!FacesViewer(Pt3D(0, 0, 1), &direction)) return;
+    // The dimension's plane is its axes' plane.
+    const Pt3D z = d->Data().zAxis;
+    if (!FacesViewer(z.length() > 1e-9 ? z : Pt3D(0, 0, 1), &direction)) return;
     DimenClass copy;
     copy.m_flags = d->m_flags;
     copy.CopyStyle(d->Data());

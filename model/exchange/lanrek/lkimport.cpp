@@ -6,6 +6,7 @@
 #include "foundation/geometry/geomu.h"
 #include "foundation/geometry/v3.h"
 #include "foundation/strings/istring.h"
+#include "foundation/ui/prompt.h"
 #include "model/annotations/group.h"
 #include "model/annotations/penstyles.h"
 #include "model/annotations/symbol.h"
@@ -44,8 +45,10 @@
 #include "model/modeler/prof_builder.h"
 #include "model/solids/solid.h"
 #include "model/surfaces/ssurf.h"
+#include "model/views/view.h"
 #include "platform/filemgr/filenamerec.h"
 #include "platform/system/sys_alert.h"
+#include "platform/system/sys_fonts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -507,6 +510,9 @@ void Importer::TextEdAdd(const lkText& r) {
         Pt3D u, v;
         GEOMU_AxisFromNormal(text->m_normal, &u, &v);
         text->m_angle = static_cast<float>(V3_3PtAngle(u, Pt3D(0, 0, 0), xAxis, text->m_normal));
+        // An unturned text of a font that is no outline font takes the system's outline font.
+        if (std::fabs(text->m_angle) < 3.6e-5 && !text->IsTrueType())
+            text->SetTextType(SYS_GetTrueTypeFont());
         text->Regen();
         SetEntityValues(text, r);
     }
@@ -1124,9 +1130,9 @@ void Importer::PartlyRead(int classId, long length, long read) {
 }
 
 std::string Importer::Where(const Place& p) {
-    std::string text = p.object == 0 ? "the file's tables"
-                                     : "model " + std::to_string(p.model) + ", object " +
-                                           std::to_string(p.object);
+    std::string text =
+        p.object == 0 ? "the file's tables"
+                      : "model " + std::to_string(p.model) + ", object " + std::to_string(p.object);
     if (p.member > 0) text += ", member " + std::to_string(p.member);
     return text;
 }
@@ -1262,13 +1268,34 @@ std::string Importer::Report() const {
 }
 
 void Importer::SheetView(const lkDocView& v, int version) {
-    auto* view = new AuxViewClass();
+    Pt3D corners[2] = {Pt3D(v.frame[0], v.frame[1], 0), Pt3D(v.frame[2], v.frame[3], 0)};
+    // The view looks at the model from the file's eye, towards its target, with its up; its
+    // window is the frame as the current drawing window shows it.
+    ViewClass look = curDrawView ? ViewClass(*curDrawView) : ViewClass();
+    look.MakeView(P(v.eye), P(v.target), P(v.up));
+    if (curDrawView) {
+        short x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        curDrawView->ModToWin(corners[0], &x0, &y0);
+        curDrawView->ModToWin(corners[1], &x1, &y1);
+        look.SetWinLimits(x0, y0, x1, y1);
+    }
+    auto* view = new AuxViewClass(&look, corners, 1.0);
+    // The eye-to-sheet matrix holds the view's scale and its offset on the sheet.
+    const double* toSheet = v.matrices[2];
+    const double tx = toSheet[3], ty = toSheet[7];
+    AuxViewData& d = view->Data();
+    d.winXMin = v.frame[0] - tx;
+    d.winXMax = v.frame[2] - tx;
+    d.winYMin = v.frame[1] - ty;
+    d.winYMax = v.frame[3] - ty;
     view->m_flags.SetSubType(6);
-    view->Scale(v.matrices[2][0]);
+    d.active = 0;
+    view->Scale(toSheet[0]);
     if (view->Scale() == 0.0) view->Scale(v.scale);
-    if (v.title.get() && *v.title.get()) view->SetName(v.title.get());
-    const Pt3D corners[2] = {Pt3D(v.frame[0], v.frame[1], 0), Pt3D(v.frame[2], v.frame[3], 0)};
-    view->AssignPts(corners, 2);
+    d.drawFrame = 1;
+    const bool named = v.title.get() && *v.title.get();
+    if (named) view->SetName(v.title.get());
+    d.drawName = named ? 1 : 0;
     if (layerlist) {
         char name[32];
         std::snprintf(name, sizeof name, "Model %u", static_cast<unsigned>(v.model) + 1u);
@@ -1298,6 +1325,7 @@ void Importer::SheetView(const lkDocView& v, int version) {
         copy->m_flags.ownerViewId = view->m_flags.entityId;
         m_viewCopies.push_back(copy);
     }
+    AUXVIEW_UpdateWindowFrame(view);
     m_list.push_back({view, 0});
 }
 
@@ -1457,6 +1485,8 @@ void Importer::Discard() {
 }
 
 void Importer::Finish(bool damaged) {
+    // The reading's progress leaves the status area, whatever became of the reading.
+    PROMPT_ClearStatus(1);
     DropTableGroups();
     if (damaged || !thelist) {
         Discard();
@@ -1484,9 +1514,15 @@ void Importer::Finish(bool damaged) {
                 text->m_height = static_cast<float>(text->m_height * s);
         }
     }
-    for (Item& item : m_list)
+    const std::string caption = SS_Text(822);
+    const long total = static_cast<long>(m_list.size());
+    long done = 0;
+    for (Item& item : m_list) {
+        PROMPT_ShowStatus(1, caption.c_str(), total, 10, done++);
         if (!thelist->Insert(item.entity)) delete item.entity;
+    }
     m_list.clear();
+    PROMPT_ClearStatus(1);
     for (const NamedView& v : m_namedViews)
         LANREK_NamedViews()(v.name.c_str(), v.eye, v.target, v.up);
     m_namedViews.clear();

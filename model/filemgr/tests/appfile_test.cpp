@@ -31,7 +31,7 @@ class AppFile : public testfolders::ScratchFolders {
 protected:
     void TearDown() override {
         _sCurLangName.clear();
-        PREFS_PathesPrefs() = kvoPathesPrefsGroup();
+        PREFS_PathesPrefs() = PathesPrefs();
         if (prefs) PREFS_CleanUp();
         ScratchFolders::TearDown();
     }

@@ -224,4 +224,25 @@ TEST_F(AutoSave, AFailedBackupIsReportedAndTheNextChangeTriesAgain) {
     EXPECT_EQ(filing->m_commandCount, 0);
 }
 
+// A closed drawing window takes its count and its timer with it: nothing falls due for it, and a
+// window opened later under the same id counts from nothing.
+TEST_F(AutoSave, AClosedWindowsCountAndTimerGoWithIt) {
+    Settings(3, 5);
+    Current(2, "Plate.vq3");
+    filing->CheckAutoSave();
+    filing->CheckAutoSave();
+    ASSERT_TRUE(filing->TimerRunning(2));
+    filing->DrawingClosed(2);
+    open.erase(2);
+    Current(1, "Bracket.vq3");
+    Tick(5 * 3600 + 1);
+    EXPECT_TRUE(written.empty()) << "no backup of the closed drawing";
+    Current(2, "Rail.vq3");
+    EXPECT_EQ(filing->CountOf(2), 0);
+    EXPECT_FALSE(filing->TimerRunning(2));
+    filing->CheckAutoSave();
+    filing->CheckAutoSave();
+    EXPECT_TRUE(written.empty()) << "two changes of the new drawing are not three";
+}
+
 } // namespace

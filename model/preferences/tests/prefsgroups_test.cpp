@@ -227,14 +227,14 @@ TEST_F(PrefsFiles, TheFolderGroupReadsTheCustomFolderFromTheUserFileAlone) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.user) + "|" + c.factory);
-        PREFS_PathesPrefs() = kvoPathesPrefsGroup();
+        PREFS_PathesPrefs() = PathesPrefs();
         Files(c.user, c.factory);
         PREFS_Init();
         EXPECT_EQ(PREFS_PathesPrefs().m_custom, c.custom);
         EXPECT_EQ(PREFS_PathesPrefs().m_customIsChecked, c.checked);
         PREFS_CleanUp();
     }
-    PREFS_PathesPrefs() = kvoPathesPrefsGroup();
+    PREFS_PathesPrefs() = PathesPrefs();
 }
 
 TEST_F(PrefsFiles, CommaAsDecimalRoundTrips) {

@@ -136,6 +136,40 @@ TEST_F(PrimitiveParams, BoxModesDeriveTheirNumbersFromThePoints) {
     EXPECT_PT(pyramid->m_pts[2], 2, 2, 1);
 }
 
+// A box-mode pyramid, prism or cone drawn towards -X and below its base keeps its first corner,
+// the quadrant its base extends into and the side of the base it stands on when its sizes are
+// edited: only the sizes change.
+TEST_F(PrimitiveParams, BoxModeEditsKeepTheSideTheSolidWasDrawnTo) {
+    struct Case {
+        const char* name;
+        SolidClass* solid;
+        void (*edit)(SolidClass*, double*);
+    };
+    const Case cases[] = {
+        {"pyramid", Keep(new PyramidClass(static_cast<unsigned char>(132))), SOLIDU_EditPyramid},
+        {"prism", Keep(new PrismClass(static_cast<unsigned char>(137))), SOLIDU_EditPrism},
+        {"cone", Keep(new ConeClass(static_cast<unsigned char>(162))), SOLIDU_EditCone},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SolidClass* s = c.solid;
+        s->data.XAxis = Pt3D(1, 0, 0);
+        s->data.YAxis = Pt3D(0, 1, 0);
+        const Pt3D pts[3] = {{0, 0, 0}, {-4, 2, 0}, {-4, 2, -3}};
+        s->AssignPts(pts, 3);
+        s->Regen();
+        // Height 1, radius 1, ratio 1 (and a top radius of 0 for the pyramid and cone).
+        double v[4] = {1, 1, 1, 0};
+        c.edit(s, v);
+        EXPECT_PT(s->m_pts[0], 0, 0, 0);
+        EXPECT_PT(s->m_pts[1], -2, 2, 0);
+        EXPECT_PT(s->m_pts[2], -2, 2, -1);
+        s->Regen();
+        EXPECT_PT(s->m_pts[0], 0, 0, 0);
+        EXPECT_PT(s->m_pts[2], -2, 2, -1);
+    }
+}
+
 TEST_F(PrimitiveParams, TwoAndThreePointModesFollowTheirPoints) {
     // A box block: sizes from the corners, the height point put above the far corner; with
     // both corners on one spot every size falls back to 1.

@@ -5,6 +5,7 @@
 #include "foundation/geometry/geomu.h"
 #include "foundation/geometry/mat.h"
 #include "model/curves/tests/curves_fixture.h"
+#include "model/preferences/displayprefs.h"
 #include "model/surfaces/surf.h"
 #include "model/surfaces/tests/station_fixture.h"
 #include "model/undo/undo.h"
@@ -304,6 +305,33 @@ TEST_F(SurfTest, DamagedStationsGetTheirPointsRebuilt) {
     }
     SurfClass none;
     EXPECT_EQ(none.ReadOther(0, 4), ENT_READ_DROP) << "stream mode 4 reads nothing";
+}
+
+TEST_F(SurfTest, SelectionHandlesGiveWayToSelectionByColour) {
+    struct Case {
+        const char* name;
+        short byColour;
+        unsigned char selected;
+        short mode;
+        int ends;
+    } cases[] = {
+        {"selected", 0, 1, 1, 1},
+        {"highlighted", 0, 0, 10, 1},
+        {"plain", 0, 0, 1, 0},
+        {"selected, shown by colour", 1, 1, 1, 0},
+        {"highlighted, shown by colour", 1, 0, 10, 0},
+    };
+    SurfClass* station = Station(Pt3D(1, 2, 3), Pt3D(0, 0, 1));
+    DrawEndsCounter ends;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PREFS_DisplayPrefs().m_selectByColor = c.byColour;
+        station->m_flags.SetSelected(c.selected);
+        DrawEndsCounter::count = 0;
+        station->Draw(c.mode);
+        EXPECT_EQ(DrawEndsCounter::count, c.ends);
+    }
+    PREFS_DisplayPrefs().m_selectByColor = 0;
 }
 
 } // namespace

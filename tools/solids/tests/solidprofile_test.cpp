@@ -161,6 +161,8 @@ TEST_F(Profiles, APickedFaceBecomesAHiddenFaceCopyCarryingItsId) {
 }
 
 TEST_F(Profiles, OnlyOutlineFontTextsAreProfiles) {
+    // Entry 0 is the system font, as the platform fills the table.
+    gFontTable.Add("System", 0, 0, 0);
     gFontTable.Add("<ODejaVu Sans", 3, 1, 0);
     gFontTable.Add("Plotter", 32000, 0, 0);
     struct Case {

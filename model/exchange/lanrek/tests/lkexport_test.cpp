@@ -31,6 +31,7 @@
 #include "model/surfaces/ssurf.h"
 #include "model/views/view.h"
 #include "platform/filemgr/filenamerec.h"
+#include "platform/system/sys_fonttable.h"
 
 #include <cmath>
 #include <cstring>
@@ -207,6 +208,46 @@ TEST_F(LkExport, ObjectCountsMatchTheRecords) {
     ASSERT_EQ(LANREK_WritePath(path.c_str(), 3, 0), 1);
     EXPECT_EQ(ReadDocumentObjects(path, &count).size(), 1u);
     EXPECT_EQ(count, 1);
+}
+
+// A text's record names its font's family, which the reader looks the font up by; a text of the
+// older family's "Plotter" font carries 1.2 times its box width, any other its box width.
+TEST_F(LkExport, TextRecordsNameTheirFontAndWidenThePlotterFont) {
+    const FontTable saved = gFontTable;
+    gFontTable.Clear();
+    gFontTable.Add("System", 0, 0, 1);
+    gFontTable.Add("Plotter", 32000, 0, 1);
+    gFontTable.Add("plotter", 32001, 0, 1);
+    struct Case {
+        short font;
+        const char* family;
+        double factor;
+    } const cases[] = {{32000, "Plotter", 1.2}, {32001, "plotter", 1.0}};
+    std::vector<TextClass*> texts;
+    for (const Case& c : cases) {
+        auto* t = Add(new TextClass(Pt3D(0, 0, 0)));
+        std::strcpy(t->m_text, "Width");
+        t->m_height = 0.5f;
+        t->SetTextType(c.font);
+        t->Regen();
+        texts.push_back(t);
+    }
+    const std::string path = folder_.File("fonts.ln6");
+    ASSERT_EQ(LANREK_WritePath(path.c_str(), 2, 0), 1);
+    int count = 0;
+    const auto objects = ReadDocumentObjects(path, &count);
+    ASSERT_EQ(objects.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(cases[i].family);
+        auto* r = dynamic_cast<lkText*>(objects[i].get());
+        ASSERT_TRUE(r);
+        ASSERT_FALSE(r->paragraphs.empty());
+        ASSERT_FALSE(r->paragraphs[0].runs.empty());
+        ASSERT_TRUE(r->paragraphs[0].runs[0].style);
+        EXPECT_STREQ(r->paragraphs[0].runs[0].style->font.c_str(), cases[i].family);
+        EXPECT_NEAR(double(r->frameWidth), cases[i].factor * texts[i]->GetTextWidth(), 1e-9);
+    }
+    gFontTable = saved;
 }
 
 TEST_F(LkExport, BSplinesAreWrittenInBezierFormThenInFull) {
@@ -422,6 +463,36 @@ TEST_F(LkExport, TheDraftVariantWritesWhatTheViewShowsInTheXYPlane) {
     ASSERT_EQ(LANREK_WritePath(path.c_str(), 2, 1), 1);
     EXPECT_TRUE(ReadDocumentObjects(path, &count).empty());
     EXPECT_EQ(count, 0);
+}
+
+// In the draft variant a dimension is written when its own plane faces the view: one drawn in
+// the XZ plane goes out in a front view, one in the XY plane does not.
+TEST_F(LkExport, TheDraftVariantWritesTheDimensionsWhosePlaneFacesTheView) {
+    auto dimension = [this](Pt3D const& y, double offset) {
+        auto* d = Add(new DimenClass());
+        d->m_flags.SetSubType(77);
+        const Pt3D points[3] = {Pt3D(0, 0, 0), Pt3D(2, 0, 0), Pt3D(1, 0, 0) + y * offset};
+        d->AssignPts(points, 3);
+        d->SetAxis(Pt3D(1, 0, 0), y);
+        d->Regen();
+        return d;
+    };
+    DimenClass* upright = dimension(Pt3D(0, 0, 1), 1);
+    dimension(Pt3D(0, 1, 0), 1);
+    ASSERT_NEAR(upright->Data().zAxis.y, -1, 1e-12) << "drawn in the XZ plane, facing -Y";
+
+    ViewClass front;
+    front.MakeView(Pt3D(0, -5, 0), Pt3D(0, 0, 0), Pt3D(0, 0, 1));
+    ViewClass* saved = curview;
+    curview = &front;
+    const std::string path = folder_.File("front.ln6");
+    ASSERT_EQ(LANREK_WritePath(path.c_str(), 2, 1), 1);
+    curview = saved;
+    int count = 0;
+    const auto objects = ReadDocumentObjects(path, &count);
+    EXPECT_EQ(count, 1);
+    ASSERT_EQ(objects.size(), 1u);
+    EXPECT_EQ(objects[0]->classId, LKC_LDIMEN);
 }
 
 TEST_F(LkExport, EllipsesOutsideTheXYPlaneBecomeSplines) {

@@ -4,6 +4,8 @@
 #include "lktranslate_fixture.h"
 
 #include "foundation/base/kvolist.h"
+#include "foundation/strings/istring.h"
+#include "foundation/ui/prompt.h"
 #include "model/annotations/group.h"
 #include "model/annotations/symbol.h"
 #include "model/annotations/text.h"
@@ -25,6 +27,7 @@
 
 #include "model/drafting/auxview.h"
 #include "model/exchange/lanrek/lkimport.h"
+#include "platform/system/sys_fonts.h"
 #include <algorithm>
 #include <cmath>
 
@@ -172,6 +175,51 @@ TEST_F(LkImport, EveryViewOfTheLastSheetIsRead) {
     for (EntData* e : Entities())
         if (e->m_flags.ownerViewId != 0) ++copies;
     EXPECT_EQ(copies, 2);
+}
+
+// A sheet view looks at its model from the file's eye with the file's up, shows the region its
+// frame less its sheet offset names, and shows its frame and, when it has a title, its name.
+TEST_F(LkImport, ASheetViewTakesItsEyeItsRegionAndItsFrame) {
+    const std::string path = folder_.File("front.ln6");
+    ASSERT_EQ(WriteDocument(
+                  path, 1,
+                  [](io_buf* io) {
+                      lkLine line = Line(0, 0, 0, 1, 0, 0);
+                      objWrite(line, io);
+                  },
+                  2, nullptr,
+                  [](lkDocView& v) {
+                      const double eye[3] = {0, -5, 0}, up[3] = {0, 0, 1};
+                      std::copy(eye, eye + 3, v.eye);
+                      std::copy(up, up + 3, v.up);
+                      const double frame[4] = {0, 3, 4, 0};
+                      std::copy(frame, frame + 4, v.frame);
+                      v.matrices[2][3] = 1.5;
+                      v.matrices[2][7] = -0.5;
+                      if (v.number == 2) v.title.Set("");
+                  }),
+              1);
+    ASSERT_EQ(LANREK_ReadPath(path.c_str(), nullptr), 1);
+    std::vector<AuxViewClass*> views;
+    for (EntData* e : Entities())
+        if (auto* v = dynamic_cast<AuxViewClass*>(e)) views.push_back(v);
+    ASSERT_EQ(views.size(), 2u);
+    for (AuxViewClass* view : views) {
+        const AuxViewData& d = view->Data();
+        EXPECT_EQ(view->m_flags.IsSubType(255), 6);
+        EXPECT_EQ(d.active, 0);
+        EXPECT_EQ(d.drawFrame, 1);
+        EXPECT_NEAR(d.winXMin, -1.5, 1e-12);
+        EXPECT_NEAR(d.winXMax, 2.5, 1e-12);
+        EXPECT_NEAR(d.winYMin, 3.5, 1e-12);
+        EXPECT_NEAR(d.winYMax, 0.5, 1e-12);
+        ASSERT_NE(view->OwnView(), nullptr);
+        const Pt3D n = view->OwnView()->viewNorm;
+        EXPECT_NEAR(std::fabs(n.y), 1, 1e-9) << "the view looks along the file's eye";
+        EXPECT_NEAR(n.z, 0, 1e-9);
+    }
+    EXPECT_EQ(views[0]->Data().drawName, 1);
+    EXPECT_EQ(views[1]->Data().drawName, 0) << "a view without a title shows no name";
 }
 
 TEST_F(LkImport, MetricFilesAreScaledToInches) {
@@ -599,6 +647,85 @@ TEST_F(LkImport, TextLinesHangFromTheOriginOrStayAtTheAnchor) {
     auto* plain = static_cast<TextClass*>(texts[2]);
     EXPECT_NEAR(plain->GetPts(0).x, 7, 1e-12);
     EXPECT_NEAR(plain->GetPts(0).y, 8, 1e-12);
+}
+
+// An unturned text whose font is no outline font takes the system's outline font; a turned one
+// keeps its font.
+TEST_F(LkImport, UnturnedTextsTakeTheOutlineFont) {
+    const std::string path = folder_.File("fonts.ln6");
+    auto record = [](bool turned) {
+        lkText t;
+        const double flat[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        const double quarter[16] = {0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        std::copy(turned ? quarter : flat, (turned ? quarter : flat) + 16, t.transform);
+        lkParagraph p;
+        p.text = turned ? "turned" : "flat";
+        lkRun run;
+        run.style = styleMakeChar();
+        run.style->height = 1;
+        p.runs.push_back(run);
+        t.paragraphs.push_back(std::move(p));
+        return t;
+    };
+    ASSERT_EQ(WriteDocument(
+                  path, 3,
+                  [&](io_buf* io) {
+                      lkText flat = record(false), turned = record(true);
+                      objWrite(flat, io);
+                      objWrite(turned, io);
+                  },
+                  0),
+              1);
+    ASSERT_EQ(LANREK_ReadPath(path.c_str(), nullptr), 1);
+    const std::vector<EntData*> texts = ModelEntities(ENT_TEXT);
+    ASSERT_EQ(texts.size(), 2u);
+    auto* flat = static_cast<TextClass*>(texts[0]);
+    auto* turned = static_cast<TextClass*>(texts[1]);
+    ASSERT_NE(SYS_GetTrueTypeFont(), 0) << "the outline font differs from the system font";
+    EXPECT_EQ(flat->m_font, SYS_GetTrueTypeFont());
+    EXPECT_NEAR(std::fabs(turned->m_angle), 90, 1e-6);
+    EXPECT_EQ(turned->m_font, 0) << "a turned text keeps the font its style named";
+}
+
+// The reading's progress (string 842) gives way to the insertion's (string 822), and the status
+// area is empty once the import is done, also after a file that could not be read.
+TEST_F(LkImport, TheStatusAreaShowsTheInsertionAndIsClearedAfterwards) {
+    const std::string path = folder_.File("status.ln6");
+    ASSERT_EQ(WriteDocument(
+                  path, 3,
+                  [&](io_buf* io) {
+                      for (int i = 0; i < 3; ++i) {
+                          lkLine l;
+                          l.end[0] = 1 + i;
+                          objWrite(l, io);
+                      }
+                  },
+                  0),
+              1);
+    struct Shown {
+        std::string text;
+        long total;
+    };
+    static std::vector<Shown> shown;
+    shown.clear();
+    const PromptHooks saved = promptHooks;
+    promptHooks.showStatus = [](short, const char* text, long total, long, long) {
+        shown.push_back({text ? text : "", total});
+    };
+    ASSERT_EQ(LANREK_ReadPath(path.c_str(), nullptr), 1);
+    EXPECT_EQ(ModelEntities(ENT_LINE).size(), 3u);
+    ASSERT_FALSE(shown.empty());
+    // The reading counts bytes of the file, the insertion the entities it hands over.
+    EXPECT_EQ(shown.front().text, SS_Text(842));
+    EXPECT_GT(shown.front().total, 64);
+    EXPECT_EQ(shown.back().text, SS_Text(822));
+    EXPECT_EQ(shown.back().total, 3) << "the last progress is the insertion's";
+    EXPECT_TRUE(promptState.statusText.empty());
+    // A file that cannot be opened leaves the status area empty too.
+    PROMPT_ShowStatus(1, "stale", 10, 1, 5);
+    LANREK_ReadPath(folder_.File("missing.ln6").c_str(), nullptr);
+    EXPECT_TRUE(promptState.statusText.empty());
+    promptHooks = saved;
 }
 
 TEST_F(LkImport, SplineRecordsByKind) {
