@@ -4,6 +4,7 @@
 #include "display/views/lights.h"
 #include "display/views/viewrepaint.h"
 #include "foundation/applog/msglog.h"
+#include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
 #include "foundation/system/sys_beep.h"
 #include "foundation/ui/menuids.h"
@@ -20,6 +21,7 @@
 #include "model/entities/layers.h"
 #include "model/entities/linkmgr.h"
 #include "model/exchange/folder_c.h"
+#include "model/filemgr/initable.h"
 #include "model/globals/globals.h"
 #include "model/render/kvorenderdecal.h"
 #include "model/render/kvorendermaterial.h"
@@ -260,6 +262,21 @@ void AddSceneSettings(kvoRenderWorld& world, kvoModelRenderProps* props, const P
 // shown layer and in model space (what a drawing view generates belongs to the view).
 constexpr RenderProperties kSceneProps{1, 1, 0};
 
+// The material of a line or area light's visible shape, null with its geometry switched off:
+// its render properties' own, else new ones from "LightDefault.pwm" that stay with the light
+// (an undoable insertion). A material that takes the entity colour takes the light's.
+kvoRenderMaterial* ShapeMaterial(LightClass* light) {
+    if (!light->m_geometryVisible) return nullptr;
+    kvoRenderProps* props = nullptr;
+    kvoRenderMaterial* material = nullptr;
+    if (!RENU_GetEntMainRenderProps(light, &props, &material, nullptr) || !material) {
+        props = REN2_GiveLightDefaultMaterial(light);
+        material = props ? props->GetMaterial() : nullptr;
+    }
+    if (material && material->UseEntityColor()) material->SetColor(light->Color(), 1);
+    return material;
+}
+
 void AddLights(kvoRenderWorld& world, bool sceneLights) {
     LIGHT_SetLights(0);
     // A drawing without lights of its own is lit by the render's default lights, not by the
@@ -300,11 +317,25 @@ void AddLights(kvoRenderWorld& world, bool sceneLights) {
             if (world._PhotoProps->use_ambient_light)
                 world.AddAmbientLight(light->m_intensity, colour);
             break;
+        case kLightLine: {
+            std::vector<Pt3D> points;
+            for (long k = 0; light->m_pts && k < light->NumDefPts; ++k)
+                points.push_back(light->m_pts[k]);
+            // As wide as its pen, at least one unit of line weight.
+            const double width = std::max(1.0, std::fabs(double(light->m_flags.pen.GetWidth())));
+            world.AddLineGoniometricLight(intensity, colour, points, ShapeMaterial(light),
+                                          world._WireRadius * width, shadows);
+            break;
+        }
+        case kLightArea:
+            world.AddAreaGoniometricLight(intensity, colour, light->m_faceList.get(),
+                                          ShapeMaterial(light), shadows);
+            break;
         default:
             break;
         }
         if (world.LightCount() > before && light->Kind() != kLightAmbient)
-            world.PrepareLastLightShadows(*light);
+            world.PrepareLastLightShadows(*light, world.LightCount() - before);
     }
 }
 
@@ -338,6 +369,14 @@ int RenderDrawing(kvoRenderWorld& world, ViewClass& view, kvoRenderImage& image,
         const double weight =
             wires && wires->m_useCommonLineWeight ? double(wires->m_commonLineWeight) : 1.0;
         world._WireRadius = pixel * std::max(weight, 1.0) / 2 * 1.5;
+        // Bodies' edges over them, as the wireframe settings ask, at their own line weight.
+        world._EdgesOn = wires && wires->m_isOn && wires->m_edgesIsOn ? 1 : 0;
+        if (wires) {
+            world._EdgesVisible = wires->m_visibleEdges;
+            world._EdgesSilhouette = wires->m_silhouetteEdges;
+            world._EdgesColour = wires->m_edgesColour;
+            world._EdgeRadius = pixel * std::max(double(wires->m_edgesLineWeight), 1.0) / 2 * 1.5;
+        }
     }
     kvoProgressDlgC dialog(2, 0, 0);
     dialog.SetLabel1(SS_Text(kStrRendering).c_str());
@@ -370,23 +409,30 @@ void FillScene(kvoRenderWorld& world, kvoProgressDlgC& dialog, kvoModelRenderPro
     dialog.SetProgressVal1(0);
 }
 
+// The image's pixels from (left, top) to (right, bottom), inclusive (kept inside the image).
+kvoRenderImage ImagePart(const kvoRenderImage& image, int& left, int& top, int right, int bottom) {
+    left = std::clamp(left, 0, image.Width() - 1),
+    right = std::clamp(right, left, image.Width() - 1);
+    top = std::clamp(top, 0, image.Height() - 1),
+    bottom = std::clamp(bottom, top, image.Height() - 1);
+    const int w = right - left + 1, h = bottom - top + 1;
+    kvoRenderImage part(kvoRect(0, 0, short(w - 1), short(h - 1)));
+    RGB8 c;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (image.GetRGB(unsigned(left + x), unsigned(top + y), c))
+                part.SetRGB(unsigned(x), unsigned(y), c);
+    return part;
+}
+
 // The image's pixels from (left, top) to (right, bottom), inclusive, over the view's drawing
 // area of the current window, where they belong.
 void ShowImage(const ViewClass& view, const kvoRenderImage& image, int left, int top, int right,
                int bottom) {
     const short id = globals ? globals->m_curWindow : -1;
     if (id < 0 || !image.IsValid()) return;
-    left = std::clamp(left, 0, image.Width() - 1),
-    right = std::clamp(right, left, image.Width() - 1);
-    top = std::clamp(top, 0, image.Height() - 1),
-    bottom = std::clamp(bottom, top, image.Height() - 1);
-    const int w = right - left + 1, h = bottom - top + 1;
-    kvoRenderImage shown(kvoRect(0, 0, short(w - 1), short(h - 1)));
-    RGB8 c;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            if (image.GetRGB(unsigned(left + x), unsigned(top + y), c))
-                shown.SetRGB(unsigned(x), unsigned(y), c);
+    const kvoRenderImage shown = ImagePart(image, left, top, right, bottom);
+    const int w = shown.Width(), h = shown.Height();
     SYS_2DWinClip(id, -1, -1, -1, -1);
     RND2_ImageOnScreen(shown, unsigned(view.SMinX + left), unsigned(view.SMinY + top), unsigned(w),
                        unsigned(h));
@@ -478,6 +524,19 @@ void REN2_MenuRender(unsigned mode, short toFile, short askArea, bool alerts) {
         mode = settings.mode;
     }
     world->_Crop = 0;
+    if (toFile) {
+        // A render to a file may be cut to a band of the picture: the insets of the render
+        // settings' "ToFile" section, in pixels of the file's size.
+        const std::string path = FILE_BuildIniFile(2, 7);
+        const IniFile ini(path, false);
+        if (!path.empty() && ini.GetBool("ToFile", "DoCrop", false)) {
+            world->_Crop = 1;
+            world->_CropInsets[0] = ini.GetUINT32("ToFile", "LeftInset", 0);
+            world->_CropInsets[1] = ini.GetUINT32("ToFile", "RightInset", 0);
+            world->_CropInsets[2] = ini.GetUINT32("ToFile", "TopInset", 0);
+            world->_CropInsets[3] = ini.GetUINT32("ToFile", "BottomInset", 0);
+        }
+    }
     if (!toFile && askArea && !AskArea(*world, *curDrawView)) return;
     const double savedFov = world->_PerspFieldOfView;
     world->_RenderMode = int32_t(mode);
@@ -497,6 +556,12 @@ void REN2_MenuRender(unsigned mode, short toFile, short askArea, bool alerts) {
         return;
     }
     if (toFile) {
+        // A cut render's file holds the band that was rendered.
+        if (world->_Crop) {
+            int left = int(world->_CropInsets[0]), top = int(world->_CropInsets[2]);
+            image = ImagePart(image, left, top, image.Width() - 1 - int(world->_CropInsets[1]),
+                              image.Height() - 1 - int(world->_CropInsets[3]));
+        }
         if (!WriteImage(target, image)) Alert(kStrRenderFileFailed, target);
         return;
     }

@@ -637,8 +637,10 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     REN2_Init(1);
     VIEW_SetPhotoRepaintHook(&PHOTORENDER_Repaint);
     RND2_auxViewRenderer = &PHOTORENDER_RenderAuxViewToImage;
-    // Textures come from every copy of the textures folder, the user's first.
-    if (REN2_pRenderWorld) REN2_pRenderWorld->_TextureFolders = FILE_FolderCopies(12);
+    // Textures come from every copy of the textures folder, the user's first, then from the
+    // image paths of the render settings.
+    if (REN2_pRenderWorld)
+        REN2_pRenderWorld->_TextureFolders = REN2_TextureFolders(FILE_FolderCopies(12));
     JOURN_Init();
     KB_Init();
     // Grid snapping starts as the grid preferences say.

@@ -7,6 +7,8 @@
 #include "app/photorenderuio.h"
 #include "app/tests/decal_spot.h"
 
+#include "foundation/inicache/iniutils.h"
+#include "model/filemgr/initable.h"
 #include "model/filemgr/native_save.h"
 
 #include "display/views/docwindow.h"
@@ -1049,6 +1051,47 @@ TEST_F(PhotoRenderApp, AFacesMaterialDressesThatFaceOfABlockNeverShaded) {
     });
 }
 
+// A drawing saved with a red material on its block and a green patch on the block's top, opened
+// again and rendered once: the first render after the opening shows both.
+TEST_F(PhotoRenderApp, TheFirstRenderAfterOpeningShowsTheMaterialsAndDecals) {
+    Step([this] {
+        auto* block = new BlockClass(Pt3D(1, 1, 0), 2, 2, 2);
+        block->Color(RGB8(60, 130, 210));
+        thelist->Insert(block);
+        ASSERT_TRUE(block->Regen());
+        auto* red =
+            new kvoRenderMaterial(QM_APP_DATA "PhotoRender/Materials/PlasticOpaqueRough.pwm");
+        red->SetUseEntityColor(0);
+        ASSERT_EQ(red->SetColor(RGB8(255, 0, 0), 1), 1);
+        auto* props = new kvoRenderProps(red, -1);
+        thelist->Insert(props);
+        LINK_AddPCLink(block, props, LINK_RENDER_PROPS, 0, LINK_CLASS_NORMAL);
+        FaceSpot spot;
+        ASSERT_TRUE(SpotBelow(block, 1, 1, spot));
+        kvoRenderDecal* decal = DecalAt(block, spot, 1, 1);
+        ASSERT_NE(decal, nullptr);
+        ASSERT_TRUE(decal->SetLogoAsColor(RGB8(0, 255, 0)));
+        ASSERT_EQ(decal->Regen(spot.hit[0], spot.normal, 0, 0, 1), 1);
+        thelist->Insert(new LightClass(kLightDistant, kLightFrom,
+                                       Pt3D(-kLightFrom.x, -kLightFrom.y, -kLightFrom.z), 1.0));
+        SaveAndReopen(root + "dressed.vq3", 2);
+        VIEW_SetCurview(1, 7, nullptr);
+        curDrawView->UpdateExtents(Pt3D(-4, -3, -10), Pt3D(4, 5, 10));
+        WINDOW_SetFileChanged(0);
+        menuBar->Action(kRenderCommand);
+    });
+    Step([this] {
+        EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text);
+        const auto at = ShownAt();
+        ASSERT_TRUE(at);
+        const uint32_t top = at(Pt3D(1, 1, 2)), side = at(Pt3D(1, 0, 1));
+        EXPECT_GT(int((top >> 8) & 255), 2 * int((top >> 16) & 255) + 20) << "the patch is green";
+        EXPECT_GT(int((side >> 16) & 255), 2 * int(side & 255) + 20) << "the block is red";
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 // A drawing view set to render shows the rendered image of what it shows in its frame on the
 // sheet: the lit block over the background just off white, made at 150 dots per inch.
 TEST_F(PhotoRenderApp, ARenderedDrawingViewShowsItsImageOnTheSheet) {
@@ -1158,6 +1201,58 @@ TEST_F(PhotoRenderApp, RenderToFileRendersAtTheSizeTheDialogGives) {
         menuBar->Action(kRenderToFileCommand);
         EXPECT_EQ(asked, 3);
         ASSERT_EQ(boxes.size(), 1u) << "too large: refused";
+        REN2_SetRenderFileDialog(nullptr);
+        SYS_FileDialogResponder() = {};
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The render settings' "ToFile" section cuts a render to a file to a band of the picture: the
+// file holds the band within the insets, the cube still in it; without "DoCrop" the whole.
+TEST_F(PhotoRenderApp, RenderToFileKeepsTheBandTheToFileInsetsLeave) {
+    std::string chosen;
+    Scene();
+    Step([&] {
+        REN2_SetRenderFileDialog([](REN2_FileSettings& s) -> short {
+            s.width = 200, s.height = 160;
+            return 1;
+        });
+        SYS_FileDialogResponder().saveFile = [&](short, FileNameSpec* f) {
+            *f = FileNameSpec(chosen.c_str());
+            return short(1);
+        };
+    });
+    struct Case {
+        const char* name;
+        bool crop;
+        int width, height;
+    } const cases[] = {{"band.png", true, 200 - 30 - 20, 160 - 10 - 40},
+                       {"whole.png", false, 200, 160}};
+    for (const Case& c : cases)
+        Step([&, c] {
+            SCOPED_TRACE(c.name);
+            {
+                IniFile ini(FILE_BuildIniFile(2, 7), true);
+                ini.PutBool("ToFile", "DoCrop", c.crop);
+                ini.PutUINT32("ToFile", "LeftInset", 30);
+                ini.PutUINT32("ToFile", "RightInset", 20);
+                ini.PutUINT32("ToFile", "TopInset", 10);
+                ini.PutUINT32("ToFile", "BottomInset", 40);
+            }
+            chosen = root + "docs/" + c.name;
+            menuBar->Action(kRenderToFileCommand);
+            EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text);
+            int32_t w = 0, h = 0;
+            std::vector<uint32_t> pixels;
+            ASSERT_TRUE(SYS_ReadImageFile(chosen.c_str(), &w, &h, &pixels));
+            EXPECT_EQ(w, c.width);
+            EXPECT_EQ(h, c.height);
+            long lit = 0;
+            for (uint32_t p : pixels)
+                lit += (p & 0xFFFFFF) > 0x101010;
+            EXPECT_GT(lit, 200) << "the cube is in the band";
+        });
+    Step([] {
         REN2_SetRenderFileDialog(nullptr);
         SYS_FileDialogResponder() = {};
     });
@@ -1479,4 +1574,108 @@ TEST_F(PhotoRenderApp, AWalkOfNoFramesOrWithoutTheRendererMakesNoMovie) {
     });
     EXPECT_EQ(Run(), 0);
     SYS_FileDialogResponder() = {};
+}
+
+// A line light and an area light over the cube, each the only light: the top it faces is lit
+// and the side turned away stays dark; the light is seen as its shape in its own colour, the
+// shape's material read from the default light material and kept with the light, a shape that
+// neither casts nor takes shadows.
+TEST_F(PhotoRenderApp, LineAndAreaLightsLightTheSceneAndShowTheirShape) {
+    struct Case {
+        const char* name;
+        unsigned char kind;
+    } const cases[] = {{"line", kLightLine}, {"area", kLightArea}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LightClass* light = nullptr;
+        Step([&] {
+            thelist->FreeList(1);
+            thelist->Insert(Cube());
+            light = new LightClass(c.kind, 1.0);
+            light->Color(RGB8(255, 220, 40));
+            if (c.kind == kLightLine) {
+                const Pt3D pts[3] = {Pt3D(-1, 1, 5), Pt3D(1, 1, 5), Pt3D(3, 1, 5)};
+                light->AssignPts(pts, 3);
+            } else {
+                light->m_faceList = std::make_unique<FaceListClass>();
+                light->m_faceList->Init(0, 4, 1, 1);
+                const double corners[4][2] = {{-0.5, -0.5}, {2.5, -0.5}, {2.5, 2.5}, {-0.5, 2.5}};
+                for (const auto& k : corners)
+                    light->m_faceList->AddVertex(0, k[0], k[1], 5);
+                const DPt3D down(0, 0, -1);
+                light->m_faceList->AddNormal(0, &down);
+                light->m_faceList->AddFacet(0, 0, 1, 2, 3, 0, 0, 0, 0);
+                const Pt3D pts[2] = {Pt3D(1, 1, 5), Pt3D(1, 1, 4)};
+                light->AssignPts(pts, 2);
+            }
+            thelist->Insert(light);
+            VIEW_SetCurview(1, 7, nullptr);
+            curDrawView->UpdateExtents(Pt3D(-4, -3, -10), Pt3D(4, 5, 10));
+            menuBar->Action(kRenderCommand);
+        });
+        Step([&] {
+            EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text);
+            const auto at = ShownAt();
+            ASSERT_TRUE(at);
+            const uint32_t top = at(Pt3D(1, 1, 2)), side = at(Pt3D(1, 0, 1));
+            EXPECT_GT(Grey(top), Grey(side) + 40) << "the top faces the light";
+            // The shape in the light's colour: yellow, far more red and green than blue.
+            const uint32_t shape = at(Pt3D(0, 1, 5));
+            EXPECT_GT(int((shape >> 16) & 255), int(shape & 255) + 60) << std::hex << shape;
+            EXPECT_GT(int((shape >> 8) & 255), int(shape & 255) + 60) << std::hex << shape;
+            kvoRenderProps* props = nullptr;
+            kvoRenderMaterial* material = nullptr;
+            ASSERT_TRUE(RENU_GetEntMainRenderProps(light, &props, &material, nullptr));
+            ASSERT_NE(material, nullptr);
+            EXPECT_EQ(RenderProps(), 1);
+            EXPECT_EQ(material->UseEntityColor(), 1);
+            EXPECT_EQ(props->m_doubleSided, 1);
+            EXPECT_EQ(props->m_shadowCast, 0);
+            EXPECT_EQ(props->m_shadowReceive, 0);
+            const std::string file = material->FileName() ? material->FileName() : "";
+            EXPECT_NE(file.find("LightDefault.pwm"), std::string::npos) << file;
+        });
+        EXPECT_EQ(Run(), 0);
+    }
+}
+
+// With the wireframe settings' edges on, a block's visible edges are drawn over it in the edge
+// colour at their line weight; with them off the same place shows the block's own grey.
+TEST_F(PhotoRenderApp, TheBodysEdgesAreDrawnOverTheRenderWhenTheSettingsSaySo) {
+    for (const bool edges : {true, false}) {
+        SCOPED_TRACE(edges ? "edges on" : "edges off");
+        Step([&] {
+            thelist->FreeList(1);
+            thelist->Insert(new BlockClass(Pt3D(1, 1, 0), 2, 2, 2));
+            thelist->Insert(new LightClass(kLightDistant, kLightFrom,
+                                           Pt3D(-kLightFrom.x, -kLightFrom.y, -kLightFrom.z), 1.0));
+            kvoModelRenderProps* props = _FindModelRenProps(1);
+            ASSERT_NE(props, nullptr);
+            WireframeGeometryRenderProperties* w = props->GetWireframeGeometryRenderProperties();
+            w->m_isOn = 1;
+            w->m_wireframeIsOn = 0;
+            w->m_edgesIsOn = edges ? 1 : 0;
+            w->m_edgesColour = RGB8(255, 0, 0);
+            w->m_edgesLineWeight = 4;
+            w->m_visibleEdges = 1;
+            VIEW_SetCurview(1, 7, nullptr);
+            curDrawView->UpdateExtents(Pt3D(-4, -3, -10), Pt3D(4, 5, 10));
+        });
+        Step([] { menuBar->Action(kRenderCommand); });
+        Step([&] {
+            EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text);
+            const auto at = ShownAt();
+            ASSERT_TRUE(at);
+            // The middle of the edge between the top and the side facing -y.
+            const uint32_t px = at(Pt3D(1, 0, 2));
+            const int r = int((px >> 16) & 255), g = int((px >> 8) & 255), b = int(px & 255);
+            if (edges) {
+                EXPECT_GT(r, 200) << std::hex << px;
+                EXPECT_LT(std::max(g, b), 60) << std::hex << px;
+            } else {
+                EXPECT_LE(std::max({r, g, b}) - std::min({r, g, b}), 2) << std::hex << px;
+            }
+        });
+        EXPECT_EQ(Run(), 0);
+    }
 }

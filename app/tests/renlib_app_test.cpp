@@ -326,8 +326,96 @@ TEST_F(RenLibApp, ADecalDroppedOnAFaceIsLinkedToTheBlock) {
         ASSERT_NE(decal, nullptr);
         EXPECT_NEAR(decal->GetLocation().z, 2, 1e-6) << "on the top face";
         EXPECT_EQ(decal->m_flags.type, 36);
-        EXPECT_EQ(decal->Color(), globals->LineColor()) << "the pen's colour";
+        EXPECT_EQ(decal->Color(), RGB8(220, 30, 30)) << "a colour patch keeps its own colour";
         EXPECT_NE(TopUndo().find("Stop"), std::string::npos) << TopUndo();
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The library's colour patch dropped on a block's top, in the middle and near a corner, renders
+// in its own red where it was dropped: the drop gives the pen's colour to its outline only.
+TEST_F(RenLibApp, ADroppedColourPatchRendersInItsOwnColourWhereverItIsDropped) {
+    if (std::system("command -v povray >/dev/null 2>&1") != 0) GTEST_SKIP() << "no renderer";
+    static SolidClass* block = nullptr;
+    Step([] {
+        FreeSnapping();
+        block = AddBlock(Pt3D(0, 0, 0), 4, 4, 2);
+        VIEW_SetCurview(1, 7, nullptr);
+    });
+    OpenPalette();
+    for (const Pt3D at :
+         {Pt3D(0, 0, 2), Pt3D(1.8, -1.8, 2), Pt3D(1.97, 1.97, 2), Pt3D(-1.97, 1.9, 2)}) {
+        Step([this, at] {
+            PickType("Decals");
+            DragCellTo("Stop", at);
+        });
+        Step([at] {
+            SCOPED_TRACE(at.x);
+            SolidClass* container = SOLIDU_GetHistoryContainer(block, 0);
+            ASSERT_NE(container, nullptr);
+            kvoList decals;
+            LINK_GetLinks(decals, container, LINK_DIR_CHILD, LINK_RENDER_DECAL);
+            ASSERT_GE(decals.Qty(), 1);
+            auto* decal =
+                dynamic_cast<kvoRenderDecal*>(static_cast<EntData*>(decals.Data(decals.Qty() - 1)));
+            ASSERT_NE(decal, nullptr);
+            EXPECT_EQ(decal->GetLogoAsColor(), RGB8(220, 30, 30)) << "the patch keeps its red";
+            EXPECT_EQ(decal->Color(), RGB8(220, 30, 30)) << "and is drawn in it";
+            EXPECT_NEAR(decal->GetLocation().x, at.x, 0.05);
+            EXPECT_NEAR(decal->GetLocation().y, at.y, 0.05);
+        });
+    }
+    Step([] {
+        WINDOW_SetFileChanged(0);
+        menuBar->Action(139u * 256 + 1);
+    });
+    Step([this] {
+        int w = 0, h = 0;
+        const std::vector<uint32_t> pixels = WindowShot(&w, &h);
+        ASSERT_FALSE(pixels.empty());
+        for (const Pt3D at :
+             {Pt3D(0, 0, 2), Pt3D(1.8, -1.8, 2), Pt3D(1.97, 1.97, 2), Pt3D(-1.97, 1.9, 2)}) {
+            SCOPED_TRACE(at.x);
+            short x = 0, y = 0;
+            curDrawView->ModToWin(at, &x, &y);
+            ASSERT_TRUE(x >= 0 && y >= 0 && x < w && y < h);
+            const uint32_t c = pixels[size_t(y) * size_t(w) + size_t(x)];
+            const int r = int((c >> 16) & 255), g = int((c >> 8) & 255), b = int(c & 255);
+            EXPECT_GT(r, 2 * g + 20) << r << " " << g << " " << b;
+            EXPECT_GT(r, 2 * b + 20) << r << " " << g << " " << b;
+        }
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A decal showing a picture takes the pen's colour for its outline; its picture stays.
+TEST_F(RenLibApp, ADroppedPictureDecalsOutlineTakesThePen) {
+    Write(
+        "PhotoRender/Decals/SignsBrick.pwd",
+        "[Info]\nCategory=Signs\nName=Brick\n[Decal]\nMaskMode=Factor\nLogoMode=Image\n"
+        "WrapMode=Planar\n[Mask]\nFactor.Opaqueness=1\n[Logo]\nImage.FileName=MasonryCobble.tga\n");
+    static SolidClass* block = nullptr;
+    Step([] {
+        FreeSnapping();
+        block = AddBlock(Pt3D(0, 0, 0), 4, 4, 2);
+    });
+    OpenPalette();
+    Step([this] {
+        PickType("Decals");
+        DragCellTo("Brick", Pt3D(0.5, 0.5, 2));
+    });
+    Step([] {
+        kvoList decals;
+        LINK_GetLinks(decals, SOLIDU_GetHistoryContainer(block, 0), LINK_DIR_CHILD,
+                      LINK_RENDER_DECAL);
+        ASSERT_EQ(decals.Qty(), 1);
+        auto* decal = dynamic_cast<kvoRenderDecal*>(static_cast<EntData*>(decals.Data(0)));
+        ASSERT_NE(decal, nullptr);
+        EXPECT_EQ(decal->Color(), globals->LineColor());
+        EXPECT_EQ(decal->Data().logoMode, DECAL_LOGO_IMAGE);
+        EXPECT_EQ(decal->GetLogoImage(), "MasonryCobble.tga");
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);
@@ -373,11 +461,9 @@ TEST_F(RenLibApp, ADecalDroppedOnABallWrapsAboutIt) {
 // one decal object, linked to the block's history, on the top face, in the pen's colour.
 TEST_F(RenLibApp, ADroppedDecalStaysThroughSavingAndReopening) {
     static SolidClass* block = nullptr;
-    static RGB8 pen;
     Step([] {
         FreeSnapping();
         block = AddBlock(Pt3D(0, 0, 0), 4, 4, 2);
-        pen = globals->LineColor();
     });
     OpenPalette();
     Step([this] {
@@ -411,7 +497,8 @@ TEST_F(RenLibApp, ADroppedDecalStaysThroughSavingAndReopening) {
             EXPECT_EQ(static_cast<EntData*>(linked.Data(0)), static_cast<EntData*>(decal));
             EXPECT_EQ(decal->Regen(), 1);
             EXPECT_NEAR(decal->GetLocation().z, 2, 1e-6) << "on the top face";
-            EXPECT_EQ(decal->Color(), pen);
+            EXPECT_EQ(decal->Color(), RGB8(220, 30, 30)) << "its colour, which is its logo's";
+            EXPECT_EQ(decal->GetLogoAsColor(), RGB8(220, 30, 30));
         }
         WINDOW_SetFileChanged(0);
     });

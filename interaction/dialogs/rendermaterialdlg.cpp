@@ -261,7 +261,7 @@ void kvoRenderMaterialDlgC::_CreateCommonControls() {
     if (!scene) DisableControl(kScenePreview);
     m_world = std::make_unique<kvoRenderWorld>();
     // The preview reads its textures where the drawing's render does.
-    m_world->_TextureFolders = FILE_FolderCopies(12);
+    m_world->_TextureFolders = REN2_TextureFolders(FILE_FolderCopies(12));
 }
 
 bool kvoRenderMaterialDlgC::_HasObjectShape() const {
@@ -716,19 +716,8 @@ void kvoRenderMaterialDlgC::_PaintPreview() {
     if (!GetSysObj()) return;
     SYS_SetDialogPort(GetSysObj());
     if (m_previewStatus == 0 && m_image.IsValid()) {
-        const int w = m_image.Width(), h = m_image.Height();
-        std::vector<unsigned char> px(size_t(w) * h * 4, 255);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const unsigned char* s = m_image.Pixel(x, y);
-                unsigned char* d = &px[(size_t(y) * w + x) * 4];
-                d[0] = s[0], d[1] = s[1], d[2] = s[2];
-            }
-        if (CGImageRef picture = CreateCGImageFromRGBABitmap(w, h, px.data())) {
-            G2D_DrawIcon(kPreviewRect, picture);
-            SYS_ReleaseImage(picture);
-            return;
-        }
+        m_image.BltToDlg(*this, kPreviewRect, 0);
+        return;
     }
     // No renderer, or no image yet: the library's picture for a missing preview.
     G2D_DrawIcon(kPreviewRect, RENLIBDLG_NoPreviewPicture());

@@ -538,24 +538,10 @@ void kvoRenderLibraryDlgC::_PaintCell(const kvoRect& rect, const kvoRenderImage&
     G2D_setRGBcolor(RGB8(0, 0, 0));
     G2D_rect(5, S(rect.left + 1), S(rect.top + 1), S(rect.right - 1), S(rect.bottom - 1), 1);
     const kvoRect inner(S(rect.left + 3), S(rect.top + 3), S(rect.right - 3), S(rect.bottom - 3));
-    if (image.IsValid()) {
-        const int w = image.Width(), h = image.Height();
-        std::vector<unsigned char> px(size_t(w) * h * 4, 255);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const unsigned char* s = image.Pixel(x, y);
-                unsigned char* d = &px[(size_t(y) * w + x) * 4];
-                d[0] = s[0];
-                d[1] = s[1];
-                d[2] = s[2];
-            }
-        if (CGImageRef picture = CreateCGImageFromRGBABitmap(w, h, px.data())) {
-            G2D_DrawIcon(inner, picture);
-            SYS_ReleaseImage(picture);
-            return;
-        }
-    }
-    G2D_DrawIcon(inner, NoPreviewPicture());
+    if (image.IsValid())
+        image.BltToDlg(*this, inner, 0);
+    else
+        G2D_DrawIcon(inner, NoPreviewPicture());
 }
 
 void kvoRenderLibraryDlgC::_DoPaint() {
@@ -913,7 +899,8 @@ short kvoRenderLibraryDlgC::_DecalFaceTrackCB(EVT_DAClass* acc, Pt3D, short phas
         if (!d.spec) return 0;
         d.decal = new kvoRenderDecal(d.spec->FileName());
         d.drawn = false;
-        d.decal->Color(RGB8(0, 0, 0));
+        // The drag draws its outline; the logo keeps its colour.
+        d.decal->EntData::Color(RGB8(0, 0, 0));
     }
     if (phase == 1 || phase == 2) {
         if (!d.decal) return 0;
@@ -948,7 +935,12 @@ short kvoRenderLibraryDlgC::_DecalFaceTrackCB(EVT_DAClass* acc, Pt3D, short phas
     if (target->m_flags.type == 4)
         if (SolidClass* c = SOLIDU_GetHistoryContainer(static_cast<SolidClass*>(target), 1))
             target = c;
-    if (globals) decal->Color(globals->LineColor());
+    // A colour patch keeps its own colour, which is its logo's; another decal's outline takes the
+    // pen's colour, its picture staying as its file made it.
+    if (decal->Data().logoMode == DECAL_LOGO_COLOR)
+        decal->Color(decal->GetLogoAsColor());
+    else if (globals)
+        decal->EntData::Color(globals->LineColor());
     LINK_AddPCLink(target, decal, LINK_RENDER_DECAL, 0, LINK_CLASS_NORMAL);
     thelist->Insert(decal);
     // Regenerated from its face now that it has its body; where the face gives no point it keeps

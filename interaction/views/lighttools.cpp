@@ -49,35 +49,8 @@ constexpr LightItem kItems[] = {
     {1236, 5378, 5382, "Area"},
 };
 
-// The folder of the render materials.
-constexpr short kMaterialsFolder = 11;
 // The pipe around a line light made from two points, in inches; around a curve, per unit.
 constexpr double kPointsPipeRadius = 0.15;
-
-// The look of a line or area light's shape in renders: the material "LightDefault.pwm" in the
-// light's colour, as render properties below the light, recorded in the open command. A missing
-// file leaves the material the render model's own default.
-void GiveDefaultMaterial(LightClass* light) {
-    if (!light || !thelist) return;
-    kvoFolder folder(kMaterialsFolder, "", "", 1, 31);
-    std::string full;
-    const bool found = folder.GetFullName("LightDefault.pwm", full);
-    auto* material = new (std::nothrow) kvoRenderMaterial(found ? full.c_str() : nullptr);
-    auto* props = material ? new (std::nothrow) kvoRenderProps(material, -1) : nullptr;
-    if (!props) {
-        delete material;
-        return;
-    }
-    LINK_AddPCLink(light, props, LINK_RENDER_PROPS, 0, LINK_CLASS_NORMAL);
-    material->SetColor(light->Color(), 1);
-    REN2_SetLightMaterialDefaults(props);
-    if (!thelist->Insert(props)) {
-        LINK_RemoveLinks(props, 0, 0);
-        delete props;
-        return;
-    }
-    props->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
-}
 
 // The prompt bar's box that asks for a pipe solid around the line light, from the last choice.
 void OpenPipeBox() {
@@ -141,7 +114,8 @@ LightClass* Insert(LightClass* light, short undoName) {
     light->DrawAllWindows(kDrawNormal);
     if (undo && undo->InitList(SS_Text(undoName).c_str(), 1)) {
         light->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
-        if (light->Kind() == kLightLine || light->Kind() == kLightArea) GiveDefaultMaterial(light);
+        if (light->Kind() == kLightLine || light->Kind() == kLightArea)
+            REN2_GiveLightDefaultMaterial(light);
         undo->CloseList();
     }
     return light;
@@ -272,7 +246,7 @@ void LineTool() {
         light->DrawAllWindows(kDrawNormal);
         if (ENTSEL_Current()) ENTSEL_Current()->SelectOne(light, 1, 1, 1);
         light->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
-        GiveDefaultMaterial(light);
+        REN2_GiveLightDefaultMaterial(light);
         bool failed = false;
         if (gLightCreateSolid) {
             // The pipe follows a line between the two points, the light's source.
@@ -387,7 +361,7 @@ void SourceTool(unsigned char kind, short prompt, short undoName) {
         LINK_AddPCLink(source, light, link, 0, LINK_CLASS_LOOSE);
         light->m_flags.resolution = source->m_flags.resolution;
         light->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
-        GiveDefaultMaterial(light);
+        REN2_GiveLightDefaultMaterial(light);
         light->Regen();
         if (ENTSEL_Current()) ENTSEL_Current()->SelectOne(light, 1, 1, 1);
         light->DrawAllWindows(kDrawNormal);

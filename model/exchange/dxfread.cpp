@@ -27,6 +27,7 @@
 #include "model/dimensions/ndimangular.h"
 #include "model/dimensions/ndimgdt.h"
 #include "model/dimensions/ndimgdtdata.h"
+#include "model/dimensions/ndimlength.h"
 #include "model/dimensions/ndimlinear.h"
 #include "model/dimensions/ndimordinate.h"
 #include "model/dimensions/ndimradial.h"
@@ -464,6 +465,7 @@ void DbDumper::dumpBlocks() {
 }
 
 EntData* DbDumper::dumpEntity(const OdDbEntity& e, int level) {
+    m_segmentWidth.reset();
     EntData* made = nullptr;
     const size_t before = m_result.size();
     try {
@@ -473,6 +475,7 @@ EntData* DbDumper::dumpEntity(const OdDbEntity& e, int level) {
         for (EntData* extra : m_pendingExtra)
             delete extra;
         m_pendingExtra.clear();
+        m_segmentWidth.reset();
         made = nullptr;
         NoteError(("Bad entity: " + e.kind).c_str());
         LOGGER_AddMessage("Bad entity: " + e.kind + "\r");
@@ -492,13 +495,34 @@ EntData* DbDumper::dumpEntity(const OdDbEntity& e, int level) {
     for (EntData* extra : m_pendingExtra) {
         const bool piece = extra->m_flags.membership != 0;
         if (piece) dumpEntityData(e, extra);
+        if (piece && m_segmentWidth) pw_ltwidthEntity(extra, *m_segmentWidth);
         if (piece && made->m_flags.type == ENT_GROUP) m_stats.grouped.insert(extra);
         if (m_createLayers) pw_layerEntity(extra, e.layer.c_str());
         if (m_currentBlock && !piece) pw_SymbolAdd(m_currentBlock, extra);
         m_result.push_back(extra);
     }
     m_pendingExtra.clear();
+    m_segmentWidth.reset();
     return made;
+}
+
+double DbDumper::LwPolylineWidth(const OdDbEntity& e) {
+    // A polyline drawn with widths gets a plain pen of 1: its widths are not ours to draw.
+    for (const DxfGroup& g : e.groups)
+        if ((g.code == 40 || g.code == 41 || g.code == 43) && g.number != 0) return 1.0;
+    const double w = _GetKvoLineWeight(e);
+    if (w != 0) return w;
+    if (e.lineWeight == -1) {
+        pwLineFont pen;
+        unsigned short id = 0;
+        if (pw_layerId(e.layer.c_str(), &id) != 0 || pw_layerGetFont(id, pen) != 0) {
+            NoteError("Such layer cannot be found");
+            return 0;
+        }
+        return pen.GetWidth();
+    }
+    if (e.lineWeight == -2 || e.lineWeight == -3) return 0;
+    return ConvertLineWeight(e.lineWeight);
 }
 
 double DbDumper::_GetKvoLineWeight(const OdDbEntity& e) {
@@ -553,7 +577,7 @@ void DbDumper::dumpEntityData(const OdDbEntity& e, EntData* target) {
 }
 
 EntData* DbDumper::Text(const OdDbEntity& e, const std::string& raw, double height, double angleDeg,
-                        bool) {
+                        bool mtext) {
     TextClass* text = nullptr;
     if (pw_Text(P(e.Point(10)), &text) != 0 || !text) return nullptr;
     char buffer[4096] = {};
@@ -563,10 +587,28 @@ EntData* DbDumper::Text(const OdDbEntity& e, const std::string& raw, double heig
     pw_strText(buffer, text);
     if (height > 0) pw_heightText(height, text);
     pw_angleText(std::fmod(angleDeg + 360.0, 360.0), text);
+    // A paragraph text comes in in the stroke font, which every peer's text font maps to.
+    if (mtext) text->SetTextType(kStrokeFontId);
     text->m_flags.SetSubType(2);
     dumpEntityData(e, text);
     text->Regen();
     return text;
+}
+
+void DbDumper::LowerToBaseline(TextClass* text, double height) {
+    // A paragraph text hangs from its point (its top left); ours stands on it. The point goes
+    // down by the height across the text's own baseline, so a turned text moves as it is turned.
+    // The file's own height, not the text's single-precision one, so a written text comes back
+    // where it was.
+    if (!text->m_pts || text->NumDefPts < 1) return;
+    Pt3D x = text->m_xAxis, y = text->m_yAxis;
+    if (!x.normalize() || !y.normalize()) return;
+    const double a = double(text->m_angle) * kRad;
+    const double h = height > 0 ? height : double(float(text->m_height));
+    const double c = std::cos(a) * h, s = std::sin(a) * h;
+    const Pt3D down(x.x * s - y.x * c, x.y * s - y.y * c, x.z * s - y.z * c);
+    text->m_pts[0] = text->m_pts[0] + down;
+    text->Regen();
 }
 
 namespace {
@@ -597,8 +639,10 @@ EntData* PolylinePiece(const Pt3D& a, const Pt3D& b, double bulge) {
     return line;
 }
 
-// The line and arc pieces of a 2D polyline; one without bulges is one entity.
-// The pieces of a group are drawing entities too: they go into pieces.
+// The line and arc pieces of a 2D polyline; one without bulges is one entity. Bulges come in
+// as the arcs they are, not as chords, so the outline is the one the file draws; a polyline of
+// straight pieces stays one object to edit, not a group of lines. A 3D polyline marked closed
+// keeps its closing piece. The pieces of a group are drawing entities too: they go into pieces.
 EntData* Polyline(std::vector<Vertex> v, bool closed, std::vector<EntData*>& pieces) {
     if (v.size() < 2) return nullptr;
     bool bulged = false;
@@ -754,6 +798,8 @@ std::vector<std::vector<Pt3D>> HatchLoops(const OdDbEntity& e, size_t& at) {
 
 } // namespace
 
+// A hatch comes in as a hatch of ours over its boundaries, not as the pieces of its explode: it
+// stays one hatch to edit, and a solid fill stays filled.
 EntData* DbDumper::Hatch(const OdDbEntity& e) {
     size_t at = 0;
     std::vector<std::vector<Pt3D>> loops = HatchLoops(e, at);
@@ -1012,6 +1058,41 @@ EntData* DbDumper::Dimension(const OdDbEntity& e) {
     // Points that measure nothing (an angle without sides, lengths past the doubles) keep the
     // picture.
     if (!dim->Regen() || !std::isfinite(dim->GetDimValue())) return nullptr;
+    return dim.release();
+}
+
+EntData* DbDumper::ArcDimension(const OdDbEntity& e) {
+    // The length of the arc about the centre (15) from the first extension line's point (13) to
+    // the second's (14), its dimension line through the arc point (10): measured on an arc made
+    // for it, then frozen, since the file's arc may be no entity of its own. A text of its own
+    // or a tilted plane keeps its picture.
+    const std::string text = DimensionText(e.Value(1), 0);
+    if (text.empty()) return nullptr;
+    const OdGePoint3d n = e.Point(210, {0, 0, 1});
+    if (std::fabs(n.x) > 1e-12 || std::fabs(n.y) > 1e-12 || n.z <= 0) return nullptr;
+    const Pt3D centre = P(e.Point(15)), a = P(e.Point(13)), b = P(e.Point(14)), at = P(e.Point(10));
+    CircleClass* made = nullptr;
+    if (pw_Arc(kArcCentreAngles, a, centre, a, b, Pt3D(0, 0, 1), &made) != 0 || !made) {
+        NoteError("Critical error, arc or dimension is not created");
+        return nullptr;
+    }
+    const std::unique_ptr<CircleClass> arc(made);
+    arc->Regen();
+    auto dim = std::make_unique<LengthDimen>(arc.get(), a, b, at, Pt3D(0, 0, 1));
+    if (dim->NumDefPts != 2) {
+        NoteError("Critical error, arc or dimension is not created");
+        return nullptr;
+    }
+    const Pt3D pts[3] = {a, b, at};
+    dim->AssignPts(pts, 3);
+    dim->SetText(text.c_str());
+    if (!LINK_AddPCLink(arc.get(), dim.get(), kDimLinkLinear, 0, 2)) return nullptr;
+    UpdateFirstOffset(*dim);
+    SetFlipFlags(*dim);
+    const bool measured = dim->Regen() && std::isfinite(dim->GetDimValue());
+    LINK_RemovePCLink(arc.get(), dim.get());
+    if (!measured) return nullptr;
+    dim->Regen();
     return dim.release();
 }
 
@@ -1378,6 +1459,7 @@ EntData* DbDumper::Convert(const OdDbEntity& e, int level) {
                 v.back().bulge = g.number;
         }
         out = LwPolyline(v, (e.Int(70) & 1) != 0, m_pendingExtra);
+        m_segmentWidth = LwPolylineWidth(e);
     } else if (k == "POLYLINE") {
         const long flags = e.Int(70);
         if (flags & 16) {
@@ -1398,7 +1480,10 @@ EntData* DbDumper::Convert(const OdDbEntity& e, int level) {
             std::vector<Pt3D> pts;
             std::vector<std::vector<Pt3D>> faces;
             for (const OdDbEntity& c : e.children) {
-                if (c.kind != "VERTEX") continue;
+                if (c.kind != "VERTEX") {
+                    MSGLOG_AddWarningMsg("Unexpected Entity", __FILE__, __LINE__);
+                    continue;
+                }
                 if ((c.Int(70) & 128) && !(c.Int(70) & 64)) {
                     std::vector<Pt3D> f;
                     for (int code = 71; code <= 74; ++code) {
@@ -1433,6 +1518,8 @@ EntData* DbDumper::Convert(const OdDbEntity& e, int level) {
         PolyClass* poly = nullptr;
         if (pw_ArbPoly(pts, 4, &poly) == 0) out = reinterpret_cast<EntData*>(poly);
     } else if (k == "SPLINE") {
+        // Its own degree, knots and weights: its control points alone as a curve of another
+        // degree would draw another curve, and a fit-point spline would give nothing.
         const std::vector<OdGePoint3d> ctrl = e.Points(10), fit = e.Points(11);
         const std::vector<double> knots = e.Reals(40), weights = e.Reals(41);
         const long degree = e.Int(71, 3);
@@ -1467,6 +1554,10 @@ EntData* DbDumper::Convert(const OdDbEntity& e, int level) {
         for (const DxfGroup& g : e.groups)
             if (g.code == 3) raw += g.text;
         raw += e.Value(1);
+        // A leading paragraph code ("\\A1;" and its kin) is no part of the words.
+        if (raw.size() > 1 && raw[0] == '\\' && std::strchr("ACHQWTFfS", raw[1]))
+            if (const size_t semi = raw.find(';'); semi != std::string::npos)
+                raw.erase(0, semi + 1);
         // Its point and direction are world coordinates; its plane is the extrusion's.
         Matrix4 ocs;
         const bool tilted = e.Find(210) && DXF_OcsToWcs(e.Point(210, {0, 0, 1}), ocs);
@@ -1490,21 +1581,33 @@ EntData* DbDumper::Convert(const OdDbEntity& e, int level) {
             out->m_pts[0] = at;
             out->Regen();
         }
+        if (auto* text = dynamic_cast<TextClass*>(out)) LowerToBaseline(text, e.Real(40));
     } else if (k == "DIMENSION" && ParallelSides(e)) {
         // A two-line angle between parallel lines measures nothing: nothing is made.
         return nullptr;
     } else if (k == "DIMENSION" && (out = Dimension(e)) != nullptr) {
-    } else if (k == "INSERT" || k == "DIMENSION") {
-        // A dimension comes in as its picture block.
+    } else if (k == "ARC_DIMENSION" && (out = ArcDimension(e)) != nullptr) {
+    } else if (k == "INSERT" || k == "DIMENSION" || k == "ARC_DIMENSION" || k == "ACAD_TABLE") {
+        // A dimension comes in as its picture block, a table as the block of its geometry at
+        // its place, turned to its direction (11): the geometry its explode would give.
+        const bool table = k == "ACAD_TABLE";
         std::string name = e.Value(2);
-        if (!m_definitions || name.empty() || !m_blockByName.count(name)) return nullptr;
-        const Pt3D at = k == "INSERT" ? P(e.Point(10)) : Pt3D(0, 0, 0);
-        const Pt3D scale(e.Real(41, 1), e.Real(42, 1), e.Real(43, 1));
+        if (!m_definitions || name.empty() || !m_blockByName.count(name)) {
+            if (table) NoteError("Cannot explode Table object");
+            return nullptr;
+        }
+        const Pt3D at = k == "DIMENSION" || k == "ARC_DIMENSION" ? Pt3D(0, 0, 0) : P(e.Point(10));
+        const Pt3D scale =
+            table ? Pt3D(1, 1, 1) : Pt3D(e.Real(41, 1), e.Real(42, 1), e.Real(43, 1));
+        const OdGePoint3d along = e.Point(11, {1, 0, 0});
+        const double angle = k == "INSERT" ? e.Real(50) * kRad
+                             : table       ? std::atan2(along.y, along.x)
+                                           : 0;
         SymbolClass* instance = nullptr;
         std::vector<char> buf(name.begin(), name.end());
         buf.push_back('\0');
-        if (pw_SymbolInstance(buf.data(), at, scale, (k == "INSERT" ? e.Real(50) : 0) * kRad,
-                              &instance, reinterpret_cast<long>(m_definitions)) != 0 ||
+        if (pw_SymbolInstance(buf.data(), at, scale, angle, &instance,
+                              reinterpret_cast<long>(m_definitions)) != 0 ||
             !instance)
             return nullptr;
         // Seen from below (extrusion -z) a reference is its block turned over about y: mirrored
@@ -1528,6 +1631,8 @@ EntData* DbDumper::Convert(const OdDbEntity& e, int level) {
     } else if (k == "3DSOLID" || k == "REGION" || k == "BODY") {
         out = _ReadSatEntity(e);
     } else if (k == "LEADER") {
+        // Leaders, meshes, multilines and tolerance frames come in as their counterparts
+        // rather than as nothing, so that what the file shows is not lost.
         out = Leader(e);
     } else if (k == "MESH") {
         out = SubdMesh(e);
@@ -1543,6 +1648,9 @@ EntData* DbDumper::Convert(const OdDbEntity& e, int level) {
         return nullptr;
     }
     if (out && k != "TEXT" && k != "MTEXT" && k != "ATTRIB") dumpEntityData(e, out);
+    // A closed polyline of one vertex is its segment alone, which takes the segments' width.
+    if (out && m_segmentWidth && out->m_flags.type != ENT_GROUP)
+        pw_ltwidthEntity(out, *m_segmentWidth);
     // Planar entities were made in their object coordinates; a 3D polyline and the meshes
     // hold world points.
     static const char* const kPlanar[] = {"CIRCLE", "ARC",   "LWPOLYLINE", "TEXT",

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -76,12 +77,18 @@ public:
     // The pen of a layer record: its width, line style and colour; false for a zero weight.
     bool GetOdLayerLineFont(const OdDbLayerRecord* layer, pwLineFont& pen);
     double _GetKvoLineWeight(const OdDbEntity& e);
+    // The pen width of a lightweight polyline's segments: 1 when it has widths, else its line
+    // weight, a zero weight decided again by the drawing layer of its name.
+    double LwPolylineWidth(const OdDbEntity& e);
     // A 3DSOLID, REGION or BODY from its SAT data through the modeler's restore: a closed
     // body a solid, an open one a modeler surface, edges alone a modeler curve (more bodies
     // follow as further entities). Damaged data throws; null when there is none.
     EntData* _ReadSatEntity(const OdDbEntity& e);
     // A DIMENSION as a dimension entity of the same kind; null when it keeps its picture.
     EntData* Dimension(const OdDbEntity& e);
+    // An ARC_DIMENSION as a length dimension of the arc it measures, frozen; null when it keeps
+    // its picture.
+    EntData* ArcDimension(const OdDbEntity& e);
     // A LEADER as its path (a polyline, or a spline through its vertices) with the arrowhead
     // at its first vertex; null with fewer than two vertices.
     EntData* Leader(const OdDbEntity& e);
@@ -111,6 +118,9 @@ private:
     EntData* Hatch(const OdDbEntity& e);
     EntData* Text(const OdDbEntity& e, const std::string& raw, double height, double angleDeg,
                   bool mtext);
+    // A paragraph text's point from its top down to its first baseline, by the file's height
+    // (the text's own when that is none).
+    static void LowerToBaseline(TextClass* text, double height);
     const OdDbDatabase& m_db;
     std::vector<EntData*> m_result;
     // Bar 2 at done / total (total at least 1), when there is a window.
@@ -120,6 +130,8 @@ private:
     kvoList* m_definitions = nullptr;
     std::map<std::string, SymbolClass*> m_blockByName;
     std::vector<EntData*> m_pendingExtra;
+    // The width the segments of the entity being converted take after its common data.
+    std::optional<double> m_segmentWidth;
 };
 
 class DxfReader {

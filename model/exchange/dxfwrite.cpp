@@ -183,12 +183,14 @@ void DbFiller::fillDatabase(DxfProgress* progress) {
         m_progress->SetLabel2(SS_Text(label));
         m_progress->SetProgressVal2(0);
     };
+    // Registered so that peers keep the extended data written under these names.
+    m_db.appIds = {"ODA", "AVE_FINISH"};
+    addStyle();
     if (m_progress) m_progress->SetLabel1(SS_Text(5803));
     stage(0.25, 5804);
     addLinetypes();
     stage(0.5, 5805);
     addLayers();
-    addStyle();
     stage(0.75, 5806);
     addBlocks();
     stage(0, 5807);
@@ -211,6 +213,7 @@ void DbFiller::addLinetypes() {
     std::set<std::string> taken;
     const std::vector<LineFontEntry>& table = LFM_Table();
     for (size_t n = 1; n < table.size(); ++n) {
+        Step(long(n), long(table.size()) - 1);
         const LineFontEntry& f = table[n];
         std::string name = SanitizeName(f.name);
         if (name == "0_") name = "0";
@@ -269,7 +272,10 @@ void DbFiller::addLayer(unsigned short id) {
 }
 
 void DbFiller::addStyle() {
-    // Every text is written in STANDARD, which the database always has.
+    // Texts are written in STANDARD; these two are the styles of the kit's own texts and of the
+    // shapes complex line types draw (a shape file's style has no name).
+    m_db.styles.push_back(OdWrTextStyle{"OdaShxStyle"});
+    m_db.styles.push_back(OdWrTextStyle{"", "ltypeshp.shx", 0.2, true});
 }
 
 namespace {
@@ -297,6 +303,7 @@ OdWrEntity Viewport(const OdGePoint3d& centre, double width, double height, cons
 void DbFiller::addLayout() {
     // Before 2000 there is no layout to hold the viewports.
     if (m_version < kDxf2000) return;
+    m_db.paperLayout = "ODA Layout";
     // The overall viewport spans the sheet with the usual margin about it; the model's takes
     // the sheet's width less half a unit and half its height less a quarter, above its middle.
     constexpr double kMargin = 1.058;
@@ -545,11 +552,18 @@ void DbFiller::addText(EntData* e, std::vector<OdWrEntity>& out) {
     pw_angleText(&angle, text);
     const std::string value = TextValue(text->m_text, m_version, (text->GetStyle() & 4) != 0);
     if (m_version >= kDxfR13 && value.find("\\P") != std::string::npos) {
-        // Lines apart: a paragraph text standing on its first line's base (bottom left).
+        // Lines apart: a paragraph text hangs from its top left, one height above our first
+        // baseline across the text's own direction (what the import takes off again).
+        Pt3D x = text->m_xAxis, y = text->m_yAxis;
+        if (x.normalize() && y.normalize()) {
+            const double a = double(angle) / kDeg;
+            const double c = std::cos(a) * double(height), s = std::sin(a) * double(height);
+            at = at + Pt3D(y.x * c - x.x * s, y.y * c - x.y * s, y.z * c - x.z * s);
+        }
         OdWrEntity t("MTEXT");
         _SetEntityProperties(e, t);
         t.Marker("AcDbMText").AddPoint(10, W(at)).Add(40, double(height) * m_scale);
-        t.Add(41, 0.0).AddInt(71, 7).AddInt(72, 1);
+        t.Add(41, 0.0).AddInt(71, 1).AddInt(72, 1);
         size_t from = 0;
         for (; value.size() - from > 250; from += 250)
             t.Add(3, value.substr(from, 250));

@@ -398,7 +398,9 @@ short kvoRenderDecal::SetMaskAsFactor(double f) {
 
 short kvoRenderDecal::SetLogoAsColor(RGB8 c) {
     const bool r = SetLogoMode(DECAL_LOGO_COLOR, 0);
-    m_logo.SetArg("colour", c);
+    // A colour logo is the decal's own colour: its record keeps no other, so the entity takes it
+    // (and the logo the colour the entity ends with).
+    Color(c);
     return r ? 1 : 0;
 }
 

@@ -210,8 +210,14 @@ void kvoRenderMaterial::kvoRenderMaterialCleanup() {
 }
 
 short kvoRenderMaterial::EnsureEngineMaterial() {
-    if (!m_material) m_material = LiMaterialCreate();
-    return m_material != nullptr;
+    if (m_material) return 1;
+    m_material = LiMaterialCreate();
+    if (!m_material) return 0;
+    // A material whose slots were filled before it had an engine one (read from a drawing) hands
+    // them over now, or the engine's would render its defaults.
+    for (unsigned id = 1; id <= 4; ++id)
+        if (kvoShader* s = GetShader(id); s && s->GetShPtr()) _SetShader(id, s);
+    return 1;
 }
 
 kvoShader* kvoRenderMaterial::GetShader(unsigned classId) const {
@@ -614,6 +620,8 @@ short kvoRenderMaterial::Write(long file, char mode, short fileVersion) {
 }
 
 short kvoRenderMaterial::Read(long file, char mode) {
+    // The slots read go into the engine material as they come.
+    EnsureEngineMaterial();
     const short version = FILEIO_read_short(file, mode);
     // A later layout cannot be read in step: the caller keeps the record as it stands.
     if (version <= 0 || version > 5 || fileio_ReadFailed()) return 100;

@@ -45,12 +45,12 @@ void LogWarning(const std::string& text) {
     MSGLOG_AddWarningMsg(text.c_str(), kSource, -1);
 }
 
+// Whether a POINTER argument holds a sub-shader: its own name (after the last '.') says
+// "shader", as the engine's names do.
 bool HoldsShaderWord(const char* name) {
     if (!name) return false;
-    std::string lower(name);
-    for (char& c : lower)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    return lower.find("shader") != std::string::npos;
+    const char* own = std::strrchr(name, '.');
+    return std::strstr(own ? own + 1 : name, "shader") != nullptr;
 }
 
 // The shader value of one argument: SHADER, or POINTER under a name that says shader.
@@ -609,16 +609,16 @@ short kvoShader::SetBool(const char* arg, short on) {
 }
 
 short kvoShader::FirstType(unsigned classId, char* buf, unsigned len, unsigned* cursor) {
-    unsigned* c = cursor ? cursor : &m_typeCursor;
-    *c = 0xFFFFFFFFu;
-    return NextType(classId, buf, len, c);
+    if (!cursor) return 0;
+    *cursor = 0xFFFFFFFFu;
+    return NextType(classId, buf, len, cursor);
 }
 
 short kvoShader::NextType(unsigned classId, char* buf, unsigned len, unsigned* cursor) {
-    unsigned* c = cursor ? cursor : &m_typeCursor;
+    if (!classId || !buf || !len || !cursor) return 0;
+    unsigned* c = cursor;
     uint32_t count = 0;
     const char* const* names = nullptr;
-    if (!buf || !len) return 0;
     if (LiShaderGetPrototypes(LI_SHADER_CLASS_BASE + classId, &count, &names) != 0) {
         char text[80];
         std::snprintf(text, sizeof text, "NextType.LiShaderGetPrototypes(%ld) failed",
@@ -635,6 +635,14 @@ short kvoShader::NextType(unsigned classId, char* buf, unsigned len, unsigned* c
     }
     *c = 0xFFFFFFFFu;
     return 0;
+}
+
+short kvoShader::FirstType(char* buf, unsigned len, unsigned* cursor) {
+    return FirstType(GetClassId(), buf, len, cursor ? cursor : &m_typeCursor);
+}
+
+short kvoShader::NextType(char* buf, unsigned len, unsigned* cursor) {
+    return NextType(GetClassId(), buf, len, cursor ? cursor : &m_typeCursor);
 }
 
 short kvoShader::FirstArg(char* buf, unsigned len, unsigned* cursor) {
@@ -666,6 +674,79 @@ short kvoShader::NextArg(char* buf, unsigned len, unsigned* cursor) {
     }
     *c = 0xFFFFFFFFu;
     return 0;
+}
+
+std::vector<std::string> kvoShader::_DebugDumpShaderArgs(const char* title) {
+    std::vector<std::string> lines;
+    char arg[64];
+    unsigned cursor = 0;
+    if (!FirstArg(arg, sizeof arg, &cursor)) return lines;
+    if (title) lines.push_back(title);
+    char line[512];
+    std::snprintf(line, sizeof line, "BEG_DUMP: %s", GetTypeName() ? GetTypeName() : "");
+    lines.push_back(line);
+    for (short more = 1; more; more = NextArg(arg, sizeof arg, &cursor)) {
+        LtValue v;
+        unsigned tag = 0;
+        if (!Fetch(arg, 0, &v, &tag)) continue;
+        switch (tag) {
+        case LI_INT32:
+            std::snprintf(line, sizeof line, "  %s INT32 %ld", arg, long(v.i32));
+            break;
+        case LI_UINT32:
+            std::snprintf(line, sizeof line, "  %s UINT32 %lu", arg, (unsigned long)v.u32);
+            break;
+        case LI_SFLOAT:
+            std::snprintf(line, sizeof line, "  %s SFLOAT %f", arg, double(v.sf));
+            break;
+        case LI_DFLOAT:
+            std::snprintf(line, sizeof line, " %s DFLOAT %lf", arg, v.df);
+            break;
+        case LI_ENUM:
+            std::snprintf(line, sizeof line, "  %s ENUM %lu", arg, (unsigned long)v.u32);
+            break;
+        case LI_BOOLEAN:
+            std::snprintf(line, sizeof line, "  %s BOOL %s", arg, v.i32 ? "TRUE" : "FALSE");
+            break;
+        case LI_COLOR: {
+            RGB8 c;
+            if (!GetArg(arg, c)) continue;
+            std::snprintf(line, sizeof line, "  %s RGB(%d, %d, %d)", arg, c.red, c.green, c.blue);
+            break;
+        }
+        case LI_BITFIELD:
+            std::snprintf(line, sizeof line, "  %s BITFIELD 0x%08lX", arg, (unsigned long)v.u32);
+            break;
+        case LI_POINT:
+            std::snprintf(line, sizeof line, "  %s POINT(%lf,%lf,%lf)", arg, double(v.f[0]),
+                          double(v.f[1]), double(v.f[2]));
+            break;
+        case LI_STRING:
+            std::snprintf(line, sizeof line, "  %s STRING '%s'", arg, v.str ? v.str : "");
+            break;
+        case LI_VECTOR:
+            std::snprintf(line, sizeof line, "  %s VECTOR(%lf,%lf,%lf)", arg, double(v.f[0]),
+                          double(v.f[1]), double(v.f[2]));
+            break;
+        case LI_POINTER:
+            std::snprintf(line, sizeof line, "  %s POINTER", arg);
+            break;
+        case LI_SHADER:
+            std::snprintf(line, sizeof line, "  %s SHADER", arg);
+            break;
+        default:
+            std::snprintf(line, sizeof line, "%s UNKNOWN %lu", arg, (unsigned long)tag);
+            break;
+        }
+        lines.push_back(line);
+    }
+    lines.push_back("END_DUMP");
+    return lines;
+}
+
+void kvoShader::_DebugDumpArgsToMsgLog(const char* title) {
+    for (const std::string& line : _DebugDumpShaderArgs(title))
+        MSGLOG_AddDebugMsg(line.c_str(), kSource, -1);
 }
 
 int kvoShader::_Write(long file, char mode) {
@@ -1351,6 +1432,13 @@ short kvoShaderColor::SetColor(RGBFloat c, short force) {
         scaled.blue = c.blue * factors[i];
         result = SetArg(args[i], scaled);
         tried = true;
+        if (result) {
+            char line[128];
+            std::snprintf(line, sizeof line, "'%s' * %lf ==> RGB(%d,%d,%d)", args[i], factors[i],
+                          int(float(scaled.red) * 255.0f), int(float(scaled.green) * 255.0f),
+                          int(float(scaled.blue) * 255.0f));
+            MSGLOG_AddDebugMsg(line, kSource, -1);
+        }
     }
     if (tried && result) return result;
     if (ArgIsType("colour", LI_COLOR)) {
@@ -1515,6 +1603,17 @@ int kvoShaderLight::Write(long file, char mode) {
 int kvoShaderLight::Read(long file, char mode) {
     if (FILEIO_read_short(file, mode) == 1) m_shadowsOn = FILEIO_read_char(file, mode) != 0;
     return _Read(file, mode);
+}
+
+int kvoShaderLight::LoadShaderArgsIni(IniFile& file, const char* section) {
+    const int loaded = _LoadShaderArgsIni(file, section ? section : "Light");
+    short on = 0;
+    m_shadowsOn = GetBool("shadows", on) ? on : 0;
+    return loaded;
+}
+
+int kvoShaderLight::StoreShaderArgsIni(IniFile& file, const char* section) {
+    return _StoreShaderArgsIni(file, section ? section : "Light");
 }
 
 // ---- Ranges, enumeration texts and sub-types

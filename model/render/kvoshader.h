@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class IniFile;
 
@@ -126,10 +127,21 @@ public:
     static unsigned SubTypeStrToId(const char* name);
     static const char* SubTypeIdToStr(unsigned id, char* buf = nullptr, unsigned len = 0);
 
-    short FirstType(unsigned classId, char* buf, unsigned len, unsigned* cursor);
-    short NextType(unsigned classId, char* buf, unsigned len, unsigned* cursor);
+    // The engine's types of a class, those "Excluded Shaders" names left out; every argument
+    // must be given. The forms without a class walk the shader's own, by default with the
+    // shader's own cursor.
+    static short FirstType(unsigned classId, char* buf, unsigned len, unsigned* cursor);
+    static short NextType(unsigned classId, char* buf, unsigned len, unsigned* cursor);
+    short FirstType(char* buf, unsigned len, unsigned* cursor = nullptr);
+    short NextType(char* buf, unsigned len, unsigned* cursor = nullptr);
     short FirstArg(char* buf, unsigned len, unsigned* cursor = nullptr);
     short NextArg(char* buf, unsigned len, unsigned* cursor = nullptr);
+
+    // The arguments as debug lines: the title (when given), "BEG_DUMP: type", one line an
+    // argument by its value's tag (none for one that cannot be read), "END_DUMP"; nothing for a
+    // shader without arguments. The log form hands them to the debug channel.
+    std::vector<std::string> _DebugDumpShaderArgs(const char* title);
+    void _DebugDumpArgsToMsgLog(const char* title);
 
     // The stored forms (101 a shader written or read, 100 none).
     int _Write(long file, char mode);
@@ -268,6 +280,9 @@ public:
     short SetShadowEdges(_EnumShadowEdges preset);
     int Write(long file, char mode);
     int Read(long file, char mode);
+    // Section "Light" when none is named; loading reads "shadows" back into shadows on.
+    int LoadShaderArgsIni(IniFile& file, const char* section = nullptr);
+    int StoreShaderArgsIni(IniFile& file, const char* section = nullptr);
 
     short m_castsShadows = 1;
     short m_shadowsOn = 0;

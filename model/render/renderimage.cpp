@@ -1,8 +1,11 @@
 #include "model/render/renderimage.h"
 
 #include "platform/system/sys_appstate.h"
+#include "platform/system/sys_controls.h"
+#include "platform/system/sys_draw2d.h"
 #include "platform/system/sys_images.h"
 #include "platform/system/sys_quartz.h"
+#include "platform/system/sys_toolkit.h"
 #include "platform/system/sys_windows.h"
 
 #include <algorithm>
@@ -64,6 +67,35 @@ short kvoRenderImage::SetRGB(unsigned x, unsigned y, short r, short g, short b) 
     return SetRGB(x, y, RGB8(Byte(r), Byte(g), Byte(b)));
 }
 
+namespace {
+
+// The image as a picture of the 2D layer (opaque); null for an empty image. The caller releases it.
+CGImageRef Picture(const kvoRenderImage& image) {
+    if (!image.IsValid()) return nullptr;
+    const int w = image.Width(), h = image.Height();
+    std::vector<unsigned char> rgba(size_t(w) * h * 4, 255);
+    for (int row = 0; row < h; ++row)
+        for (int col = 0; col < w; ++col) {
+            const unsigned char* p = image.Pixel(col, row);
+            unsigned char* q = &rgba[(size_t(row) * w + col) * 4];
+            q[0] = p[0], q[1] = p[1], q[2] = p[2];
+        }
+    return CreateCGImageFromRGBABitmap(w, h, rgba.data());
+}
+
+} // namespace
+
+short kvoRenderImage::BltToDlg(SysToolkitDialog& dialog, const kvoRect& at, short) const {
+    SysToolkitControl* self = dialog.DialogObject();
+    if (!self || !self->GetSysObj()) return 0;
+    SYS_SetDialogPort(self->GetSysObj());
+    if (CGImageRef picture = Picture(*this)) {
+        G2D_DrawIcon(at, picture);
+        SYS_ReleaseImage(picture);
+    }
+    return 0;
+}
+
 short kvoRenderImage::BltToWinId(short windowId, const kvoRect& at, short) const {
     long ref = 0;
     if (!SYS_GetOSWinId(windowId, ref)) return 0;
@@ -80,15 +112,7 @@ short RND2_ImageOnScreen(const kvoRenderImage& image, unsigned x, unsigned y, un
     if (!image.IsValid() || width == 0 || height == 0 || x > 0x7FFF || y > 0x7FFF ||
         width > 0x7FFF || height > 0x7FFF)
         return 0;
-    const int w = image.Width(), h = image.Height();
-    std::vector<unsigned char> rgba(size_t(w) * h * 4, 255);
-    for (int row = 0; row < h; ++row)
-        for (int col = 0; col < w; ++col) {
-            const unsigned char* p = image.Pixel(col, row);
-            unsigned char* q = &rgba[(size_t(row) * w + col) * 4];
-            q[0] = p[0], q[1] = p[1], q[2] = p[2];
-        }
-    CGImageRef picture = CreateCGImageFromRGBABitmap(w, h, rgba.data());
+    CGImageRef picture = Picture(image);
     if (!picture) return 0;
     // The 2D layer draws one pixel left of the rectangle it is given.
     const short left = short(x + 1), top = short(y);

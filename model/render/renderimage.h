@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+class SysToolkitDialog;
+
 class kvoRenderImage {
 public:
     kvoRenderImage() = default;
@@ -49,8 +51,18 @@ public:
     short SetRGB(unsigned x, unsigned y, const RGBFloat& c);
     short SetRGB(unsigned x, unsigned y, short r, short g, short b);
     // Draws the image at its own size with its top left at the rectangle's, into the current
-    // drawing window, when the window given has a platform window; 0 (as drawing does).
+    // drawing window, when the window given has a platform window; 0 (as drawing does). The
+    // transparent form draws the same.
     short BltToWinId(short windowId, const kvoRect& at, short unused) const;
+    short BltToWinIdTransp(short windowId, const kvoRect& at, short unused) const {
+        return BltToWinId(windowId, at, unused);
+    }
+    // Draws the image at its own size, centred in the rectangle, into the dialog (its drawing
+    // port made current); 0 (as drawing does). The transparent form draws the same.
+    short BltToDlg(SysToolkitDialog& dialog, const kvoRect& at, short unused) const;
+    short BltToDlgTransp(SysToolkitDialog& dialog, const kvoRect& at, short unused) const {
+        return BltToDlg(dialog, at, unused);
+    }
     // 1 read; 0 leaves the image as it was.
     short Read(const char* path);
     // Takes width x height x 3 bytes (row 0 the top row); 0 and the image as it was for a size

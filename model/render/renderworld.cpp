@@ -15,7 +15,10 @@
 #include "model/curves/curvevec.h"
 #include "model/drafting/auxview.h"
 #include "model/entities/entdata.h"
+#include "model/entities/entlist.h"
 #include "model/entities/enttypes.h"
+#include "model/entities/linkmgr.h"
+#include "model/exchange/folder_c.h"
 #include "model/filemgr/initable.h"
 #include "model/modeler/gei_picking.h"
 #include "model/render/kvorenderdecal.h"
@@ -133,6 +136,35 @@ std::string RenderIni() {
 }
 
 } // namespace
+
+std::vector<std::string> REN2_ImagePaths() {
+    std::vector<std::string> folders;
+    const std::string path = RenderIni();
+    if (path.empty()) return folders;
+    const IniFile ini(path, false);
+    std::list<std::string> keys;
+    ini.GetSectionLVals("ImagePaths", keys);
+    // The joined search path ("a;b;") stays within 2047 characters; a folder that would pass
+    // it is left out.
+    size_t joined = 0;
+    for (const std::string& key : keys) {
+        char value[2048] = "";
+        ini.GetStr("ImagePaths", key.c_str(), "", value, sizeof value);
+        const size_t length = std::strlen(value);
+        if (length == 0 || joined + length + 1 > 2047) continue;
+        joined += length + 1;
+        std::string folder = value;
+        if (folder.back() != '/') folder += '/';
+        folders.push_back(std::move(folder));
+    }
+    return folders;
+}
+
+std::vector<std::string> REN2_TextureFolders(std::vector<std::string> copies) {
+    for (std::string& folder : REN2_ImagePaths())
+        copies.push_back(std::move(folder));
+    return copies;
+}
 
 void kvoRenderWorld::RestoreUserSettings() {
     const std::string path = RenderIni();
@@ -308,6 +340,7 @@ short kvoRenderWorld::ResetWorld() {
     SetBackgroundShader(nullptr);
     SetForegroundShader(nullptr);
     _TempMaterials.clear();
+    _EdgeMaterial = nullptr;
     return 1;
 }
 
@@ -469,41 +502,8 @@ short kvoRenderWorld::AddObject(EntData* entity, kvoRenderMaterial* material) {
     if (type == ENT_LINE || type == ENT_CIRCLE || type == ENT_ELLIPSE || type == ENT_ACURVE ||
         type == ENT_BSPL) {
         if (!_RenderCurves) return 0;
-        std::vector<std::vector<Pt3D>> pieces;
-        if (type == ENT_LINE) {
-            const long n = entity->NumDefPts;
-            Pt3D* pts = entity->AccessPts(0);
-            if (!pts || n < 2) return 0;
-            // Separate segments are pairs of points; any other line runs through them all.
-            if (entity->m_flags.subtype == ENT_SUB_LINE_SEGMENTS)
-                for (long i = 0; i + 1 < n; i += 2)
-                    pieces.push_back({pts[i], pts[i + 1]});
-            else
-                pieces.emplace_back(pts, pts + n);
-        } else if (type != ENT_CIRCLE) {
-            // Along the curve's parameter, 0 at its start and 1 at its end.
-            CurveClass* curve = CRV_AsCurve(entity);
-            if (!curve) return 0;
-            std::vector<Pt3D> pts;
-            constexpr int kSteps = 64;
-            for (int i = 0; i <= kSteps; ++i) {
-                Pt3D p;
-                if (!curve->CalcOnePoint(1, double(i) / kSteps, &p, nullptr)) continue;
-                if (pts.empty() || (p - pts.back()).length() > 0) pts.push_back(p);
-            }
-            if (pts.size() < 2) return 0;
-            pieces.push_back(std::move(pts));
-        } else {
-            auto* circle = static_cast<CircleClass*>(entity);
-            double a0 = circle->StartAngle(), a1 = circle->EndAngle();
-            if (!std::isfinite(a0) || !std::isfinite(a1)) return 0;
-            if (a1 <= a0) a1 += 360;
-            const int steps = std::clamp(int(std::ceil((a1 - a0) / 5.625)), 1, 64);
-            std::vector<Pt3D> pts;
-            for (int i = 0; i <= steps; ++i)
-                pts.push_back(circle->PointAt(a0 + (a1 - a0) * i / steps));
-            pieces.push_back(std::move(pts));
-        }
+        const std::vector<std::vector<Pt3D>> pieces = CurvePieces(entity);
+        if (pieces.empty()) return 0;
         kvoRenderMaterial* dress = MaterialFor(entity, material);
         // A wire wears its pen colour, whatever its material says.
         if (dress == material || std::none_of(_TempMaterials.begin(), _TempMaterials.end(),
@@ -525,12 +525,83 @@ short kvoRenderWorld::AddObject(EntData* entity, kvoRenderMaterial* material) {
     // Facets as fine as this picture needs, kept with the entity for the next.
     if (type != ENT_MESH && SURFU_FacetsForPicture(entity, PixelAt(entity)) < 0) return 0;
     if (type == ENT_SOLID) {
+        AddSolidEdges(static_cast<SolidClass*>(entity));
         const short byFace = AddSolidFaces(static_cast<SolidClass*>(entity), material);
         if (byFace >= 0) return byFace;
     }
     kvoRenderMaterial* dress = MaterialFor(entity, material);
     Decals(entity, *dress);
     return AddWholeFacets(entity, dress);
+}
+
+void kvoRenderWorld::AddSolidEdges(SolidClass* solid) {
+    if (!_EdgesOn || !solid) return;
+    // A solid only ever shaded has no edge curves yet.
+    if (solid->data.EdgeCurves.empty()) solid->CalcDisplayPts(1, 0);
+    std::vector<std::vector<Pt3D>> pieces;
+    auto add = [&](const std::vector<SolidEdgeCurve>& curves) {
+        for (const SolidEdgeCurve& e : curves)
+            if (e.curve)
+                for (std::vector<Pt3D>& piece : CurvePieces(e.curve))
+                    pieces.push_back(std::move(piece));
+    };
+    if (_EdgesVisible) add(solid->data.EdgeCurves);
+    if (_EdgesSilhouette) add(solid->data.SilCurves);
+    if (pieces.empty()) return;
+    // Lines of one flat colour, lit by nothing, casting no shadow.
+    if (!_EdgeMaterial) {
+        auto made = std::make_unique<kvoRenderMaterial>(*MaterialFor(solid, nullptr));
+        auto* flat = new kvoShaderRefl("constant");
+        if (!made->SetShaderRefl(flat)) delete flat;
+        made->SetColor(_EdgesColour, 1);
+        _EdgeMaterial = made.get();
+        _TempMaterials.push_back(std::move(made));
+    }
+    for (const std::vector<Pt3D>& piece : pieces)
+        AddPrimWire(piece, _EdgeRadius, _EdgeMaterial);
+}
+
+std::vector<std::vector<Pt3D>> kvoRenderWorld::CurvePieces(EntData* entity) {
+    std::vector<std::vector<Pt3D>> pieces;
+    if (!entity) return pieces;
+    const unsigned char type = entity->m_flags.type;
+    {
+        if (type == ENT_LINE) {
+            const long n = entity->NumDefPts;
+            Pt3D* pts = entity->AccessPts(0);
+            if (!pts || n < 2) return {};
+            // Separate segments are pairs of points; any other line runs through them all.
+            if (entity->m_flags.subtype == ENT_SUB_LINE_SEGMENTS)
+                for (long i = 0; i + 1 < n; i += 2)
+                    pieces.push_back({pts[i], pts[i + 1]});
+            else
+                pieces.emplace_back(pts, pts + n);
+        } else if (type != ENT_CIRCLE) {
+            // Along the curve's parameter, 0 at its start and 1 at its end.
+            CurveClass* curve = CRV_AsCurve(entity);
+            if (!curve) return {};
+            std::vector<Pt3D> pts;
+            constexpr int kSteps = 64;
+            for (int i = 0; i <= kSteps; ++i) {
+                Pt3D p;
+                if (!curve->CalcOnePoint(1, double(i) / kSteps, &p, nullptr)) continue;
+                if (pts.empty() || (p - pts.back()).length() > 0) pts.push_back(p);
+            }
+            if (pts.size() < 2) return {};
+            pieces.push_back(std::move(pts));
+        } else {
+            auto* circle = static_cast<CircleClass*>(entity);
+            double a0 = circle->StartAngle(), a1 = circle->EndAngle();
+            if (!std::isfinite(a0) || !std::isfinite(a1)) return {};
+            if (a1 <= a0) a1 += 360;
+            const int steps = std::clamp(int(std::ceil((a1 - a0) / 5.625)), 1, 64);
+            std::vector<Pt3D> pts;
+            for (int i = 0; i <= steps; ++i)
+                pts.push_back(circle->PointAt(a0 + (a1 - a0) * i / steps));
+            pieces.push_back(std::move(pts));
+        }
+    }
+    return pieces;
 }
 
 short kvoRenderWorld::AddPrimRect(EntData* entity) {
@@ -817,6 +888,73 @@ short kvoRenderWorld::AddAmbientLight(double intensity, RGBFloat colour) {
     return AddLightShader("ambient", intensity, colour, nullptr, nullptr, 0);
 }
 
+short kvoRenderWorld::AddLineGoniometricLight(double intensity, RGBFloat colour,
+                                              const std::vector<Pt3D>& points,
+                                              kvoRenderMaterial* material, double radius,
+                                              short shadows) {
+    double total = 0;
+    for (size_t i = 1; i < points.size(); ++i)
+        total += (points[i] - points[i - 1]).length();
+    if (!(total > 0) || !std::isfinite(total)) return 0;
+    for (size_t i = 1; i < points.size(); ++i) {
+        const double piece = (points[i] - points[i - 1]).length();
+        if (!(piece > 0)) continue;
+        AddLightShader("line goniometric", intensity * piece / total, colour, &points[i - 1],
+                       &points[i], shadows);
+    }
+    if (material) AddPrimWire(points, radius, material);
+    return 1;
+}
+
+short kvoRenderWorld::AddAreaGoniometricLight(double intensity, RGBFloat colour,
+                                              const FaceListClass* faces,
+                                              kvoRenderMaterial* material, short shadows) {
+    if (!faces || faces->GetFaceId(0) < 0) return 0;
+    const DPt3D* v = faces->VertPtrIndex(0);
+    const long nv = faces->NumVertsIndex(0);
+    if (!v || nv < 3) return 0;
+    // The face's plane: its normal by Newell's rule, the first edge across it.
+    Pt3D n(0, 0, 0);
+    for (long i = 0; i < nv; ++i) {
+        const DPt3D &a = v[i], &b = v[(i + 1) % nv];
+        n.x += (a.y - b.y) * (a.z + b.z);
+        n.y += (a.z - b.z) * (a.x + b.x);
+        n.z += (a.x - b.x) * (a.y + b.y);
+    }
+    Pt3D u(v[1].x - v[0].x, v[1].y - v[0].y, v[1].z - v[0].z);
+    if (!n.normalize() || !u.normalize()) return 0;
+    const Pt3D w = n ^ u;
+    auto dot = [](const Pt3D& a, const Pt3D& b) { return a.x * b.x + a.y * b.y + a.z * b.z; };
+    auto times = [](const Pt3D& a, double k) { return Pt3D(a.x * k, a.y * k, a.z * k); };
+    double lo[2] = {1e300, 1e300}, hi[2] = {-1e300, -1e300};
+    for (long i = 0; i < nv; ++i) {
+        const Pt3D p(v[i].x - v[0].x, v[i].y - v[0].y, v[i].z - v[0].z);
+        const double c[2] = {dot(p, u), dot(p, w)};
+        for (int k = 0; k < 2; ++k)
+            lo[k] = std::min(lo[k], c[k]), hi[k] = std::max(hi[k], c[k]);
+    }
+    if (!(hi[0] - lo[0] > 0) || !(hi[1] - lo[1] > 0)) return 0;
+    const Pt3D origin(v[0].x, v[0].y, v[0].z);
+    const Pt3D centre = origin + times(u, (lo[0] + hi[0]) / 2) + times(w, (lo[1] + hi[1]) / 2);
+    if (!AddLightShader("area goniometric", intensity, colour, &centre, nullptr, shadows)) return 0;
+    auto axis = [&](const char* arg, const Pt3D& d) {
+        LtValue a;
+        a.type = LI_VECTOR;
+        a.f[0] = float(d.x), a.f[1] = float(d.y), a.f[2] = float(d.z);
+        LiShaderSetArg(_Lights.back(), arg, &a);
+    };
+    axis("axis 1", times(u, hi[0] - lo[0]));
+    axis("axis 2", times(w, hi[1] - lo[1]));
+    if (material) {
+        const FacetStruct* facets = faces->FacePtrIndex(0);
+        const long nf = faces->NumFacetsIndex(0);
+        if (facets && nf > 0)
+            AddTriFacetMesh(facets, unsigned(nf), v, unsigned(nv), faces->NormPtrIndex(0),
+                            unsigned(faces->NumNormsIndex(0)), material, 0, 0, 1, 0);
+    }
+    return 1;
+}
+
 short kvoRenderWorld::AddLightCopy(LtShader light) {
     LtShader copy = light ? LiShaderCopy(light) : nullptr;
     if (!copy) return 0;
@@ -873,13 +1011,15 @@ void kvoRenderWorld::_PrepareShadows(kvoShaderLight* light, const LightClass* en
     light->SetBool("scattering", entity->m_scattering ? 1 : 0);
 }
 
-short kvoRenderWorld::PrepareLastLightShadows(const LightClass& entity) {
-    if (_Lights.empty()) return 0;
-    kvoShaderLight light;
-    light.SetShPtr(_Lights.back(), 0);
-    light.SetDestroyShOnDestruct(0);
-    _PrepareShadows(&light, &entity);
-    light.SetShPtr(nullptr, 0);
+short kvoRenderWorld::PrepareLastLightShadows(const LightClass& entity, size_t count) {
+    if (_Lights.empty() || count == 0) return 0;
+    for (size_t i = _Lights.size() - std::min(count, _Lights.size()); i < _Lights.size(); ++i) {
+        kvoShaderLight light;
+        light.SetShPtr(_Lights[i], 0);
+        light.SetDestroyShOnDestruct(0);
+        _PrepareShadows(&light, &entity);
+        light.SetShPtr(nullptr, 0);
+    }
     return 1;
 }
 
@@ -931,7 +1071,7 @@ int kvoRenderWorld::SaveLightListIni(IniFile& file, const char* section, const c
         std::snprintf(value, sizeof value, "%s light %ld", type, long(i));
         file.PutStr(section, entry, value);
         file.PutStr(entry, "Type", type);
-        light._StoreShaderArgsIni(file, entry);
+        light.StoreShaderArgsIni(file, entry);
         light.SetShPtr(nullptr, 0);
         ++written;
     }
@@ -953,7 +1093,7 @@ short kvoRenderWorld::LoadLightIni(IniFile& file, const char* section, const cha
     kvoShaderLight light;
     light.SetShPtr(s, 0);
     light.SetDestroyShOnDestruct(0);
-    const int loaded = light._LoadShaderArgsIni(file, section);
+    const int loaded = light.LoadShaderArgsIni(file, section);
     light.SetShPtr(nullptr, 0);
     if (!loaded) {
         std::snprintf(message, sizeof message, "%s.LoadShaderArgsIni (%s) failed", type, section);
@@ -1197,15 +1337,17 @@ short REN2_Init(short on) {
 
 bool REN2_EnvironmentOf(const kvoLwEnvMap& map, LiEnvironment& env,
                         const std::vector<std::string>& textureFolders) {
-    // A picture the renderer would read and that is too large gives no environment; one it
-    // cannot find or read is left to it, as before.
-    const int pictures = map.m_type == kvoLwEnvMap::CUBE || map.m_type == kvoLwEnvMap::FIXED_CUBE
-                             ? kvoLwEnvMap::kImages
-                             : 1;
-    for (int i = 0; i < pictures; ++i) {
+    // A picture too large gives no environment. A cube's six sides do without one that is
+    // missing or unreadable; a single-picture kind without its picture has nothing to show.
+    const bool six = map.m_type == kvoLwEnvMap::CUBE || map.m_type == kvoLwEnvMap::FIXED_CUBE;
+    for (int i = 0; i < (six ? kvoLwEnvMap::kImages : 1); ++i) {
         const std::string path = LI_FindTexture(map.m_images[i], textureFolders);
-        if (path.empty()) continue;
+        if (path.empty()) {
+            if (!six) return false;
+            continue;
+        }
         const kvoRenderImage image(path.c_str());
+        if (!image.IsValid() && !six) return false;
         if (image.IsValid() && !kvoLwEnvMap::CheckEnvMapSize(image)) return false;
     }
     switch (map.m_type) {
@@ -1257,6 +1399,29 @@ short kvoRenderWorld::SetLwEnvMap(const kvoLwEnvMap* map) {
     if (!REN2_EnvironmentOf(*map, env, _TextureFolders)) return 0;
     m_scene.environment = env;
     return 1;
+}
+
+kvoRenderProps* REN2_GiveLightDefaultMaterial(LightClass* light) {
+    if (!light || !thelist) return nullptr;
+    kvoFolder folder(11, "", "", 1, 31);
+    std::string full;
+    const bool found = folder.GetFullName("LightDefault.pwm", full);
+    auto* material = new (std::nothrow) kvoRenderMaterial(found ? full.c_str() : nullptr);
+    auto* props = material ? new (std::nothrow) kvoRenderProps(material, -1) : nullptr;
+    if (!props) {
+        delete material;
+        return nullptr;
+    }
+    LINK_AddPCLink(light, props, LINK_RENDER_PROPS, 0, LINK_CLASS_NORMAL);
+    material->SetColor(light->Color(), 1);
+    REN2_SetLightMaterialDefaults(props);
+    if (!thelist->Insert(props)) {
+        LINK_RemoveLinks(props, 0, 0);
+        delete props;
+        return nullptr;
+    }
+    props->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+    return props;
 }
 
 short REN2_SetLightMaterialDefaults(kvoRenderProps* props) {

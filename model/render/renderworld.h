@@ -25,6 +25,8 @@ class kvoRenderProps;
 class kvoShaderLight;
 class LightClass;
 class PerFaceInfo;
+class FaceListClass;
+class kvoRenderProps;
 class SolidClass;
 struct FacetStruct;
 
@@ -132,6 +134,17 @@ public:
     short AddSpotLight(double intensity, RGBFloat colour, const Pt3D& from, const Pt3D& to,
                        double coneAngle, double coneDelta, double beam, short shadows);
     short AddAmbientLight(double intensity, RGBFloat colour);
+    // A line light along the polyline: a light per straight piece, each with its share of the
+    // intensity by length; with a material its visible shape, a tube of the radius given. 1
+    // when lit; 0 for a polyline of no length.
+    short AddLineGoniometricLight(double intensity, RGBFloat colour,
+                                  const std::vector<Pt3D>& points, kvoRenderMaterial* material,
+                                  double radius, short shadows);
+    // An area light over the first face of the list (a patch spanning the face in its plane);
+    // with a material its visible shape, the face's facets, casting and taking no shadow. 1
+    // when lit; 0 without a face or one of no area.
+    short AddAreaGoniometricLight(double intensity, RGBFloat colour, const FaceListClass* faces,
+                                  kvoRenderMaterial* material, short shadows);
     // A light shader made elsewhere (the drawing's sun): the world renders a copy of its own. 1.
     short AddLightCopy(LtShader light);
     // Light index (in the order added) becomes a copy of the shader given (the sun of the next
@@ -144,8 +157,8 @@ public:
     // soft-edge presets 1 to 3, 5 its own resolution, softness and quality, any other hard
     // edges; then its scattering. Nothing without either.
     static void _PrepareShadows(kvoShaderLight* light, const LightClass* entity);
-    // The same onto the last light added; 1 when there is one.
-    short PrepareLastLightShadows(const LightClass& entity);
+    // The same onto the last count lights added (a line light's pieces); 1 when there is one.
+    short PrepareLastLightShadows(const LightClass& entity, size_t count = 1);
     // A curve as a tube of the radius given through its points (a material as for AddObject's
     // entity, the pen colour when the entity is given). 1 when added.
     short AddPrimWire(const std::vector<Pt3D>& points, double radius, kvoRenderMaterial* material);
@@ -211,6 +224,11 @@ public:
     // Curves are rendered as tubes (the wireframe geometry setting), of this radius.
     short _RenderCurves = 0;
     double _WireRadius = 0.01;
+    // Solids' edges drawn over them as lines of one colour: on, which ones (the visible edges,
+    // the silhouettes), their colour and their tubes' radius.
+    short _EdgesOn = 0, _EdgesVisible = 1, _EdgesSilhouette = 0;
+    RGB8 _EdgesColour{0, 0, 0};
+    double _EdgeRadius = 0.01;
     DPt3D _Eye{10, 10, 10};
     DPt3D _Ref{0, 0, 0};
     DPt3D _Up{0, 0, 1};
@@ -259,6 +277,11 @@ private:
     void FaceParameters(SolidClass* solid, const PerFaceInfo& face, LiMesh& mesh);
     // The entity's decals chained into the material it wears for this render.
     void Decals(EntData* entity, kvoRenderMaterial& material);
+    // A solid's edges (and silhouettes) as lines, when the edges are on.
+    void AddSolidEdges(SolidClass* solid);
+    // A curve's polylines: a line's points (pairs for separate segments), an arc by 5.6 degree
+    // steps, any other curve at 65 points along its parameter. None for another entity.
+    static std::vector<std::vector<Pt3D>> CurvePieces(EntData* entity);
     short AddLightShader(const char* type, double intensity, RGBFloat colour, const Pt3D* from,
                          const Pt3D* to, short shadows);
 
@@ -267,7 +290,14 @@ private:
     std::vector<LtShader> _Lights;
     LtShader m_background = nullptr, m_foreground = nullptr;
     std::vector<std::unique_ptr<kvoRenderMaterial>> _TempMaterials;
+    kvoRenderMaterial* _EdgeMaterial = nullptr; // one of _TempMaterials, made by the first edge
 };
+
+// The folders of the "ImagePaths" section of "Render.ini", in file order: further places the
+// renderer looks for pictures (as long as their joined path stays within 2047 characters).
+std::vector<std::string> REN2_ImagePaths();
+// The textures folder's copies given, then the image paths: where a render finds its pictures.
+std::vector<std::string> REN2_TextureFolders(std::vector<std::string> copies);
 
 // The application's render world, null until REN2_Init(1) and after REN2_Init(0).
 extern kvoRenderWorld* REN2_pRenderWorld;
@@ -286,6 +316,11 @@ void REN2_SceneExtents(EntData* entity, Pt3D& extMin, Pt3D& extMax);
 // the shape is seen from both sides and casts and receives no shadow. The result of setting the
 // material's colour mode (0 without properties or material).
 short REN2_SetLightMaterialDefaults(kvoRenderProps* props);
+// New render properties below a line or area light for its shape in renders: the material
+// "LightDefault.pwm" of the materials folder (the render model's default when it is missing) in
+// the light's colour, with the light defaults, inserted into the drawing and recorded for undo.
+// Null when they could not be made.
+kvoRenderProps* REN2_GiveLightDefaultMaterial(LightClass* light);
 // 1 makes the world (once), 0 deletes it; 1 when a world stands afterwards.
 short REN2_Init(short on);
 // Lets pending dialog paint events be handled now, so that the windows repaint during a long

@@ -173,7 +173,7 @@ RGBFloat SUN_TemperatureColor(double kelvin) {
     return c;
 }
 
-void SUN_Irradiance(double altitude, double* irradiance, RGBFloat* colour) {
+void SUN_Irradiance(double altitude, double* irradiance, RGBFloat* colour, const SunSky* sky) {
     if (altitude <= 0) {
         if (irradiance) *irradiance = 0;
         if (colour) *colour = SUN_TemperatureColor(1700);
@@ -183,7 +183,22 @@ void SUN_Irradiance(double altitude, double* irradiance, RGBFloat* colour) {
     const double zenith = 90.0 - altitude;
     const double airMass =
         1.0 / (std::cos(zenith * kRad) + 0.50572 * std::pow(96.07995 - zenith, -1.6364));
-    if (irradiance) *irradiance = 1353.0 * std::pow(0.7, std::pow(airMass, 0.678));
+    double beam = 1353.0 * std::pow(0.7, std::pow(airMass, 0.678));
+    if (sky) {
+        // Through the sky given: Kasten's Rayleigh depth over the air mass the pressure gives,
+        // the aerosols' depth carried from 500 nm to the beam's middle (700 nm) by Angstrom's
+        // law, and Kasten and Czeplak's loss to cloud cover.
+        const double pressure = sky->pressure > 0 ? sky->pressure : 1013.25;
+        const double m = airMass * pressure / 1013.25;
+        const double rayleigh =
+            1.0 / (6.6296 + m * (1.7513 + m * (-0.1202 + m * (0.0065 - m * 0.00013))));
+        const double aerosol = std::max(sky->aod, 0.0) * std::pow(0.7 / 0.5, -sky->alpha);
+        const double cloud = std::clamp(sky->cloudiness, 0.0, 1.0);
+        beam = 1353.0 * std::exp(-m * rayleigh - airMass * aerosol) *
+               (1.0 - 0.75 * std::pow(cloud, 3.4));
+        if (!std::isfinite(beam) || beam < 0) beam = 0;
+    }
+    if (irradiance) *irradiance = beam;
     // The low sun is a sunset's 1700 K; from about 40 degrees up the sun is its own 5800 K.
     const double k = std::min(1.0, std::sin(altitude * kRad) / std::sin(40.0 * kRad));
     if (colour) *colour = SUN_TemperatureColor(1700.0 + (5800.0 - 1700.0) * k);
@@ -372,7 +387,8 @@ short SunLightRenderProperties::CreateSunAndToneShader(kvoShaderLight** sun,
     light->SetEnum("intensity units", unsigned(m_automaticIntensity ? 6 : m_intensityUnits));
     double irradiance = 0;
     RGBFloat automatic;
-    SUN_Irradiance(altitude, &irradiance, &automatic);
+    const SunSky sky{m_cloudiness, m_pressure, m_alpha, m_aod};
+    SUN_Irradiance(altitude, &irradiance, &automatic, m_useSkyType ? &sky : nullptr);
     light->SetArg("altitude", float(altitude));
     light->SetArg("azimuth", float(azimuth));
     light->SetIntensity(m_automaticIntensity ? std::sqrt(irradiance / 100.0) : m_intensity);

@@ -30,9 +30,16 @@ SunDateTime SUN_CalendarDate(int64_t seconds);
 // UTC = local - zone).
 void SUN_Position(double latitude, double longitude, const SunDateTime& local, int32_t zone,
                   double* altitude, double* azimuth);
-// The direct clear-sky irradiance in W/m² at a sun altitude (0 at or below the horizon) and the
-// sun's colour there (0..1 per channel), reddened toward the horizon.
-void SUN_Irradiance(double altitude, double* irradiance, RGBFloat* colour);
+// The sky the sun shines through: cloud cover (0 clear to 1 overcast), air pressure in hPa,
+// and the aerosols' Angstrom exponent and optical depth at 500 nm.
+struct SunSky {
+    double cloudiness = 0, pressure = 1013, alpha = 1.14, aod = 0;
+};
+// The direct irradiance in W/m² at a sun altitude (0 at or below the horizon) and the sun's
+// colour there (0..1 per channel), reddened toward the horizon: through a standard clear sky,
+// or through the sky given.
+void SUN_Irradiance(double altitude, double* irradiance, RGBFloat* colour,
+                    const SunSky* sky = nullptr);
 // The colour of a black body of the temperature in kelvin (1700 and up; lower values take 1700).
 RGBFloat SUN_TemperatureColor(double kelvin);
 

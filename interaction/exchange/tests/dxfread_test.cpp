@@ -541,6 +541,85 @@ TEST_F(DxfImportTest, LightweightPolylinesAreGroupsOfTheirSegments) {
     }
 }
 
+TEST_F(DxfImportTest, ALightweightPolylinesSegmentsTakeItsWidthOrItsLineWeight) {
+    // A polyline drawn with widths gives every segment a pen of 1, whatever the widths; without
+    // them its line weight (hundredths of a millimetre as negative inches) reaches each one,
+    // and the group keeps its common pen.
+    const struct {
+        const char* name;
+        const char* extra; // groups after the flags
+        int flags;
+        float segment, group;
+    } cases[] = {
+        {"constant width", "43\n0.7\n370\n50\n", 0, 1.0f, float(-0.5 / 25.4)},
+        {"widths at a vertex", "370\n25\n", 0, 1.0f, float(-0.25 / 25.4)},
+        {"line weight", "370\n35\n", 0, float(-0.35 / 25.4), float(-0.35 / 25.4)},
+        {"closed, one vertex", "370\n35\n", 1, float(-0.35 / 25.4), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        thelist->FreeList(1);
+        std::string body = std::string("0\nLWPOLYLINE\n70\n") + std::to_string(c.flags) + "\n" +
+                           c.extra + "10\n0\n20\n0\n";
+        if (c.flags == 0)
+            body += std::strcmp(c.name, "widths at a vertex") == 0
+                        ? "40\n0.2\n41\n0\n10\n3\n20\n0\n10\n3\n20\n4\n"
+                        : "10\n3\n20\n0\n10\n3\n20\n4\n";
+        DxfReader reader;
+        ASSERT_TRUE(
+            reader.ImportDatabase(*DXF_ReadDatabase(Entities(body)), 1, true, true, true, false));
+        const std::vector<EntData*> standing = FreeStanding();
+        ASSERT_EQ(standing.size(), 1u);
+        if (c.flags == 1) {
+            EXPECT_EQ(standing[0]->m_flags.type, ENT_LINE);
+            EXPECT_FLOAT_EQ(standing[0]->m_flags.pen.GetWidth(), c.segment);
+            continue;
+        }
+        EXPECT_FLOAT_EQ(standing[0]->m_flags.pen.GetWidth(), c.group);
+        long segments = 0;
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            if (el->Data()->m_flags.membership) {
+                ++segments;
+                EXPECT_FLOAT_EQ(el->Data()->m_flags.pen.GetWidth(), c.segment);
+            }
+        EXPECT_EQ(segments, 2);
+    }
+}
+
+TEST_F(DxfImportTest, AParagraphTextStandsOnItsFirstBaselineInTheStrokeFont) {
+    // A leading paragraph code of the letters that take one is no part of the words; another
+    // letter's stays for the text parse. The point goes down by the height across the text.
+    const struct {
+        const char* contents;
+        const char* words;
+        double angle; // degrees
+    } cases[] = {
+        {"\\A1;Word", "Word", 0},           {"\\H2.5;\\A1;Big", "\\A1;Big", 0},
+        {"\\fArial|b0;Plain", "Plain", 90}, {"\\Xnot a code", "\\Xnot a code", 30},
+        {"Plain words", "Plain words", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.contents);
+        thelist->FreeList(1);
+        std::ostringstream body;
+        body << "0\nMTEXT\n10\n2\n20\n5\n30\n0\n40\n0.5\n50\n"
+             << c.angle << "\n1\n"
+             << c.contents << "\n";
+        DxfReader reader;
+        ASSERT_TRUE(reader.ImportDatabase(*DXF_ReadDatabase(Entities(body.str())), 1, true, true,
+                                          true, false));
+        const std::vector<EntData*> standing = FreeStanding();
+        ASSERT_EQ(standing.size(), 1u);
+        auto* t = dynamic_cast<TextClass*>(standing[0]);
+        ASSERT_NE(t, nullptr);
+        EXPECT_STREQ(t->m_text, c.words);
+        EXPECT_EQ(t->GetTextType(), kStrokeFontId);
+        EXPECT_EQ(t->m_flags.subtype, 2);
+        const double a = c.angle * M_PI / 180;
+        EXPECT_TRUE(Near(t->m_pts[0], Pt3D(2 + 0.5 * std::sin(a), 5 - 0.5 * std::cos(a), 0), 1e-6));
+    }
+}
+
 // A closed polygon mesh of 3 x 4 vertices (M closed, bit 1), row j at y = j, column k at x = k.
 std::string ClosedMesh(int flags) {
     std::ostringstream s;
@@ -753,6 +832,58 @@ TEST_F(DxfImportTest, BlocksAreDefinedBeforeTheyAreFilledAndReferencesFindLaterO
     }
     EXPECT_EQ(definitions, 2);
     EXPECT_GE(members, 4) << "the three entities of INNER and the reference in OUTER";
+}
+
+TEST_F(DxfImportTest, ATableComesInAsTheGeometryOfItsBlockAtItsPlace) {
+    // The table's cell line lies in its block *T1; the table stands at (5, 5) turned a quarter
+    // turn by its direction. One without its block gives nothing.
+    const std::string dxf =
+        "0\nSECTION\n2\nBLOCKS\n"
+        "0\nBLOCK\n2\n*T1\n70\n1\n10\n0\n20\n0\n0\nLINE\n10\n0\n20\n0\n11\n2\n21\n0\n"
+        "0\nENDBLK\n0\nENDSEC\n"
+        "0\nSECTION\n2\nENTITIES\n0\nACAD_TABLE\n2\n*T1\n10\n5\n20\n5\n11\n0\n21\n1\n"
+        "0\nACAD_TABLE\n2\n*T9\n10\n1\n20\n1\n0\nENDSEC\n0\nEOF\n";
+    DxfReader reader;
+    ASSERT_TRUE(reader.ImportDatabase(*DXF_ReadDatabase(dxf), 1, true, true, true, false));
+    EXPECT_EQ(reader.m_stats.converted["ACAD_TABLE"], 1);
+    EXPECT_EQ(reader.m_stats.skipped["ACAD_TABLE"], 1);
+    SymbolClass* instance = nullptr;
+    for (EntData* e : FreeStanding())
+        if (auto* s = dynamic_cast<SymbolClass*>(e); s && s->m_flags.subtype == kSymbolInstance)
+            instance = s;
+    ASSERT_NE(instance, nullptr);
+    Pt3D end(2, 0, 0);
+    MAT_MultPts(1, &end, instance->m_info.matrix);
+    EXPECT_TRUE(Near(end, Pt3D(5, 7, 0), 1e-9));
+}
+
+TEST_F(DxfImportTest, AnArcLengthDimensionMeasuresItsArcAndDependsOnNothing) {
+    // A quarter of the unit circle from (1, 0) to (0, 1), the dimension line through the point
+    // at 1.5 from the centre; the arc made to measure it is no part of the drawing.
+    const double h = 1.5 / std::sqrt(2.0);
+    // The value written into its text, as with the standard's defaults.
+    const DimenStruct saved = gDimenData;
+    DIMEN_InitDimenStruct(&gDimenData, 1);
+    std::ostringstream body;
+    body.precision(17);
+    body << "0\nARC_DIMENSION\n2\n*D1\n10\n"
+         << h << "\n20\n"
+         << h
+         << "\n30\n0\n70\n5\n1\n\n13\n1\n23\n0\n33\n0\n14\n0\n24\n1\n34\n0\n15\n0\n25\n0\n35\n0\n";
+    DxfReader reader;
+    ASSERT_TRUE(
+        reader.ImportDatabase(*DXF_ReadDatabase(Entities(body.str())), 1, true, true, true, false));
+    const std::vector<EntData*> standing = FreeStanding();
+    ASSERT_EQ(standing.size(), 1u);
+    auto* dim = dynamic_cast<DimenClass*>(standing[0]);
+    ASSERT_NE(dim, nullptr);
+    EXPECT_EQ(dim->m_flags.subtype, kDimSubLength);
+    EXPECT_EQ(LINK_CountLinks(dim), 0);
+    TextClass* value = dim->GetTextPtr(kDimTextValue);
+    ASSERT_NE(value, nullptr);
+    EXPECT_NEAR(std::atof(value->m_text), M_PI / 2, 0.001) << value->m_text;
+    EXPECT_NEAR(dim->dimData.firstOffset, 0.5, 1e-9);
+    gDimenData = saved;
 }
 
 TEST_F(DxfImportTest, AThrowingConverterSkipsOnlyItsEntity) {

@@ -494,14 +494,14 @@ void OdWrDatabase::writeFile(OdWrFileBuf& stream, int ascii, int version, bool b
     {
         const unsigned long t = r13 ? e.H() : 0;
         WriteTableHead(e, "STYLE", t, long(styles.size() + 1));
-        auto style = [&](const std::string& name) {
-            WriteRecordHead(e, "STYLE", "AcDbTextStyleTableRecord", t, name, 0);
-            e.R(40, 0), e.R(41, 1), e.R(50, 0), e.I(71, 0), e.R(42, 0.2);
-            e.G(3, "txt");
+        auto style = [&](const OdWrTextStyle& s) {
+            WriteRecordHead(e, "STYLE", "AcDbTextStyleTableRecord", t, s.name, s.shapeFile ? 1 : 0);
+            e.R(40, 0), e.R(41, 1), e.R(50, 0), e.I(71, 0), e.R(42, s.lastHeight);
+            e.G(3, s.font);
             e.G(4, "");
         };
-        style("STANDARD");
-        for (const std::string& s : styles)
+        style(OdWrTextStyle{"STANDARD"});
+        for (const OdWrTextStyle& s : styles)
             style(s);
         e.G(0, "ENDTAB");
     }
@@ -512,8 +512,10 @@ void OdWrDatabase::writeFile(OdWrFileBuf& stream, int ascii, int version, bool b
     }
     {
         const unsigned long t = r13 ? e.H() : 0;
-        WriteTableHead(e, "APPID", t, 1);
+        WriteTableHead(e, "APPID", t, long(appIds.size() + 1));
         WriteRecordHead(e, "APPID", "AcDbRegAppTableRecord", t, "ACAD", 0);
+        for (const std::string& app : appIds)
+            WriteRecordHead(e, "APPID", "AcDbRegAppTableRecord", t, app, 0);
         e.G(0, "ENDTAB");
     }
     {
@@ -574,12 +576,12 @@ void OdWrDatabase::writeFile(OdWrFileBuf& stream, int ascii, int version, bool b
         WriteDictionaryHead(e, h.groups, h.root);
         if (layoutsToo) {
             WriteDictionaryHead(e, h.layouts, h.root);
-            e.G(3, "Layout1");
+            e.G(3, paperLayout);
             e.G(350, Hex(h.layoutPaper));
             e.G(3, "Model");
             e.G(350, Hex(h.layoutModel));
             WriteLayout(e, h.layoutModel, h.layouts, h.brModel, "Model", 0);
-            WriteLayout(e, h.layoutPaper, h.layouts, h.brPaper, "Layout1", 1);
+            WriteLayout(e, h.layoutPaper, h.layouts, h.brPaper, paperLayout.c_str(), 1);
         }
         body += "  0\nENDSEC\n";
     }

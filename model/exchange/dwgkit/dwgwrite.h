@@ -87,6 +87,13 @@ private:
     std::string m_bytes;
 };
 
+// A text style record: its font file (a shape file's shapes when shapeFile) and last height.
+struct OdWrTextStyle {
+    std::string name, font = "txt";
+    double lastHeight = 0.2;
+    bool shapeFile = false;
+};
+
 class OdWrDatabase {
 public:
     // A new database's defaults: layer 0, the line types ByBlock, ByLayer and CONTINUOUS, the
@@ -101,7 +108,9 @@ public:
 
     std::vector<OdWrLinetype> linetypes; // beyond the three standard ones
     std::vector<OdWrLayer> layers;       // layer "0" first
-    std::vector<std::string> styles;     // text styles beyond STANDARD
+    std::vector<OdWrTextStyle> styles;   // text styles beyond STANDARD
+    std::vector<std::string> appIds;     // registered applications beyond ACAD
+    std::string paperLayout = "Layout1"; // the paper space layout's name (from 2000 on)
     std::vector<OdWrBlock> blocks;       // user blocks (not the layouts)
     std::vector<OdWrEntity> entities;    // model space
     std::vector<OdWrEntity> paper;       // paper space (its viewports), written from R13 on

@@ -10,7 +10,7 @@ ocs writes OUTDIR/ocs.dxf, entities with extrusion directions other than +z, and
 their places in world coordinates as ezdxf computes them, one record a line: "circle X Y Z NX NY
 NZ R", "arc SX SY SZ EX EY EZ", "poly X Y Z ..." (vertices), "text X Y Z", "insert X Y Z" and "blockend X1 Y1 Z1 X2 Y2 Z2" (where the block's
 points (1, 0, 0) and (0, 1, 0.5) land), "hatch X Y Z ... DX DY DZ" (its four corners and the
-direction of its pattern's lines) and "mtext X Y Z DX DY DZ" (its point and baseline direction). dxf_fixtures.py OUTDIR dims writes OUTDIR/dims.dxf, rendered
+direction of its pattern's lines) and "mtext X Y Z DX DY DZ" (its first baseline's start, the insertion point lowered by the height, and its baseline direction). dxf_fixtures.py OUTDIR dims writes OUTDIR/dims.dxf, rendered
 dimensions, and OUTDIR/dims.txt: "dim KIND VALUE X1 Y1 Z1 X2 Y2 Z2" (kind 0 horizontal, 1 vertical,
 2 aligned, 3 radius, 4 diameter, 5 angle by three points, 6 angle of two lines, 7 and 8 x and y
 ordinates; the measurement and the first two points of ours: the measured points, the centre and
@@ -139,7 +139,9 @@ def ocs_fixture(out):
                                         r(along)))
         mt = msp.add_mtext("M", dxfattribs=dict(a, insert=(1, 2 + i, 0.5), rotation=20,
                                                  char_height=0.5))
-        records.append("mtext %s %s" % (r(mt.dxf.insert),
+        # Ours stands on its first baseline: the point hung from lowered by the height.
+        below = Vec3(mt.dxf.insert) - w.to_wcs(Vec3.from_deg_angle(110)).normalize() * 0.5
+        records.append("mtext %s %s" % (r(below),
                                         r(w.to_wcs(Vec3.from_deg_angle(20)).normalize())))
     doc.saveas(os.path.join(out, "ocs.dxf"))
     with open(os.path.join(out, "ocs.txt"), "w") as f:

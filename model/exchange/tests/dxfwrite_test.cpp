@@ -6,6 +6,7 @@
 #include "interaction/exchange/tests/filter_fixture.h"
 #include "model/annotations/group.h"
 #include "model/annotations/hatch.h"
+#include "model/annotations/linefonts.h"
 #include "model/annotations/poly.h"
 #include "model/annotations/symbol.h"
 #include "model/annotations/text.h"
@@ -31,6 +32,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -237,13 +239,14 @@ TEST_F(DxfExportTest, ThePaperSpaceLayoutHasAViewportOnTheModelZoomedToItsExtent
             EXPECT_EQ(f.count("viewport"), 0u) << "no layouts before 2000";
             continue;
         }
-        EXPECT_EQ(Fact(f, "layout"), "Layout1 2");
+        const std::string layout = "ODA Layout";
+        EXPECT_EQ(Fact(f, "layout"), layout + " 2");
         std::map<int, std::vector<double>> ports;
         for (auto [it, end] = f.equal_range("viewport"); it != end; ++it) {
-            std::istringstream row(it->second);
-            std::string layout;
+            ASSERT_EQ(it->second.rfind(layout + " ", 0), 0u) << it->second;
+            std::istringstream row(it->second.substr(layout.size()));
             int id = 0;
-            row >> layout >> id;
+            row >> id;
             for (double x; row >> x;)
                 ports[id].push_back(x);
         }
@@ -897,6 +900,15 @@ TEST_F(DxfExportTest, EveryDimensionKindComesBackAsItWent) {
 
 TEST_F(DxfExportTest, TheProgressWindowWalksThroughTheStagesAndGoesBeforeTheFileIsWritten) {
     thelist->FreeList(1);
+    // A font beyond the solid one, for the line types' steps (fonts are only ever added).
+    if (LFM_Table().size() < 2) {
+        LineFontEntry dashed;
+        dashed.count = 2;
+        dashed.values[0] = 0.5, dashed.values[1] = -0.25;
+        std::strcpy(dashed.name, "STEPDASH");
+        std::strcpy(dashed.description, "- - -");
+        LFM_Table().push_back(dashed);
+    }
     for (int i = 0; i < 4; ++i) {
         LineClass* line = nullptr;
         pw_Line(Pt3D(i, 0, 0), Pt3D(i, 1, 0), &line);
@@ -941,14 +953,45 @@ TEST_F(DxfExportTest, TheProgressWindowWalksThroughTheStagesAndGoesBeforeTheFile
                                            "bar2 1.000000",
                                            "gone"};
     // Layers step bar 2 too: drop those steps between the layer label and the block label.
-    std::vector<std::string> got;
+    std::vector<std::string> got, lineTypeSteps;
     int stage = 0;
     for (const std::string& e : events) {
         stage += e.rfind("label2 ", 0) == 0;
+        // Line types step bar 2 to the whole of their table.
+        if (stage == 1 && e.rfind("bar2 ", 0) == 0 && e != "bar2 0.000000") {
+            lineTypeSteps.push_back(e);
+            continue;
+        }
         if (stage == 2 && e.rfind("bar2 ", 0) == 0 && e != "bar2 0.000000") continue;
         got.push_back(e);
     }
     EXPECT_EQ(got, want);
+    ASSERT_FALSE(lineTypeSteps.empty());
+    EXPECT_EQ(lineTypeSteps.back(), "bar2 1.000000");
+    std::remove(path.c_str());
+}
+
+// Every export registers the kit's two applications and carries its text style and the shape
+// file's unnamed style beside STANDARD; from 2000 on its paper space layout is "ODA Layout".
+TEST_F(DxfExportTest, TheDatabaseRegistersItsApplicationsAndStylesInEveryVersion) {
+    thelist->FreeList(1);
+    const std::string path = TempPath("tables.dxf");
+    for (int v = 0; v < kDxfVersionCount; ++v) {
+        SCOPED_TRACE(OD_AcadVer(v));
+        DxfWriter writer;
+        ASSERT_TRUE(writer.StartExport(path, kvoAutoCadVer(v), 0, false)) << writer.m_error;
+        const Facts f = Audit(path);
+        EXPECT_EQ(Fact(f, "errors"), "0");
+        std::set<std::string> apps, styles;
+        for (auto [it, end] = f.equal_range("appid"); it != end; ++it)
+            apps.insert(it->second);
+        for (auto [it, end] = f.equal_range("style"); it != end; ++it)
+            styles.insert(it->second);
+        EXPECT_EQ(apps, (std::set<std::string>{"ACAD", "ODA", "AVE_FINISH"}));
+        EXPECT_TRUE(styles.count("OdaShxStyle|txt|0|0.2")) << ::testing::PrintToString(styles);
+        EXPECT_TRUE(styles.count("|ltypeshp.shx|1|0.2")) << ::testing::PrintToString(styles);
+        if (v >= kDxf2000) EXPECT_EQ(Fact(f, "layout"), "ODA Layout 2");
+    }
     std::remove(path.c_str());
 }
 

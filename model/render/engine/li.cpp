@@ -163,6 +163,15 @@ const std::vector<TypeDecl>& Catalogue() {
             {8, "ambient", {Number("intensity", LI_SFLOAT, 1.0), Colour("colour", 1, 1, 1)}});
         t.push_back({8, "distant", LightArgs(true, true)});
         t.push_back({8, "point", LightArgs(true, false)});
+        // Emitters with a shape, lighting evenly every way: a straight piece of a line light
+        // from its location to its end, and an area light's patch about its location.
+        t.push_back({8, "line goniometric", LightArgs(true, true)});
+        {
+            std::vector<ArgDecl> area = LightArgs(true, false);
+            area.push_back(Triple("axis 1", LI_VECTOR, 1, 0, 0));
+            area.push_back(Triple("axis 2", LI_VECTOR, 0, 1, 0));
+            t.push_back({8, "area goniometric", std::move(area)});
+        }
         {
             std::vector<ArgDecl> spot = LightArgs(true, true);
             spot.push_back(Number("cone angle", LI_DFLOAT, 30.0));

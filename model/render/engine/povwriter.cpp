@@ -319,7 +319,11 @@ LtShader SubShader(LtShader s, const char* arg) {
 void WriteFinish(Text& t, LtShader refl, bool highlights) {
     const std::string reflType = TypeOf(refl);
     const double ambient = Clamp01(Number(refl, "ambient factor", 1));
-    t << "  finish { ambient " << ambient;
+    // A constant surface shows its colour whatever lights it, as a lamp's shape does.
+    if (reflType == "constant")
+        t << "  finish { ambient 0 emission " << ambient;
+    else
+        t << "  finish { ambient " << ambient;
     if (reflType == "constant" || reflType == "environment") {
         t << " diffuse 0";
     } else {
@@ -788,6 +792,10 @@ private:
 
     void Light(LtShader light) {
         const std::string type = TypeOf(light);
+        if (type == "line goniometric" || type == "area goniometric") {
+            ShapedLight(light, type == "line goniometric");
+            return;
+        }
         if (type != "distant" && type != "point" && type != "spot" && type != "sun") return;
         const Rgb c = Colour(light, "colour", {1, 1, 1});
         const double i = std::max(Number(light, "intensity", 1), 0.0);
@@ -851,6 +859,35 @@ private:
                 m_t << " area_light <" << size << ",0,0>, <0," << size << ",0>, " << n << ", " << n
                     << " adaptive 1 jitter circular orient";
         }
+        m_t << " }\n";
+    }
+
+    // A light spread over its shape, sampled along it: a line piece from "location" to "to",
+    // or a patch about "location" spanned by "axis 1" and "axis 2" (each from side to side).
+    void ShapedLight(LtShader light, bool line) {
+        const Rgb c = Colour(light, "colour", {1, 1, 1});
+        const double i = std::max(Number(light, "intensity", 1), 0.0);
+        const Rgb colour{c.r * i, c.g * i, c.b * i};
+        const LiVec3 from = Point(light, "location", {0, 0, 0});
+        LiVec3 a, b;
+        LiVec3 centre = from;
+        if (line) {
+            a = Minus(Point(light, "to", from), from);
+            centre = Plus(from, Times(a, 0.5));
+            // Across the line a sliver, so the samples lie along it.
+            const LiVec3 d = Unit(a, {1, 0, 0});
+            const LiVec3 side =
+                Unit(Cross(d, std::fabs(d.z) < 0.9 ? LiVec3{0, 0, 1} : LiVec3{1, 0, 0}), {0, 1, 0});
+            b = Times(side, std::max(Length(a), 1e-3) * 1e-4);
+        } else {
+            a = Point(light, "axis 1", {1, 0, 0});
+            b = Point(light, "axis 2", {0, 1, 0});
+        }
+        if (!(Length(a) > 0) || !std::isfinite(Length(a)) || !std::isfinite(Length(b))) return;
+        const long n = long(std::clamp(Number(light, "shadow quality", 4), 2.0, 9.0));
+        m_t << "light_source { " << centre << " color " << colour << " area_light " << a << ", "
+            << b << ", " << n << ", " << (line ? 1 : n) << " adaptive 1";
+        if (!(m_scene.shadows && Number(light, "shadows", 0) != 0)) m_t << " shadowless";
         m_t << " }\n";
     }
 

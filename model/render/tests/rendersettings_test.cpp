@@ -367,6 +367,51 @@ TEST(SunLight, TheSunShaderTakesTheColourAsAsked) {
     delete sun;
 }
 
+// With the sky type on, the sun's automatic intensity follows the sky: clouds, haze and dense
+// air take light away, thin air gives some back; with it off the sky's values do nothing.
+TEST(SunLight, TheSkyTypeDimsOrBrightensTheAutomaticSun) {
+    auto intensity = [](bool useSky, double cloudiness, double pressure, double aod) {
+        SunLightRenderProperties s;
+        s.m_latitude = 48;
+        s.m_time = {2020, 6, 21, 12, 0, 0};
+        s.m_useSkyType = useSky ? 1 : 0;
+        s.m_cloudiness = cloudiness, s.m_pressure = pressure, s.m_aod = aod;
+        kvoShaderLight* sun = nullptr;
+        s.CreateSunAndToneShader(&sun, nullptr);
+        float v = 0;
+        EXPECT_TRUE(sun && sun->GetArg("intensity", v));
+        delete sun;
+        return double(v);
+    };
+    const double clear = intensity(true, 0, 1013, 0);
+    EXPECT_EQ(intensity(false, 1, 500, 2), intensity(false, 0, 1013, 0)) << "the sky is off";
+    struct Case {
+        const char* what;
+        double cloudiness, pressure, aod;
+        bool brighter;
+    } const cases[] = {
+        {"overcast", 1, 1013, 0, false},
+        {"half cloudy", 0.5, 1013, 0, false},
+        {"hazy", 0, 1013, 0.5, false},
+        {"dense air", 0, 1100, 0, false},
+        {"a mountain's thin air", 0, 700, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const double v = intensity(true, c.cloudiness, c.pressure, c.aod);
+        EXPECT_GT(v, 0);
+        if (c.brighter)
+            EXPECT_GT(v, clear);
+        else
+            EXPECT_LT(v, clear);
+    }
+    double overcast = 0, none = 0;
+    const SunSky sky{1, 1013, 1.14, 0}, clearSky{0, 1013, 1.14, 0};
+    SUN_Irradiance(60, &overcast, nullptr, &sky);
+    SUN_Irradiance(60, &none, nullptr, &clearSky);
+    EXPECT_NEAR(overcast / none, 0.25, 1e-9) << "an overcast sky keeps a quarter of the beam";
+}
+
 struct WireCase {
     const char* what;
     short version;

@@ -24,6 +24,7 @@
 #include "model/render/renderworld.h"
 #include "model/render/testing/matte.h"
 #include "model/solids/solid.h"
+#include "model/views/light.h"
 #include "platform/system/sys_fonts.h"
 #include "platform/system/sys_screenshot.h"
 
@@ -35,6 +36,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <list>
 #include <memory>
@@ -79,6 +81,54 @@ protected:
     }
     ScratchDir user{"renderworld_"};
 };
+
+// "ImagePaths" of the render settings add folders after the textures folder's copies, in file
+// order, each ending in "/"; empty values and one that would make the joined path pass 2047
+// characters are left out.
+TEST_F(RenderWorld, TheImagePathsOfTheSettingsAreFurtherTextureFolders) {
+    {
+        IniFile ini(FILE_BuildIniFile(2, 7), true);
+        ini.PutStr("ImagePaths", "Path1", "/srv/pictures");
+        ini.PutStr("ImagePaths", "Path2", "");
+        ini.PutStr("ImagePaths", "Path3", std::string(2040, 'x').c_str());
+        ini.PutStr("ImagePaths", "Path4", "/home/me/maps/");
+    }
+    EXPECT_EQ(REN2_ImagePaths(), (std::vector<std::string>{"/srv/pictures/", "/home/me/maps/"}));
+    EXPECT_EQ(REN2_TextureFolders({"/a/"}),
+              (std::vector<std::string>{"/a/", "/srv/pictures/", "/home/me/maps/"}));
+}
+
+// A line light is a light for each straight piece, sharing the intensity by length; every
+// piece takes the entity's own shadow settings. A polyline of no length lights nothing.
+TEST_F(RenderWorld, ALineLightsPiecesShareItsIntensityAndTakeItsShadows) {
+    kvoRenderWorld world;
+    RGBFloat white;
+    white.red = white.green = white.blue = 1;
+    EXPECT_EQ(
+        world.AddLineGoniometricLight(1, white, {Pt3D(0, 0, 0), Pt3D(0, 0, 0)}, nullptr, 0.1, 1),
+        0);
+    ASSERT_EQ(world.AddLineGoniometricLight(1, white, {Pt3D(0, 0, 0), Pt3D(3, 0, 0), Pt3D(3, 1, 0)},
+                                            nullptr, 0.1, 1),
+              1);
+    ASSERT_EQ(world.LightCount(), 2u);
+    LightClass entity(kLightLine, 1.0);
+    entity.m_shadowType = 5;
+    entity.m_shadowResolution = 512;
+    entity.m_shadowSoftness = 2.5;
+    entity.m_shadowQuality = 6;
+    ASSERT_EQ(world.PrepareLastLightShadows(entity, 2), 1);
+    const float shares[2] = {0.75f, 0.25f};
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        LtValue v;
+        ASSERT_EQ(LiShaderGetArg(world.Scene().lights[i], "intensity", &v), 0);
+        EXPECT_FLOAT_EQ(v.sf, shares[i]);
+        ASSERT_EQ(LiShaderGetArg(world.Scene().lights[i], "shadow softness", &v), 0);
+        EXPECT_EQ(v.df, 2.5);
+        ASSERT_EQ(LiShaderGetArg(world.Scene().lights[i], "shadow quality", &v), 0);
+        EXPECT_EQ(v.i32, 6);
+    }
+}
 
 TEST_F(RenderWorld, SettingsRefuseWhatTheyCannotHold) {
     kvoRenderWorld world;
@@ -308,8 +358,8 @@ TEST_F(RenderWorld, TheDrawingsBodiesBecomeFacetMeshes) {
 }
 
 // The environment a render is given: a picture larger than an environment may be (4096 pixels
-// a side) gives none, for a cube one among six; a picture the folders do not hold is left to
-// the renderer.
+// a side) gives none, for a cube one among six; a cube does without a side the folders do not
+// hold, a single-picture kind without its picture, or with one that cannot be read, gives none.
 TEST_F(RenderWorld, AnEnvironmentMapsPicturesMustFitItsSize) {
     const std::string folder = user.File("textures/");
     std::filesystem::create_directories(folder);
@@ -319,6 +369,7 @@ TEST_F(RenderWorld, AnEnvironmentMapsPicturesMustFitItsSize) {
         const std::vector<uint32_t> grey(size_t(w) * size_t(h), 0xFF808080u);
         ASSERT_TRUE(SYS_WritePNG((folder + name).c_str(), grey.data(), w, h)) << name;
     }
+    std::ofstream(folder + "broken.png") << "not a picture";
     using Map = kvoLwEnvMap;
     const std::vector<std::string> cube = {"fits.png", "fits.png", "fits.png",
                                            "fits.png", "fits.png", "fits.png"};
@@ -340,6 +391,8 @@ TEST_F(RenderWorld, AnEnvironmentMapsPicturesMustFitItsSize) {
         {"a cube with one too long", Map::CUBE, with(2, "long.png"), false},
         {"a fixed cube with one too wide", Map::FIXED_CUBE, with(5, "wide.png"), false},
         {"a cube with one missing", Map::CUBE, with(2, "gone.png"), true},
+        {"a sphere whose picture is missing", Map::SPHERE, {"gone.png"}, false},
+        {"an angular map whose picture cannot be read", Map::ANGULAR, {"broken.png"}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -127,6 +128,45 @@ TEST(ShaderArgs, ConversionsFollowTheDeclaredTag) {
     ASSERT_TRUE(light.GetArgType("location", tag, name, sizeof name));
     EXPECT_EQ(tag, unsigned(LI_POINT));
     EXPECT_STREQ(name, "POINT");
+}
+
+TEST(ShaderArgs, TheDebugDumpWritesALineAnArgumentByItsTag) {
+    kvoShader light(8, "spot");
+    ASSERT_EQ(light.SetArg("colour", RGB8(255, 128, 0)), 1);
+    ASSERT_EQ(light.SetPt3D("location", Pt3D(1, 2, 3)), 1);
+    ASSERT_EQ(light.SetBool("shadows", 1), 1);
+    ASSERT_EQ(light.SetArg("shadow resolution", int(256)), 1);
+    const std::vector<std::string> lines = light._DebugDumpShaderArgs("My light");
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines.front(), "My light");
+    EXPECT_EQ(lines[1], "BEG_DUMP: spot");
+    EXPECT_EQ(lines.back(), "END_DUMP");
+    const char* const expected[] = {
+        "  intensity SFLOAT 1.000000",
+        "  colour RGB(255, 128, 0)",
+        "  location POINT(1.000000,2.000000,3.000000)",
+        "  shadows BOOL TRUE",
+        "  shadow resolution INT32 256",
+        "  shadow type ENUM 2",
+        " shadow softness DFLOAT 1.000000",
+    };
+    for (const char* line : expected) {
+        SCOPED_TRACE(line);
+        EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end());
+    }
+    // A sub-shader argument by its tag; no title, no title line.
+    kvoShader cube(2, "ray cube");
+    kvoShader sub(2, "matte");
+    ASSERT_EQ(cube.SetArg("primary shader", sub), 1);
+    sub.SetDestroyShOnDestruct(0);
+    const std::vector<std::string> cubeLines = cube._DebugDumpShaderArgs(nullptr);
+    ASSERT_FALSE(cubeLines.empty());
+    EXPECT_EQ(cubeLines.front(), "BEG_DUMP: ray cube");
+    EXPECT_NE(std::find(cubeLines.begin(), cubeLines.end(), "  primary shader SHADER"),
+              cubeLines.end());
+    // Nothing for a shader without arguments or without an engine shader.
+    EXPECT_TRUE(kvoShader(6, "none")._DebugDumpShaderArgs("x").empty());
+    EXPECT_TRUE(kvoShader()._DebugDumpShaderArgs("x").empty());
 }
 
 TEST(ShaderArgs, PathsReachIntoSubShadersTheParentOwns) {
@@ -376,6 +416,18 @@ TEST_F(ShaderIni, SectionsStoreAndLoadWithSubShadersAndFileNames) {
     EXPECT_EQ(std::string(file), root + "all/PhotoRender/Textures/wood.jpg");
 }
 
+TEST_F(ShaderIni, ALightsSectionIsLightAndBringsItsShadowsBack) {
+    IniFile ini(root + "l.ini", true);
+    kvoShaderLight stored("point");
+    ASSERT_EQ(stored.EnableShadows(1), 1);
+    ASSERT_EQ(stored.StoreShaderArgsIni(ini), 1);
+    EXPECT_TRUE(ini.GetBool("Light", "shadows", false));
+    kvoShaderLight loaded("point");
+    EXPECT_EQ(loaded.m_shadowsOn, 0);
+    ASSERT_EQ(loaded.LoadShaderArgsIni(ini), 1);
+    EXPECT_EQ(loaded.m_shadowsOn, 1);
+}
+
 TEST(ShaderKinds, TextureSpacesAndLights) {
     kvoShaderTxSpace uv("uv");
     EXPECT_EQ(uv._GetTypeId(), 235u);
@@ -456,6 +508,14 @@ TEST_F(ShaderIni, TheFixedSettingsFileExcludesAndRenamesArguments) {
     }
     EXPECT_FALSE(plain) << "an excluded type is not offered";
     EXPECT_TRUE(wrapped);
+    // Without a class, the shader's own, on its own cursor; the class form wants every argument.
+    bool plastic = false;
+    for (short more = mirror.FirstType(name, sizeof name); more;
+         more = mirror.NextType(name, sizeof name))
+        plastic = plastic || std::strcmp(name, "plastic") == 0;
+    EXPECT_TRUE(plastic);
+    EXPECT_EQ(kvoShader::FirstType(1, name, sizeof name, nullptr), 0);
+    EXPECT_EQ(kvoShader::FirstType(0, name, sizeof name, &cursor), 0);
 
     // The mapped name reaches the argument, also through a sub-shader's path.
     EXPECT_TRUE(mirror.SetArg("reflection", 0.3));
