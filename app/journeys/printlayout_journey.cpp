@@ -59,4 +59,43 @@ TEST_F(PrintLayoutJourney, OkLeavesTheDrawingChangedAndCancelDoesNot) {
     Stop();
 }
 
+// The preview frames the drawing's extents in the selection colour; with Overlay checked it
+// draws the drawing itself instead.
+TEST_F(PrintLayoutJourney, OverlayDrawsTheDrawingInThePreviewInsteadOfItsFrame) {
+    Launch();
+    const Rect canvas = Canvas(X().Grab());
+    DrawLine(canvas.x + 200, canvas.y + 150, 240, 120);
+    Key("Escape");
+    Rest();
+    Choose(kFile, kPrintLayoutRow);
+    Shot shown;
+    ASSERT_TRUE(Await(
+        "the Print Layout dialog", [&](const Shot& s) { return !ModalBox(s).Empty(); }, &shown));
+    const Rect box = ModalBox(shown);
+    // The preview area of the 510 x 302 dialog.
+    const Rect preview{box.x + 180, box.y + 22, 217, 190};
+    auto red = [](uint32_t c) {
+        const int r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
+        return r > 180 && g < 90 && b < 90;
+    };
+    const Shot framed = Settled();
+    Keep("the preview with the extents' frame", framed);
+    const int frame = framed.Count(preview, red);
+    EXPECT_GT(frame, 20) << "the extents are not framed";
+    const int inkBefore = framed.Count(preview, Dark);
+
+    ClickAt(box.x + 186, box.y + 230); // Overlay
+    Rest();
+    Shot overlaid;
+    EXPECT_TRUE(Await(
+        "the drawing in the preview",
+        [&](const Shot& s) { return s.Count(preview, Dark) > inkBefore + 20; }, &overlaid))
+        << "the preview does not draw the drawing";
+    Keep("the preview overlaying the drawing", overlaid);
+    EXPECT_LT(overlaid.Count(preview, red), frame / 4) << "the frame is still drawn";
+    Key("Escape");
+    EXPECT_TRUE(Await("the dialog to close", [&](const Shot& s) { return ModalBox(s).Empty(); }));
+    Stop();
+}
+
 } // namespace

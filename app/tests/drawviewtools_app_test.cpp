@@ -10,6 +10,7 @@
 // tools on a view's line of a round model edge.
 #include "app/tests/running_app.h"
 
+#include "foundation/inicache/iniutils.h"
 #include "foundation/kernel/api_body.h"
 #include "foundation/kernel/kernapi.h"
 #include "foundation/strings/istring.h"
@@ -21,6 +22,7 @@
 #include "interaction/drawingviews/auxviewtools.h"
 #include "interaction/selection/entsel.h"
 #include "interaction/ui/ctrlbtn.h"
+#include "interaction/ui/ctrledit.h"
 #include "interaction/ui/ctrllist.h"
 #include "interaction/ui/instream.h"
 #include "interaction/ui/kvoevent.h"
@@ -36,6 +38,7 @@
 #include "model/entities/layers.h"
 #include "model/entities/linkmgr.h"
 #include "model/exchange/pdf/testing/pdftools.h"
+#include "model/filemgr/initable.h"
 #include "model/globals/inputslots.h"
 #include "model/modeler/gei_binding.h"
 #include "model/preferences/prefs.h"
@@ -309,6 +312,34 @@ TEST_F(DrawViewToolsApp, ExplodeAndUndoAndRegenViewsWithNothingDue) {
         EXPECT_EQ(globals->m_menuId, kToolsMenu) << "Regen Views runs once, then the select tool";
         DLG_MessageBoxResponderSlot() = nullptr;
         WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The saved choices decide the scale field as the dialog shows: Zoom extents greys it, and only
+// Zoom extents does, whatever the saved use of the layout's settings.
+TEST_F(DrawViewToolsApp, TheWizardsScaleFieldFollowsTheSavedZoomChoice) {
+    struct Case {
+        bool useLayout, zoom, enabled;
+    };
+    const Case cases[] = {
+        {false, false, true}, {true, false, true}, {false, true, false}, {true, true, false}};
+    Step([&] {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "use layout " << c.useLayout << ", zoom " << c.zoom);
+            {
+                IniFile ini(FILE_BuildIniFile(2, 1), true);
+                ini.PutBool("Model To Sheet", "UseLayoutSettings", c.useLayout);
+                ini.PutBool("Model To Sheet", "ZoomExtents", c.zoom);
+            }
+            WizClass wiz;
+            kvoDrawWizDlgC d(wiz, 0, 1);
+            kvoEventDlg shown(257);
+            kvoDialog::SysDispatchEvent(&d, kvoDrawWizDlgC::kDialog, shown);
+            ControlClass* r = SYS_ControlRecord(d.ScaleField()->GetSysObj());
+            ASSERT_NE(r, nullptr);
+            EXPECT_EQ(r->nativeActive != 0, c.enabled);
+        }
     });
     EXPECT_EQ(Run(), 0);
 }

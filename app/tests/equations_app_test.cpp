@@ -15,6 +15,8 @@
 #include "model/annotations/varrelations.h"
 #include "model/dialogs/modeless.h"
 #include "model/dimensions/ndim.h"
+#include "model/entities/linkmgr.h"
+#include "model/preferences/prefs.h"
 #include "model/solids/solid.h"
 #include "model/solids/solidsubtypes.h"
 #include "platform/system/sys_clock.h"
@@ -271,6 +273,38 @@ TEST_F(EquationsApp, ChoosingASketchNarrowsTheGridToItsVariables) {
             EXPECT_EQ(Grid()->RowCount(), c.rows);
         });
     Step([] { WINDOW_SetFileChanged(0); });
+    EXPECT_EQ(Run(), 0);
+}
+
+// Apply hands the variables to the sketches, which then are due to regenerate: with "AutoRegen"
+// they regenerate at once, without it they wait for the user's regenerate.
+TEST_F(EquationsApp, ApplyRegeneratesTheSketchesOnlyWithAutoRegen) {
+    Step([&] {
+        auto* s = new SolidClass();
+        s->m_flags.SetSubType(kSolidSketch);
+        const Pt3D origin(0, 0, 0);
+        s->AssignPts(const_cast<Pt3D*>(&origin), 1);
+        s->SetName("Sketch");
+        thelist->Insert(s);
+    });
+    OpenPalette2();
+    for (const short autoRegen : {short(0), short(1)})
+        Step([autoRegen] {
+            SCOPED_TRACE(autoRegen);
+            prefs->m_general->m_autoRegen = autoRegen;
+            kvoEventPushBtn apply(0x500, DLG_EquationPalette()->FindCtl(kvoEquationDlgC::kApply));
+            kvoDialog::SysDispatchEvent(DLG_EquationPalette(), kvoEquationDlgC::kApply, apply);
+            long due = 0;
+            LINK_UpdateNeeded(&due);
+            if (autoRegen)
+                EXPECT_EQ(due, 0) << "regenerated at once";
+            else
+                EXPECT_GT(due, 0) << "left due";
+        });
+    Step([] {
+        prefs->m_general->m_autoRegen = 1;
+        WINDOW_SetFileChanged(0);
+    });
     EXPECT_EQ(Run(), 0);
 }
 

@@ -740,6 +740,65 @@ TEST_F(ImportExportApp, ABatchOfBitmapsConvertsTheVersionFiveOneAndNotTheDamaged
     EXPECT_EQ(Run(), 0);
 }
 
+// Raster images to raster images in a batch: each image is converted directly, into the file
+// the save dialog names for it, asked once for every image; a damaged image is reported.
+TEST_F(ImportExportApp, ABatchOfImagesAsksForEachOutputAndConvertsThemDirectly) {
+    script.waitForSteps = true;
+    const std::string in = root + "imgs/", out = root + "pngs/";
+    std::vector<std::string> proposed;
+    Step([&] {
+        fs::create_directories(in);
+        fs::create_directories(out);
+        // A 2 x 1 bitmap of 24 bits a pixel (red, green), its row padded to four bytes.
+        const std::string bmp(
+            "\x42\x4d\x3e\x00\x00\x00\x00\x00\x00\x00\x36\x00\x00\x00\x28\x00\x00\x00\x02\x00\x00"
+            "\x00\x01\x00\x00\x00\x01\x00\x18\x00\x00\x00\x00\x00\x08\x00\x00\x00\x13\x0b\x00\x00"
+            "\x13\x0b\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\xff\x00\xff\x00\x00\x00",
+            62);
+        for (const char* name : {"one.bmp", "two.bmp"})
+            std::ofstream(in + name, std::ios::binary) << bmp;
+        std::ofstream(in + "broken.bmp", std::ios::binary) << "BM not really a bitmap";
+        std::ofstream(in + "notes.txt") << "not an image";
+        SYS_FileDialogResponder().saveFile = [&proposed, out](short, FileNameSpec* f) {
+            proposed.push_back(f->name);
+            const std::string stem = proposed.back().substr(0, proposed.back().find('.'));
+            *f = FileNameSpec((out + stem + ".png").c_str());
+            return short(1);
+        };
+    });
+    FileMenu(101);
+    Step([&] {
+        kvoConvertFilesDlgC* d = Open<kvoConvertFilesDlgC>();
+        ASSERT_NE(d, nullptr);
+        ASSERT_TRUE(d->ChooseInput("Raster Image"));
+        ASSERT_TRUE(d->ChooseOutput("Raster Image"));
+        Click<kvoConvertFilesDlgC>(kvoConvertFilesDlgC::kBatch);
+    });
+    Step([&] {
+        // The input folder only: the images need no output folder.
+        CONVERT_FolderChooserSlot() = [in] { return in; };
+        Click<kvoConvertFilesDlgC>(kvoIdOK);
+    });
+    Step([&] {
+        CONVERT_FolderChooserSlot() = nullptr;
+        std::string told;
+        for (auto const& b : boxes)
+            told += b.text + " | ";
+        ASSERT_EQ(proposed.size(), 3u)
+            << "asked once for every image, not for the text file; " << told;
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_EQ(boxes.back().text.rfind("2 files converted.", 0), 0u) << boxes.back().text;
+        EXPECT_NE(told.find("broken.bmp"), std::string::npos) << "the damaged image is named";
+        for (const char* name : {"one.png", "two.png"}) {
+            const std::string png = Read(out + name);
+            ASSERT_GT(png.size(), 8u) << name;
+            EXPECT_EQ(png.substr(1, 3), "PNG") << name;
+        }
+        answers.push_back(2);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 // An export killed before its rename leaves its temporary file beside the target: the next
 // export of that name takes it away, and the user's own files beside it stay.
 TEST_F(ImportExportApp, TheNextExportOfANameRemovesWhatAKilledOneLeft) {

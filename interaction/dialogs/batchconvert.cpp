@@ -5,6 +5,7 @@
 #include "display/views/docwindow.h"
 #include "foundation/strings/istring.h"
 #include "interaction/exchange/filefilter.h"
+#include "model/annotations/pict.h"
 #include "model/globals/globals.h"
 #include "model/views/viewlist.h"
 #include "platform/system/sys_files.h"
@@ -119,6 +120,20 @@ bool CONVERT_Batch::Run() {
         if (progress && !progress(double(i) / double(n))) break;
         const std::string& name = names[i];
         if (!CONVERT_HasExtension(name, inExt)) continue;
+        if (rasterTarget) {
+            const std::string to = rasterTarget(name);
+            if (to.empty()) return false;
+            FileId id;
+            if (IdOf(to, id) && inputs.count(id)) {
+                skipped.push_back(SS_Text(5591) + " " + to);
+                continue;
+            }
+            if (PictClass::Convert(inFolder + name, to))
+                ++converted;
+            else if (failed)
+                failed(name);
+            continue;
+        }
         if (!chosen) {
             outFolder = chooseOutput ? chooseOutput() : std::string();
             if (outFolder.empty()) return false;

@@ -31,6 +31,9 @@ struct CONVERT_Batch {
     std::function<std::string()> chooseOutput;
     // A file that could not be converted.
     std::function<void(const std::string& name)> failed;
+    // Set for a raster image to raster image run: each image is converted directly into the
+    // file this names for it (asked for every image); empty ends the run unreported.
+    std::function<std::string(const std::string& name)> rasterTarget;
 
     int converted = 0;
     // One line for every output left unwritten because it would replace an input or an output

@@ -8,6 +8,8 @@
 #include "interaction/dialogs/batchconvert.h"
 #include "interaction/dialogs/progress.h"
 #include "interaction/exchange/filefilter.h"
+#include "interaction/exchange/filefilter_bmp.h"
+#include "interaction/exchange/filefilter_picture.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrllist.h"
 #include "interaction/ui/ctrlslider.h"
@@ -290,7 +292,9 @@ bool kvoConvertFilesDlgC::RunConversion() {
     m_skipped.clear();
     if (!m_input || !m_output) return false;
     const bool batch = m_batch->IsChecked() != 0;
-    const bool raster = m_input->GetFileType() == 73 && m_output->GetFileType() == 62;
+    // The raster filters take the file type of the image format chosen in their options.
+    const bool raster =
+        dynamic_cast<kvoBMPFilterC*>(m_input) && dynamic_cast<kvoPictureFilterC*>(m_output);
     kvoProgressDlgC progress(this, 2, 0, 0);
     progress.SetLabel1(SS_Text(5593).c_str());
     progress.Manage();
@@ -310,7 +314,17 @@ bool kvoConvertFilesDlgC::RunConversion() {
         };
         run.chooseOutput = [] { return CONVERT_ChooseFolder(); };
         run.failed = fail;
-        if (!run.inFolder.empty() && !raster && run.Run()) {
+        if (raster)
+            run.rasterTarget = [this](const std::string& name) {
+                FileNameSpec target;
+                std::string stem = name.substr(name.rfind('/') + 1);
+                if (const size_t dot = stem.find('.'); dot != std::string::npos) stem.resize(dot);
+                std::snprintf(target.name, sizeof target.name, "%s.%s", stem.c_str(),
+                              m_output->PostFix());
+                if (!SYS_SafeSaveFile(m_output->GetFileType(), &target)) return std::string();
+                return std::string(target.path) + target.name;
+            };
+        if (!run.inFolder.empty() && run.Run()) {
             m_converted = run.converted;
             m_skipped = run.skipped;
             reported = true;

@@ -592,12 +592,16 @@ void kvoDrawSizeDlgC::_UpdatePreview() {
         curDrawView->viewMax.y = y1 + gy;
         VIEW_SetScale(kPreview.left, kPreview.right, kPreview.top, kPreview.bottom);
         globals->m_curWindow = -1;
-        if (_ExtentsAreValid()) {
+        if (m_props.overlay) {
+            // No current drawing window: the wireframe pass draws into the preview's port and
+            // does not clear the drawing window.
+            curDrawView->Repaint(1, 1, 0, nullptr);
+        } else if (_ExtentsAreValid()) {
             short ax = 0, ay = 0, bx = 0, by = 0;
             curDrawView->ModToWin(m_min.x, m_max.y, 0, &ax, &ay);
             curDrawView->ModToWin(m_max.x, m_min.y, 0, &bx, &by);
-            G2D_setRGBcolor(RGB8(255, 0, 0));
-            G2D_rect(1, ax, ay, bx, by, 1);
+            G2D_setRGBcolor(PREFS_SelectColor());
+            G2D_rect(5, ax, ay, bx, by, 1);
         }
         VIEW_DrawBorder(*curDrawView, 1);
         *curDrawView = saved;

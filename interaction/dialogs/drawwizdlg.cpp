@@ -141,7 +141,9 @@ short kvoDrawWizDlgC::evtDLG_DrawWiz(kvoEvent& event) {
         m_layoutList->SetCurItem(m_layoutIndex);
     else if (LayoutCount() > 0)
         m_layoutList->SetCurItem(0u);
-    m_scaleField->Enable(!m_useLayout && !m_zoom);
+    // Use layout settings greys the scale with the pen styles; Zoom extents then decides it.
+    m_scaleField->Enable(m_useLayout ? 0 : 1);
+    m_scaleField->Enable(m_zoom ? 0 : 1);
     static_cast<kvoEventDlg&>(event).m_focusSet = 1;
     event.SetHandled();
     return 1;

@@ -21,15 +21,20 @@
 #include "model/entities/entdata.h"
 #include "model/entities/entlist.h"
 #include "model/entities/enttypes.h"
+#include "model/entities/linkuio.h"
 #include "model/filemgr/initable.h"
 #include "model/globals/globals.h"
+#include "model/preferences/prefs.h"
 #include "model/views/dsp.h"
+#include "model/views/view.h"
 #include "platform/dialogs/msgbox.h"
 #include "platform/system/sys_alert.h"
 #include "platform/system/sys_appflags.h"
 #include "platform/system/sys_cursor.h"
 #include "platform/system/sys_draw2d.h"
 #include "platform/system/sys_fonts.h"
+#include "platform/system/sys_windows.h"
+#include "platform/views/renderoptions.h"
 
 #include <cstdio>
 #include <cstring>
@@ -573,6 +578,13 @@ void kvoEquationDlgC::Apply() {
         UpdateSketch(sketch, 0);
     else
         DCM_UpdateAllSketches(nullptr);
+    // The sketches are only marked due; with "AutoRegen" they and their dependants follow now.
+    if (prefs && prefs->m_general && prefs->m_general->m_autoRegen) {
+        LINKUIO_RegenAll(0);
+        if (globals && globals->m_curWindow >= 0)
+            SYS_2DWinClip(globals->m_curWindow, -1, -1, -1, -1);
+        if (curDrawView) curDrawView->Repaint(RenderOptions.renderMode, 1, 1, nullptr);
+    }
     m_grid->InvalidateRect(1);
 }
 

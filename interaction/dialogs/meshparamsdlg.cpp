@@ -190,7 +190,16 @@ void kvoMeshParamsDlgC::FieldTyped(unsigned field) {
     if (r < 0 || !m_fields[r] || !m_sliders[r] || m_fields[r]->QryAPISetText()) return;
     double v = 0;
     if (!m_fields[r]->ValChanged(v) || v == kvoFloatControl::kMarker) return;
+    // Lengths stay in the shown unit until OK takes the fields.
+    Member(r) = v;
     m_sliders[r]->SetValue(v);
+}
+
+double& kvoMeshParamsDlgC::Member(int row) {
+    return row == kAspect    ? values.aspectRatio
+           : row == kSurface ? values.surfaceDeviation
+           : row == kNormal  ? values.normalDeviation
+                             : values.edgeLength;
 }
 
 void kvoMeshParamsDlgC::SliderMoved(unsigned slider) {
@@ -198,6 +207,7 @@ void kvoMeshParamsDlgC::SliderMoved(unsigned slider) {
     if (r < 0 || !m_fields[r] || !m_sliders[r]) return;
     double v = 0;
     if (!m_sliders[r]->GetValue(v)) return;
+    Member(r) = v;
     m_fields[r]->SetVal(v);
     m_pending = 1;
 }

@@ -92,6 +92,8 @@ private:
     void Shown();
     bool _InputsValid() const;
     void FieldTyped(unsigned field);
+    // The value member of a row (aspect ratio, surface deviation, normal deviation, edge).
+    double& Member(int row);
     void SliderMoved(unsigned slider);
     void Update();
     void Ok();

@@ -143,4 +143,36 @@ TEST_F(MeshParams, OkTakesTheFieldsAndDefaultsRestoreTheLevel) {
     EXPECT_EQ(e.GetSmoothFacets(), 0);
 }
 
+// A typed or slid value is the row's value from then on: ticking Smooth rewrites the aspect
+// ratio from it, not from the value the dialog opened with.
+TEST_F(MeshParams, SmoothKeepsTheTypedOrSlidAspectRatio) {
+    BlockClass* b = Block(0);
+    b->m_flags.resolution = 4;
+    struct Case {
+        const char* name;
+        bool slide;
+    };
+    for (const Case c : {Case{"typed", false}, Case{"slid", true}}) {
+        SCOPED_TRACE(c.name);
+        kvoMeshParamsDlgC d(b, 0, 1);
+        Show(d);
+        double given = 8.5;
+        if (c.slide) {
+            // The slider holds the nearest of its hundred steps.
+            ASSERT_TRUE(Slider(d, kvoMeshParamsDlgC::kAspectSlider)->SetValue(8.5));
+            ASSERT_TRUE(Slider(d, kvoMeshParamsDlgC::kAspectSlider)->GetValue(given));
+            Send(d, kvoMeshParamsDlgC::kAspectSlider,
+                 kvoEventSlider(0x900, d.FindCtl(kvoMeshParamsDlgC::kAspectSlider)));
+        } else {
+            Type(d, kvoMeshParamsDlgC::kAspectField, "8.5");
+        }
+        ASSERT_GT(given, 6) << "away from the level's default";
+        kvoControl* smooth = d.FindCtl(kvoMeshParamsDlgC::kSmooth);
+        static_cast<kvoCheckBtnControl*>(smooth)->SetChecked(1);
+        Send(d, kvoMeshParamsDlgC::kSmooth, kvoEventCheckBtn(0x600, smooth));
+        EXPECT_NEAR(Field(d, kvoMeshParamsDlgC::kAspectField), given, 1e-9);
+        EXPECT_EQ(d.GetSmoothFacets(), 1);
+    }
+}
+
 } // namespace
