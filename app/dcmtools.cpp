@@ -645,7 +645,11 @@ short DCM_ToolLoop(short option) {
     case 14:
         DCM_OffsetUIO();
         break;
+    case 15:
+        break;
     default:
+        // An option no palette item carries: the placeholder says so until another tool.
+        EVT_NotImplementedYet();
         break;
     }
     return 1;

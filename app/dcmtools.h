@@ -7,8 +7,9 @@
 // The distance of the next offset constraint (inches).
 extern double gDCMOffset;
 
-// Runs the tool of a palette option (2 to 14): 1, or 0 when sketch mode is off (after the alert)
-// and the caller runs the sketch tool.
+// Runs the tool of a palette option (2 to 14; 15 does nothing and any higher option runs the
+// not-implemented placeholder): 1, or 0 when sketch mode is off (after the alert) and the caller
+// runs the sketch tool.
 short DCM_ToolLoop(short option);
 
 // Option 1: the animation dialog, shown while the tool runs; every picked dimension is played.

@@ -341,7 +341,7 @@ short SketchMenuAction(unsigned menu, unsigned item) {
 
 void DCM_uio(short option) {
     // The constraint tools; outside sketch mode the sketch tool runs instead.
-    if (option >= 2 && option <= 14) {
+    if (option >= 2) {
         if (DCM_ToolLoop(option)) return;
         option = 0;
     }

@@ -9,6 +9,7 @@
 #include "interaction/ui/mbar.h"
 #include "interaction/ui/popup.h"
 #include "interaction/ui/snap/smartcursor.h"
+#include "model/annotations/dcmcolors.h"
 #include "model/annotations/dcmsketch.h"
 #include "model/annotations/dcmuio.h"
 #include "model/annotations/sketchdata.h"
@@ -337,9 +338,11 @@ short EnableSketchDisplay(Pt3D& normal, Pt3D xAxis, Pt3D& origin, EntData* e) {
             if (id == LAYER_NONE) break;
             if (id != sketchData.sketchLayer) layerlist->SetVisible(id, 0);
         }
-        for (unsigned short id : {master, sketchData.referenceLayer, sketchData.sketchLayer,
-                                  sketchData.constraintLayer, sketchData.thirdLayer})
+        for (unsigned short id :
+             {master, sketchData.referenceLayer, sketchData.sketchLayer, sketchData.thirdLayer})
             layerlist->SetVisible(id, 1);
+        // The constraint layer follows the preference that shows constraints.
+        if (DCM_ShowConstraints()) layerlist->SetVisible(sketchData.constraintLayer, 1);
     }
     for (short which = 1; which <= 2; ++which)
         if (EntData* axis = AxisLine(sketch, which))

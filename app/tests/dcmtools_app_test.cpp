@@ -619,6 +619,23 @@ TEST_F(DcmTools, AConstraintToolOutsideSketchModeAlertsAndTheSketchToolRuns) {
     EXPECT_EQ(Run(), 0);
 }
 
+// An option no palette item carries, as a stale dispatch may hand the loop: in sketch mode the
+// placeholder tool says it is not there; outside it the alert comes first, as for any tool.
+TEST_F(DcmTools, AnOptionBeyondThePaletteRunsThePlaceholderInSketchMode) {
+    StartSketch();
+    Step([] {
+        globals->m_menuId = kConstraintToolsMenu;
+        globals->m_menuItem = 16;
+        NewOption = 1;
+    });
+    Step([] {
+        EXPECT_EQ(promptState.text, SS_Text(1583));
+        EXPECT_EQ(sketchData.active, 1);
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(boxes.empty());
+}
+
 } // namespace
 
 // The Animate option on a 4 x 2 rectangle whose bottom carries a driving dimension of 4: the

@@ -11,6 +11,7 @@
 #include "interaction/dialogs/entedit.h"
 #include "interaction/selection/entsel.h"
 #include "interaction/ui/quickbar/quickbar.h"
+#include "model/annotations/dcmsketch.h"
 #include "model/annotations/symbol.h"
 #include "model/annotations/text.h"
 #include "model/annotations/varequation.h"
@@ -37,6 +38,7 @@
 #include "platform/system/sys_windows.h"
 #include "platform/ui/menubar.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -510,6 +512,49 @@ TEST_F(ObjectsApp, TheMenuOffersWhatTheRowsKindAllows) {
         }
         WINDOW_SetFileChanged(0);
     });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A profile's menu turns its curves into a sketch on their plane: the curves become the
+// sketch's members, the profile is set aside, and Undo brings it back.
+TEST_F(ObjectsApp, AProfilesMenuTurnsItsCurvesIntoASketch) {
+    script.waitForSteps = true;
+    ASurfClass* profile = nullptr;
+    std::vector<EntData*> sides;
+    Step([&] {
+        profile = new ASurfClass;
+        profile->m_flags.SetSubType(36);
+        thelist->Insert(profile);
+        const Pt3D corners[4] = {Pt3D(0, 0, 2), Pt3D(3, 0, 2), Pt3D(3, 2, 2), Pt3D(0, 2, 2)};
+        for (int i = 0; i < 4; ++i) {
+            sides.push_back(Line(corners[i], corners[(i + 1) % 4]));
+            LINK_AddPCLink(sides.back(), profile, LINK_PROFILE, 0, LINK_CLASS_NORMAL);
+        }
+        kvoPopupMenu menu(30);
+        BuildDEObjectsMenu(profile, menu);
+        const std::vector<unsigned> commands = Commands(menu);
+        EXPECT_NE(std::find(commands.begin(), commands.end(), 27u), commands.end());
+        ShowSelected(profile);
+        ASSERT_NE(RowOf(profile), nullptr);
+        kvoDEObjectsCtlPgC::MenuChooser() = [](kvoPopupMenu&) { return 27; };
+        ClickRow(RowOf(profile), true);
+    });
+    Step([&] {
+        kvoDEObjectsCtlPgC::MenuChooser() = nullptr;
+        EntData* sketch = DCM_GetSketchSurface(sides[0]);
+        ASSERT_NE(sketch, nullptr) << "the curves are the sketch's members";
+        EXPECT_EQ(sketch->m_flags.subtype, 237);
+        for (EntData* side : sides)
+            EXPECT_EQ(DCM_GetSketchSurface(side), sketch);
+        Pt3D n, x, o;
+        ASSERT_EQ(DCM_GetAxis(sketch, n, x, o), 1);
+        EXPECT_NEAR(std::abs(n.z), 1, 1e-9);
+        EXPECT_NEAR(o.z, 2, 1e-9) << "on the profile's plane";
+        EXPECT_EQ(profile->m_flags.deleted, 2);
+        script.PostKeyDown('z', 6, kModCmd);
+        script.PostKeyUp('z', 6, kModCmd);
+    });
+    Step([&] { EXPECT_EQ(profile->m_flags.deleted, 0) << "undo brings the profile back"; });
     EXPECT_EQ(Run(), 0);
 }
 

@@ -15,6 +15,7 @@
 #include "interaction/ui/popupmenu.h"
 #include "interaction/ui/smartpop.h"
 #include "interaction/ui/snap/smartcursor.h"
+#include "model/annotations/dcmcolors.h"
 #include "model/annotations/sketchdata.h"
 #include "model/curves/line.h"
 #include "model/entities/cplane.h"
@@ -477,6 +478,26 @@ TEST_F(SketchMode, TheExitPictureIsDrawnOnlyWhileSketchModeIsOn) {
         EXPECT_FALSE(ExitCrossShown(shot, w, h)) << "gone with sketch mode";
     });
     EXPECT_EQ(Run(), 0);
+}
+
+// A new sketch shows its constraint layer only while constraints are shown.
+TEST_F(SketchMode, ANewSketchShowsItsConstraintLayerOnlyWhileConstraintsAreShown) {
+    const short kept = DCM_ShowConstraints();
+    Step([] { instream_options(kWindowMenu, kSketchSlot); });
+    for (short shown : {0, 1}) {
+        Step([shown] { DCM_ShowConstraints(shown); });
+        StartSketch();
+        Step([this, shown] {
+            ASSERT_EQ(sketchData.active, 1);
+            short own = -1;
+            layerlist->IsVisible(sketchData.constraintLayer, &own);
+            EXPECT_EQ(own != 0, shown != 0) << "constraints shown: " << shown;
+            ExitSketchCorner();
+        });
+        Step([] { EXPECT_EQ(sketchData.active, 0); });
+    }
+    EXPECT_EQ(Run(), 0);
+    DCM_ShowConstraints(kept);
 }
 
 } // namespace

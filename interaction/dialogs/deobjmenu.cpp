@@ -13,6 +13,7 @@
 #include "interaction/selection/entsel.h"
 #include "interaction/ui/popup.h"
 #include "model/annotations/dcmuio.h"
+#include "model/annotations/sketchent.h"
 #include "model/annotations/varequation.h"
 #include "model/curves/curve.h"
 #include "model/dialogs/modeless.h"
@@ -342,6 +343,8 @@ short AddSurfaceItems(EntData* surface, kvoPopupMenu& menu) {
     if (surface->m_flags.subtype == kASurfProfile) {
         menu.AddItem(23, "Replace Profile");
         menu.AddItem(22, SS_Text(4627).c_str());
+        // The profile's curves become a sketch that the features built on it follow.
+        menu.AddItem(27, SS_Text(5138).c_str());
     }
     return 0;
 }
@@ -434,6 +437,9 @@ short DEO_RunCommand(kvoDEObjsTreeItem* node, int command) {
         break;
     case 22:
         result = AddProfileCurve(e);
+        break;
+    case 27:
+        result = DCM_ProfileToSketch(e);
         break;
     case 23:
         result = ReplaceProfile(e);

@@ -6,9 +6,13 @@
 #include "model/curves/curvesubtypes.h"
 #include "model/entities/entheader.h"
 #include "model/entities/enttypes.h"
+#include "model/entities/entutil.h"
 #include "model/entities/stringtext.h"
 #include "model/geometry/v3view.h"
+#include "model/globals/globals.h"
 #include "model/undo/undo.h"
+#include "model/views/dsp.h"
+#include "model/views/view.h"
 
 #include <cmath>
 #include <cstdio>
@@ -204,9 +208,45 @@ short DCMClass::Regen() {
     return 1;
 }
 
-// A constraint makes no display points of its own: what it shows is its selection.
+// A constraint makes no display points of its own; what it shows is what others gave it, an
+// offset's arrowheads, its points when shown and its selection.
 void DCMClass::Draw(short mode) {
-    (void)mode;
+    double w = 0;
+    Pt3D across(1, 0, 0), up(0, 1, 0);
+    if (!gViewFrame || !gViewFrame(&w, &across, &up)) w = 0;
+    const double size = 0.005 * w;
+    if (mode == 4) mode = 0;
+    const short viewKind = curview ? short(curview->IsSubType(255)) : 0;
+    bool stale = (globals && globals->m_extentsStale) || !m_dpts || m_numDPts <= 0 ||
+                 displayMode != viewKind;
+    if (m_extents) {
+        const int wide = m_extents->winRect[2] - m_extents->winRect[0];
+        stale = stale || wide < 8 || wide > 25;
+    }
+    if (stale) {
+        CalcDisplayPts(1, 0);
+        CalcExtents(17);
+        displayMode = viewKind;
+    }
+    const short colour = (m_flags.selected && mode == 1) ? 10 : mode;
+    ENTU_SetColor(this, colour, nullptr);
+    if (m_dpts && m_numDPts > 0 && (m_dptKind == 2 || m_dptKind == 6)) {
+        std::vector<Pt3D> pts(static_cast<size_t>(m_numDPts));
+        for (long i = 0; i < m_numDPts; ++i)
+            pts[size_t(i)] = Pt3D(m_dpts[i]);
+        if (m_dptKind == 6)
+            for (long i = 0; i + 1 < m_numDPts; i += 2)
+                DSP_DrawLine(2, &pts[size_t(i)], &m_flags.pen, 2);
+        else
+            DSP_DrawLine(m_numDPts, pts.data(), &m_flags.pen, 2);
+        if (kind == DCM_OFFSET && m_numDPts >= 2) {
+            const Pt3D viewDir = across ^ up;
+            const short arrowColour = short(std::abs(colour));
+            DSP_DrawArrow2(pts[1], pts[0], viewDir, size, size, 3, arrowColour);
+            DSP_DrawArrow2(pts[0], pts[1], viewDir, size, size, 3, arrowColour);
+        }
+    }
+    ENTU_DrawDecorations(this, colour);
 }
 
 char* DCMClass::GetSubName(char* buf, short len, short withId) {

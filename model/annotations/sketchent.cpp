@@ -14,6 +14,7 @@
 #include "model/curves/line.h"
 #include "model/entities/entdata.h"
 #include "model/entities/entlist.h"
+#include "model/entities/entselect.h"
 #include "model/entities/enttypes.h"
 #include "model/entities/featutils.h"
 #include "model/entities/layers.h"
@@ -165,6 +166,13 @@ short DCM_ProfileToSketch(EntData* profile) {
     profile->Undo(UNDO_FLAGS, UNDO_FLG_NONE);
     profile->m_flags.deleted = 2;
     if (opened) undo->CloseList();
+    // A feature built on the profile now hangs on the sketch: its newest step is selected.
+    EntData* first = nullptr;
+    LINK_GetCLink(sketch->m_links, LINK_ALL, 1, &first);
+    if (auto* solid =
+            first && first->m_flags.type == ENT_SOLID ? dynamic_cast<SolidClass*>(first) : nullptr)
+        if (SolidClass* last = SOLIDU_GetLastHistory(solid, 0, 0, 0))
+            if (EntSelection* selection = ENTSEL_Current()) selection->SelectOne(last, 1, 1, 1);
     FEATU_UpdateSketchFeatures(sketch);
     if (DCM_RefreshHooks().explorer) DCM_RefreshHooks().explorer();
     return 1;

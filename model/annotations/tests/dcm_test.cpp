@@ -179,6 +179,36 @@ TEST(DcmRecord, ACopyOwnsCopiesOfTheCluesAndIgnoresTransforms) {
     EXPECT_EQ(d->Regen(), 1);
 }
 
+// A constraint draws nothing of its own, but a selected one shows its selection handles like
+// any entity; handles give way to selection by colour.
+TEST(DcmRecord, ASelectedRecordShowsItsHandles) {
+    struct Case {
+        const char* name;
+        unsigned char selected;
+        short mode;
+        int ends;
+    } cases[] = {
+        {"selected", 1, 1, 1},
+        {"highlighted", 0, 10, 1},
+        {"plain", 0, 1, 0},
+        {"erased", 0, 4, 0},
+    };
+    const EntSelectServices saved = ENTSEL_Services();
+    static int ends = 0;
+    ENTSEL_Services().drawEnds = [](EntData*, short) { ++ends; };
+    DCMClass d(DCM_OFFSET);
+    Pt3D pts[2] = {Pt3D(0, 0, 0), Pt3D(1, 0, 0)};
+    d.AssignPts(pts, 2);
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        d.m_flags.SetSelected(c.selected);
+        ends = 0;
+        d.Draw(c.mode);
+        EXPECT_EQ(ends, c.ends);
+    }
+    ENTSEL_Services() = saved;
+}
+
 TEST(DcmRecord, SubNamesFollowTheKindTable) {
     struct Case {
         short kind;
