@@ -233,6 +233,39 @@ TEST_F(PalettesJourney, TheSelectionFilterRowOpensListsThatClearAllAndSelectAllC
     }
 }
 
+// Window > Hide All Palettes takes the tools and an open equations palette off the screen, and
+// choosing it again brings both back where they were.
+TEST_F(PalettesJourney, HideAllPalettesTakesAnOpenPaletteAwayAndBringsItBack) {
+    constexpr int kEquationsRow = 15, kHideAllRow = 17; // rows counted without the separators
+    Launch();
+    const Shot before = AtRest();
+    const Shot shown = ChooseWindowRow(kEquationsRow);
+    const Rect where = ChangedWindow(before, shown);
+    if (where.w < 280 || where.h < 300) {
+        Fail("Equations opened no palette of its size: " + where.Text(), shown);
+        return;
+    }
+    const std::vector<Rect> tools = ToolButtons(shown);
+    ASSERT_FALSE(tools.empty());
+    const Rect toolColumn{tools.front().x, tools.front().y, tools.back().Right() - tools.front().x,
+                          tools.back().Bottom() - tools.front().y};
+    const Shot hidden = ChooseWindowRow(kHideAllRow);
+    if (!hidden.SameAs(before, where)) {
+        Keep("with the equations palette", shown);
+        Fail("the equations palette stayed on the screen when all palettes were hidden", hidden);
+        return;
+    }
+    if (!ToolButtons(hidden).empty()) {
+        Fail("the tools palette stayed on the screen", hidden);
+        return;
+    }
+    const Shot back = ChooseWindowRow(kHideAllRow);
+    if (!back.SameAs(shown, where) || !back.SameAs(shown, toolColumn)) {
+        Keep("as it was", shown);
+        Fail("the palettes did not come back as they were", back);
+    }
+}
+
 // The symbols palette's New Symbol row starts editing a new definition: the exit button's
 // picture shows at the drawing's lower right, and a click on it ends the edit and takes it away.
 TEST_F(PalettesJourney, TheSymbolsPalettesNewRowShowsTheExitButtonThatEndsTheEdit) {
