@@ -139,8 +139,6 @@ void SaveSnapAndAxis() {
     if (prefs && prefs->m_general) {
         sketchData.savedShowAxis = prefs->m_general->m_axisShown;
         prefs->m_general->ShowAxis(0);
-        sketchData.savedWorldAxes = prefs->m_general->m_showAxis;
-        prefs->m_general->m_showAxis = 0;
     }
 }
 
@@ -151,7 +149,6 @@ void RestoreSnapAndAxis() {
     }
     if (prefs && prefs->m_general) {
         prefs->m_general->ShowAxis(sketchData.savedShowAxis);
-        prefs->m_general->m_showAxis = sketchData.savedWorldAxes;
     }
 }
 

@@ -499,7 +499,7 @@ short View_Repaint3DGeometry(ViewClass* view, short mode, EntListClass*) {
     SYS_3DSetRenderMethod(1);
     if (cp) cp->cp_display(1);
     if (view) {
-        if (prefs && prefs->m_general && prefs->m_general->m_showAxis) VIEW_DrawAxis(*view, 1);
+        if (prefs && prefs->m_general && prefs->m_general->m_axisShown) VIEW_DrawAxis(*view, 1);
         if (globals->m_pageProps && globals->m_pageProps->showPageBreaks) VIEW_DrawBorder(*view, 1);
     }
     SYS_3DSetRenderMethod(mode);
@@ -611,7 +611,7 @@ void OldRepaint(ViewClass* view, short mode, short clear) {
     ViewClass* saved = curview;
     if (curDrawView) curview = curDrawView;
     if (clear) WINDOW_ClearAndDrawBorder();
-    if (prefs && prefs->m_general && prefs->m_general->m_showAxis) VIEW_DrawAxis(*view, 1);
+    if (prefs && prefs->m_general && prefs->m_general->m_axisShown) VIEW_DrawAxis(*view, 1);
     if (globals->m_pageProps && globals->m_pageProps->showPageBreaks) VIEW_DrawBorder(*view, 1);
     switch (mode) {
     case 2:
