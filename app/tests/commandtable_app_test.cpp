@@ -293,4 +293,51 @@ TEST_F(CommandTableApp, TheInStreamHookBracketsEveryPairEvenOneWithNoCommand) {
     EXPECT_EQ(Run(), 0);
 }
 
+// The drawing the commands journey opens: a red line on layer Red and a blue one crossing it on
+// layer Blue, drawn after it, with Red the work layer; kept in the binary form (QM_UPDATE_GOLDEN
+// writes it anew).
+TEST_F(CommandTableApp, TheJourneysFixtureDrawingOpensWithItsCrossingLines) {
+    Step([this] {
+        const std::string kept = std::string(QM_JOURNEY_DATA) + "/commands.vq3";
+        if (std::getenv("QM_UPDATE_GOLDEN")) {
+            const unsigned short red =
+                layerlist->AddLayer(LAYER_TYPE_USER, "Red", 0, 1, 0, nullptr, 0);
+            const unsigned short blue =
+                layerlist->AddLayer(LAYER_TYPE_USER, "Blue", 0, 1, 0, nullptr, 0);
+            struct Stroke {
+                Pt3D from, to;
+                RGB8 colour;
+                unsigned short layer;
+            };
+            const Stroke strokes[] = {{Pt3D(1, 1, 0), Pt3D(5, 5, 0), RGB8(255, 0, 0), red},
+                                      {Pt3D(1, 5, 0), Pt3D(5, 1, 0), RGB8(0, 0, 255), blue}};
+            for (const Stroke& k : strokes) {
+                LineClass* line = Line(k.from, k.to);
+                line->m_flags.pen.SetRGB(k.colour);
+                line->m_flags.pen.SetWidth(6.0f);
+                line->m_flags.layerId = k.layer;
+            }
+            layerlist->SetWork(red);
+            instream_options(kViewMenu, 25);
+            ASSERT_EQ(NATIVE_SaveDrawing(kept.c_str(), 2, 0), 1);
+        }
+        Reopen(kept, 2);
+        const unsigned short red = layerlist->FindByNameUser("Red", 1, 0);
+        const unsigned short blue = layerlist->FindByNameUser("Blue", 1, 0);
+        ASSERT_NE(red, LAYER_NONE);
+        ASSERT_NE(blue, LAYER_NONE);
+        EXPECT_EQ(layerlist->GetWork(), red);
+        std::vector<unsigned short> layers;
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            layers.push_back(el->Data()->m_flags.layerId);
+        EXPECT_EQ(layers, (std::vector<unsigned short>{red, blue})) << "blue drawn last";
+        for (short s = 0; s < WINDOW_Count(); ++s)
+            if (kvoWindowClass* w = WINDOW_AtSlot(s); w && w->kind == kWinDrawing) {
+                WINDOW_SetCurrentWindow(w->id, 0);
+                WINDOW_SetFileChanged(0);
+            }
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 } // namespace
