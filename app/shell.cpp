@@ -1,4 +1,5 @@
 #include "app/shell.h"
+#include "foundation/base/safemalloc.h"
 #include "foundation/entities/drawmodes.h"
 
 #include "app/attbomdlg.h"
@@ -110,6 +111,8 @@
 #include "model/dialogs/modeless.h"
 #include "model/drafting/auxview.h"
 #include "model/entities/entlist.h"
+#include "model/entities/entlistedit.h"
+#include "model/entities/linkmgr.h"
 #include "model/entities/entutil.h"
 #include "model/exchange/folder_c.h"
 #include "model/filemgr/appfolders.h"
@@ -466,7 +469,11 @@ void CheckFileClose() {
         // A refused quit: the next request tells the groups again.
         if (!Quitting) g_quitTold = false;
     }
-    if (request == 1 || request == 2) globals->m_closeRequest = -1;
+    if (request == 1 || request == 2) {
+        globals->m_closeRequest = -1;
+        // A running eyedropper must not keep a source from the drawing just closed.
+        ENTLIST_ResetDropper();
+    }
     SYS_SetCursor(0);
 }
 
@@ -648,6 +655,7 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     // The pen styles: the built-in ones and the user's from "PenStyles.ini".
     STYLE_DocumentChangedHook = [] { WINDOW_SetFileChanged(1); };
     InitStyleManager(FILE_BuildIniFile(2, 14));
+    LINK_InitLinkEngine();
     // A hatch pattern's lengths are expressions, as every number the user gives.
     HATCH_SpecNumberHook = [](const char* text, double* value) {
         return EXPEVAL_Expression(text, nullptr, value, false) == 1;
@@ -805,6 +813,9 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
 void SHELL_MainLoop() {
     while (!Quitting) {
         NewOption = 0;
+        // A failed checked allocation is told here, with the low-memory alert, once per run; a
+        // pending close or quit is let through first.
+        if (globals->m_closeRequest != 1 && globals->m_closeRequest != 2) SafeLowMemoryCheck(1);
         // A hidden selection filter filters nothing.
         if (globals->m_curWindow != -1) DLG_SelectMaskAll(0);
         window_UpdateMenuItems();

@@ -91,6 +91,15 @@ TEST_F(BlendToolsApp, ABlendOfABlockEdgeIsOneUndoStepThatTheQuickBarAndTheBlockC
     const std::string bin = root + "docs/blend.vq3", text = root + "docs/blend.asc";
     MakeBlock();
     Choose(features_popup, 2, 0);
+    Step([] {
+        // The two radii are named as the first and the second a person types.
+        ASSERT_TRUE(gQBar && gQBar->active);
+        char first[256] = {}, second[256] = {};
+        SYS_GetEditBox(gQBar->labels[0], first, sizeof first);
+        SYS_GetEditBox(gQBar->labels[1], second, sizeof second);
+        EXPECT_STREQ(first, "First radius");
+        EXPECT_STREQ(second, "Second radius");
+    });
     TypeFields(0, {"0.5", "0.5"});
     long commands = 0;
     Step([&] { commands = undo->UndoCount(); });

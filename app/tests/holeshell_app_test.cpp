@@ -5,6 +5,7 @@
 #include "foundation/entities/drawmodes.h"
 
 #include "foundation/system/sys_beep.h"
+#include "foundation/ui/prompt.h"
 #include "interaction/dialogs/pickobjdlg.h"
 #include "model/entities/linkmgr.h"
 #include "model/solids/shellsolid.h"
@@ -671,3 +672,68 @@ TEST_F(HoleShellApp, FacesOfTwoSolidsMakeNoShell) {
 }
 
 } // namespace
+
+TEST_F(HoleShellApp, TheFacePromptNamesShiftOnceAndAShellTooThickSaysWhyUnderItsOwnName) {
+    BlockFromTheTool(&corner);
+    Step([] {
+        gKeepCore = 0;
+        gShell = 5; // thicker than the block
+    });
+    Choose(features_popup, 2, 4);
+    Step([&] {
+        // The tool waits for the next step as for a user who pauses between two clicks.
+        script.waitForSteps = true;
+        PostClickAt(corner + Pt3D(1, 1.5, 4));
+    });
+    Step([&] {
+        const std::string& shown = promptState.text;
+        size_t times = 0;
+        for (size_t at = shown.find("Shift"); at != std::string::npos;
+             at = shown.find("Shift", at + 1))
+            ++times;
+        EXPECT_EQ(times, 1u) << shown;
+        script.waitForSteps = false;
+        PostClickAt(corner + Pt3D(1, 1.5, 4));
+    });
+    Step([&] {
+        EXPECT_TRUE(Live(230).empty());
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].title, SS_Text(5722)) << boxes[0].text;
+        EXPECT_EQ(Live(120)[0]->m_flags.membership, 0) << "the block stays shown";
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(HoleShellApp, WhileShiftAddsPositionsTheHolesFacesAreShownSelected) {
+    BlockFromTheTool(&corner);
+    Step([] {
+        LastHoleSelect = 0;
+        gHoleThruType = 0;
+        gHoleDirType = 0;
+        gHoleRadius = 0.25;
+        gDepth = 0.5;
+    });
+    Choose(features_popup, 2, 2);
+    Step([&] {
+        // The tool waits for the next step as for a user who pauses with Shift held.
+        script.waitForSteps = true;
+        const Pt3D top = corner + Pt3D(0, 0, 4);
+        PostClickAt(top + Pt3D(1, 1.5, 0));
+        PostClicks({{[top] { return top + Pt3D(0.5, 0.5, 0); }, kModShift, kModShift}});
+    });
+    Step([&] {
+        std::vector<SolidClass*> holes = Live(212);
+        ASSERT_EQ(holes.size(), 1u);
+        SolidClass* hole = holes[0];
+        EXPECT_EQ(hole->m_flags.selected, 1);
+        ASSERT_GT(hole->m_numSelectPIds, 0);
+        for (int32_t i = 0; i < hole->m_numSelectPIds; ++i)
+            EXPECT_EQ(hole->m_selectPIds[i].kind, 6) << "its faces";
+        script.waitForSteps = false;
+        script.PostMove(10, 400, 0);
+        WINDOW_SetFileChanged(0);
+    });
+    Escape();
+    EXPECT_EQ(Run(), 0);
+}

@@ -36,6 +36,7 @@
 #include "tools/solids/solidprofile_select.h"
 #include "tools/solids/solidprofiletools.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -577,3 +578,61 @@ TEST_F(ProfileToolsApp, ClosedShapesOfEveryKindHatchExtrudeAndRevolvePickedBefor
 }
 
 } // namespace
+
+// With the extrusion given by two points, a length typed and confirmed once the profile is
+// picked extrudes it along the bar's vector at once: no clicks needed.
+TEST_F(ProfileToolsApp, ALengthTypedAfterTheProfilePickExtrudesItAtOnce) {
+    Step([this] {
+        FreeSnapping();
+        LastExtrudeSelect = 2;
+        gExtrudeDX = gExtrudeDY = 0;
+        gExtrudeDZ = 1;
+        // Two rectangles, 2 by 3 and 1 by 3, side by side.
+        for (double x : {0.0, -3.0}) {
+            const double w = x == 0 ? 2 : 1;
+            const Pt3D corners[4] = {{x, 0, 0}, {x + w, 0, 0}, {x + w, 3, 0}, {x, 3, 0}};
+            for (int i = 0; i < 4; ++i) {
+                auto* line = new LineClass(corners[i], corners[(i + 1) % 4]);
+                thelist->Insert(line);
+                line->DrawAllWindows(kDrawNormal);
+            }
+        }
+    });
+    Choose(profiles_popup, 1, 1);
+    // Each rectangle picked with a window around it, a length typed and Return.
+    auto pickAndType = [this](double x0, double x1, const char* length) {
+        Step([this, x0, x1] {
+            // The tool waits for the next step as for a user who pauses.
+            script.waitForSteps = true;
+            short a = 0, b = 0, c = 0, d = 0, m = 0, n = 0;
+            curview->ModToWin(Pt3D(x0, -0.5, 0), &a, &b);
+            curview->ModToWin(Pt3D((x0 + x1) / 2, 1.5, 0), &m, &n);
+            curview->ModToWin(Pt3D(x1, 3.5, 0), &c, &d);
+            // In the drawing's terms: the quick bar typed into last is the current port.
+            DragLocal({{a, b}, {m, n}, {c, d}}, globals->m_curWindow);
+        });
+        TypeFields(3, {length});
+    };
+    pickAndType(-0.5, 2.5, "4");
+    Step([this] {
+        const std::vector<EntData*> solids = Live(ENT_SOLID, 4);
+        ASSERT_EQ(solids.size(), 1u) << "Return extruded the picked profile";
+        EXPECT_NEAR(Volume(static_cast<SolidClass*>(solids[0])), 24, 1e-6);
+        EXPECT_EQ(TopUndo(), SS_Text(1031));
+    });
+    // The next profile likewise: its own solid, the first one left as it is.
+    pickAndType(-3.4, -1.6, "2");
+    Step([this] {
+        const std::vector<EntData*> solids = Live(ENT_SOLID, 4);
+        ASSERT_EQ(solids.size(), 2u) << "Return extruded the second profile";
+        std::vector<double> volumes;
+        for (EntData* e : solids)
+            volumes.push_back(Volume(static_cast<SolidClass*>(e)));
+        std::sort(volumes.begin(), volumes.end());
+        EXPECT_NEAR(volumes[0], 6, 1e-6);
+        EXPECT_NEAR(volumes[1], 24, 1e-6);
+        script.waitForSteps = false;
+        Key(27, 53, 0);
+    });
+    EXPECT_EQ(Run(), 0);
+}

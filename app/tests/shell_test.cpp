@@ -2,7 +2,9 @@
 // the questions before quitting, the numbering and placement of new drawings, the two menu bars,
 // files named on the command line, and a missing installation.
 #include "app/tests/running_app.h"
+#include "foundation/base/safemalloc.h"
 #include "foundation/inicache/iniutils.h"
+#include "foundation/system/sys_memory.h"
 
 #include "foundation/ui/menuids.h"
 #include "interaction/dialogs/importexportdlg.h"
@@ -10,6 +12,7 @@
 #include "interaction/ui/mbar.h"
 #include "interaction/views/lighttools.h"
 #include "model/curves/line.h"
+#include "model/entities/entlistedit.h"
 #include "model/entities/entlistextents.h"
 #include "model/preferences/prefs.h"
 #include "model/undo/undo.h"
@@ -237,9 +240,32 @@ TEST_F(Shell, NewDrawingsTakeTheSmallestFreeNumberAndAPlaceOnScreen) {
     EXPECT_EQ(Run(), 0);
 }
 
+// A failed checked allocation is told by the main loop's next pass, once for the whole run.
+TEST_F(Shell, AFailedAllocationIsToldOnceByTheNextPassOfTheMainLoop) {
+    static int told = 0;
+    told = 0;
+    onStarted = [] { SYS_SetLowMemoryDialog([] { ++told; }); };
+    Step([] {
+        EXPECT_EQ(SafeCheckPtr(nullptr, "test"), 0);
+        EXPECT_EQ(told, 0) << "the failure itself shows nothing";
+        NewOption = 1; // the running tool ends: the main loop passes
+    });
+    WaitUntil("the low-memory alert", [] { return told == 1; });
+    Step([] { NewOption = 1; });
+    Step([] {
+        EXPECT_EQ(told, 1) << "once per run";
+        EXPECT_EQ(SafeMemError(), 2);
+        NoMemWarning = 0;
+        LowMemWarning = 0;
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 TEST_F(Shell, ClosingTheLastDrawingLeavesTheSmallBarUntilNew) {
+    Step([] { gResetDropper = 0; });
     CommandKey('w');
     Step([this] {
+        EXPECT_EQ(gResetDropper, 1) << "no eyedropper keeps a source from the closed drawing";
         EXPECT_TRUE(DrawingTitles().empty());
         EXPECT_TRUE(menuBarSmall->Active());
         EXPECT_FALSE(menuBar->Active());

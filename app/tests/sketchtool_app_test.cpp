@@ -28,6 +28,7 @@
 #include "model/solids/hole.h"
 #include "platform/system/sys_alert.h"
 #include "platform/ui/menubar.h"
+#include "tools/solids/solidcrvuio.h"
 
 #include <algorithm>
 #include <cmath>
@@ -587,3 +588,70 @@ TEST_F(SketchTool, AHoleMadeOnThePickedFaceJoinsTheNewSketch) {
 }
 
 } // namespace
+
+// A sketch made of selected lines, picked as the cut-out's profile: the block is cut where the
+// sketch's outline is swept along the vector, in one undo step.
+TEST_F(SketchTool, ASketchPickedAsTheCutOutsProfileCutsTheBlockInOneUndoStep) {
+    SolidClass* block = nullptr;
+    // A 1 by 1 square in the plane y = 4, in front of a block from y -3 to 3.
+    const std::vector<Pt3D> square = {Pt3D(-0.5, 4, 1), Pt3D(0.5, 4, 1), Pt3D(0.5, 4, 2),
+                                      Pt3D(-0.5, 4, 2)};
+    ShowPalette();
+    Step([&] {
+        block = AddBlock(Pt3D(0, 0, 0), 4, 6, 4);
+        gSelect->DeSelect(1);
+        for (size_t i = 0; i < square.size(); ++i)
+            SelectedLine(square[i], square[(i + 1) % square.size()]);
+        PostSketchModePress();
+    });
+    LeaveSketch();
+    long before = 0;
+    Step([&] {
+        ASSERT_EQ(sketchData.active, 0);
+        ASSERT_EQ(Sketches().size(), 1u);
+        gSelect->DeSelect(1);
+        // The clicks of the vector land on the world's XY plane again.
+        cp->cp_defconpln(Pt3D(1, 0, 0), Pt3D(0, 1, 0), Pt3D(0, 0, 1), Pt3D(0, 0, 0));
+        // Seen from above, the block and the sketch in the middle of the window.
+        VIEW_SetCurview(1, 1, nullptr);
+        curDrawView->UpdateExtents(Pt3D(-4, -4, -1), Pt3D(4, 6, 5));
+        ENTLIST_UpdateWindowExtents(1);
+        gCutOutDraftAngle = 0;
+        before = undo->UndoCount();
+        script.waitForSteps = false;
+    });
+    Choose(profiles_popup, 1, 3);
+    Step([&] {
+        // The click on a sketch's line offers the sketch too: the person takes the sketch.
+        kvoPickObjDlgResponderSlot() = [](kvoPickObjDlgC& dlg) -> short {
+            short pick = 0;
+            for (short i = 0; i < dlg.Count(); ++i)
+                if (EntData* e = dlg.Candidate(i).entity;
+                    e && e->m_flags.type == ENT_SOLID && e->m_flags.subtype == kSketchSubtype)
+                    pick = i;
+            dlg.Choose(pick);
+            return 1;
+        };
+        PostClickAt(Pt3D(1, 1, 4)); // the block
+        PostClickAt(Pt3D(0, 4, 2)); // the sketch, by its top line
+        PostClickAt(Pt3D(0, 4, 0)); // the vector, from the sketch's plane
+        PostClickAt(Pt3D(0, 1, 0)); // 3 into the block's side
+    });
+    Step([&] {
+        EXPECT_TRUE(alerts.empty()) << alerts.front();
+        std::vector<SolidClass*> cuts;
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            if (auto* s = dynamic_cast<SolidClass*>(el->Data()))
+                if (s->m_flags.subtype == 218 && !s->m_flags.deleted) cuts.push_back(s);
+        ASSERT_EQ(cuts.size(), 1u) << "the sketch cut the block";
+        // From the sketch's plane, a unit square deep into the block as far as the vector
+        // reaches past its side.
+        EXPECT_NEAR(cuts[0]->data.D1, 3, 0.05);
+        EXPECT_NEAR(Volume(cuts[0]), 96 - (cuts[0]->data.D1 - 1), 1e-6);
+        EXPECT_EQ(block->m_flags.membership, 1) << "the block is the cut's earlier step";
+        EXPECT_EQ(undo->UndoCount(), before + 1);
+        EXPECT_EQ(TopUndo(), SS_Text(1050));
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}

@@ -154,6 +154,8 @@ bool convertToString(double inches, short unit, short kind, short precision, int
             return true;
         }
         if (feet > 1e-8) formatValue(feet * InchPerFoot, 2, kind, 0, 0, out, size);
+        // A negative precision writes no inch part, and then no separator before it either:
+        // the feet stand alone rather than followed by a dangling dash.
         if (rest > 1e-8 && precision >= 0) {
             if (feet > 1e-8) appendChar(out, size, kFeetInchSep);
             formatValue(rest, 1, kind, precision, 0, out, size);

@@ -99,6 +99,7 @@ constexpr EditCommand kEditCommands[] = {
     {19, [] { ENTLIST_ShowPoints(); }},
     {21,
      [] {
+         if (!thelist) return;
          if (!LINKUIO_RegenAll(1))
              SYS_AlertDialog(1, SS_Text(kStr868_SomeLinksCouldNot).c_str(),
                              SS_Text(kStr869_Regenerate).c_str());

@@ -173,6 +173,8 @@ EntData* HistoryCopier::CreateCopyEntity(EntData* pEntFrom) {
 
 // Every record of a pointing at b goes onto copyA pointing at copyB, and the other way round;
 // each pair of entities once.
+// Every record between the two is copied, not only the first: an input may feed one step in two
+// roles (a profile that is also its axis), and the copy must keep both. Each pair is copied once.
 void HistoryCopier::CopyPCLinks(EntData* a, EntData* b, EntData* copyA, EntData* copyB) {
     if (!a || !b || !copyA || !copyB || !linked_.insert({a, b}).second) return;
     linked_.insert({b, a});

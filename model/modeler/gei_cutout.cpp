@@ -47,6 +47,13 @@ void drop(ENTITY* e) {
     if (e) api_del_entity(e);
 }
 
+// A profile of no outline (a solid) is told, never failed in silence; the conversions of an
+// outline tell their own failures.
+void no_outline(SolidClass* feature) {
+    const char* why = "the profile gives no outline to sweep";
+    ReportError(outcome(WRONG_ENTITY_TYPE, why), feature, why);
+}
+
 double dot(const Pt3D& a, const Pt3D& b) {
     return a.x * b.x + a.y * b.y + a.z * b.z;
 }
@@ -80,7 +87,10 @@ Pt3D sweep_direction(EntData* profile, SolidClass* feature) {
 // The profile's outline, moved back where asked, and the free face covering it.
 FACE* profile_face(EntData* profile, const Pt3D& d, SolidClass* feature) {
     BODY* wire = nullptr;
-    if (!GEI_KVOToWire(profile, wire) || !wire) return nullptr;
+    if (!GEI_KVOToWire(profile, wire) || !wire) {
+        if (profile->m_flags.type == ENT_SOLID) no_outline(feature);
+        return nullptr;
+    }
     TranslateWire(wire, d, feature);
     FACE* face = nullptr;
     const short ok = GEI_WireToFace(wire, d, &face);

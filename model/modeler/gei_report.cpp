@@ -1,6 +1,7 @@
 // The alert for a failed modeler call.
 
 #include <string>
+#include <utility>
 
 #include "foundation/kernel/api_query.h"
 #include "foundation/kernel/entity_list.h"
@@ -40,7 +41,21 @@ SolidClass* feature_of(SolidClass* solid, const outcome& result) {
     return parent;
 }
 
+// The name of the running command's scope; empty outside every scope.
+std::string& ScopeTitle() {
+    static std::string title;
+    return title;
+}
+
 } // namespace
+
+GEI_ReportTitleScope::GEI_ReportTitleScope(std::string title) : previous_(std::move(ScopeTitle())) {
+    ScopeTitle() = std::move(title);
+}
+
+GEI_ReportTitleScope::~GEI_ReportTitleScope() {
+    ScopeTitle() = std::move(previous_);
+}
 
 void GEI_SetShowErrorDialog(short on) {
     gShowErrorDlg = on;
@@ -69,7 +84,10 @@ void ReportError(const outcome& result, EntData* entity, const char* text, const
 
     errorDlgIsBusy = 1;
     if (globals) globals->m_modelerDisplay = 0;
-    SYS_AlertDialog(3, message.c_str(), title ? title : GEI_String(kStrTitle).c_str());
+    const std::string shown = title                   ? std::string(title)
+                              : !ScopeTitle().empty() ? ScopeTitle()
+                                                      : GEI_String(kStrTitle);
+    SYS_AlertDialog(3, message.c_str(), shown.c_str());
     if (globals) globals->m_modelerDisplay = 1;
     errorDlgIsBusy = 0;
     if (entity) entity->m_flags.membership = membership;

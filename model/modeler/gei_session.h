@@ -5,6 +5,8 @@
 
 #include "foundation/kernel/outcome.h"
 
+#include <string>
+
 class DELTA_STATE;
 class EntData;
 
@@ -34,6 +36,19 @@ short GEI_CleanUp();
 // null. Nothing while alerts are off or another one is showing.
 void ReportError(const outcome& result, EntData* entity, const char* text,
                  const char* title = nullptr);
+// While one lives, the alerts of ReportError without a title of their own go under this name
+// instead of string 1: a command names itself, so that a failure is told under the command the
+// user chose. Scopes nest; the inner one names.
+class GEI_ReportTitleScope {
+public:
+    explicit GEI_ReportTitleScope(std::string title);
+    ~GEI_ReportTitleScope();
+    GEI_ReportTitleScope(GEI_ReportTitleScope const&) = delete;
+    GEI_ReportTitleScope& operator=(GEI_ReportTitleScope const&) = delete;
+
+private:
+    std::string previous_;
+};
 void GEI_SetShowErrorDialog(short on);
 
 // The interrupt check the modeler calls during long operations (the text is ignored): on every

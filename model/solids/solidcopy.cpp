@@ -9,6 +9,7 @@
 #include "model/entities/entsnap.h"
 #include "model/entities/featutils.h"
 #include "model/entities/linkmgr.h"
+#include "model/instances/inst.h"
 #include "model/modeler/gei_binding.h"
 #include "model/modeler/gei_pid.h"
 #include "model/undo/undo.h"
@@ -181,6 +182,9 @@ short SolidClass::Copy(EntData* from) {
     const unsigned char sub = m_flags.subtype;
     const int32_t id = m_flags.entityId;
     SOLIDU_CopySolidData(src, this);
+    delete[] data.Text1;
+    delete[] data.Text2;
+    data.Text1 = data.Text2 = nullptr;
     data.FaceColors.clear();
     SOLIDU_CopyBody(src, this);
     data.Facets = src->data.Facets;
@@ -284,7 +288,10 @@ short SolidClass::Modify(short how, Matrix4 m, Pt3D* pt) {
         XFormAxes(this, m);
         if (AllocatedPts()) MAT_MultPts(NumDefPts, m_pts, m);
         if (m_flags.subtype == kSubInstance) {
-            if (SolidRegenFn fn = SOLIDU_InstanceRegen()) fn(this);
+            // An instance's body is its source's moved by its own matrix: the move goes there,
+            // or the next regeneration would put the body back.
+            INST_ModifyInstance(this, &m);
+            INST_RegenInstance(this);
         } else {
             XFormACISData(this, m);
         }

@@ -310,6 +310,17 @@ void SolidClass::CalcExtents(short flags) {
                 Widen(&lo, &hi, x->viewMax);
             }
         }
+    if (m_flags.subtype == kSolidFaceFeature) {
+        // A face feature's curves need not reach round its whole body.
+        Pt3D blo(1e12, 1e12, 1e12), bhi(-1e12, -1e12, -1e12);
+        GEI_GetExtents(this, 0, &blo, &bhi);
+        if (blo.x <= bhi.x) {
+            Pt3D vlo, vhi;
+            DSP_BoxViewExtents(blo, bhi, &vlo, &vhi);
+            Widen(&lo, &hi, vlo);
+            Widen(&lo, &hi, vhi);
+        }
+    }
     EntData::CalcExtents(flags);
     if (!m_extents || lo.x > hi.x || !curview) return;
     m_extents->viewMin = lo;

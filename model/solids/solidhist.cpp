@@ -5,6 +5,7 @@
 
 #include "foundation/base/safemalloc.h"
 #include "foundation/kernel/topology.h"
+#include "model/annotations/group.h"
 #include "model/entities/entlist.h"
 #include "model/entities/entutil.h"
 #include "model/entities/featclues.h"
@@ -525,10 +526,29 @@ SolidClass* SOLIDU_ModifyTroughHist2(SolidClass* s) {
     if (!SOLIDU_CopyBody(s, &holder)) return s;
     s->data.SavedBody = holder.data.Body;
     holder.data.Body = nullptr;
+    // A group moves what it shows by its own transform, except in a run of groups that starts
+    // right after s or after an instance: those moved s (or the instance's source) themselves.
+    bool groupRunMoved = false;
+    EntData* prev = s;
+    bool prevInstance = false;
     for (EntData* e : path) {
         Matrix4 m;
         EntData* source = nullptr;
-        if (INST_GetXFormType(e, &m, &source) && source) XFormACISData(s, m);
+        const bool instance = INST_GetXFormType(e, &m, &source) && source;
+        if (instance) {
+            XFormACISData(s, m);
+        } else if (e->m_flags.type == ENT_GROUP) {
+            if (prev->m_flags.type != ENT_GROUP) groupRunMoved = prev == s || prevInstance;
+            // The group's matrix is a product of moves whose description names the last one
+            // only: it is applied by its entries.
+            Matrix4 own = static_cast<GroupClass*>(e)->Info().instance;
+            if (!groupRunMoved && own.Type() != MAT_TYPE_IDENTITY) {
+                own.Type(MAT_TYPE_GENERAL);
+                XFormACISData(s, own);
+            }
+        }
+        prev = e;
+        prevInstance = instance;
     }
     for (auto const& [e, due] : saved)
         e->m_flags.regenDue = due;

@@ -10,6 +10,7 @@
 #include "model/curves/curverecord.h"
 #include "model/entities/enttypes.h"
 #include "model/entities/isolines.h"
+#include "model/entities/linkmgr.h"
 #include "model/modeler/gei_filedata.h"
 #include "model/modeler/gei_pid.h"
 #include "model/modeler/gei_session.h"
@@ -134,8 +135,9 @@ short SolidClass::SaveACISData() {
     const unsigned char sub = m_flags.subtype;
     if (sub == 16 || sub == 204 || sub == 205 || sub == 229) return 1;
     if (IsPrimitive()) return 0;
-    // Only the result of a history is stored; the steps before it are rebuilt.
-    if (!m_links) return 1;
+    // Only the result of a history is stored; the steps before it are rebuilt. A solid with no
+    // inputs cannot be rebuilt, however many steps follow it.
+    if (LINK_CountLinks(this, LINK_DIR_PARENT, LINK_ALL) == 0) return 1;
     return SOLIDU_GetLastHistory(this, 0, 0, 0) == this ? 1 : 0;
 }
 

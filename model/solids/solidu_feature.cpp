@@ -6,6 +6,7 @@
 #include "foundation/applog/msglog.h"
 #include "foundation/base/kvolist.h"
 #include "model/annotations/dcmregen.h"
+#include "model/curves/circle.h"
 #include "model/entities/linkmgr.h"
 #include "model/modeler/gei_arrays.h"
 #include "model/modeler/gei_blends.h"
@@ -99,8 +100,11 @@ short RegenIntersect(SolidClass* s) {
     return GEI_IntersectSolid(first, second, s, 1) > 0 ? 1 : 0;
 }
 
-// The point a hole or boss position stands for.
+// The point a hole or boss position stands for: a circle's centre (not every circle keeps it
+// as its first point), else the first point.
 Pt3D PositionPoint(EntData* e) {
+    if (auto* circle = e && e->m_flags.type == ENT_CIRCLE ? dynamic_cast<CircleClass*>(e) : nullptr)
+        return circle->Center();
     if (e && e->AllocatedPts() && e->NumDefPts > 0) return e->AccessPts(0)[0];
     return Pt3D();
 }
@@ -151,6 +155,12 @@ short RegenCutOut(SolidClass* s) {
     EntData* target = Parent(s, kind, 1);
     EntData* profile = Parent(s, kind, 2);
     if (!target || !profile) return 0;
+    if (profile->m_flags.type == ENT_SOLID && profile->m_flags.subtype == kSolidSketch) {
+        // The sketch's outline stands in: its own face is made only for what is built on it.
+        return SOLIDU_WithSketchProfile(profile, s, [&](EntData* face, SolidClass* into) {
+            return cut ? GEI_CutOutSolid(target, face, into) : GEI_AddOnSolid(target, face, into);
+        });
+    }
     if (IsText(profile)) {
         // The outline's planar surface is swept as a modeler-surface profile, all letters at once.
         s->data.S1 = 4;

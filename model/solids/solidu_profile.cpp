@@ -14,8 +14,10 @@
 #include "model/modeler/gei_booleans.h"
 #include "model/modeler/gei_pid.h"
 #include "model/modeler/gei_planar_faces.h"
+#include "model/modeler/gei_session.h"
 #include "model/modeler/gei_shell.h"
 #include "model/modeler/gei_sweep.h"
+#include "model/modeler/prof_builder.h"
 #include "model/solids/solid.h"
 #include "model/solids/solidsubtypes.h"
 #include "model/solids/solidu_other.h"
@@ -104,6 +106,22 @@ short SOLIDU_WithTextProfile(EntData* text, SolidClass* solid, bool byFace,
     return result;
 }
 
+short SOLIDU_WithSketchProfile(EntData* sketch, SolidClass* solid,
+                               std::function<short(EntData*, SolidClass*)> const& op) {
+    if (!sketch || !solid || !op) return 0;
+    kvoList curves;
+    DCM_GetSketchCurves(sketch, &curves);
+    ASurfClass outline;
+    outline.m_flags.SetSubType(36);
+    outline.m_flags.membership = 1;
+    if (curves.Qty() == 0 || !PROF_MakePlanarSurface(&curves, &outline, nullptr, 0)) {
+        const char* why = "the sketch's curves close no outline";
+        ReportError(outcome(API_FAILED, why), solid, why);
+        return 0;
+    }
+    return op(&outline, solid);
+}
+
 short SOLIDU_RegenProfile(SolidClass* s) {
     if (!s) return 0;
     switch (s->m_flags.subtype) {
@@ -137,8 +155,12 @@ short SOLIDU_RegenProfile(SolidClass* s) {
         if (!profile) return 0;
         Pt3D point, direction;
         EntData* axis = parent(s, LINK_SOLID_LATHE_AXIS, 2);
-        if (axis && axis->m_flags.type == ENT_LINE && axis->AllocatedPts() &&
-            axis->NumDefPts >= 2) {
+        CurveClass* axisCurve = CRV_AsCurve(axis);
+        if (axisCurve && axisCurve->CalcOnePoint(2, 0.0, &point, &direction) &&
+            direction.length() > 0) {
+            // The axis runs along the curve's start.
+        } else if (axis && axis->m_flags.type == ENT_LINE && axis->AllocatedPts() &&
+                   axis->NumDefPts >= 2) {
             point = axis->AccessPts(0)[0];
             direction = axis->AccessPts(0)[1] - point;
         } else if (s->AllocatedPts() && s->NumDefPts >= 2) {

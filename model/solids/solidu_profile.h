@@ -21,3 +21,9 @@ void SOLIDU_RegisterProfiles();
 // curves are discarded. 0 when the text gives no curve or no face, or an operation failed.
 short SOLIDU_WithTextProfile(EntData* text, SolidClass* solid, bool byFace,
                              std::function<short(EntData*, SolidClass*)> const& op);
+// Makes solid's body from a sketch profile: op(face, into) builds into solid from a hidden
+// planar surface of the sketch's profile curves, so that the operations taking an outline or a
+// face need not know sketches. A sketch whose curves close no outline is reported on solid; 0
+// then, or when op failed.
+short SOLIDU_WithSketchProfile(EntData* sketch, SolidClass* solid,
+                               std::function<short(EntData*, SolidClass*)> const& op);

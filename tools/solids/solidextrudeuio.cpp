@@ -405,6 +405,9 @@ SolidClass* ExtrudePass(short mode, EntData* profile, long faceId) {
         direction = Pt3D(direction.x * gDistance, direction.y * gDistance, direction.z * gDistance);
     } else {
         Prompt1(kStr1036_ClickStartAndEnd);
+        // While the vector is asked for, a length confirmed in the bar extrudes this profile
+        // along the bar's vector, not the solid made last.
+        QBAR_Hilite(static_cast<EntData*>(nullptr));
         Pt3D from, to;
         const bool got = TwoPoints(&from, &to);
         direction = to - from;

@@ -248,6 +248,8 @@ Step AddPosition(Feature& r, FeatureKind const& k) {
         if (k.subtype == kSolidHole) {
             LoadHoleStatusLine(r.feature);
         }
+        // The faces the feature made are drawn selected while more positions may follow.
+        r.feature->SetSelectFaces();
         r.failed = false;
         return Step::kNext;
     }

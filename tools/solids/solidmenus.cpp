@@ -10,6 +10,7 @@
 #include "interaction/ui/popup.h"
 #include "model/globals/globals.h"
 #include "model/globals/inputslots.h"
+#include "model/modeler/gei_session.h"
 #include "model/preferences/prefs.h"
 #include "model/solids/primitivetools.h"
 #include "platform/system/sys_eventsource.h"
@@ -24,6 +25,8 @@
 #include "tools/solids/solidtrimuio.h"
 #include "tools/solids/soliduio_primitives.h"
 #include "tools/solids/soliduio_quickbar.h"
+
+#include <string>
 
 double gFilletRadius1 = 0.5, gFilletRadius2 = 0.5;
 double gChamfer1 = 0.5, gChamfer2 = 0.5, gChamfer3 = 0.5, gChamfer4 = 0.5;
@@ -100,6 +103,12 @@ short Current(PopUpClass* p) {
     return item;
 }
 
+// The label of a palette item: the name a tool's modeler alerts go under while it runs.
+template <size_t N> std::string Label(Item const (&items)[N], short item) {
+    return item >= 0 && size_t(item) < N ? SS_Text(static_cast<unsigned>(items[item].label))
+                                         : std::string();
+}
+
 void DeselectAll() {
     if (gSelect) gSelect->DeSelect(1);
 }
@@ -174,7 +183,9 @@ void SOLID_LocalFace_Menu() {
 
 void SOLID_PrimitivesUIO() {
     DeselectAll();
-    switch (Current(primitives_popup)) {
+    const short item = Current(primitives_popup);
+    const GEI_ReportTitleScope named(Label(kPrimitives, item));
+    switch (item) {
     case 0:
         return SPHEREUIO_uio();
     case 1:
@@ -204,13 +215,16 @@ void SOLID_ProfilesUIO() {
     const short item = Current(profiles_popup);
     if (item >= 4) DeselectAll();
     if (item < 0 || item > 5) return EVT_NotImplementedYet();
+    const GEI_ReportTitleScope named(Label(kProfiles, item));
     SOLIDU_UIO(kKinds[item]);
 }
 
 void SOLIDU_FeaturesUIO() {
     gQBarEnt = nullptr;
     DeselectAll();
-    switch (Current(features_popup)) {
+    const short item = Current(features_popup);
+    const GEI_ReportTitleScope named(Label(kFeatures, item));
+    switch (item) {
     case 0:
         return SolidFilletUIO();
     case 1:
@@ -228,7 +242,9 @@ void SOLIDU_FeaturesUIO() {
 
 void SOLIDU_UtilsUIO() {
     DeselectAll();
-    switch (Current(utils_popup)) {
+    const short item = Current(utils_popup);
+    const GEI_ReportTitleScope named(Label(kUtils, item));
+    switch (item) {
     case 0:
         return SOLIDU_UnionUIO();
     case 1:
@@ -250,7 +266,9 @@ void SOLIDU_UtilsUIO() {
 
 void SOLID_LocalFaceUIO() {
     DeselectAll();
-    switch (Current(local_popup)) {
+    const short item = Current(local_popup);
+    const GEI_ReportTitleScope named(Label(kLocal, item));
+    switch (item) {
     case 0:
         return SolidTaperUIO();
     case 1:

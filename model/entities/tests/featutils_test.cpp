@@ -213,6 +213,22 @@ TEST_F(FeatureHistory, RemovingTheLastStepShowsItsParentAgain) {
     EXPECT_EQ(LINK_RemoveFromHistory(lone), 2);
 }
 
+TEST_F(FeatureHistory, RemovingAStepWhoseChildLostItsRecordFailsAndUndoBringsItBack) {
+    FourSteps c = MakeChain(*this);
+    // The child's record back to the step is gone: the chain cannot be joined round it.
+    SmartStruct* back = LINK_GetLinkFromObjects(c.s[2], c.s[1]);
+    ASSERT_NE(back, nullptr);
+    LINK_RemoveLink(c.s[2], back);
+    LINK_FreeRecord(back);
+    ASSERT_EQ(undo->InitList("Remove", 1), 1);
+    EXPECT_EQ(LINK_RemoveFromHistory(c.s[1]), 0);
+    undo->CloseList();
+    EXPECT_EQ(c.s[1]->m_flags.deleted, 2)
+        << "made delete-pending before the records were looked at";
+    UNDO_UndoCmd(0);
+    EXPECT_EQ(c.s[1]->m_flags.deleted, 0);
+}
+
 TEST_F(FeatureHistory, CopyingAHistoryCopiesASharedProfileOnce) {
     TestEnt* profile = Ent({Pt3D(0, 0, 0), Pt3D(1, 0, 0)});
     HistSolid* root = Solid(20, "Extrusion");
@@ -260,6 +276,30 @@ TEST_F(FeatureHistory, CopyingAHistoryCopiesASharedProfileOnce) {
     // The copies are the caller's; their links point only at each other.
     for (EntData* e : made)
         delete e;
+}
+
+TEST_F(FeatureHistory, EveryLinkBetweenTwoCopiedInputsIsCopied) {
+    // A profile that is both the outline and the axis of one step, and the outline of the next.
+    TestEnt* profile = Ent({Pt3D(0, 0, 0), Pt3D(1, 0, 0)});
+    HistSolid* root = Solid(20, "Revolve");
+    HistSolid* step = Solid(221, "Draft");
+    ASSERT_EQ(LINK_AddPCLink(profile, root, LINK_PROFILE, 0, LINK_CLASS_NORMAL), 1);
+    ASSERT_EQ(LINK_AddPCLink(profile, root, LINK_SKETCH_AXIS, 0, LINK_CLASS_NORMAL), 1);
+    Feature(root, step, LINK_SOLID_TAPER);
+    ASSERT_EQ(LINK_AddPCLink(profile, step, LINK_PROFILE, 0, LINK_CLASS_NORMAL), 1);
+
+    kvoList copies;
+    EntData* copy = nullptr;
+    ASSERT_EQ(FEATU_CopyHistory(step, &copies, &copy), 1);
+    EntData* copiedRoot = nullptr;
+    ASSERT_EQ(LINK_GetFeatureParent(copy, 1, &copiedRoot), 1);
+    std::multiset<int> kinds;
+    for (SmartStruct const* r = copiedRoot->m_links; r; r = r->next)
+        if (r->target && r->target->m_flags.type == ENT_BASE) kinds.insert(r->kind);
+    EXPECT_EQ(kinds, (std::multiset<int>{LINK_PROFILE, LINK_SKETCH_AXIS}))
+        << "the outline and the axis both";
+    for (long i = 0; i < copies.Qty(); ++i)
+        delete static_cast<EntData*>(copies.Data(i));
 }
 
 TEST_F(FeatureHistory, ACopyOfACopiedHistoryStandsForItsSource) {

@@ -126,3 +126,26 @@ TEST_F(CutOuts, AnAddOnRunsUpToTheFaceItNames) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CutOuts, AProfileOfNoOutlineIsToldNotFailedInSilence) {
+    struct Case {
+        const char* name;
+        short (*op)(EntData*, EntData*, SolidClass*);
+    };
+    const Case cases[] = {{"cut-out", &GEI_CutOutSolid}, {"add-on", &GEI_AddOnSolid}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        SolidClass* cube = Cube();
+        SolidClass* f = Feature(1, Pt3D(0, 0, -1));
+        boxes.clear();
+        // A solid has no outline of its own (a sketch's stands in for it in the regeneration).
+        EXPECT_EQ(c.op(cube, Cube(), f), 0);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].message.find("outline"), std::string::npos) << boxes[0].message;
+        EXPECT_EQ(GEI_GetEntity(f), nullptr) << "the feature keeps what it had";
+    }
+}
+
+} // namespace

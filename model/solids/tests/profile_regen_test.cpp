@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/curves/circle.h"
 #include "model/curves/point.h"
 #include "model/entities/linkmgr.h"
 #include "model/modeler/tests/curves_test_util.h"
@@ -81,6 +82,15 @@ TEST_F(ProfileRegen, RevolutionsPipesAndHolesRegenerateFromTheirLinks) {
     ASSERT_EQ(ring->Regen(), 1);
     EXPECT_NEAR(VolumeOf(ring), 2.356194, 1e-5);
 
+    // About an arc: the line along its start, here the X axis.
+    SolidClass* turned = Solid(1, 360);
+    LINK_AddPCLink(Polyline({{0.5, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0.5, 0, 1}, {0.5, 0, 0}}), turned,
+                   LINK_SOLID_LATHE_AXIS, 0, LINK_CLASS_NORMAL);
+    LINK_AddPCLink(Arc(Pt3D(0, 5, 0), 5, 270, 360), turned, LINK_SOLID_LATHE_AXIS, 0,
+                   LINK_CLASS_NORMAL);
+    ASSERT_EQ(turned->Regen(), 1);
+    EXPECT_NEAR(VolumeOf(turned), 2 * kPi * 0.5 * 0.5, 1e-5);
+
     SolidClass* pipe = Solid(217, 0.25);
     LINK_AddPCLink(Arc(Pt3D(0, 0, 0), 5, 0, 90), pipe, LINK_SOLID_PIPE, 0, LINK_CLASS_NORMAL);
     ASSERT_EQ(pipe->Regen(), 1);
@@ -97,6 +107,29 @@ TEST_F(ProfileRegen, RevolutionsPipesAndHolesRegenerateFromTheirLinks) {
     ASSERT_EQ(hole->Regen(), 1);
     EXPECT_NEAR(VolumeOf(hole), 8 - kPi * 0.25 * 2, 1e-5);
     EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(ProfileRegen, HolePositionsAreAPointACirclesCentreAndALinesFirstPoint) {
+    SolidClass* block = Solid(4, 2);
+    LINK_AddPCLink(Square(1, 0), block, LINK_SOLID_EXTRUDE_VEC, 0, LINK_CLASS_NORMAL);
+    ASSERT_EQ(block->Regen(), 1);
+    SolidClass* hole = Solid(212, 0.2);
+    hole->data.S4 = 1;
+    LINK_AddPCLink(block, hole, LINK_SOLID_HOLE, 0, LINK_CLASS_NORMAL);
+    // A circle through three points keeps those, not its centre, as its defining points.
+    auto* circle = Own(new CircleClass(3, Pt3D(-0.5, -0.4, 2), Pt3D(), Pt3D(-0.4, -0.5, 2),
+                                       Pt3D(-0.6, -0.5, 2), Pt3D(0, 0, 1)));
+    EntData* positions[] = {Own(new PointClass(Pt3D(0.5, 0.5, 2))), circle,
+                            Line(Pt3D(0.5, -0.5, 2), Pt3D(0.6, -0.5, 2))};
+    for (EntData* at : positions)
+        LINK_AddPCLink(at, hole, LINK_HOLE_CENTER, 0, LINK_CLASS_NORMAL);
+    ASSERT_EQ(hole->Regen(), 1);
+    ASSERT_EQ(hole->NumDefPts, 3);
+    const Pt3D want[] = {{0.5, 0.5, 2}, {-0.5, -0.5, 2}, {0.5, -0.5, 2}};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_LT((hole->AccessPts(0)[i] - want[i]).length(), 1e-6);
+    }
 }
 
 TEST_F(ProfileRegen, ASweptPortionFollowsItsPathWhenThePathGrows) {

@@ -618,6 +618,58 @@ TEST_F(SolidRegen, ASolidShownThroughItsHistoryStandsWhereItsInstancePutsIt) {
     EXPECT_NEAR(block->GetCG().x, 0, 1e-9);
 }
 
+TEST_F(SolidRegen, AMovedInstanceStaysWhereItWasMovedToThroughItsNextRegeneration) {
+    BlockClass* block = Block(0, 2);
+    EntData* made = nullptr;
+    ASSERT_EQ(INST_MakePCInstance(block, &made, Translation(Pt3D(5, 0, 0))), 1);
+    thelist->Insert(made);
+    auto* inst = static_cast<SolidClass*>(made);
+    ASSERT_EQ(inst->Regen(), 1);
+    ASSERT_NEAR(inst->GetCG().x, 5, 1e-9);
+    // A group moving its members moves the instance this way.
+    inst->Modify(2, Translation(Pt3D(3, 0, 0)), nullptr);
+    EXPECT_NEAR(inst->GetCG().x, 8, 1e-9);
+    ASSERT_EQ(inst->Regen(), 1);
+    EXPECT_NEAR(inst->GetCG().x, 8, 1e-9) << "the move went into the instance's matrix";
+    EXPECT_NEAR(block->GetCG().x, 0, 1e-9) << "the source stays";
+}
+
+TEST_F(SolidRegen, ASolidShownThroughItsHistoryFollowsTheGroupsOfItsLaterSteps) {
+    enum Holder { kFeature, kSolid, kInstance };
+    struct Case {
+        const char* name;
+        Holder inGroup;
+        double wantX;
+    };
+    const Case cases[] = {
+        {"a group of a later step moves it by its own matrix", kFeature, 7},
+        {"a group right after the solid has moved it already", kSolid, 0},
+        {"a group right after an instance is in the instance's matrix", kInstance, 5},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        BlockClass* block = Block(0, 2);
+        EntData* member = block;
+        if (c.inGroup == kFeature) {
+            SolidClass* un = Feature(200);
+            LINK_AddPCLink(block, un, LINK_SOLID_UNION, 0, LINK_CLASS_FEATURE);
+            LINK_AddPCLink(Block(1, 2), un, LINK_SOLID_UNION, 0, LINK_CLASS_NORMAL);
+            ASSERT_EQ(un->Regen(), 1);
+            member = un;
+        } else if (c.inGroup == kInstance) {
+            ASSERT_EQ(INST_MakePCInstance(block, &member, Translation(Pt3D(5, 0, 0))), 1);
+            thelist->Insert(member);
+        }
+        auto* group = Add<GroupClass>();
+        GROUP_AddMember(group, member);
+        group->Info().instance = Translation(Pt3D(4, 0, 0)) * Translation(Pt3D(3, 0, 0));
+        EXPECT_EQ(SOLIDU_ModifyTroughHist2(block), block);
+        EXPECT_NEAR(block->GetCG().x, c.wantX, 1e-9);
+        SOLIDU_UnModifyTroughHist2(block);
+        EXPECT_NEAR(block->GetCG().x, 0, 1e-9);
+    }
+}
+
 TEST_F(SolidRegen, AHoleTakesTheFirstThousandPositions) {
     auto* target = Add<GroupClass>(); // nothing to drill: the projections and the cut fail fast
     auto* hole = Add<HoleClass>(212, 0);

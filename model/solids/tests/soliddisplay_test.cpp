@@ -11,6 +11,7 @@
 #include "model/solids/solidhist.h"
 #include "model/solids/sphere.h"
 #include "model/solids/tests/solidtools_fixture.h"
+#include "model/views/dsp.h"
 #include "model/views/testing/recording_output.h"
 #include "platform/views/renderoptions.h"
 
@@ -334,6 +335,26 @@ TEST_F(SolidDisplay, SilhouettesLieOnTheBodyAsSeenFromTheView) {
         EXPECT_NEAR(dot(normal, view), 0.0, 1e-3);
     }
     EXPECT_EQ(lines, 2u);
+}
+
+TEST_F(SolidDisplay, AFaceFeaturesExtentsReachRoundItsWholeBody) {
+    // A ball has no edges, and its outline lies flat across the view: only the body tells how
+    // deep it is.
+    ObliqueView();
+    auto* ball = new SphereClass(Pt3D(-2.5, 3, 1.3), 1.3);
+    thelist->Insert(ball);
+    ball->m_flags.SetSubType(244);
+    ball->DisplayMethod(1);
+    ball->data.IsoU = ball->data.IsoV = 0;
+    ball->CalcDisplayPts(1, 0);
+    ASSERT_FALSE(ball->data.SilCurves.empty());
+    ball->CalcExtents(17);
+    ASSERT_NE(ball->m_extents, nullptr);
+    EntExtents const& x = *ball->m_extents;
+    Pt3D vlo, vhi;
+    DSP_BoxViewExtents(Pt3D(-3.8, 1.7, 0), Pt3D(-1.2, 4.3, 2.6), &vlo, &vhi);
+    EXPECT_NEAR(x.viewMax.z - x.viewMin.z, vhi.z - vlo.z, 1e-3);
+    EXPECT_NEAR(x.viewMax.x - x.viewMin.x, vhi.x - vlo.x, 1e-3);
 }
 
 TEST_F(SolidDisplay, AResolutionOutsideTheLevelsStoresTwo) {

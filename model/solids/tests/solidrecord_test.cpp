@@ -226,11 +226,9 @@ TEST_F(SolidRecord, ACompactFileStoresOnlyTheBodiesThatCannotBeRebuilt) {
         SolidClass* solid;
         bool stored;
     };
-    const Case cases[] = {{"primitive", block, false},
-                          {"plain", plain, true},
-                          {"split piece", piece, true},
-                          {"middle step", middle, false},
-                          {"last step", last, true}};
+    const Case cases[] = {{"primitive", block, false},    {"plain", plain, true},
+                          {"split piece", piece, true},   {"first step without inputs", root, true},
+                          {"middle step", middle, false}, {"last step", last, true}};
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.solid->SaveACISData(), c.stored ? 1 : 0);
