@@ -105,6 +105,7 @@
 #include "model/annotations/poly.h"
 #include "model/annotations/polyview.h"
 #include "model/annotations/sketchdata.h"
+#include "model/annotations/textfontmenu.h"
 #include "model/annotations/varequation.h"
 #include "model/dialogs/deobjects.h"
 #include "model/dialogs/layerdlgs.h"
@@ -112,8 +113,8 @@
 #include "model/drafting/auxview.h"
 #include "model/entities/entlist.h"
 #include "model/entities/entlistedit.h"
-#include "model/entities/linkmgr.h"
 #include "model/entities/entutil.h"
+#include "model/entities/linkmgr.h"
 #include "model/exchange/folder_c.h"
 #include "model/filemgr/appfolders.h"
 #include "model/filemgr/fileformats.h"
@@ -798,12 +799,21 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     });
     globals->m_has3D = SYS_3DLibInit(VIEW_Camera(curDrawView));
     bHandleEvent = 1;
+    // The menus that follow the selection start from the empty one.
+    ENTLIST_SetMenus(0);
     SYS_SetCursor(0);
     DLG_SplashRefresh();
     DLG_SplashTearDown();
+    ENTLIST_SetMenus(0);
     WaitForIdlePass();
     // The palettes and the first drawing window come back where they were.
     if (auto& layout = PREFS_LayoutSlot()) layout(PrefsLayout::kRestore);
+    // The font menus list the fonts the start-up drawing uses; the perspective tool follows
+    // its view.
+    ENTU_UpdateUsedFonts();
+    TEXT_UpdateFontMenu(kTextFontMenu);
+    TEXT_UpdateFontMenu(kDimFontMenu);
+    VIEWUIO_UpdatePerspectiveTool();
     OpenDocuments(files);
     bStillInitializing = 0;
     WINDOW_DrawAllWindows(kDrawNormal);

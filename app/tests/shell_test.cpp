@@ -109,6 +109,19 @@ TEST_F(Shell, StartsWithTheStripsAndAnUntitledDrawing) {
     EXPECT_TRUE(boxes.empty());
 }
 
+// Nothing is selected at start: the commands on the selection are off until something is.
+TEST_F(Shell, StartsWithTheSelectionCommandsOff) {
+    onStarted = [] {
+        for (short item : {13, 15, 17, 23}) {
+            SCOPED_TRACE(item);
+            kvoMenuItem* it = menuBar->Menu()->FindItem(130u * 256 + unsigned(item));
+            ASSERT_NE(it, nullptr);
+            EXPECT_FALSE(it->IsEnabled());
+        }
+    };
+    EXPECT_EQ(Run(), 0);
+}
+
 TEST_F(Shell, SaveAsWritesTheDrawingAndOpenReadsItBack) {
     Step([this] {
         DrawALine(1);
