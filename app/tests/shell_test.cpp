@@ -8,6 +8,7 @@
 
 #include "foundation/ui/menuids.h"
 #include "interaction/dialogs/importexportdlg.h"
+#include "interaction/selection/entsel.h"
 #include "interaction/ui/instream.h"
 #include "interaction/ui/mbar.h"
 #include "interaction/views/lighttools.h"
@@ -119,6 +120,30 @@ TEST_F(Shell, StartsWithTheSelectionCommandsOff) {
             EXPECT_FALSE(it->IsEnabled());
         }
     };
+    EXPECT_EQ(Run(), 0);
+}
+
+// The dispatcher after an Escape: a selection is let go first and the tool goes on; with
+// nothing selected the select tool takes over.
+TEST_F(Shell, EscapeLetsTheSelectionGoThenBringsBackTheSelectTool) {
+    PickTool(1);
+    Step([&] {
+        ASSERT_EQ(globals->m_menuItem, 1) << "the line tool";
+        LineClass* line = Line(Pt3D(0, 0, 0), Pt3D(2, 0, 0));
+        gSelect->SelectOne(line, 1, 1, 1);
+        // The tool's loop returns at once.
+        NewOption = 1;
+        globals->m_abortHit = 1;
+        Perform_Option(kToolsMenu, 1);
+        EXPECT_EQ(line->m_flags.selected, 0) << "the selection is let go";
+        EXPECT_EQ(globals->m_menuItem, 1) << "the line tool goes on";
+        EXPECT_NE(globals->m_abortHit, 0);
+        Perform_Option(kToolsMenu, 1);
+        EXPECT_EQ(globals->m_menuId, kToolsMenu);
+        EXPECT_EQ(globals->m_menuItem, 0) << "the select tool";
+        EXPECT_EQ(globals->m_abortHit, 0);
+        WINDOW_SetFileChanged(0);
+    });
     EXPECT_EQ(Run(), 0);
 }
 
