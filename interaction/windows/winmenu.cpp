@@ -138,6 +138,7 @@ void CheckCollapse(short id) {
 
 void WINDOW_InstallPaletteCommands() {
     WINDOW_paletteFlipHook = &FlipPalette;
+    WINDOW_dialogFlipHook = &WINDOW_DoFlip;
     WINDOW_checkCollapseHook = &CheckCollapse;
     // The list of drawings follows a save's new name and the drawing made current at once,
     // also while a tool runs.
