@@ -505,6 +505,7 @@ void SKETCH_Install() {
     SKETCH_exitClickHook = DCM_ExitSketchClick;
     DCM_menuHook = DCM_CreatePalette;
     DCM_editSketchHook = DCM_EditSketch;
+    DCMUIO_disableSketchHook = DCMUIO_DisableSketch;
     DCMTOOLS_Install();
     // Installed once, under any later wrapper (the symbol editor's).
     ViewServices s = VIEW_Services();

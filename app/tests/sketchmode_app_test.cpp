@@ -476,3 +476,35 @@ TEST_F(SketchMode, TheExitPictureIsDrawnOnlyWhileSketchModeIsOn) {
 }
 
 } // namespace
+
+namespace {
+
+// File > New leaves sketch mode before the new drawing opens: the sketch stays in the drawing
+// it was made in.
+TEST_F(SketchMode, FileNewLeavesSketchModeFirst) {
+    SolidClass* made = nullptr;
+    Step([] {
+        prefs->m_general->ShowAxis(1);
+        instream_options(kWindowMenu, kSketchSlot);
+    });
+    StartSketch();
+    Step([&] {
+        ExpectInSketchMode(&made);
+        instream_options(kFileMenu, 1);
+    });
+    Step([] {
+        EXPECT_EQ(sketchData.active, 0);
+        EXPECT_EQ(globals->m_sketchMode, 0);
+        EXPECT_EQ(DrawingTitles().size(), 2u);
+        EXPECT_EQ(globals->m_menuItem, 0) << "the select tool in the new drawing";
+        prefs->m_general->ShowAxis(0);
+        for (short s = 0; s < WINDOW_Count(); ++s)
+            if (kvoWindowClass* w = WINDOW_AtSlot(s); w && w->kind == kWinDrawing) {
+                WINDOW_SetCurrentWindow(w->id, 0);
+                WINDOW_SetFileChanged(0);
+            }
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+} // namespace
