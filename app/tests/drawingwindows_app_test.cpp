@@ -346,6 +346,23 @@ TEST_F(DrawingWindows, HidingAllPalettesTakesTheModelessPalettesAlongAndBringsTh
     EXPECT_EQ(Run(), 0);
 }
 
+// Redrawing every window puts the prompt back over a passing message and leaves the current
+// drawing window current.
+TEST_F(DrawingWindows, RedrawingEveryWindowRewritesThePromptAndKeepsTheCurrentWindow) {
+    CommandKey('n');
+    Step([this] {
+        const short current = CurrentId();
+        PROMPT_Message(1, 0, "Pick the first point");
+        PROMPT_Message(2, 0, "Passing");
+        WINDOW_DrawAllWindows(1);
+        EXPECT_EQ(promptState.kind, 5) << "the prompt written again";
+        EXPECT_EQ(std::string(Prompt->message), "Pick the first point");
+        EXPECT_EQ(CurrentId(), current);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 // Tile leaves the prompt line clear, and the View menu's user views follow the drawing made
 // current from the Window menu.
 TEST_F(DrawingWindows, TilingClearsThePromptAndTheUserViewsFollowTheDrawingChosen) {
