@@ -354,7 +354,7 @@ TEST_F(DrawingWindows, RedrawingEveryWindowRewritesThePromptAndKeepsTheCurrentWi
         const short current = CurrentId();
         PROMPT_Message(1, 0, "Pick the first point");
         PROMPT_Message(2, 0, "Passing");
-        WINDOW_DrawAllWindows(1);
+        WINDOW_DrawAllWindows(kDrawNormal);
         EXPECT_EQ(promptState.kind, 5) << "the prompt written again";
         EXPECT_EQ(std::string(Prompt->message), "Pick the first point");
         EXPECT_EQ(CurrentId(), current);
