@@ -341,6 +341,44 @@ TEST_F(PalettesJourney, PressingAndHoldingAToolOpensItsFlyOut) {
               [&](const Shot& s) { return s.SameAs(before, beside); });
 }
 
+// The surface palette's creation button, held, offers every tool of its family: nine buttons,
+// the tube and the branched surface among them, each with its picture.
+TEST_F(PalettesJourney, TheHeldCreationButtonOffersEverySurfaceCreationTool) {
+    constexpr int kSurfacesRow = 2, kCreationItem = 1, kCreationTools = 9;
+    Launch();
+    const Shot start = AtRest();
+    Shot shown = ChooseWindowRow(kSurfacesRow);
+    Rect where = ChangedWindow(start, shown);
+    // A palette shown at start is hidden by the first choice: the second shows it.
+    if (!where.Empty() && start.Count(where, Dark) > shown.Count(where, Dark)) {
+        const Shot hidden = shown;
+        shown = ChooseWindowRow(kSurfacesRow);
+        where = ChangedWindow(hidden, shown);
+    }
+    ASSERT_FALSE(where.Empty()) << "the Surfaces row opened no palette";
+    const std::vector<Rect> families = PaletteButtons(shown, where);
+    ASSERT_GT(families.size(), size_t(kCreationItem)) << "the surface palette shows no buttons";
+    const Rect creation = families[kCreationItem];
+    X().Move(creation.CentreX(), creation.CentreY());
+    X().Press();
+    // The fly-out's row stands level with the held button (the trackball's own buttons lie
+    // close above and below it).
+    const Rect beside{creation.Right() - 4, creation.y - 6, kCreationTools * 30 + 60,
+                      creation.h + 12};
+    size_t seen = 0;
+    Await("a fly-out of " + std::to_string(kCreationTools) + " tools with their pictures",
+          [&](const Shot& s) {
+              const std::vector<Rect> flyout = PaletteButtons(s, beside);
+              seen = flyout.size();
+              if (flyout.size() != size_t(kCreationTools)) return false;
+              for (const Rect& b : flyout)
+                  if (!HasIcon(s, b)) return false;
+              return true;
+          });
+    X().Release();
+    EXPECT_EQ(seen, size_t(kCreationTools));
+}
+
 TEST_F(PalettesJourney, AClickOnTheDrawingsTitleLeavesEveryPaletteVisible) {
     Launch();
     // The views palette opens over the drawing window, beside the tools and the trackball.

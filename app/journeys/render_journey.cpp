@@ -2,7 +2,8 @@
 // Options dialog's static mode set to Hidden takes the blocks' hidden edges away, and Redraw
 // keeps them away; its transparency slider wakes with its switch and Cancel keeps the view.
 // View > Ambient Light on the shaded blocks: the red channel typed to 0 paints the dialog's
-// swatch cyan and turns their shading, and Ctrl+Z brings it back.
+// swatch cyan and turns their shading, and Ctrl+Z brings it back. View > Render with edges draws
+// a tube's edges over its shading in the surfaces' preferred edge colour.
 #include "app/journeys/journey.h"
 
 #include <cstdlib>
@@ -206,6 +207,36 @@ TEST_F(RenderJourney, AmbientLightTypedInItsDialogTurnsTheShadingUntilUndone) {
         Keep("the ambient light's shading", turned);
         Fail("Ctrl+Z left the ambient light's shading", back);
     }
+}
+
+// View > Render in the shaded-with-edges mode: the tube's edge curves come over its shaded faces
+// in the edge colour the surface display preferences give (red here), not a colour of their own.
+TEST_F(RenderJourney, ATubeShadedWithEdgesShowsThemInThePreferredEdgeColour) {
+    const char* data = std::getenv("XDG_DATA_HOME");
+    if (!data) GTEST_SKIP() << "no data folder of the journey's own";
+    const std::filesystem::path environ = std::string(data) + "/quillmark/Environ";
+    std::filesystem::create_directories(environ);
+    std::ofstream(environ / "Render.ini", std::ios::binary)
+        << "[RenderOptions]\r\nNowMode=Gouraud w/Edges\r\n";
+    std::ofstream(environ / "vq3Prefs.ini", std::ios::binary)
+        << "[Display]\r\nSurface_EdgeMode=3\r\nSurface_EdgeColor=255,0,0\r\n";
+    Launch({std::string(QM_JOURNEY_DATA) + "/tube.vq3"});
+    Choose(kView, kIsometricRow);
+    const Shot wire = AtRest();
+    // Around the tube, clear of the palettes (the trackball's axes are red).
+    const Rect canvas = Canvas(wire);
+    ASSERT_FALSE(canvas.Empty());
+    const Rect tube = wire.Bounds(canvas.Inset(20), Dark);
+    ASSERT_GT(tube.w, 50) << tube.Text();
+    const Rect view = tube.Inset(-6).Intersect(canvas);
+    const auto red = [](uint32_t c) { return Red(c) > 200 && Green(c) < 60 && Blue(c) < 60; };
+    ASSERT_LT(wire.Count(view, red), 5) << "the tube is drawn red before it is shaded";
+    Choose(kView, kRenderRow);
+    Shot shaded;
+    if (!Await(
+            "the tube's edges in red over its shading",
+            [&](const Shot& s) { return s.Count(view, red) > 40; }, &shaded))
+        Keep("in wireframe", wire);
 }
 
 } // namespace

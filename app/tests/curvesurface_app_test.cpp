@@ -119,7 +119,7 @@ TEST_F(CurveSurfaceApp, SimpleTrimSplitsAPickedSheetAlongASelectedLineInOneUndoS
         EXPECT_NE(left[0], sheet);
         EXPECT_NEAR(Area(left[0]), right, 1e-6 * whole);
         EXPECT_EQ(sheet->m_flags.membership, 1) << "the sheet is set aside";
-        EXPECT_EQ(Entities(), before + 1) << "the piece under the pick is not kept anywhere";
+        EXPECT_EQ(Entities(), before + 2) << "the piece under the pick stays, set aside";
         script.PostKeyDown('z', 6, kModCmd);
         script.PostKeyUp('z', 6, kModCmd);
     });

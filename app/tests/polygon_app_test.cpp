@@ -322,6 +322,47 @@ TEST_F(PolygonApp, EveryKindKeepsItsDataThroughBinaryAndTextFiles) {
     EXPECT_EQ(Run(), 0);
 }
 
+// The file versions before stars were known (flavour 8 and older) get a star as the lines of its
+// outline; the current version keeps the star.
+TEST_F(PolygonApp, OlderFileVersionsGetAStarAsTheLinesOfItsOutline) {
+    Step([&] {
+        auto* star = new PolyClass();
+        star->m_flags.SetSubType(POLY_STAR);
+        star->m_shapeParam = 5;
+        const Pt3D pts[3] = {{0, 0, 0}, {2, 0, 0}, {0.5, 0.5, 0}};
+        star->AssignPts(pts, 3);
+        thelist->Insert(star);
+        star->Regen();
+        const long segments = star->m_numDPts - 1;
+        ASSERT_GE(segments, 4);
+        struct Case {
+            short flavour;
+            size_t polygons, lines;
+        } cases[] = {{8, 0, size_t(segments)}, {10, 1, 0}};
+        auto pathOf = [&](short flavour) {
+            return root + "docs/star_" + std::to_string(flavour) + ".vq3";
+        };
+        for (Case const& c : cases) {
+            FILE_SetExportFlavor(c.flavour);
+            ASSERT_EQ(NATIVE_SaveDrawing(pathOf(c.flavour).c_str(), 2, 0), 1);
+            FILE_SetExportFlavor(10);
+        }
+        EXPECT_EQ(Live(ENT_POLY).size(), 1u) << "the drawing keeps its star";
+        EXPECT_TRUE(Live(ENT_LINE).empty());
+        for (Case const& c : cases) {
+            SCOPED_TRACE(c.flavour);
+            // A version-6.15 file opens here only as a layout template would.
+            LayoutIsOpening = true;
+            Reopen(pathOf(c.flavour), 2);
+            LayoutIsOpening = false;
+            EXPECT_EQ(Live(ENT_POLY).size(), c.polygons);
+            EXPECT_EQ(Live(ENT_LINE).size(), c.lines);
+        }
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 // The modeler's wire of a rounded, circular or conic polygon is made of its exact curves.
 TEST_F(PolygonApp, RoundedCircularAndConicPolygonsGiveTheirExactCurves) {
     Step([&] {

@@ -34,8 +34,7 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-// The creation palette's items; the tube and the branched surface have none of their own, and
-// are made the current option before the family's button is clicked.
+// The creation palette's items, made the current option before the family's button is clicked.
 enum : short {
     kRuled = 0,
     kSkin,

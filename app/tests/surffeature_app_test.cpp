@@ -10,6 +10,7 @@
 #include "model/preferences/prefs.h"
 #include "model/solids/primitives.h"
 #include "model/surfaces/ssurf_regen_fit.h"
+#include "model/surfaces/surf.h"
 #include "tools/surfaces/surfuio_feature.h"
 
 #include <cmath>
@@ -118,6 +119,39 @@ TEST_F(SurfFeatureApp, TheOffsetOfACylindersSideFollowsTheTypedDistance) {
 }
 
 // Two lines apart in height: a blend between them, whose bulge the bar changes in one command.
+// A plane station clicked with the offset tool gets a copy a quarter unit up its normal, in
+// one command; a typed distance moves the copy on by as much, and the station stays.
+TEST_F(SurfFeatureApp, AClickedPlaneStationIsOffsetAsAMovedCopy) {
+    SurfClass* station = nullptr;
+    Step([this, &station] {
+        station = new SurfClass();
+        station->m_flags.SetSubType(SurfClass::kPlane);
+        station->normal = station->baseNormal = Pt3D(0, 0, 1);
+        station->axis1 = station->baseAxis1 = Pt3D(1, 0, 0);
+        station->axis2 = station->baseAxis2 = Pt3D(0, 1, 0);
+        const Pt3D at(1, 1, 0);
+        station->AssignPts(&at, 1);
+        Put(station);
+        Fit(Pt3D(-2, -2, -1), Pt3D(4, 4, 1));
+    });
+    Choose(2, kOffset);
+    ClicksThenTyped({Pt3D(1, 1, 0)}, {{0, "0.5"}});
+    Step([&station] {
+        std::vector<SurfClass*> copies;
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            if (auto* s = dynamic_cast<SurfClass*>(el->Data());
+                s && s != station && !s->m_flags.deleted && s->IsPlane())
+                copies.push_back(s);
+        ASSERT_EQ(copies.size(), 1u);
+        EXPECT_NEAR(copies[0]->GetPts(0).z, 0.75, 1e-9) << "0.25, then 0.5 more";
+        EXPECT_NEAR(station->GetPts(0).z, 0, 1e-12);
+        EXPECT_EQ(TopUndo(), SS_Text(1433));
+        EXPECT_EQ(Commands(), 2);
+    });
+    Escape();
+    EXPECT_EQ(Run(), 0);
+}
+
 TEST_F(SurfFeatureApp, ABlendBetweenTwoPickedLinesTakesATypedBulge) {
     Step([this] {
         Put(new LineClass(Pt3D(0, 0, 0), Pt3D(2, 0, 0)));

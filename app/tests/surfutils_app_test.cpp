@@ -10,6 +10,7 @@
 #include "foundation/units/units.h"
 #include "model/curves/line.h"
 #include "model/entities/layers.h"
+#include "model/modeler/gei_body_queries.h"
 #include "model/preferences/prefs.h"
 #include "model/solids/primitives.h"
 #include "model/surfaces/surf.h"
@@ -216,6 +217,37 @@ TEST_F(SurfUtilsApp, AnUntrimmedSquareIsReplacedByItsControlNet) {
 
 // In millimetres, a station of normal x at x = 2 in cutting a line with the Option key held
 // puts the cut point on a layer named after the station: string 1526, 50.8 and the unit.
+// A line picked with the Option key held is imprinted, not projected: swept along the two
+// clicked points onto an upright square, it splits the square in two; the imprint replaces the
+// square in one command.
+TEST_F(SurfUtilsApp, AnOptionPickedLineIsImprintedOnTheSquare) {
+    Step([this] {
+        Sheet({Pt3D(0, -1, -1), Pt3D(0, 1, -1), Pt3D(0, 1, 1), Pt3D(0, -1, 1)});
+        Put(new LineClass(Pt3D(-2, -2, 0), Pt3D(-2, 2, 0)));
+        FitWide(Pt3D(-3, -3, -1), Pt3D(1, 3, 1));
+        LastProjectImprintSelect = 2; // the line swept onto the body
+        before = Count();
+    });
+    Choose(kUtilities, kProject);
+    ClickAt({{[] { return Pt3D(-2, 0.5, 0); }, kModOption, kModOption},
+             {[] { return Pt3D(0, 0.5, 0); }},
+             // Clear of the square's snap points, which lie along x = 0.
+             {[] { return Pt3D(-1, 0.3, 0); }},
+             {[] { return Pt3D(-0.5, 0.3, 0); }}});
+    Step([this] {
+        const std::vector<ASurfClass*> made = Made(60);
+        ASSERT_EQ(made.size(), 1u);
+        long faces = 0, edges = 0;
+        ASSERT_EQ(GEI_GetFaceEdgeQty(made[0], faces, edges), 1);
+        EXPECT_EQ(faces, 2);
+        EXPECT_EQ(Hidden(Made(14)), 1) << "the square is hidden";
+        EXPECT_EQ(TopUndo(), SS_Text(1449));
+        EXPECT_EQ(Commands(), 1);
+    });
+    Escape();
+    EXPECT_EQ(Run(), 0);
+}
+
 TEST_F(SurfUtilsApp, AnOptionCutInMillimetresNamesItsLayerAfterTheStation) {
     SurfClass* station = nullptr;
     Step([this, &station] {

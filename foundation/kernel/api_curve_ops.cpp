@@ -143,11 +143,14 @@ void delete_curve_curve_ints(curve_curve_int*& inters) {
     }
 }
 
-outcome api_split_curve(EDGE* edge, const SPAposition* at, EDGE* splitting, ENTITY_LIST& pieces) {
+namespace {
+
+outcome split_curve(EDGE* edge, const std::vector<SPAposition>& at, EDGE* splitting,
+                    ENTITY_LIST& pieces) {
     std::vector<EDGE*> made;
     const outcome r = run_api("api_split_curve", [&] {
         require_edge(edge);
-        if (!at && !splitting) fail(NULL_ARGUMENT, "no split point and no splitting curve");
+        if (at.empty() && !splitting) fail(NULL_ARGUMENT, "no split point and no splitting curve");
         const curve* g = edge->geometry();
         if (!g) fail(WRONG_ENTITY_TYPE, "the edge has no curve", edge);
         const double s = edge->start_param(), e = edge->end_param();
@@ -163,13 +166,15 @@ outcome api_split_curve(EDGE* edge, const SPAposition* at, EDGE* splitting, ENTI
                 while (t >= s + p - eps)
                     t -= p;
             }
-            if (closed && std::fabs(t - s) <= eps) t = s;
+            // On a closed edge its end is its start: the seam.
+            if (closed && (std::fabs(t - s) <= eps || std::fabs(t - e) <= eps)) t = s;
             if (!closed && (t <= s + eps || t >= e - eps)) return;
             if (t < s - eps || t > e + eps) return;
             ts.push_back(t);
         };
-        if (at) {
-            add(g->param(*at, &mid));
+        if (!at.empty()) {
+            for (const SPAposition& p : at)
+                add(g->param(p, &mid));
         } else {
             require_edge(splitting);
             const std::vector<Hit> hits = intersections(model_edge(edge), model_edge(splitting));
@@ -224,6 +229,18 @@ outcome api_split_curve(EDGE* edge, const SPAposition* at, EDGE* splitting, ENTI
             pieces.add(p);
     }
     return r;
+}
+
+} // namespace
+
+outcome api_split_curve(EDGE* edge, const SPAposition* at, EDGE* splitting, ENTITY_LIST& pieces) {
+    std::vector<SPAposition> points;
+    if (at) points.push_back(*at);
+    return split_curve(edge, points, splitting, pieces);
+}
+
+outcome api_split_curve(EDGE* edge, const std::vector<SPAposition>& at, ENTITY_LIST& pieces) {
+    return split_curve(edge, at, nullptr, pieces);
 }
 
 outcome api_facet_curve(const curve& crv, double start, double end, double tol, int max_points,

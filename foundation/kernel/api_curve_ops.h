@@ -8,6 +8,8 @@
 #include "foundation/kernel/outcome.h"
 #include "foundation/kernel/spa_values.h"
 
+#include <vector>
+
 class curve;
 class EDGE;
 class ENTITY;
@@ -64,6 +66,9 @@ void delete_curve_curve_ints(curve_curve_int*& inters);
 // point is left inside, the call fails (BAD_ARGUMENT). A closed edge split at one point gives one
 // edge from that point round.
 outcome api_split_curve(EDGE* edge, const SPAposition* at, EDGE* splitting, ENTITY_LIST& pieces);
+// The same at several points at once: a closed edge split at n points gives n edges, each from
+// one point to the next round the edge.
+outcome api_split_curve(EDGE* edge, const std::vector<SPAposition>& at, ENTITY_LIST& pieces);
 
 // The arc of `radius` tangent to both curves (each taken whole: straights endless, arcs as their
 // circles), from the point where it touches the first curve to where it touches the second,

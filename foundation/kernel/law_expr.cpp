@@ -131,7 +131,12 @@ private:
         }
         const std::string id = name(true);
         if (id.empty()) return error("a number, name or parenthesis is expected");
-        if (id == "x" || id == "t") return make(op::var, nullptr, nullptr);
+        if (id == "x" || id == "t" || id == "u") return make(op::var, nullptr, nullptr);
+        if (id == "v") {
+            node* n = make(op::var, nullptr, nullptr);
+            if (n) n->value = 1; // the second parameter
+            return n;
+        }
         if (id == "pi") return constant(kPi);
         if (id == "e") return constant(std::exp(1.0));
         for (const func_name& f : kFunctions) {
@@ -252,26 +257,26 @@ double apply(fn f, double v) {
     return 0.0;
 }
 
-double eval(const node* n, double x) {
+double eval(const node* n, double x, double y) {
     switch (n->kind) {
     case op::number:
         return n->value;
     case op::var:
-        return x;
+        return n->value == 0 ? x : y;
     case op::neg:
-        return -eval(n->a, x);
+        return -eval(n->a, x, y);
     case op::add:
-        return eval(n->a, x) + eval(n->b, x);
+        return eval(n->a, x, y) + eval(n->b, x, y);
     case op::sub:
-        return eval(n->a, x) - eval(n->b, x);
+        return eval(n->a, x, y) - eval(n->b, x, y);
     case op::mul:
-        return eval(n->a, x) * eval(n->b, x);
+        return eval(n->a, x, y) * eval(n->b, x, y);
     case op::div:
-        return eval(n->a, x) / eval(n->b, x);
+        return eval(n->a, x, y) / eval(n->b, x, y);
     case op::pow:
-        return std::pow(eval(n->a, x), eval(n->b, x));
+        return std::pow(eval(n->a, x, y), eval(n->b, x, y));
     case op::func:
-        return apply(n->f, eval(n->a, x));
+        return apply(n->f, eval(n->a, x, y));
     }
     return 0.0;
 }
@@ -316,11 +321,23 @@ std::unique_ptr<law_expression> law_expression::parse(std::string_view text, std
 bool law_expression::evaluate(double x, double out[3]) const {
     if (scalar_) {
         out[0] = x;
-        out[1] = eval(components_[0], x);
+        out[1] = eval(components_[0], x, 0.0);
         out[2] = 0.0;
     } else {
         for (int i = 0; i < 3; ++i)
-            out[i] = components_[i] ? eval(components_[i], x) : 0.0;
+            out[i] = components_[i] ? eval(components_[i], x, 0.0) : 0.0;
+    }
+    return std::isfinite(out[0]) && std::isfinite(out[1]) && std::isfinite(out[2]);
+}
+
+bool law_expression::evaluate(double u, double v, double out[3]) const {
+    if (scalar_) {
+        out[0] = u;
+        out[1] = v;
+        out[2] = eval(components_[0], u, v);
+    } else {
+        for (int i = 0; i < 3; ++i)
+            out[i] = components_[i] ? eval(components_[i], u, v) : 0.0;
     }
     return std::isfinite(out[0]) && std::isfinite(out[1]) && std::isfinite(out[2]);
 }

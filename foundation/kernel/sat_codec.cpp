@@ -179,6 +179,7 @@ private:
     void lump(int index, int next, const TopoDS_Shape& s, int body);
     void face(int index, int next, int shell, const TopoDS_Face& f);
     int wire(int index, int next, const TopoDS_Wire& w, int owner);
+    void acorn(int index, int next, const TopoDS_Vertex& v, int owner);
     const ENTITY* entity_of(int kind, const TopoDS_Shape& s) const {
         const int i = topo_->find(Key{kind, key_shape(s), TopoDS_Shape(), 0});
         return i < 0 ? nullptr : topo_->slots[size_t(i)].entity;
@@ -660,6 +661,23 @@ int Writer::wire(int index, int next, const TopoDS_Wire& w, int owner) {
     return index;
 }
 
+// A lone vertex as SAT keeps one: a wire of one edge without a curve that starts and ends there.
+void Writer::acorn(int index, int next, const TopoDS_Vertex& v, int owner) {
+    const int ci = alloc("coedge");
+    const int ei = alloc("edge");
+    const int vi = vertex(v);
+    edges_.push_back(WEdge{ei, vi, vi, -1, -1, 0, 0, {}});
+    coedges_.push_back(WCoedge{ci, int(edges_.size()) - 1, index, -1, -1, false});
+    edges_.back().coedges.push_back(int(coedges_.size()) - 1);
+    ring(coedges_, {int(coedges_.size()) - 1});
+    recs_[size_t(index)].fields = [this, index, next, ci, owner](Out& o) {
+        prefix(o, recs_[size_t(index)].attrib);
+        o.ptr(next);
+        o.ptr(ci);
+        o.ptr(owner);
+    };
+}
+
 void Writer::body(ENTITY* top, const std::vector<attrib_record>& replacing) {
     require_entity(top);
     BodyRep* rep = nullptr;
@@ -684,7 +702,7 @@ void Writer::body(ENTITY* top, const std::vector<attrib_record>& replacing) {
         const TopAbs_ShapeEnum t = it.Value().ShapeType();
         if (t == TopAbs_SOLID || t == TopAbs_SHELL)
             lumps.push_back(it.Value());
-        else if (t == TopAbs_WIRE)
+        else if (t == TopAbs_WIRE || t == TopAbs_VERTEX)
             wires.push_back(it.Value());
     }
     // The iterator hands out the lumps and wires with the root's own placement already applied:
@@ -705,8 +723,13 @@ void Writer::body(ENTITY* top, const std::vector<attrib_record>& replacing) {
     attributes(b, rep->body == top ? rep->body : nullptr);
     for (size_t k = 0; k < lumps.size(); ++k)
         lump(lump_idx[k], k + 1 < lumps.size() ? lump_idx[k + 1] : -1, lumps[k], b);
-    for (size_t k = 0; k < wires.size(); ++k)
-        wire(wire_idx[k], k + 1 < wires.size() ? wire_idx[k + 1] : -1, TopoDS::Wire(wires[k]), b);
+    for (size_t k = 0; k < wires.size(); ++k) {
+        const int wnext = k + 1 < wires.size() ? wire_idx[k + 1] : -1;
+        if (wires[k].ShapeType() == TopAbs_VERTEX)
+            acorn(wire_idx[k], wnext, TopoDS::Vertex(wires[k]), b);
+        else
+            wire(wire_idx[k], wnext, TopoDS::Wire(wires[k]), b);
+    }
 
     // Edges, coedges and vertices now that every use is known.
     std::unordered_map<int, int> vertex_edge;
@@ -877,6 +900,9 @@ private:
     bool moved_ = false;
     std::unordered_map<int, TopoDS_Vertex> vertices_;
     std::unordered_map<int, TopoDS_Edge> edges_;
+    // Edges without a curve that start and end at one vertex: in a wire, an acorn (a lone
+    // point of the body).
+    std::unordered_map<int, int> acorns_;
 };
 
 gp_Pnt Reader::point(const Rec& from, int i) {
@@ -1163,6 +1189,7 @@ TopoDS_Edge Reader::edge(const Rec& from, int i) {
     const bool reversed = r.logical("forward", "reversed");
     TopoDS_Edge e;
     if (ci < 0) { // an edge without a curve (a cone's apex) adds nothing
+        if (v0 >= 0 && v0 == v1) acorns_[i] = v0;
         edges_[i] = e;
         return e;
     }
@@ -1438,7 +1465,18 @@ TopoDS_Shape Reader::body(int bi, std::vector<Owned>& owned, SPAtransf& transf, 
         const int next = w.ptr();
         const int first = w.ptr();
         const TopoDS_Wire made = coedges(w, expect(w, first, "coedge"), false);
-        if (TopoDS_Iterator(made).More()) B.Add(root, made);
+        if (TopoDS_Iterator(made).More()) {
+            B.Add(root, made);
+        } else {
+            // A wire of one curveless edge round one vertex is that vertex on its own.
+            Rec c(d_, first);
+            prefix(c, 4);
+            c.ptr();
+            c.ptr();
+            c.ptr();
+            if (auto it = acorns_.find(c.ptr()); it != acorns_.end())
+                B.Add(root, vertex(c, it->second));
+        }
         at = next;
     }
     // Every edge as Open CASCADE's algorithms expect it.
@@ -1514,6 +1552,7 @@ void Reader::run(Restored& out) {
         if (type(i) != "body") continue;
         vertices_.clear();
         edges_.clear();
+        acorns_.clear();
         std::vector<Owned> owned;
         SPAtransf transf;
         bool has_transf = false;

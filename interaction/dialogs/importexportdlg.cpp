@@ -6,6 +6,7 @@
 #include "model/exchange/iges/igesrw.h"
 
 #include "display/views/docwindow.h"
+#include "foundation/curves/splinetext.h"
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
 #include "interaction/exchange/airead.h"
@@ -71,6 +72,8 @@ void DLG_InstallFilesDialogs() {
     FILE_SetFormatWriter(43,
                          [](FileNameSpec& file, short kind) { return TEXT_WriteFile(file, kind); });
     FILE_SetFormatReader(45, [](FileNameSpec& file) { return cob_reader(file); });
+    // Spline text files: point lists and laws made into curves of the current drawing.
+    FILE_SetFormatReader(15, [](FileNameSpec& file) { return SPLINE_Read(&file); });
     CGM_InstallWriter();
     PS_InstallWriter();
     AI_InstallWriter();

@@ -1,7 +1,9 @@
 #include "interaction/filemgr/fileopen.h"
+#include "interaction/ui/quickbar/quickbar.h"
 
 #include "display/views/docwindow.h"
 #include "foundation/applog/msglog.h"
+#include "foundation/base/kvolist.h"
 #include "foundation/base/strutil.h"
 #include "foundation/entities/drawmodes.h"
 #include "foundation/filestream/fileio.h"
@@ -18,6 +20,7 @@
 #include "model/dialogs/layerdlgs.h"
 #include "model/dialogs/modeless.h"
 #include "model/dialogs/selectmask.h"
+#include "model/entities/cplane.h"
 #include "model/entities/entdata.h"
 #include "model/entities/entlist.h"
 #include "model/entities/layers.h"
@@ -34,13 +37,17 @@
 #include "platform/ui/menubar.h"
 #include "platform/views/renderoptions.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -183,6 +190,17 @@ void KeepAsRecoveredCopy() {
 }
 
 // The refreshes that follow a read into the current drawing.
+// Whether the current work plane is the world plane: origin at zero, the world's axes.
+bool OnWorldPlane() {
+    if (!cp) return true;
+    auto near = [](Pt3D const& a, Pt3D const& b) {
+        return std::fabs(a.x - b.x) <= 1e-6 && std::fabs(a.y - b.y) <= 1e-6 &&
+               std::fabs(a.z - b.z) <= 1e-6;
+    };
+    return near(cp->CurLoc(), Pt3D(0, 0, 0)) && near(cp->CurXAxis(), Pt3D(1, 0, 0)) &&
+           near(cp->CurYAxis(), Pt3D(0, 1, 0)) && near(cp->CurNormal(), Pt3D(0, 0, 1));
+}
+
 void UpdateAfterRead() {
     DEDLG_Update();
     DLG_SelectMaskUpdate(15);
@@ -322,6 +340,20 @@ void GroupSymbol(EntListElement* first, FileNameSpec const& file, Pt3D const& at
     group->DrawAllWindows(kDrawNormal);
 }
 
+// Deletes the layers that are not among before, new ones first; their entities, members of
+// the symbol just made, move to the work layer without a question.
+void DropNewLayers(std::vector<unsigned short> const& before) {
+    if (!layerlist) return;
+    kvoList ids;
+    layerlist->FindAll(ids, LAYER_TYPE_ANY, 1, 0);
+    for (long i = ids.Qty() - 1; i >= 0; --i) {
+        const auto id = static_cast<unsigned short>(reinterpret_cast<uintptr_t>(ids.Data(i)));
+        if (std::find(before.begin(), before.end(), id) == before.end() &&
+            layerlist->LayerExists(id))
+            layerlist->DeleteLayer(id, 1, 0);
+    }
+}
+
 } // namespace
 
 short FILE_ReadExplicit(FileNameSpec& file, short type, short openMode) {
@@ -338,6 +370,15 @@ short FILE_ReadExplicit(FileNameSpec& file, short type, short openMode) {
     if (symbol && curview)
         curview->WinToMod(static_cast<short>(DropWinPt.x), static_cast<short>(DropWinPt.y),
                           &dropAt.x, &dropAt.y, &dropAt.z);
+    // The layers a symbol's file brings go again: its members stand on the drawing's own.
+    std::vector<unsigned short> layersBefore;
+    if (symbol && layerlist) {
+        kvoList ids;
+        layerlist->FindAll(ids, LAYER_TYPE_ANY, 1, 0);
+        for (long i = 0; i < ids.Qty(); ++i)
+            layersBefore.push_back(
+                static_cast<unsigned short>(reinterpret_cast<uintptr_t>(ids.Data(i))));
+    }
     if (symbol) openMode = FILE_OPEN_INSERT;
     const bool insert = openMode == FILE_OPEN_INSERT;
 
@@ -440,7 +481,10 @@ short FILE_ReadExplicit(FileNameSpec& file, short type, short openMode) {
             EntListElement* at = thelist ? thelist->Find(last) : nullptr;
             return at ? at->Next() : nullptr;
         };
-        if (symbol && result) GroupSymbol(inserted(), file, dropAt);
+        if (symbol && result) {
+            GroupSymbol(inserted(), file, dropAt);
+            DropNewLayers(layersBefore);
+        }
         if (commandOpen) {
             EntListElement* el = inserted();
             for (; el; el = el->Next())
@@ -452,7 +496,7 @@ short FILE_ReadExplicit(FileNameSpec& file, short type, short openMode) {
     if (globals) WINDOW_Update(globals->m_curWindow, 2);
     if (globals) WINDOW_DrawName(globals->m_curWindow);
     VIEW_UpdateMenu();
-    // The quick input bar would take the work-plane mode here; none exists yet.
+    if (gQBar) gQBar->SetCplMode(OnWorldPlane() ? 1 : 2, 0);
     UpdateAfterRead();
     return result;
 }

@@ -10,15 +10,19 @@
 #include "foundation/geometry/geomu.h"
 #include "foundation/geometry/mat.h"
 #include "foundation/geometry/v3.h"
+#include "foundation/strings/stringids.h"
 #include "model/curves/bspline.h"
 #include "model/curves/curveedit.h"
 #include "model/curves/curverecord.h"
 #include "model/entities/entheader.h"
 #include "model/entities/entlist.h"
+#include "model/entities/entselect.h"
 #include "model/entities/entsnap.h"
 #include "model/entities/entutil.h"
 #include "model/entities/linkmgr.h"
 #include "model/entities/linkreplace.h"
+#include "model/entities/stringtext.h"
+#include "model/globals/globals.h"
 #include "model/modeler/gei_binding.h"
 #include "model/modeler/gei_curve_services.h"
 #include "model/modeler/gei_curve_util.h"
@@ -26,6 +30,7 @@
 #include "model/modeler/gei_edges_to_curves.h"
 #include "model/modeler/gei_filedata.h"
 #include "model/modeler/gei_pid.h"
+#include "model/modeler/gei_project_isect.h"
 #include "model/modeler/gei_shadow_edges.h"
 #include "model/solids/solid.h"
 #include "model/undo/undo.h"
@@ -36,6 +41,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
 #include <vector>
 
 namespace {
@@ -68,6 +74,24 @@ bool IsBody(EntData const* e) {
     return e && (e->m_flags.type == ENT_SOLID || e->m_flags.type == ENT_ASURF);
 }
 
+// The fresh curve takes the place of the old one the controller shows: its links (with
+// copyLook, its layer and pen too); the old one goes and the fresh one's dependants are due.
+short TakeOver(ACurveClass* controller, EntData* old, CurveClass* fresh, bool copyLook) {
+    if (!thelist || !thelist->Insert(fresh)) {
+        delete fresh;
+        return 0;
+    }
+    LINK_ReplaceLinks(old, fresh);
+    if (copyLook) ENTU_CopyLayerFonts(old, fresh);
+    old->m_flags.SetDeleted(1);
+    old->m_flags.SetRegenDue(0);
+    fresh->m_flags.SetRegenDue(0);
+    LINK_SetRegenDue(0, fresh);
+    controller->m_flags.SetRegenDue(0);
+    if (fresh->CheckFlags()) fresh->DrawAllWindows(kDrawInvalidate);
+    return 1;
+}
+
 // The exploded edge again: the new curve takes the old one's place, links, layer and pen.
 short ReExplode(ACurveClass* edgeCurve) {
     EntData* body = nullptr;
@@ -77,19 +101,28 @@ short ReExplode(ACurveClass* edgeCurve) {
         return 0;
     CurveClass* fresh = nullptr;
     if (!GEI_ExplodeEdge(body, edgeCurve->PId, &fresh) || !fresh) return 0;
-    if (!thelist || !thelist->Insert(fresh)) {
-        delete fresh;
+    return TakeOver(edgeCurve, old, fresh, true);
+}
+
+// The space spline again: where the extrusions of its two parent curves along their vectors
+// cross, in place of the curve it showed.
+short ReSpline(ACurveClass* spline) {
+    EntData* a = nullptr;
+    EntData* b = nullptr;
+    EntData* old = nullptr;
+    if (!LINK_GetPLink(spline->m_links, LINK_SPACE_SPLINE, 1, &a) ||
+        !LINK_GetPLink(spline->m_links, LINK_SPACE_SPLINE, 2, &b) ||
+        !LINK_GetCLink(spline->m_links, LINK_SPACE_SPLINE, 1, &old) || !old)
         return 0;
-    }
-    LINK_ReplaceLinks(old, fresh);
-    ENTU_CopyLayerFonts(old, fresh);
-    old->m_flags.SetDeleted(1);
-    old->m_flags.SetRegenDue(0);
-    fresh->m_flags.SetRegenDue(0);
-    LINK_SetRegenDue(0, fresh);
-    edgeCurve->m_flags.SetRegenDue(0);
-    if (fresh->CheckFlags()) fresh->DrawAllWindows(kDrawInvalidate);
-    return 1;
+    auto* first = dynamic_cast<CurveClass*>(a);
+    auto* second = dynamic_cast<CurveClass*>(b);
+    if (!first || !second) return 0;
+    CurveClass* fresh = nullptr;
+    if (!GEI_SpaceSpline(first, second, Pt3D(spline->R1, spline->R2, spline->R3),
+                         Pt3D(spline->R4, spline->R5, spline->R6), 0.0, &fresh) ||
+        !fresh)
+        return 0;
+    return TakeOver(spline, old, fresh, false);
 }
 
 } // namespace
@@ -296,6 +329,8 @@ short ACurveClass::ShowControlPoints() {
 }
 
 short ACurveClass::Regen() {
+    // Off while a modeler alert or an interrupt question is up.
+    if (globals && !globals->m_linkRegen) return 1;
     if (!RegenUpdateParents()) return 0;
     const unsigned char subtype = m_flags.IsSubType(255);
     bool converted = false;
@@ -328,12 +363,18 @@ short ACurveClass::Regen() {
             }
         }
     }
-    if (!converted && m_flags.IsSubType(255) == ACURVE_EDGE && S4 == 1) {
-        // An exploded edge: its visible curve is replaced by a fresh explosion of the edge.
-        if (!ReExplode(this)) {
-            m_displayMethod |= ACURVE_REGEN_FAILED;
-            return 0;
-        }
+    // Every failure is reported (the bit only records it): a curve that keeps failing is not
+    // passed off as regenerated.
+    auto failed = [this]() -> short {
+        m_displayMethod |= ACURVE_REGEN_FAILED;
+        return 0;
+    };
+    const bool exploded = m_flags.IsSubType(255) == ACURVE_EDGE && S4 == 1;
+    const bool spaceSpline = m_flags.IsSubType(255) == ACURVE_SPACE && S4 == 1;
+    if (!converted && (exploded || spaceSpline)) {
+        // The visible curve is replaced by a fresh explosion of the edge, or a fresh crossing
+        // of the parents' extrusions.
+        if (!(exploded ? ReExplode(this) : ReSpline(this))) return failed();
         m_displayMethod &= static_cast<unsigned char>(~ACURVE_REGEN_FAILED);
         return 1;
     }
@@ -365,10 +406,7 @@ short ACurveClass::Regen() {
             GEI_QuietModeler quiet;
             built = GEI_CurveRegen(this);
         }
-        if (!built) {
-            m_displayMethod |= ACURVE_REGEN_FAILED;
-            return 0;
-        }
+        if (!built) return failed();
         if (m_flags.IsSubType(255) == ACURVE_CUBIC && m_pts && NumDefPts >= 4) {
             const long n = NumDefPts;
             Pt3D p, t;
@@ -593,6 +631,51 @@ void ACurveClass::RemovePoint(Pt3D p) {
         Regen();
         return;
     }
+}
+
+short ACurveClass::EntSelect(SelectStruct const& request, double* box, SelectInfoStruct* info) {
+    const int32_t all = NumDefPts;
+    if (!(m_flags.displayBits & ENT_SHOW_POINTS)) {
+        const unsigned char subtype = m_flags.IsSubType(255);
+        if (subtype == ACURVE_NURBS) NumDefPts = 0;
+        if (subtype == ACURVE_CUBIC && all >= 2) NumDefPts = all - 2;
+    }
+    const short hit = EntData::EntSelect(request, box, info);
+    NumDefPts = all;
+    return hit;
+}
+
+char* ACurveClass::GetSubName(char* buf, short len, short withId) {
+    static char name[80];
+    const unsigned char subtype = m_flags.IsSubType(255);
+    std::string text;
+    switch (subtype) {
+    case ACURVE_MODELER:
+    case ACURVE_CUBIC:
+    case ACURVE_NURBS:
+        text = ENTU_StringText(kStr2171_NURBCurve);
+        break;
+    case ACURVE_EDGE:
+        text = ENTU_StringText(kStr4477_EdgeCurve);
+        break;
+    case ACURVE_HELIX:
+        text = ENTU_StringText(kStr3637_Helix);
+        break;
+    default: {
+        char kind[64];
+        std::snprintf(kind, sizeof kind, "%s %hd", ENTU_StringText(kStr3609_Solid).c_str(),
+                      short(subtype));
+        text = kind;
+        break;
+    }
+    }
+    if (withId) text += "_" + std::to_string(long(m_flags.entityId));
+    std::snprintf(name, sizeof name, "%s", text.c_str());
+    if (buf && len > 0) {
+        std::snprintf(buf, size_t(len), "%s", name);
+        return buf;
+    }
+    return name;
 }
 
 void ACurveClass::Draw(short mode) {

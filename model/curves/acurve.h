@@ -73,8 +73,13 @@ public:
     ACurveClass* Copy(Matrix4 const& m) override;
     short Copy(EntData* from) override;
     // 1 when the curve was rebuilt (or had nothing to rebuild), 0 whenever it failed.
+    // Handles that are not shown are not offered to a pick: the control points of a NURBS curve,
+    // the slope points of a cubic.
+    short EntSelect(SelectStruct const& request, double* box, SelectInfoStruct* info) override;
     short Regen() override;
     void Draw(short mode) override;
+    // The kind's name, with "_<id>" when withId.
+    char* GetSubName(char* buf, short len, short withId) override;
     short RemoveLinks(short withUndo, short makePlain) override;
     void ChangeDirection() override;
     short CalcOnePoint(short mode, double t, Pt3D* point, Pt3D* tangent) override;

@@ -12,6 +12,7 @@
 #include "model/curves/curverecord.h"
 #include "model/curves/curvesubtypes.h"
 #include "model/entities/cplane.h"
+#include "model/entities/entselect.h"
 #include "model/entities/entsnap.h"
 #include "model/entities/entutil.h"
 #include "model/entities/linkmgr.h"
@@ -486,6 +487,36 @@ BSplClass* BSplClass::Copy(Matrix4 const& m) {
     copy->m_flags = ENTU_CopyFlags(&m_flags);
     copy->Modify(2, m, nullptr);
     return copy;
+}
+
+short BSplClass::EntSelect(SelectStruct const& request, double* box, SelectInfoStruct* info) {
+    const unsigned char subtype = m_flags.IsSubType(255);
+    if (subtype == kBSplBezierChain) return 0;
+    const int32_t all = NumDefPts;
+    if ((m_flags.displayBits & ENT_SHOW_POINTS) || !m_pts || all < 2)
+        return EntData::EntSelect(request, box, info);
+    if (subtype == kBSplControlPoints) {
+        // The last control point stands in the second slot for the test and answers with its
+        // own index.
+        const Pt3D second = m_pts[1];
+        const int32_t before = info ? info->pickCount : 0;
+        m_pts[1] = m_pts[all - 1];
+        NumDefPts = 2;
+        const short hit = EntData::EntSelect(request, box, info);
+        NumDefPts = all;
+        m_pts[1] = second;
+        if (info && info->pickIds && info->kind == 1)
+            for (int32_t i = before; i < info->pickCount; ++i)
+                if (info->pickIds[i] == 1) info->pickIds[i] = all - 1;
+        return hit;
+    }
+    if (subtype == kBSplHandles)
+        NumDefPts = all / 2;
+    else if (subtype == kBSplThroughPoints)
+        NumDefPts = all - 2;
+    const short hit = EntData::EntSelect(request, box, info);
+    NumDefPts = all;
+    return hit;
 }
 
 short BSplClass::GetResolution() {

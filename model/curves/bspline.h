@@ -33,6 +33,10 @@ public:
     void GetExtents(short mode, Pt3D* min, Pt3D* max) override;
     short Modify(short mode, Matrix4 m, Pt3D* pt) override;
     BSplClass* Copy(Matrix4 const& m) override;
+    // While the defining points are not shown only the points that lie on the curve are taken:
+    // the through-points, or the first and the last control point; a Bezier chain is never
+    // picked.
+    short EntSelect(SelectStruct const& request, double* box, SelectInfoStruct* info) override;
     short Regen() override;
     void Draw(short mode) override;
     short Direction(short mode) override;

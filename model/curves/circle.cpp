@@ -482,9 +482,7 @@ void CircleClass::Draw(short mode) {
         ENTU_SetColor(this, colour, nullptr);
         PS_Circle(m_circle.Center, m_circle.Radius, m_circle.StartAngle, m_circle.EndAngle);
         globals->m_drawn = 1;
-        if (m_flags.displayBits & 1) Hilite(2, colour);
-        if (m_flags.selected) ENTSEL_DrawEnds(this, colour);
-        if (m_numSelectPIds > 0) ENTU_DrawSelectMarkers(this, colour);
+        ENTU_DrawDecorations(this, colour);
         if (m_flags.displayBits & 2) DrawCurvature(colour);
         if (m_flags.displayBits & 4) DrawDirection(colour);
         if (QryTrimArrowsOn()) _RepaintTrimArrows();

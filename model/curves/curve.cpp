@@ -168,6 +168,11 @@ void DeletePieces(kvoList& pieces, long from = 0) {
     pieces.Reset();
 }
 
+bool AtAnEnd(CurveClass* curve, Pt3D const& p) {
+    return (p - curve->CalcOnePoint(0)).length() < 1e-6 ||
+           (p - curve->CalcOnePoint(1)).length() < 1e-6;
+}
+
 // Splits the curve at the point into scratch: true with exactly two pieces.
 bool SplitInTwo(CurveClass* curve, Pt3D const& at, kvoList& scratch) {
     GEI_BreakCurve(curve, at, &scratch);
@@ -512,14 +517,26 @@ void CurveClass::Break(Pt3D* at, long kind, kvoList* pieces) {
         return;
     }
     if (kind != 2) return;
+    if ((CalcOnePoint(0) - CalcOnePoint(1)).length() < 1e-4) {
+        // A closed curve is cut at both points at once: one cut alone only opens it.
+        kvoList two;
+        if (GEI_BreakCurve(this, at, 2, &two) && two.Qty() == 2) {
+            pieces->Add(two.Data(0));
+            pieces->Add(two.Data(1));
+        } else {
+            DeletePieces(two);
+        }
+        return;
+    }
     kvoList first;
     CurveClass* rest = this;
-    if (SplitInTwo(this, at[0], first)) {
+    // A point at an end cuts nothing off there.
+    if (!AtAnEnd(this, at[0]) && SplitInTwo(this, at[0], first)) {
         pieces->Add(first.Data(0));
         rest = static_cast<CurveClass*>(first.Data(1));
     }
     kvoList second;
-    if (SplitInTwo(rest, at[1], second)) {
+    if (!AtAnEnd(rest, at[1]) && SplitInTwo(rest, at[1], second)) {
         pieces->Add(second.Data(0));
         pieces->Add(second.Data(1));
         if (rest != this) delete rest;

@@ -17,6 +17,7 @@
 #include "model/curves/curvevec.h"
 #include "model/entities/cplane.h"
 #include "model/entities/entlist.h"
+#include "model/entities/entselect.h"
 #include "model/entities/entutil.h"
 #include "model/entities/linkmgr.h"
 #include "model/geometry/geomu_entity.h"
@@ -632,6 +633,18 @@ void EllipseClass::GetExtents(short, Pt3D* min, Pt3D* max) {
     if ((!m_dpts || m_numDPts <= 0 || (m_flags.displayBits & ENT_SHOW_POINTS)) && m_pts &&
         NumDefPts > 0)
         V3GetDExtents(m_pts, NumDefPts, 0, 0, min, max);
+}
+
+short EllipseClass::EntSelect(SelectStruct const& request, double* box, SelectInfoStruct* info) {
+    const short hit = EntData::EntSelect(request, box, info);
+    if (!hit) return 0;
+    const unsigned char subtype = m_flags.IsSubType(255);
+    const long constructionPoints =
+        subtype == kEllipseCorners || subtype == kEllipseCentreCorner ? 1 : 2;
+    if (m_flags.displayBits == 0 && info && info->kind == 1 && info->pickCount >= 1 &&
+        info->pickCount <= constructionPoints)
+        return 0;
+    return hit;
 }
 
 void EllipseClass::Draw(short mode) {

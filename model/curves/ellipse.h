@@ -47,6 +47,9 @@ public:
     short Modify(short mode, Matrix4 m, Pt3D* pt) override;
     // A copy transformed by m, not inserted; null when it cannot be made whole.
     EllipseClass* Copy(Matrix4 const& m) override;
+    // A pick that catches only the construction points the tools placed (the corners, the
+    // centre) does not select the ellipse while its defining points are not shown.
+    short EntSelect(SelectStruct const& request, double* box, SelectInfoStruct* info) override;
     short Regen() override;
     void Draw(short mode) override;
 

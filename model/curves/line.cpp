@@ -449,24 +449,30 @@ void LineClass::Break(Pt3D* at, long count, kvoList* out) {
             delete static_cast<EntData*>(first.Data(i));
         return;
     }
-    auto* p = static_cast<LineClass*>(first.Data(0));
-    auto* q = static_cast<LineClass*>(first.Data(1));
-    kvoList second, third;
-    BreakLine(at[1], p->m_pts, p->NumDefPts, &second);
-    BreakLine(at[1], q->m_pts, q->NumDefPts, &third);
-    if (second.Qty() == 0) {
-        out->Add(p);
-    } else {
-        for (long i = 0; i < second.Qty(); ++i)
-            out->Add(second.Data(i));
+    // A break at an end of the polyline leaves a piece of no length there: no piece, as for a
+    // two-point line.
+    auto keep = [out](void* piece) {
+        auto* l = static_cast<LineClass*>(piece);
+        if (l->Length() > 0.0001)
+            out->Add(l);
+        else
+            delete l;
+    };
+    for (long k = 0; k < 2; ++k) {
+        auto* p = static_cast<LineClass*>(first.Data(k));
+        if (!(p->Length() > 0.0001)) {
+            delete p;
+            continue;
+        }
+        kvoList cut;
+        BreakLine(at[1], p->m_pts, p->NumDefPts, &cut);
+        if (cut.Qty() == 0) {
+            out->Add(p);
+            continue;
+        }
+        for (long i = 0; i < cut.Qty(); ++i)
+            keep(cut.Data(i));
         delete p;
-    }
-    if (third.Qty() == 0) {
-        out->Add(q);
-    } else {
-        for (long i = 0; i < third.Qty(); ++i)
-            out->Add(third.Data(i));
-        delete q;
     }
 }
 
@@ -604,5 +610,19 @@ short MakeBreakLine(Pt3D* pts2, kvoList* out) {
         return 0;
     }
     out->Add(line);
+    return 1;
+}
+
+short CONVERT_Explode_dlist_to_lineList(EntData* entity, kvoList* entityList) {
+    if (!entity || !entityList) return 1;
+    for (long i = 0; i + 1 < entity->m_numDPts; ++i) {
+        const DPt3D& a = entity->m_dpts[i];
+        const DPt3D& b = entity->m_dpts[i + 1];
+        auto* line = new (std::nothrow) LineClass(Pt3D(a.x, a.y, a.z), Pt3D(b.x, b.y, b.z));
+        if (!line) break;
+        ENTU_CopyLayerFonts(entity, line);
+        line->m_flags.layerId = entity->m_flags.layerId;
+        entityList->Add(line);
+    }
     return 1;
 }

@@ -72,3 +72,6 @@ void CheckForDuplicatePts(LineClass* line);
 short BreakLine(Pt3D& at, Pt3D* pts, long n, kvoList* out);
 // A new two-point line appended to out when its ends are more than 0.0001 apart: 1, else 0.
 short MakeBreakLine(Pt3D* pts2, kvoList* out);
+// One two-point line per segment of entity's display polyline appended to entityList, with the
+// entity's layer and pen; nothing inserted, drawn or recorded. 1.
+short CONVERT_Explode_dlist_to_lineList(EntData* entity, kvoList* entityList);

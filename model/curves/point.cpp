@@ -11,6 +11,7 @@
 #include "foundation/strings/stringids.h"
 #include "foundation/system/sys_beep.h"
 #include "model/annotations/hotbutton.h"
+#include "model/curves/curveisect.h"
 #include "model/entities/entlist.h"
 #include "model/entities/entselect.h"
 #include "model/entities/entsnap.h"
@@ -19,12 +20,14 @@
 #include "model/entities/linkmgr.h"
 #include "model/geometry/v3view.h"
 #include "model/globals/globals.h"
-#include "model/modeler/gei_edge_queries.h"
+#include "model/preferences/displayprefs.h"
 #include "model/preferences/prefs.h"
+#include "model/surfaces/surf.h"
 #include "model/undo/undo.h"
 #include "model/views/view.h"
 #include "platform/system/sys_draw2d.h"
 #include "platform/system/sys_draw3d.h"
+#include "platform/system/sys_fonts.h"
 #include "platform/system/sys_getevent.h"
 #include "platform/system/sys_pending.h"
 #include "platform/system/sys_pointdialog.h"
@@ -54,7 +57,10 @@ std::vector<EntData*> ChildPoints(PointClass* owner, unsigned char kind) {
     return children;
 }
 
+// A child left deleted-pending by an earlier regeneration that has not been purged yet is
+// taken back into use rather than lost with the purge.
 void MovePoint(EntData* point, Pt3D const& to) {
+    if (point->m_flags.deleted == 2) point->m_flags.SetDeleted(0);
     const bool shown = point->CheckFlags();
     if (shown) point->DrawAllWindows(kDrawErase);
     if (point->m_pts && point->NumDefPts > 0)
@@ -131,15 +137,12 @@ short PointClass::Regen() {
         LINK_GetPLink(m_links, kPlaneHitsLink, 1, &curve);
         LINK_GetPLink(m_links, kPlaneHitsLink, 2, &plane);
         auto* c = dynamic_cast<CurveClass*>(curve);
-        if (c && curve->ClassType() == ENT_CLASS_CURVE && plane &&
-            plane->m_flags.subtype == ENT_SUB_CLIPPLANE && plane->m_pts && plane->NumDefPts > 0) {
-            // The plane's stored normal is its second point's direction from the first when it
-            // has one, else the world z axis.
-            Pt3D normal(0, 0, 1);
-            if (plane->NumDefPts > 1) normal = (plane->m_pts[1] - plane->m_pts[0]).normal();
+        auto* station = dynamic_cast<SurfClass*>(plane);
+        if (c && curve->ClassType() == ENT_CLASS_CURVE && station && station->IsPlane() &&
+            station->m_pts && station->NumDefPts > 0) {
             std::vector<Pt3D> hits(kPlaneHitRoom);
             short count = -static_cast<short>(kPlaneHitRoom);
-            if (!GEI_CurvePlaneIntersection(c, plane->m_pts[0], normal, hits.data(), &count))
+            if (!CURVE_PlnIntersection(c, station->m_pts[0], station->normal, hits.data(), &count))
                 count = 0;
             UpdateIsectPoints(this, hits.data(), count, kPlaneHitsLink, 1);
         }
@@ -201,6 +204,7 @@ void PointClass::Draw(short mode) {
         const unsigned char sub = m_flags.subtype;
         if (sub == POINT_SUB_NEXT_LAYER || sub == POINT_SUB_PREVIOUS_LAYER) {
             if (printing) return;
+            SYS_SetFont(gPromptFont, 10, 0);
             const short x1 = short(x - 30), y1 = short(y - 10), x2 = short(x + 30),
                         y2 = short(y + 10);
             if (effective == 0) {
@@ -239,7 +243,8 @@ void PointClass::Draw(short mode) {
             G2D_line2d(short(x - l), short(y + l), short(x + l), short(y - l));
             break;
         }
-        if (effective == 10 || m_flags.selected) ENTSEL_DrawEnds(this, effective);
+        if (!PREFS_DisplayPrefs().m_selectByColor && (effective == 10 || m_flags.selected))
+            ENTSEL_DrawEnds(this, effective);
         return;
     }
     if (m_flags.subtype == POINT_SUB_MARKER || m_flags.subtype == POINT_SUB_MARKER_3D) {
@@ -260,8 +265,13 @@ void UpdateIsectPoints(PointClass* owner, Pt3D* pts, long n, unsigned char kind,
         }
         return;
     }
+    // A moved child brings its parents up to date as it regenerates: the owner, still due while
+    // it runs, counts as being updated so that it is not regenerated again from inside.
+    const bool updating = owner->m_flags.ChkBitFlag(ENT_BIT_IN_UPDATE, 0);
+    owner->m_flags.SetBitFlag(ENT_BIT_IN_UPDATE);
     for (long j = 0; j < std::min(c, n); ++j)
         MovePoint(children[size_t(j)], pts[j]);
+    if (!updating) owner->m_flags.ClrBitFlag(ENT_BIT_IN_UPDATE);
     for (long j = c; j < n; ++j) {
         auto* point = new PointClass(pts[j]);
         if (thelist) thelist->Insert(point);

@@ -396,11 +396,15 @@ void EntData::Draw(short mode) {
         }
     }
 
-    if (m_flags.displayBits & ENT_SHOW_POINTS) Hilite(2, dm);
-    if (!PREFS_DisplayPrefs().m_selectByColor && (dm == 10 || dm == -10 || m_flags.selected) &&
-        m_flags.groupKind == 0)
-        ENTSEL_DrawEnds(this, dm);
-    if (m_numSelectPIds > 0) ENTU_DrawSelectMarkers(this, dm);
+    ENTU_DrawDecorations(this, dm);
+}
+
+void ENTU_DrawDecorations(EntData* ent, short dm) {
+    if (ent->m_flags.displayBits & ENT_SHOW_POINTS) ent->Hilite(2, dm);
+    if (!PREFS_DisplayPrefs().m_selectByColor && (dm == 10 || dm == -10 || ent->m_flags.selected) &&
+        ent->m_flags.groupKind == 0)
+        ENTSEL_DrawEnds(ent, dm);
+    if (ent->m_numSelectPIds > 0) ENTU_DrawSelectMarkers(ent, dm);
 }
 
 void ENTU_DrawSelectionMarks(EntData* ent) {

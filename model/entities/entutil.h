@@ -37,6 +37,9 @@ void ENTU_DrawSelectMarkers(EntData* ent, short mode);
 // The selection's 2D marks of a selected entity, as its drawing in mode 1 adds them: the handles
 // (unless the selection shows by colour) and the markers of its selected points.
 void ENTU_DrawSelectionMarks(EntData* ent);
+// What a drawing in colour mode dm adds over the curve itself: the defining points when shown,
+// the handles (unless the selection shows by colour) and the markers of the selected points.
+void ENTU_DrawDecorations(EntData* ent, short dm);
 
 // The user-visible name of a type (string tables), with "_<id>" appended when id > 0 and the
 // whole suffix fits. Without a buffer a shared 32-character buffer is used.

@@ -42,6 +42,7 @@
 #include "model/views/view.h"
 #include "platform/dialogs/msgbox.h"
 #include "platform/filemgr/filenamerec.h"
+#include "platform/system/sys_draw2d.h"
 #include "platform/system/sys_resdialogs.h"
 
 #include <algorithm>
@@ -1070,12 +1071,21 @@ bool NATIVE_LastReadRecovered() {
 }
 
 void FileFlags::ProcessFlags() {
-    if (backgroundStored && prefs && prefs->m_color)
+    const short window = globals ? globals->m_curWindow : -1;
+    if (backgroundStored && prefs && prefs->m_color) {
         prefs->m_color->m_background = RGB8(red, green, blue);
+        G2D_SetBackGroundColor(window, prefs->m_color->m_background);
+    }
     if (zoomExtents && curview) curview->Change(25);
     if (autoSpin == 1 && VIEW_Services().autoSpin) VIEW_Services().autoSpin();
     if (autoSpin == 3 && prefs && prefs->m_color) {
+        // The drawing asks for the other view convention, white on black.
+        if (prefs->m_general && prefs->m_general->m_aerospaceViewDefs) {
+            prefs->m_general->m_aerospaceViewDefs = 0;
+            if (auto& slot = PREFS_ViewDefsChangedSlot()) slot(0);
+        }
         prefs->m_color->m_background = RGB8(0, 0, 0);
         prefs->m_color->m_foreground = RGB8(255, 255, 255);
+        G2D_SetBackGroundColor(window, prefs->m_color->m_background);
     }
 }

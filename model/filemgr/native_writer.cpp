@@ -2,8 +2,11 @@
 #include "model/filemgr/native_writer.h"
 
 #include "foundation/applog/msglog.h"
+#include "foundation/base/kvolist.h"
 #include "foundation/filestream/fileio.h"
 #include "foundation/ui/prompt.h"
+#include "model/annotations/poly.h"
+#include "model/curves/line.h"
 #include "model/entities/entcast.h"
 #include "model/entities/entdata.h"
 #include "model/entities/entlist.h"
@@ -203,15 +206,31 @@ short NATIVE_TypeWord(EntData const* e, short flavour) {
     return static_cast<short>(static_cast<uint16_t>(word));
 }
 
-short PrepareEntList(short flavour, EntListClass* list) {
-    (void)flavour;
+short PrepareEntList(short flavour, EntListClass* list,
+                     std::vector<std::unique_ptr<EntData>>* made) {
     short visited = 0;
     if (!list || !thelist) return 0;
+    constexpr short kLastFlavourWithoutStars = 8;
     EntPrefetcher ahead(thelist->GetFirst());
     for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
         ahead.Step();
-        if (el->Data() && !el->Data()->m_flags.deleted) list->Insert(el->Data());
         if (visited < INT16_MAX) ++visited;
+        EntData* e = el->Data();
+        if (!e || e->m_flags.deleted) continue;
+        if (made && flavour <= kLastFlavourWithoutStars && e->m_flags.type == ENT_POLY &&
+            e->m_flags.subtype == POLY_STAR) {
+            kvoList lines;
+            CONVERT_Explode_dlist_to_lineList(e, &lines);
+            for (long i = 0; i < lines.Qty(); ++i) {
+                auto* line = static_cast<EntData*>(lines.Data(i));
+                // The pieces stand for the star in a selection as the star does.
+                line->m_flags.selected = e->m_flags.selected;
+                made->emplace_back(line);
+                list->Insert(line);
+            }
+            if (lines.Qty() > 0) continue;
+        }
+        list->Insert(e);
     }
     return visited;
 }
@@ -235,7 +254,8 @@ short writedatabase(FileNameSpec* file, unsigned char selectionOnly, long stream
     // The drawing's own list is never walked while records are written; the temporary list
     // holds its entities without owning them.
     EntListClass list;
-    PrepareEntList(flavour, &list);
+    std::vector<std::unique_ptr<EntData>> exploded;
+    PrepareEntList(flavour, &list, &exploded);
     // The link section holds the records of exactly the entities the entity section writes, and
     // the link counts of the entity section count those.
     LINK_SetWrittenTest(&NATIVE_WritesEntity);

@@ -6,7 +6,9 @@
 
 #include "foundation/filestream/fileio_header.h"
 
+#include <memory>
 #include <string>
+#include <vector>
 
 class EntData;
 class EntListClass;
@@ -29,10 +31,12 @@ double FILE_FlavorModelingVersion(short flavour);
 short writedatabase(FileNameSpec* file, unsigned char selectionOnly, long stream, char mode);
 
 // Fills list (which does not own them) with the entities of the current drawing in list order,
-// leaving out the deleted ones (pending deletions too); the number of entities visited. Polygons
-// are written as polygons in every flavour (the line entity that older flavours would explode them
-// into is not built yet).
-short PrepareEntList(short flavour, EntListClass* list);
+// leaving out the deleted ones (pending deletions too); the number of entities visited. Up to
+// flavour 8, whose readers do not know star polygons, a star is replaced by one line per segment
+// of its displayed outline: those lines are made for the write and handed to made, which owns
+// them (without made the star stays a polygon).
+short PrepareEntList(short flavour, EntListClass* list,
+                     std::vector<std::unique_ptr<EntData>>* made = nullptr);
 
 // Whether the writer writes a record for the entity: not for a deleted entity (a pending
 // deletion too: undo needs it in the open drawing, not in the file), a standard view (type 23,

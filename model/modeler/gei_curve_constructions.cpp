@@ -281,15 +281,21 @@ short GEI_OffsetCollection(kvoList* curves, double distance, short gapMode, kvoL
 }
 
 short GEI_BreakCurve(CurveClass* curve, Pt3D const& point, kvoList* pieces) {
-    if (!curve || !pieces) return 0;
+    return GEI_BreakCurve(curve, &point, 1, pieces);
+}
+
+short GEI_BreakCurve(CurveClass* curve, Pt3D const* points, long count, kvoList* pieces) {
+    if (!curve || !pieces || !points || count < 1) return 0;
     EDGE* edge = GEI_FirstEdge(GEI_GetCurveEntity(curve));
     if (!edge) return 0;
     EDGE* copy = nullptr;
     outcome r = api_edge(edge, copy);
     ENTITY_LIST split;
     if (r.ok()) {
-        const SPAposition at = PtPos(point);
-        r = api_split_curve(copy, &at, nullptr, split);
+        std::vector<SPAposition> at;
+        for (long i = 0; i < count; ++i)
+            at.push_back(PtPos(points[i]));
+        r = api_split_curve(copy, at, split);
     }
     GEI_DeleteObject(copy);
     if (!r.ok()) {

@@ -40,6 +40,8 @@ inline constexpr short kGEIGapNatural = 2;
 short GEI_OffsetCollection(kvoList* curves, double distance, short gapMode, kvoList* out);
 // The pieces of the curve split at the point, appended to the list (all of them, or none).
 short GEI_BreakCurve(CurveClass* curve, Pt3D const& point, kvoList* pieces);
+// The same at several points at once, so that a closed curve cut at two points gives two pieces.
+short GEI_BreakCurve(CurveClass* curve, Pt3D const* points, long count, kvoList* pieces);
 // A modeler curve along the same path parameterised by arc length within the tolerance.
 short GEI_RebuildCurve(CurveClass* curve, double tolerance, CurveClass** out);
 // Two curves (exactly) joined end to start into the target's modeler object; with checkSmooth

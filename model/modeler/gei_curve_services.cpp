@@ -342,7 +342,8 @@ short GEI_CurveCalcDisplay(CurveClass* curve) {
     if (curve->m_flags.type == ENT_ACURVE && curve->m_flags.IsSubType(255) == kHelixFamily &&
         resolution != kFinestResolution)
         tolerance /= 5.0;
-    if (!faceted_pts(span, globals->m_ptBuf, &n, tolerance, even)) return 0;
+    // No points made: the curve keeps the display points it had.
+    if (!faceted_pts(span, globals->m_ptBuf, &n, tolerance, even)) return 1;
     curve->AssignDPts(globals->m_ptBuf, 1, n);
     return curve->m_dpts ? 1 : 0;
 }

@@ -7,6 +7,8 @@
 
 #include "foundation/kernel/api_body.h"
 #include "foundation/kernel/api_edges.h"
+#include "foundation/kernel/api_law.h"
+#include "foundation/kernel/api_project.h"
 #include "foundation/kernel/api_query.h"
 #include "foundation/kernel/api_wires.h"
 #include "foundation/kernel/bracket.h"
@@ -22,6 +24,8 @@
 #include "model/modeler/gei_session.h"
 #include "model/modeler/gei_shadow_edges.h"
 #include "model/modeler/gei_values.h"
+#include "model/surfaces/ssurf.h"
+#include "model/surfaces/surfsubtypes.h"
 
 namespace {
 
@@ -241,10 +245,24 @@ short GEI_ProjectPolyPts(const Pt3D* points, long count, Pt3D p, const Pt3D* dir
     return 1;
 }
 
-short GEI_SurfaceFromLaw(const char*, double, double, double, double, ASurfClass** out) {
+short GEI_SurfaceFromLaw(const char* law, double u0, double u1, double v0, double v1,
+                         ASurfClass** out) {
     if (out) *out = nullptr;
-    ReportError(outcome(NOT_SUPPORTED, "law expressions"), nullptr, nullptr);
-    return 0;
+    if (!out) return 0;
+    FACE* face = nullptr;
+    outcome r = api_face_law(law, u0, u1, v0, v1, face);
+    BODY* sheet = nullptr;
+    if (r.ok()) r = api_mk_by_faces(nullptr, 1, &face, sheet);
+    if (!r.ok()) {
+        if (face && !sheet) api_del_entity(face);
+        ReportError(r, nullptr, nullptr);
+        return 0;
+    }
+    auto* surface = new ASurfClass();
+    GEI_AssignBody(surface, sheet, 0);
+    surface->m_flags.SetSubType(kASurfNurbs);
+    *out = surface;
+    return 1;
 }
 
 short TranslateFace(FACE* face, Pt3D target) {

@@ -31,6 +31,7 @@
 #include "model/modeler/gei_pid.h"
 #include "model/modeler/gei_shadow_edges.h"
 #include "model/modeler/gei_values.h"
+#include "model/views/dsp.h"
 
 namespace {
 
@@ -324,6 +325,28 @@ short GEI_GetBSplineInfo(EntData* curve, short* degree, short* rational, kvoList
     return 1;
 }
 
+short GEI_GetBSplineInfo(EntData* curve, long* count) {
+    if (count) *count = 0;
+    EDGE* edge = GEI_GetEdge(curve);
+    const ::curve* geometry = edge ? edge->geometry() : nullptr;
+    if (!geometry || geometry->type() != intcurve_type) return 0;
+    int degree = 0;
+    bool rational = false;
+    std::vector<SPAposition> points;
+    std::vector<double> weights, knots;
+    {
+        API_BEGIN
+        bs3_curve_to_array(static_cast<const intcurve*>(geometry)->cur(), degree, rational, points,
+                           weights, knots);
+        API_END
+        if (!result.ok()) return 0;
+    }
+    if (count) *count = static_cast<long>(points.size());
+    for (const SPAposition& p : points)
+        DSP_DrawPnt(PosPt(p));
+    return 1;
+}
+
 short GEI_CurveGetDegree(EntData* curve, short* degree) {
     if (degree) *degree = 0;
     EDGE* edge = GEI_GetEdge(curve);
@@ -506,6 +529,8 @@ short GEI_ScaleCurve(EntData* curve, Matrix4* m) {
         if (!result.ok()) read = false;
     }
     GEI_DeleteObject(spline);
+    // Answering 1 for a curve that did not move would leave its defining points scaled and its
+    // edge not: nothing changes, and the caller hears so.
     if (!read) return 0;
     for (SPAposition& p : pts)
         p = PtPos(PosPt(p) * *m);

@@ -35,6 +35,9 @@ short GEI_GetBSplineInfo(EntData* curve, NURBCurveClass* nurbs, short truncate);
 // nothing, for a null output pointer.
 short GEI_GetBSplineInfo(EntData* curve, short* degree, short* rational, kvoList** points,
                          kvoList** weights, kvoList** knots);
+// The number of control points of the B-spline of a spline edge's own curve (untransformed),
+// each drawn as a point in the current view; 0 (count 0) for any other edge.
+short GEI_GetBSplineInfo(EntData* curve, long* count);
 // The degree of a spline edge's B-spline; 0 (degree 0) for other edges.
 short GEI_CurveGetDegree(EntData* curve, short* degree);
 
@@ -68,5 +71,6 @@ short GEI_EdgeParamToPoint(EntData* entity, long edgeId, double t, Pt3D* out);
 short GEI_GetDerivatives(EntData* curve, long n, const double* ts, Pt3D* firstDerivs,
                          Pt3D* secondDerivs);
 // Rebuilds the curve's edge with its control points transformed by m (the old edge is
-// deleted). 0 when the curve has no spline form or the modeler refused the new one.
+// deleted). 0, the curve left as it was, when the curve has no spline form, its spline form
+// gives no B-spline or the modeler refused the new edge: the caller then knows it did not move.
 short GEI_ScaleCurve(EntData* curve, Matrix4* m);

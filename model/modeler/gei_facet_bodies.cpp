@@ -15,6 +15,7 @@
 #include "foundation/kernel/api_wires.h"
 #include "foundation/kernel/entity_list.h"
 #include "foundation/kernel/topology.h"
+#include "foundation/windows/freemem.h"
 #include "model/entities/entdata.h"
 #include "model/modeler/gei_binding.h"
 #include "model/modeler/gei_heal.h"
@@ -142,6 +143,8 @@ short GEI_FacetToBody(EntData* source, EntData* target) {
             return drop();
     }
     if (!body) return 0;
+    // Building a mesh's triangles takes memory the status window shows.
+    WINDOW_ShowFreeMemory();
     ENTITY_LIST inputs, results;
     inputs.add(body);
     StitchOptions options;

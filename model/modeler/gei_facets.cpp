@@ -15,6 +15,7 @@
 #include "foundation/kernel/options.h"
 #include "foundation/kernel/topology.h"
 #include "foundation/system/sys_memory.h"
+#include "foundation/windows/freemem.h"
 #include "model/globals/globals.h"
 #include "model/modeler/gei_binding.h"
 #include "model/modeler/gei_pid.h"
@@ -363,6 +364,9 @@ long entity_mesh(EntData* entity, double* tolerances, short countOnly, short pre
             if (solid) solid->data.Status = 3;
         }
         mm->polygonTotal = mm->nodeTotal = 0;
+    } else if (!countOnly) {
+        // The facets took memory the status window shows.
+        WINDOW_ShowFreeMemory();
     }
     if (mm->meshError) mm->polygonTotal = mm->nodeTotal = 0;
     mm->target = nullptr;

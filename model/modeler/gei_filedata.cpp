@@ -18,6 +18,7 @@
 #include "foundation/kernel/file_info.h"
 #include "foundation/kernel/topology.h"
 #include "foundation/system/sys_beep.h"
+#include "model/curves/acurve.h"
 #include "model/entities/entlist.h"
 #include "model/entities/enttypes.h"
 #include "model/entities/generic.h"
@@ -26,6 +27,7 @@
 #include "model/modeler/gei_binding.h"
 #include "model/modeler/gei_pid.h"
 #include "model/modeler/gei_session.h"
+#include "model/modeler/gei_shadow_edges.h"
 #include "model/preferences/prefs.h"
 #include "model/solids/solid.h"
 
@@ -94,10 +96,36 @@ bool is_good(EntData* e) {
     return reaches_live(e, seen);
 }
 
-// What an entity puts into a save: its own object, or its group members' (recursively).
-void add_entity(EntData* entity, SaveList& list, short curveMode, short solidMode);
+// A solid or surface: its object, coloured when asked; without `all` a solid that keeps no
+// modeler data (SaveACISData) is left out.
+void add_solid(EntData* entity, SaveList& list, short all, short colour) {
+    auto* solid = dynamic_cast<SolidClass*>(entity);
+    if (!all && solid && entity->m_flags.type == ENT_SOLID && !solid->SaveACISData()) return;
+    add_object(entity, list, colour);
+}
 
-void add_group(EntData* group, SaveList& list, short curveMode, short solidMode) {
+// A modeler curve: its object, or with asWire a wire body made of it (into `made`, which the
+// caller deletes after the save). The object is kept whole when it is a body: this layer's data
+// carries a body's edges only with their body.
+void add_curve(EntData* entity, SaveList& list, std::vector<ENTITY*>& made, short asWire,
+               short colour) {
+    if (!asWire) {
+        add_object(entity, list, colour);
+        return;
+    }
+    BODY* wire = nullptr;
+    if (!GEI_KVOToWire(entity, wire) || !wire) return;
+    made.push_back(wire);
+    list.push_back(saved_entity{wire, {}});
+    if (colour) list.back().records.push_back(colour_record(entity));
+}
+
+// What an entity puts into a save: its own object, or its group members' (recursively).
+void add_entity(EntData* entity, SaveList& list, std::vector<ENTITY*>& made, short curveMode,
+                short solidMode);
+
+void add_group(EntData* group, SaveList& list, std::vector<ENTITY*>& made, short curveMode,
+               short solidMode) {
     std::unordered_set<const EntData*> seen{group};
     std::vector<EntData*> todo{group};
     while (!todo.empty()) {
@@ -110,23 +138,23 @@ void add_group(EntData* group, SaveList& list, short curveMode, short solidMode)
             if (m->m_flags.type == ENT_GROUP)
                 todo.push_back(m);
             else
-                add_entity(m, list, curveMode, solidMode);
+                add_entity(m, list, made, curveMode, solidMode);
         }
     }
 }
 
-void add_entity(EntData* entity, SaveList& list, short curveMode, short solidMode) {
+void add_entity(EntData* entity, SaveList& list, std::vector<ENTITY*>& made, short curveMode,
+                short solidMode) {
     switch (entity->m_flags.type) {
     case ENT_SOLID:
     case ENT_ASURF:
-        add_object(entity, list, solidMode);
+        add_solid(entity, list, 1, solidMode);
         break;
     case ENT_ACURVE:
-        (void)curveMode; // wire bodies of curves are the shadow-edge layer's, for SAT export
-        add_object(entity, list, 1);
+        add_curve(entity, list, made, curveMode, solidMode);
         break;
     case ENT_GROUP:
-        add_group(entity, list, curveMode, solidMode);
+        add_group(entity, list, made, curveMode, solidMode);
         break;
     default:
         break;
@@ -271,8 +299,12 @@ short gei_HasAcisData(EntData* entity) {
     switch (entity->m_flags.type) {
     case ENT_SOLID:
     case ENT_ASURF:
-    case ENT_ACURVE:
         return 1;
+    case ENT_ACURVE: {
+        // A curve exploded from a solid's edge rebuilds its edge from the solid.
+        auto* c = dynamic_cast<ACurveClass*>(entity);
+        return c && entity->m_flags.subtype == ACURVE_EDGE && c->S4 == 1 ? 0 : 1;
+    }
     case ENT_GENERIC: {
         auto* kept = dynamic_cast<GenericClass*>(entity);
         const unsigned char t = kept ? kept->m_sourceType : 0;
@@ -283,23 +315,32 @@ short gei_HasAcisData(EntData* entity) {
     }
 }
 
+void GEI_AddSavedEntity(EntData* entity, std::vector<saved_entity>& list,
+                        std::vector<ENTITY*>& made, short curveMode, short solidMode) {
+    if (entity) add_entity(entity, list, made, curveMode, solidMode);
+}
+
 void add_Solid(EntData* entity, ENTITY_LIST* list, short all, short colour) {
-    (void)all; // every solid keeps its modeler data in this form
-    (void)colour;
-    if (ENTITY* object = GEI_GetEntity(entity); object && list) list->add(object);
+    SaveList saved;
+    if (entity && list) add_solid(entity, saved, all, colour);
+    for (const saved_entity& e : saved)
+        list->add(e.entity);
 }
 
 void add_Curve(EntData* entity, ENTITY_LIST* list, short asWire, short colour) {
-    (void)asWire;
-    (void)colour;
-    if (ENTITY* object = GEI_GetEntity(entity); object && list) list->add(object);
+    SaveList saved;
+    std::vector<ENTITY*> made;
+    if (entity && list) add_curve(entity, saved, made, asWire, colour);
+    for (const saved_entity& e : saved)
+        list->add(e.entity);
 }
 
 void gei_WriteGroupEnt(EntData* group, ENTITY_LIST* list, short curveMode, short solidMode) {
     SaveList members;
-    add_group(group, members, curveMode, solidMode);
+    std::vector<ENTITY*> made;
+    if (group && list) add_group(group, members, made, curveMode, solidMode);
     for (const saved_entity& m : members)
-        if (list) list->add(m.entity);
+        list->add(m.entity);
 }
 
 short GEI_WriteEntity(EntData* entity, long file, char mode) {
@@ -308,7 +349,8 @@ short GEI_WriteEntity(EntData* entity, long file, char mode) {
     if (!is_good(entity)) return 0;
     if (!FileThisEntity(entity, gFileMethod)) return 0;
     SaveList list;
-    add_entity(entity, list, 0, 1);
+    std::vector<ENTITY*> made;
+    add_entity(entity, list, made, 0, 1);
     if (list.empty()) return 0;
     // A failed save writes nothing, and says so: the record's flag becomes 0.
     unsigned major = 0, minor = 0;

@@ -9,7 +9,12 @@
 // the layer's codec). Data that is damaged leaves its entity without a body and unreadable
 // (state 3); reading the drawing goes on.
 
+#include <vector>
+
+#include "foundation/kernel/api_save.h"
+
 class EntData;
+class ENTITY;
 class ENTITY_LIST;
 class FileNameSpec;
 
@@ -80,9 +85,14 @@ void GEI_SetSATImporter(GEI_SATImporter importer);
 // SAT export: GEI_WriteSAT (gei_sat.h).
 
 // Adding entities' objects to a list (the objects themselves; colours and ids go into saved data
-// only, never onto the drawing's objects). Every solid keeps its modeler data in this form, and
-// wire bodies of curves (for SAT export) are the shadow-edge layer's, so the flags choose
-// nothing yet.
+// only, never onto the drawing's objects). add_Solid without `all` leaves out a solid that keeps
+// no modeler data; add_Curve with asWire adds a wire body made of the curve, which the caller
+// owns; a group adds its members, curves by the curve mode and solids coloured by the solid mode.
 void add_Solid(EntData* entity, ENTITY_LIST* list, short all, short colour);
 void add_Curve(EntData* entity, ENTITY_LIST* list, short asWire, short colour);
 void gei_WriteGroupEnt(EntData* group, ENTITY_LIST* list, short curveMode, short solidMode);
+// The same for a save: solids and surfaces (all of them, coloured by solidMode), modeler curves
+// (wire bodies with curveMode, coloured by solidMode) and group members into saved data; the
+// wire bodies made go into `made`, for the caller to delete after the save.
+void GEI_AddSavedEntity(EntData* entity, std::vector<saved_entity>& list,
+                        std::vector<ENTITY*>& made, short curveMode, short solidMode);

@@ -8,6 +8,7 @@
 
 #include "foundation/kernel/api_body.h"
 #include "foundation/kernel/api_check.h"
+#include "foundation/kernel/api_heal.h"
 #include "foundation/kernel/api_measure.h"
 #include "foundation/kernel/api_query.h"
 #include "foundation/kernel/entity_list.h"
@@ -19,12 +20,15 @@
 #include "model/geometry/geomu_entity.h"
 #include "model/modeler/gei_binding.h"
 #include "model/modeler/gei_curve_util.h"
+#include "model/modeler/gei_draw.h"
 #include "model/modeler/gei_edge_queries.h"
 #include "model/modeler/gei_session.h"
 #include "model/modeler/gei_shadow_edges.h"
 #include "model/modeler/gei_strings.h"
 #include "model/modeler/gei_wire_to_face.h"
+#include "model/preferences/prefs.h"
 #include "model/solids/solid.h"
+#include "model/views/dsp.h"
 
 namespace {
 
@@ -124,17 +128,27 @@ short ACISCalcVolume(BODY* body, double* volume) {
 }
 
 short GEI_ClosedBody(BODY* body, short showTolerant) {
-    (void)showTolerant;
     const std::vector<FACE*> faces = faces_of(body);
     if (faces.empty()) return 0;
     const std::vector<EDGE*> edges = GEI_EdgesOf(body);
     if (faces.size() == 1 && edges.empty()) return face_surface_type(faces[0]) != 0 ? 1 : 0;
+    DspOutput* out = showTolerant ? DSP_Output() : nullptr;
+    if (out) out->Colour(prefs && prefs->m_color ? prefs->m_color->GetForeground() : RGB8());
+    short closed = 1;
     for (EDGE* edge : edges) {
         if (!edge->geometry()) continue;
+        // Tolerant edges are shown when asked. They do not close the body by themselves: this
+        // layer calls tolerant every edge whose tolerance is above SPAresabs, which the free
+        // edges of many sound open sheets (imported ones above all) are.
+        if (showTolerant && is_TEDGE(edge)) DisplayEntity(edge, nullptr);
         const COEDGE* first = edge->coedge();
-        if (!first || !first->partner() || first->partner() == first) return 0;
+        if (!first || !first->partner() || first->partner() == first) {
+            closed = 0;
+            if (!showTolerant) break;
+        }
     }
-    return 1;
+    if (out) out->ColourIndex(0);
+    return closed;
 }
 
 short GEI_ClosedVolume(const EntData* entity, double* volume) {

@@ -28,8 +28,13 @@
 #include "model/entities/entlist.h"
 #include "model/entities/enttypes.h"
 #include "model/entities/layers.h"
+#include "model/entities/linkmgr.h"
 #include "model/modeler/gei_binding.h"
 #include "model/modeler/gei_facet_bodies.h"
+#include "model/modeler/gei_shadow_edges.h"
+#include "model/solids/solid.h"
+#include "model/solids/solidhist.h"
+#include "model/solids/solidsubtypes.h"
 #include "model/surfaces/surfutil.h"
 #include "model/views/view.h"
 
@@ -121,9 +126,17 @@ void BuildBodyList(ViewClass* view, kvoList* entities, ENTITY_LIST& bodies,
             EntData* e = el->Data();
             if (!Drawable(e)) continue;
             if (e->m_flags.type != ENT_SOLID && e->m_flags.type != ENT_ASURF) continue;
+            auto* solid = e->m_flags.type == ENT_SOLID ? dynamic_cast<SolidClass*>(e) : nullptr;
+            if (solid) solid->CheckDisplayStatus();
             ENTITY* object = GEI_GetEntity(e);
-            if (!is_BODY(object)) continue;
-            if (BODY* copy = PlacedCopy(static_cast<BODY*>(object))) bodies.add(copy);
+            if (is_BODY(object))
+                if (BODY* copy = PlacedCopy(static_cast<BODY*>(object))) bodies.add(copy);
+            // A solid's iso curves are seen as lines of their own.
+            for (const SolidEdgeCurve& iso :
+                 solid ? solid->data.IsoCurves : std::vector<SolidEdgeCurve>()) {
+                BODY* wire = nullptr;
+                if (iso.curve && GEI_KVOToWire(iso.curve, wire) && wire) bodies.add(wire);
+            }
         }
         return;
     }
@@ -133,11 +146,26 @@ void BuildBodyList(ViewClass* view, kvoList* entities, ENTITY_LIST& bodies,
         if (!e || std::find(seen.begin(), seen.end(), e) != seen.end()) continue;
         seen.push_back(e);
         ENTITY* object = GEI_GetEntity(e);
-        if (object) GEI_SetACISColor(e, object);
+        // A history container (53) is coloured and weighted as the last step of its parent's
+        // history; every other entity as itself.
+        EntData* colourSource = nullptr;
+        EntData* weight = e;
+        auto* solid = e->m_flags.type == ENT_SOLID ? dynamic_cast<SolidClass*>(e) : nullptr;
+        if (solid && e->m_flags.subtype == kSolidHistory) {
+            EntData* parent = nullptr;
+            LINK_GetPLink(e->m_links, LINK_SOLID_HISTORY, 1, &parent);
+            if (auto* p = dynamic_cast<SolidClass*>(parent)) {
+                colourSource = SOLIDU_GetLastHistory(p, 0, 0, 0);
+                if (SolidClass* last = SOLIDU_GetLastHistory(p, 0, 1, 0)) weight = last;
+            }
+        } else if (object) {
+            GEI_SetACISColor(e, object);
+        }
         if (is_BODY(object)) {
             if (BODY* copy = PlacedCopy(static_cast<BODY*>(object))) {
                 bodies.add(copy);
-                LineWeights().push_back(e);
+                if (colourSource) GEI_SetACISColor(colourSource, copy);
+                LineWeights().push_back(weight);
             }
         } else if (e->m_flags.type == ENT_MESH) {
             AddMesh(view, e, bodies, triangles);

@@ -67,8 +67,11 @@ short GEI_CopyPID(EntData* solid, ENTITY* body, short keep);
 void GEI_ZeroIds(ENTITY* entity);
 short GEI_UpdateCurveParentIds(EntData* entity);
 
-// Diagnostics (no command uses them).
+// Diagnostics (no command uses them). The dumps write "face.id<n>" or "edge.id<n>" in the
+// current folder and draw the elements that have ids in the current window; the edge ids are
+// written as numbers at their edges' middles in the current view.
 void ACISDumpFaceIds(ENTITY* entity, long n, char* name);
 void ACISDumpEdgeIds(ENTITY* entity, long n, char* name);
 void GEI_DumpParents(EntData* entity, long* counter);
+void ACISDisplayEdgeIds(EntData* entity);
 Pt3D CalcOneEdgePoint(EDGE* edge, SPAtransf& transf, const double& t);

@@ -1,4 +1,5 @@
-// Debugging aids for persistent ids: id files and points along edges.
+// Debugging aids for persistent ids: id files with the elements drawn, edge ids written on the
+// window, and points along edges.
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,15 +14,25 @@
 #include "model/entities/entdata.h"
 #include "model/entities/linkmgr.h"
 #include "model/modeler/gei_binding.h"
+#include "model/modeler/gei_draw.h"
 #include "model/modeler/gei_pid.h"
 #include "model/modeler/gei_pid_util.h"
 #include "model/modeler/gei_values.h"
+#include "model/preferences/prefs.h"
+#include "model/views/dsp.h"
+#include "model/views/view.h"
+#include "platform/system/sys_draw2d.h"
 
 namespace {
 
-// Writes "<prefix><n>" in the current folder: the name, then "index id" per element. The file is
-// written beside the old one and renamed over it only when every write succeeded. (Drawing the
-// elements needs a view, which the modeler interface does not reach.)
+RGB8 Foreground() {
+    return prefs && prefs->m_color ? prefs->m_color->GetForeground() : RGB8{0, 0, 0};
+}
+
+// Writes "<prefix><n>" in the current folder: the name, then "index id" per element, and draws
+// every element that has an id in the current window (faces in the foreground colour, edges in
+// colour 4). The file is written beside the old one and renamed over it only when every write
+// succeeded.
 void dump_ids(ENTITY* entity, long n, const char* name, const char* prefix, IdKind kind) {
     if (!entity) return;
     const std::string path = prefix + std::to_string(n);
@@ -35,10 +46,20 @@ void dump_ids(ENTITY* entity, long n, const char* name, const char* prefix, IdKi
         return;
     }
     bool ok = std::fprintf(f, "%s\n", name ? name : "") >= 0;
+    DspOutput* out = DSP_Output();
+    if (out && kind == IdKind::faces) {
+        out->Colour(Foreground());
+    } else if (out) {
+        out->ColourIndex(4);
+        G2D_pendrawmode(1, 1, 1);
+    }
     long index = 0;
     for (ENTITY* e : GEI_Elements(entity, kind)) {
-        ok = ok && std::fprintf(f, "%ld %ld \n", index++, GEI_GetId(e)) >= 0;
+        const long id = GEI_GetId(e);
+        ok = ok && std::fprintf(f, "%ld %ld \n", index++, id) >= 0;
+        if (id != -1) DisplayEntity(e, nullptr);
     }
+    if (out) out->ColourIndex(0);
     ok = std::fclose(f) == 0 && ok;
     if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) std::remove(temp.c_str());
 }
@@ -71,6 +92,21 @@ void GEI_DumpParents(EntData* entity, long* counter) {
     if (!counter) return;
     std::set<EntData*> seen; // links never loop, but a damaged drawing must not recurse forever
     dump_parents(entity, counter, seen);
+}
+
+void ACISDisplayEdgeIds(EntData* entity) {
+    ENTITY* body = GEI_GetEntity(entity);
+    if (!body || !curview) return;
+    SPAtransf transf;
+    GEI_GetXForm(body, &transf);
+    G2D_setRGBcolor(Foreground());
+    for (ENTITY* e : GEI_Elements(body, IdKind::edges)) {
+        const Pt3D mid = CalcOneEdgePoint(static_cast<EDGE*>(e), transf, 0.5);
+        short x = 0, y = 0;
+        curview->ModToWin(mid, &x, &y);
+        G2D_writei(x, y, static_cast<int32_t>(GEI_GetId(e)), 6);
+    }
+    G2D_setcolor(0);
 }
 
 Pt3D CalcOneEdgePoint(EDGE* edge, SPAtransf& transf, const double& t) {

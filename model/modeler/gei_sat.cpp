@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@
 
 #include "foundation/filestream/fileio.h"
 #include "foundation/kernel/api_body.h"
+#include "foundation/kernel/api_edges.h"
+#include "foundation/kernel/api_heal.h"
 #include "foundation/kernel/api_query.h"
 #include "foundation/kernel/api_rgb.h"
 #include "foundation/kernel/api_save.h"
@@ -28,6 +31,7 @@
 #include "foundation/ui/prompt.h"
 #include "model/annotations/group.h"
 #include "model/curves/acurve.h"
+#include "model/curves/curvesubtypes.h"
 #include "model/curves/point.h"
 #include "model/entities/entlist.h"
 #include "model/entities/entsnap.h"
@@ -35,6 +39,7 @@
 #include "model/entities/pwapi.h"
 #include "model/filemgr/fileformats.h"
 #include "model/modeler/gei_binding.h"
+#include "model/modeler/gei_curve_util.h"
 #include "model/modeler/gei_edges_to_curves.h"
 #include "model/modeler/gei_filedata.h"
 #include "model/modeler/gei_measure.h"
@@ -42,6 +47,8 @@
 #include "model/modeler/gei_session.h"
 #include "model/modeler/gei_shadow_edges.h"
 #include "model/modeler/gei_strings.h"
+#include "model/modeler/gei_values.h"
+#include "model/preferences/displayprefs.h"
 #include "model/preferences/prefs.h"
 #include "model/solids/solid.h"
 #include "model/surfaces/ssurf.h"
@@ -85,24 +92,6 @@ UnitTable display_unit() {
 attrib_record colour_record(const EntData* entity) {
     const RGB8 c = entity->Color();
     return rgb_attrib_record(rgb_color{c.red / 255.0, c.green / 255.0, c.blue / 255.0});
-}
-
-// The bodies an entity puts into an export: its own, or its group members'.
-void collect(EntData* entity, std::vector<saved_entity>& list, short colour) {
-    if (entity->m_flags.type == ENT_GROUP) {
-        ENTITY_LIST members;
-        gei_WriteGroupEnt(entity, &members, 1, colour);
-        for (int i = 0; i < members.count(); ++i)
-            if (is_BODY(members[i])) list.push_back(saved_entity{members[i], {}});
-        return;
-    }
-    if (entity->m_flags.type != ENT_SOLID && entity->m_flags.type != ENT_ASURF &&
-        entity->m_flags.type != ENT_ACURVE)
-        return;
-    ENTITY* object = GEI_GetEntity(entity);
-    if (!object || !is_BODY(object)) return;
-    list.push_back(saved_entity{object, {}});
-    if (colour) list.back().records.push_back(colour_record(entity));
 }
 
 // Writes the bytes to a temporary file beside the path and renames it over the path.
@@ -162,71 +151,70 @@ void insert(EntData* e) {
     ENTSNAP_UpdateEntity(e);
 }
 
-// The restored lists of SAT data, one after the other; false when the first cannot be read.
-bool restore_all(const std::vector<unsigned char>& data, ENTITY_LIST& all, outcome& first) {
-    size_t at = 0;
-    bool any = false;
-    while (at < data.size()) {
-        while (at < data.size() && std::isspace(data[at]))
-            ++at;
-        if (at >= data.size()) break;
-        size_t size = 0;
-        std::string why;
-        if (!api_sat_size(data.data() + at, data.size() - at, size, &why)) {
-            if (!any) first = outcome(BAD_ARGUMENT, why);
-            break;
-        }
-        ENTITY_LIST list;
-        const outcome r = api_restore_entity_list(data.data() + at, size, list);
-        if (!r.ok()) {
-            if (!any) first = r;
-            break;
-        }
-        any = true;
-        GEI_UnitScale(&list);
-        for (int i = 0; i < list.count(); ++i)
-            all.add(list[i]);
-        at += size;
-    }
-    return any;
-}
-
 } // namespace
 
-short GEI_WriteSAT(long file, short allCurves, short text_form, short mode, unsigned major,
-                   unsigned minor, long count, short curvesAsWire, short colour, short unitScale,
-                   short displayOnly) {
-    (void)count, (void)curvesAsWire;
-    if (!FILEIO_File(file) || !thelist) return 0;
+namespace {
+
+// What one export takes and how (the arguments of GEI_WriteSAT).
+struct SatExport {
+    short allCurves = 1, text = 1, mode = 1;
+    unsigned major = 0, minor = 0;
+    long count = 0;
+    short curvesAsWire = 0, colour = 1, unitScale = 0, displayOnly = 0;
+};
+
+// The SAT data of the entities as the export takes them: the modeler objects first, then with
+// allCurves the other curves as edges and the points as lone vertices. False when nothing was
+// taken or the save failed (reported).
+bool export_sat(const std::vector<EntData*>& entities, const SatExport& x,
+                std::vector<unsigned char>& data) {
+    const std::string label = text(3, "Writing the SAT file...");
+    const long total = 2 * x.count;
+    long index = 0;
     std::vector<saved_entity> list;
-    for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
-        EntData* e = el->Data();
-        if (!FileThisEntity(e, mode)) continue;
-        if (displayOnly && !FileThisEntity(e, 4)) continue;
-        collect(e, list, colour);
+    std::vector<ENTITY*> made; // made for the export, deleted after it
+    for (EntData* e : entities) {
+        PROMPT_ShowStatus(1, label.c_str(), total, 10, index++);
+        if (!FileThisEntity(e, x.mode) || (x.displayOnly && !FileThisEntity(e, 4))) continue;
+        GEI_AddSavedEntity(e, list, made, x.curvesAsWire, x.colour);
     }
-    // With allCurves, the other curve entities go in as edges made for the export.
-    std::vector<ENTITY*> made;
-    for (EntListElement* el = allCurves ? thelist->GetFirst() : nullptr; el; el = el->Next()) {
-        EntData* e = el->Data();
-        if (!FileThisEntity(e, mode) || (displayOnly && !FileThisEntity(e, 4))) continue;
-        if (e->m_flags.type == ENT_ACURVE || e->m_flags.type == ENT_POINT ||
-            e->ClassType() != ENT_CLASS_CURVE)
-            continue;
-        EDGE* edge = nullptr;
-        if (!GEI_KVOToEdge(e, edge) || !edge) continue;
+    for (size_t k = 0; x.allCurves && k < entities.size(); ++k) {
+        EntData* e = entities[k];
+        PROMPT_ShowStatus(1, label.c_str(), total, 10, index++);
+        if (e->m_flags.type == ENT_ACURVE || !FileThisEntity(e, x.mode)) continue;
         ENTITY* owner = nullptr;
-        if (!api_get_owner(edge, owner).ok() || !owner) continue;
+        if (e->ClassType() == ENT_POINT) {
+            BODY* point = nullptr;
+            if (e->m_flags.subtype != kPointMarker || !e->m_pts || e->NumDefPts < 1 ||
+                !GEI_PointToWire(e->m_pts[0], point) || !point)
+                continue;
+            owner = point;
+        } else if (e->ClassType() == ENT_CLASS_CURVE) {
+            EDGE* edge = nullptr;
+            if (!GEI_KVOToEdge(e, edge) || !edge) continue;
+            if (!api_get_owner(edge, owner).ok() || !owner) owner = edge;
+        } else {
+            continue;
+        }
         made.push_back(owner);
         list.push_back(saved_entity{owner, {}});
-        if (colour) list.back().records.push_back(colour_record(e));
+        if (x.colour) list.back().records.push_back(colour_record(e));
     }
-    if (list.empty()) return 0;
+    if (x.allCurves) PROMPT_ClearStatus(1);
+    auto release = [&] {
+        for (ENTITY* e : made)
+            api_del_entity(e);
+    };
+    if (list.empty()) {
+        release();
+        return false;
+    }
     GEI_SetApplicationFileInfo();
-    GEI_SetSATVersion(major, minor);
-    // Scaled geometry goes into copies; the drawing's bodies stay as they are.
-    const UnitTable unit = unitScale ? display_unit() : UnitTable{1.0, kUnitsMM};
-    std::vector<BODY*> copies;
+    GEI_SetSATVersion(x.major, x.minor);
+    // Scaled geometry goes into copies; the drawing's bodies stay as they are. (This layer makes
+    // no law surfaces, so no version needs them simplified.)
+    const UnitTable unit = x.unitScale ? display_unit() : UnitTable{1.0, kUnitsMM};
+    std::vector<ENTITY*> copies;
     outcome r;
     if (unit.factor != 1.0) {
         for (saved_entity& s : list) {
@@ -235,30 +223,64 @@ short GEI_WriteSAT(long file, short allCurves, short text_form, short mode, unsi
                 if (!r.ok()) break;
                 continue;
             }
-            BODY* copy = nullptr;
-            r = api_copy_body(static_cast<BODY*>(s.entity), copy);
+            ENTITY* copy = nullptr;
+            if (is_BODY(s.entity)) {
+                BODY* b = nullptr;
+                r = api_copy_body(static_cast<BODY*>(s.entity), b);
+                copy = b;
+            } else {
+                EDGE* e = nullptr;
+                r = api_edge(static_cast<EDGE*>(s.entity), e);
+                copy = e;
+            }
             if (!r.ok()) break;
             copies.push_back(copy);
             r = api_apply_transf(copy, scale_transf(unit.factor));
             if (!r.ok()) break;
             s.entity = copy;
         }
+    } else if (x.displayOnly) {
+        // Simplified, with their placement folded into their geometry: the drawing's own bodies.
+        for (saved_entity& s : list) {
+            if (!is_BODY(s.entity)) continue;
+            BODY* b = static_cast<BODY*>(s.entity);
+            api_simplify_body(b);
+            api_change_body_trans(b, nullptr);
+        }
     }
-    std::vector<unsigned char> data;
     if (r.ok()) {
         GEI_SetSATUnits(unit.units);
-        r = api_save_entities_sat(list, text_form == 0, data);
+        r = api_save_entities_sat(list, x.text == 0, data);
         GEI_SetSATUnits(kUnitsMM);
     }
-    for (BODY* c : copies)
+    for (ENTITY* c : copies)
         api_del_entity(c);
-    for (ENTITY* e : made)
-        api_del_entity(e);
+    release();
     GEI_SetApplicationFileInfo();
     if (!r.ok()) {
         ReportError(r, nullptr, nullptr);
-        return 0;
+        return false;
     }
+    return true;
+}
+
+std::vector<EntData*> drawing_entities() {
+    std::vector<EntData*> out;
+    for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next())
+        if (EntData* e = el->Data()) out.push_back(e);
+    return out;
+}
+
+} // namespace
+
+short GEI_WriteSAT(long file, short allCurves, short text_form, short mode, unsigned major,
+                   unsigned minor, long count, short curvesAsWire, short colour, short unitScale,
+                   short displayOnly) {
+    if (!FILEIO_File(file) || !thelist) return 0;
+    const SatExport x{allCurves, text_form,    mode,   major,     minor,
+                      count,     curvesAsWire, colour, unitScale, displayOnly};
+    std::vector<unsigned char> data;
+    if (!export_sat(drawing_entities(), x, data)) return 0;
     FILEIO_write_rawdata(file, 4, data.data(), long(data.size()));
     return std::ferror(FILEIO_File(file)) == 0 ? 1 : 0;
 }
@@ -308,12 +330,21 @@ short GEI_GetEntFromBody(ENTITY* entity, SolidClass** solid, ASurfClass** surfac
 
 namespace {
 
-// A curve entity of each edge, coloured from it; how many were made.
+// The curve display resolution of the preferences.
+unsigned char curve_resolution() {
+    return prefs ? PREFS_DisplayPrefs().GetETypeResolution(1, 0) : 2;
+}
+
+// A curve entity of each edge, where its body places it, coloured from it; how many were made.
 int curves_of(const ENTITY_LIST& edges) {
     int made = 0;
+    const unsigned char resolution = curve_resolution();
     for (int i = 0; i < edges.count(); ++i) {
         EntData* curve = nullptr;
-        if (GEI_ConvertEdge(static_cast<EDGE*>(edges[i]), nullptr, 3, 2, &curve) && curve) {
+        SPAtransf placed;
+        GEI_GetXForm(edges[i], &placed);
+        if (GEI_ConvertEdge(static_cast<EDGE*>(edges[i]), &placed, 3, resolution, &curve) &&
+            curve) {
             GEI_SetEntDataColor(edges[i], curve);
             insert(curve);
             ++made;
@@ -322,13 +353,16 @@ int curves_of(const ENTITY_LIST& edges) {
     return made;
 }
 
-// A point entity at each vertex; how many were made.
+// A point entity at each vertex, where its body places it, coloured from it; how many were made.
 int points_of(const ENTITY_LIST& vertices) {
     int made = 0;
     for (int i = 0; i < vertices.count(); ++i) {
-        const SPAposition p = static_cast<VERTEX*>(vertices[i])->position();
+        SPAtransf placed;
+        GEI_GetXForm(vertices[i], &placed);
+        const SPAposition p = static_cast<VERTEX*>(vertices[i])->position() * placed;
         PointClass* point = nullptr;
-        if (pw_Point(Pt3D(p.x(), p.y(), p.z()), &point) == 0 && point) {
+        if (pw_Point(PosPt(p), &point) == 0 && point) {
+            GEI_SetEntDataColor(vertices[i], point);
             insert(point);
             ++made;
         }
@@ -350,6 +384,7 @@ int surfaces_of(const ENTITY_LIST& faces) {
         GEI_SetEntDataColor(face, a);
         GEI_AssignBody(a, sheet, 0);
         a->m_flags.SetSubType(kModelerSurface);
+        a->Regen();
         insert(a);
         if (group) pw_GroupAdd(a, group);
         ++made;
@@ -392,7 +427,17 @@ short AddNewEntity(ENTITY* entity, short reid) {
     if (is_VERTEX(entity)) return points_of(one) ? 1 : 0;
     if (!is_BODY(entity)) return 0;
     BODY* body = static_cast<BODY*>(entity);
-    if (reid) GEI_SetEdgeFaceID(body, 1);
+    if (reid) {
+        // Numbered as a solid numbers a body it is given, then taken on as a copy of itself.
+        SolidClass numbering;
+        GEI_AssignBody(&numbering, body, 0);
+        GEI_SetEntity(&numbering, nullptr);
+        BODY* copy = nullptr;
+        if (api_copy_body(body, copy).ok() && copy) {
+            api_del_entity(body);
+            body = copy;
+        }
+    }
     ENTITY_LIST lumps, faces, edges, vertices;
     api_get_lumps(body, lumps);
     api_get_faces(body, faces);
@@ -404,6 +449,7 @@ short AddNewEntity(ENTITY* entity, short reid) {
         GEI_AssignBody(s, body, 0);
         s->m_flags.SetSubType(kBareBody);
         insert(s);
+        s->SetEdgeFaceIds(0);
         return 1;
     }
     // What else the body holds becomes entities of its own; the body itself goes.
@@ -420,7 +466,8 @@ short AddNewEntity(ENTITY* entity, short reid) {
 
 short GEI_ImportSAT(FileNameSpec& spec, short reid) {
     if (!spec.name[0]) return 0;
-    PROMPT_Message(4, 0, text(11, "Reading the SAT file...").c_str());
+    const std::string reading = text(11, "Reading the SAT file...");
+    PROMPT_Message(4, 0, reading.c_str());
     std::vector<unsigned char> data;
     std::string why;
     // Every line end reads as it is: the file is read where it lies, never copied.
@@ -429,19 +476,50 @@ short GEI_ImportSAT(FileNameSpec& spec, short reid) {
         ReportError(outcome(API_FAILED, why), nullptr, why.c_str());
         return 0;
     }
-    ENTITY_LIST restored;
+    PROMPT_ShowStatus(1, reading.c_str(), 10, 10, 0);
+    const std::string item = text(12, "Entity");
+    // One list after the other until one cannot be read; the reading command's undo step
+    // records what is made.
+    size_t at = 0;
+    bool any = false;
     outcome first;
-    if (!restore_all(data, restored, first)) {
+    long total = 0;
+    int made = 0;
+    while (at < data.size()) {
+        while (at < data.size() && std::isspace(data[at]))
+            ++at;
+        if (at >= data.size()) break;
+        size_t size = 0;
+        if (!api_sat_size(data.data() + at, data.size() - at, size, &why)) {
+            if (!any) first = outcome(BAD_ARGUMENT, why);
+            break;
+        }
+        ENTITY_LIST list;
+        const outcome r = api_restore_entity_list(data.data() + at, size, list);
+        if (!r.ok()) {
+            if (!any) first = r;
+            break;
+        }
+        any = true;
+        GEI_UnitScale(&list);
+        total += list.count();
+        PROMPT_ShowStatus(1, item.c_str(), 10, 10, total);
+        for (int i = 0; i < list.count(); ++i) {
+            char said[300];
+            std::snprintf(said, sizeof said, "%s_%ld", item.c_str(), long(i));
+            PROMPT_Message(4, 0, said);
+            made += AddNewEntity(list[i], reid);
+        }
+        at += size;
+    }
+    if (!any) {
         GEI_SetSATUnits(kUnitsMM);
         PROMPT_Message(4, 0, text(10, "Nothing could be read from the SAT file.").c_str());
-        ReportError(first, nullptr, nullptr);
         PROMPT_Message(4, 0, "");
+        PROMPT_ClearStatus(1);
+        ReportError(first, nullptr, nullptr);
         return 0;
     }
-    // The reading command's undo step records what is made.
-    int made = 0;
-    for (int i = 0; i < restored.count(); ++i)
-        made += AddNewEntity(restored[i], reid);
     if (!api_restore_refusals().empty()) {
         std::string said;
         for (const std::string& s : api_restore_refusals())
@@ -450,6 +528,7 @@ short GEI_ImportSAT(FileNameSpec& spec, short reid) {
     }
     GEI_SetApplicationFileInfo();
     PROMPT_Message(4, 0, "");
+    PROMPT_ClearStatus(1);
     return made ? 1 : 0;
 }
 
@@ -478,23 +557,37 @@ short GEI_SaveEntData(const char* path, EntData* entity, bool unused, unsigned m
                       unsigned minor) {
     (void)unused;
     if (!path || !entity) return 0;
-    std::vector<saved_entity> list;
-    collect(entity, list, 1);
-    if (list.empty()) return 0;
-    GEI_SetApplicationFileInfo();
-    GEI_SetSATVersion(major, minor);
+    // The entity alone, as the whole drawing would be written, curves as wire bodies.
+    SatExport x;
+    x.major = major;
+    x.minor = minor;
+    x.count = 1;
+    x.curvesAsWire = 1;
     std::vector<unsigned char> data;
-    const outcome r = api_save_entities_sat(list, false, data);
-    GEI_SetApplicationFileInfo();
+    if (!export_sat({entity}, x, data)) return 0;
     std::string why;
-    if (!r.ok()) {
-        ReportError(r, entity, nullptr);
-        return 0;
-    }
     if (!write_replacing(path, data, why)) {
         ReportError(outcome(API_FAILED, why), entity, why.c_str());
         return 0;
     }
+    // A variable blend surface, which other readers do not know, goes out as splines instead.
+    // (This layer writes every surface outside its subset as a spline: kept for data that
+    // carries one all the same.)
+    const std::string sat(data.begin(), data.end());
+    std::istringstream lines(sat);
+    bool blend = false;
+    for (std::string line; !blend && std::getline(lines, line);)
+        blend = line.size() <= 512 && line.find("spline-surface") != std::string::npos &&
+                line.find("varblndsur") != std::string::npos;
+    if (!blend) return 1;
+    Matrix4 identity;
+    EntData* copy = entity->Copy(identity);
+    if (!copy) return 1;
+    std::vector<unsigned char> splines;
+    x.mode = 4;
+    if (GEI_ConvertToSpline(copy) && export_sat({copy}, x, splines))
+        write_replacing(path, splines, why);
+    GEI_DeleteCurveEntity(copy);
     return 1;
 }
 

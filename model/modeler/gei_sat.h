@@ -11,17 +11,20 @@ class FileNameSpec;
 class SolidClass;
 
 // Writes the drawing's modeler objects at the file's position (mode as FileThisEntity; with
-// displayOnly only what is displayable). unitScale writes the geometry in the display unit with
-// the matching SAT units; the drawing's own bodies never change (the scaled ones are copies).
-// 1 when something was written; 0 when there was nothing to write or the save failed
-// (reported). With allCurves the other curve entities go in as edges (points do not).
+// displayOnly only what is displayable, its bodies simplified with their placement folded in),
+// modeler curves as wire bodies with curvesAsWire, with a progress display. unitScale writes the
+// geometry in the display unit with the matching SAT units; the drawing's bodies keep their size
+// (the scaled ones are copies). 1 when something was written; 0 when there was nothing to write
+// or the save failed (reported). With allCurves the other curve entities go in as edges and the
+// points as lone vertices.
 short GEI_WriteSAT(long file, short allCurves, short text, short mode, unsigned major,
                    unsigned minor, long count, short curvesAsWire, short colour, short unitScale,
                    short displayOnly);
 
 // File mode of GEI_ReadSAT: imports the SAT file named by spec into the drawing (one undo step
-// removes what it made). Every line end reads as it is; nothing is copied beside the file. A
-// file that cannot be opened or read says why. 1 when anything was made.
+// removes what it made), with a progress display. Every line end reads as it is; nothing is
+// copied beside the file. A file that cannot be opened or read says why. 1 when anything was
+// made.
 short GEI_ImportSAT(FileNameSpec& spec, short reid);
 
 // Scales a restored list to inches from the units its header gave.
@@ -42,7 +45,8 @@ short GEI_GetEntFromBody(ENTITY* entity, SolidClass** solid, ASurfClass** surfac
 // Reads one body from a SAT text file and wraps it as GEI_GetEntFromBody does.
 short GEI_ReadEntFromSAT(FileNameSpec* spec, SolidClass** solid, ASurfClass** surface,
                          ACurveClass** curve);
-// Saves one entity's object as a SAT file (written beside the path and renamed over it).
+// Saves one entity as a SAT file, as the whole drawing would be written with curves as wire
+// bodies (written beside the path and renamed over it).
 short GEI_SaveEntData(const char* path, EntData* entity, bool unused, unsigned major,
                       unsigned minor);
 // Debug saves as SAT text; a failed save is reported.

@@ -14,19 +14,26 @@
 #include "foundation/kernel/bracket.h"
 #include "foundation/kernel/curve.h"
 #include "foundation/kernel/topology.h"
+#include "model/annotations/dcmsketch.h"
 #include "model/annotations/group.h"
 #include "model/annotations/poly.h"
+#include "model/curves/bezu.h"
 #include "model/curves/circle.h"
 #include "model/curves/conic.h"
 #include "model/curves/curveutil.h"
 #include "model/entities/entlist.h"
 #include "model/entities/linkmgr.h"
 #include "model/modeler/gei_binding.h"
+#include "model/modeler/gei_body_utils.h"
 #include "model/modeler/gei_curve_util.h"
 #include "model/modeler/gei_ellipse_edges.h"
 #include "model/modeler/gei_session.h"
 #include "model/modeler/gei_spline_edges.h"
 #include "model/modeler/gei_values.h"
+#include "model/modeler/prof_builder.h"
+#include "model/solids/solidsubtypes.h"
+#include "model/surfaces/ssurf.h"
+#include "model/surfaces/surfsubtypes.h"
 
 namespace {
 
@@ -89,7 +96,18 @@ short chain_to_wire(kvoList& curves, short wire, EDGE*& edge, BODY*& body) {
             return 1;
         }
     }
-    // Covering the edges into a sheet is not available yet; the wire's failure stands.
+    // Edges that do not join into a wire may still cover a planar region.
+    std::vector<EDGE*> again = edges_of(curves);
+    ENTITY_LIST listed;
+    for (EDGE* e : again)
+        listed.add(e);
+    BODY* sheet = nullptr;
+    const short covered = BodyFromEdges(listed, &sheet) && sheet ? 1 : 0;
+    delete_edges(again);
+    if (covered) {
+        body = sheet;
+        return 1;
+    }
     return failed(r);
 }
 
@@ -184,14 +202,41 @@ short polygon_to_wire(EntData* polygon, BODY*& body) {
 }
 
 short surface_to_wire(EntData* surface, BODY*& body) {
+    if (!GEI_GetEntity(surface)) {
+        // A surface without a body of its own first gets the planar one its curves and points
+        // (its sketch parents) bound.
+        kvoList parents;
+        EntData* parent = nullptr;
+        for (long n = 1; LINK_GetPLink(surface->m_links, LINK_SKETCH, n, &parent); ++n) {
+            if (!parent || parent->m_flags.IsDeleted(255)) continue;
+            if (parent->ClassType() == ENT_CLASS_CURVE || parent->m_flags.type == ENT_POINT)
+                parents.Add(parent);
+        }
+        ASurfClass temporary;
+        temporary.m_flags.SetSubType(kASurfProfile);
+        long count = 0;
+        BODY* made = nullptr;
+        if (parents.Qty() > 0 && PROF_MakePlanarSurface(&parents, &temporary, &count, 0) &&
+            GEI_CopyBody(&temporary, &made) && made)
+            GEI_AssignBody(surface, made, 0);
+        GEI_Delete(&temporary);
+    }
     BODY* copy = nullptr;
     if (GEI_CopyBody(surface, &copy) && copy) {
         body = copy;
         return 1;
     }
-    // A surface without a body of its own would get one from the profile builder, which is not
-    // available yet.
     return 0;
+}
+
+// The sketch's curves as one wire, as a group's are.
+short sketch_to_wire(EntData* sketch, BODY*& body) {
+    kvoList curves;
+    DCM_GetSketchCurves(sketch, &curves);
+    EDGE* edge = nullptr;
+    const short made = chain_to_wire(curves, 1, edge, body);
+    if (!body) GEI_DeleteObject(edge);
+    return made && body ? 1 : 0;
 }
 
 // The ellipse a circle's shadow edge is made of (unless it is a three-point arc): its centre,
@@ -475,7 +520,8 @@ short GEI_KVOToEdge(EntData* entity, EDGE*& edge) {
         } else if (subtype == 1) {
             result = KVOBSplineToWire(curve, 0, edge, body);
         } else if (subtype == 4) {
-            // Its own NURBS curve; making one from its points belongs to the curve entities.
+            // Its own NURBS curve, made from its points when it has none yet.
+            if (!GEI_GetEntity(entity)) BEZU_NurbFromBezierPts(curve);
             EDGE* own = GEI_FirstEdge(GEI_GetEntity(entity));
             result = own && api_edge(own, edge).ok() ? 1 : 0;
         }
@@ -499,9 +545,9 @@ short GEI_KVOToWire(EntData* entity, BODY*& body) {
     const unsigned char subtype = entity->m_flags.IsSubType(255);
     switch (entity->m_flags.type) {
     case ENT_SOLID:
-        // A sketch (subtype 237) is a wire of its curves, which come from sketch mode; that is
-        // not available yet.
-        return 0;
+        if (subtype != kSolidSketch) return 0;
+        sketch_to_wire(entity, made);
+        break;
     case ENT_POLY:
         polygon_to_wire(entity, made);
         break;

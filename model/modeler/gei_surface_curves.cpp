@@ -10,6 +10,8 @@
 
 #include "foundation/base/kvolist.h"
 #include "foundation/geometry/geomu.h"
+#include "foundation/geometry/mat.h"
+#include "foundation/geometry/matrix4.h"
 #include "foundation/kernel/api_booleans.h"
 #include "foundation/kernel/api_query.h"
 #include "foundation/kernel/api_skin.h"
@@ -20,12 +22,14 @@
 #include "foundation/kernel/topology.h"
 #include "foundation/strings/stringids.h"
 #include "model/curves/circle.h"
+#include "model/curves/crvfit.h"
 #include "model/curves/curve.h"
 #include "model/curves/curveisect.h"
 #include "model/curves/line.h"
 #include "model/entities/enttypes.h"
 #include "model/entities/linkmgr.h"
 #include "model/geometry/geomu_entity.h"
+#include "model/geometry/v3view.h"
 #include "model/modeler/gei_curve_util.h"
 #include "model/modeler/gei_edge_queries.h"
 #include "model/modeler/gei_edges_to_curves.h"
@@ -48,7 +52,6 @@ constexpr long kMaxSweepEdges = 200;
 constexpr int kMaxAxisHits = 10;
 constexpr unsigned kCrossesAxisText = kStr39_ProfileCrossesAxisOf;
 constexpr unsigned kCrossesAxisTitle = kStr40_Revolve;
-constexpr int kDraftSamples = 33;
 
 double Value(const ASurfClass* s, int i) {
     return s->m_constructDoubles[i - 1];
@@ -305,40 +308,65 @@ short GEI_Sweep2Pts(kvoList* curves, ASurfClass* surface) {
     return 1;
 }
 
+short GetDraftPoint(double t, CrvRules* rules, Pt3D* point, Pt3D*) {
+    auto* surface = rules ? static_cast<EntData*>(rules->ent0) : nullptr;
+    auto* guide = rules ? dynamic_cast<CurveClass*>(static_cast<EntData*>(rules->ent1)) : nullptr;
+    if (!surface || !guide) return 0;
+    Pt3D c, d;
+    if (!guide->CalcOnePoint(2, t, &c, &d)) return 0;
+    Pt3D S, du, dv;
+    if (!GEI_SurfaceDerivatives(surface, c, &S, &du, &dv)) return 0;
+    Pt3D f = (du ^ dv) ^ d;
+    if (rules->useSurfaceDir) {
+        du.normalize();
+        dv.normalize();
+        d.normalize();
+        f = std::fabs(Dot(d, du)) < std::fabs(Dot(d, dv)) ? du : dv;
+    }
+    // Multiplying sets the length.
+    Pt3D draft = S + f * rules->val1;
+    if (rules->val0 != 0.0) {
+        Matrix4 turn;
+        MAT_RotateArbAxis(S, d, rules->val0, &turn);
+        draft = draft * turn;
+    }
+    if (point) *point = draft;
+    // Neighbouring draft lines that cross make a surface that folds over itself.
+    const bool previous = (rules->vec1 - rules->vec0).length() > 0.0;
+    if (previous && std::fabs(rules->val2 - t) < 0.01) {
+        Pt3D lines[4] = {S, draft, rules->vec0, rules->vec1};
+        Pt3D at;
+        if (V3Intersect(lines, &at, nullptr, 0, 0, 1e-5)) return 0;
+    }
+    rules->val2 = t;
+    rules->vec0 = S;
+    rules->vec1 = draft;
+    return 1;
+}
+
 short CRVFit_DraftCurve(EntData* surface, EntData* guide, double angle, double length,
                         short isoFlag, CurveClass** result) {
     if (result) *result = nullptr;
-    auto* curve = dynamic_cast<CurveClass*>(guide);
-    if (!surface || !curve || !result) return 0;
-    std::vector<Pt3D> pts(kDraftSamples + 2);
-    const double turn = angle * kDegrees;
-    for (int k = 0; k < kDraftSamples; ++k) {
-        Pt3D p, t;
-        if (!curve->CalcOnePoint(2, double(k) / (kDraftSamples - 1), &p, &t) || !t.normalize())
-            return 0;
-        Pt3D foot, du, dv;
-        if (!GEI_SurfaceDerivatives(surface, p, &foot, &du, &dv)) return 0;
-        Pt3D n = du ^ dv;
-        if (!n.normalize()) return 0;
-        Pt3D across;
-        if (isoFlag) {
-            // The parameter direction that runs most across the guide.
-            Pt3D a = du, b = dv;
-            a.normalize();
-            b.normalize();
-            across = std::fabs(Dot(a, t)) <= std::fabs(Dot(b, t)) ? a : b;
-            across = across - t * Dot(across, t);
-        } else {
-            across = n ^ t;
-        }
-        if (!across.normalize()) return 0;
-        if (turn != 0.0) across = across * std::cos(turn) + (t ^ across) * std::sin(turn);
-        pts[size_t(k)] = p + across * length;
-    }
-    CurveClass* made = nullptr;
-    if (!CURVE_MakeSplineCurve(pts.data(), kDraftSamples, 1, &made) || !made) return 0;
-    *result = made;
-    return 1;
+    if (!surface || !dynamic_cast<CurveClass*>(guide) || !result) return 0;
+    CrvRules rules;
+    rules.ent0 = surface;
+    rules.ent1 = guide;
+    rules.val0 = angle;
+    rules.val1 = length;
+    rules.useSurfaceDir = isoFlag;
+    rules.tolerance = 0.005;
+    return CRVFit_FitRule(rules, GetDraftPoint, result);
+}
+
+short CRVFit_ProjectSkinCurves(EntData* surface, EntData* guide, CurveClass** out) {
+    if (!out) return 0;
+    out[0] = out[1] = nullptr;
+    // Two short draft lines tilted a degree to either side, each from fresh work arrays.
+    short made = 1;
+    for (int side = 0; side < 2; ++side)
+        if (!CRVFit_DraftCurve(surface, guide, side == 0 ? 1.0 : -1.0, 0.01, 0, &out[side]))
+            made = 0;
+    return made;
 }
 
 short GEI_DraftSurface(EntData* source, EntData* guide, long guideEdgeId, double length,

@@ -43,3 +43,12 @@ short GEI_LatheSurface(EntData* profile, ASurfClass* surface);
 // 1 with the new curve (the caller's), 0 when the surface cannot be queried along the guide.
 short CRVFit_DraftCurve(EntData* surface, EntData* guide, double angle, double length,
                         short isoFlag, CurveClass** result);
+// The two draft curves of a skin's guide over the surface, 0.01 long and tilted one degree to
+// either side (out[0] +1, out[1] -1); 1 only when both were made.
+short CRVFit_ProjectSkinCurves(EntData* surface, EntData* guide, CurveClass** out);
+// The draft evaluator of those fits (ent0 the surface, ent1 the guide, val0 the turn in
+// degrees, val1 the length, useSurfaceDir the iso flag): the draft point at t; it fails where
+// the draft line crosses the one evaluated just before near the same parameter (kept in val2,
+// vec0, vec1).
+struct CrvRules;
+short GetDraftPoint(double t, CrvRules* rules, Pt3D* point, Pt3D* tangent);

@@ -33,8 +33,9 @@ BODY* BodyOf(EntData* e) {
     return is_BODY(object) ? static_cast<BODY*>(object) : nullptr;
 }
 
-// The face of the body nearest p, with the foot's surface parameters.
-FACE* Closest(BODY* body, const SPAposition& p, SPApar_pos* uv) {
+// The face of the body nearest p, with the foot's surface parameters (and the foot itself).
+FACE* Closest(BODY* body, const SPAposition& p, SPApar_pos* uv,
+              SPAposition* nearestFoot = nullptr) {
     ENTITY_LIST faces;
     if (!body || !api_get_faces(body, faces).ok()) return nullptr;
     FACE* best = nullptr;
@@ -48,6 +49,7 @@ FACE* Closest(BODY* body, const SPAposition& p, SPApar_pos* uv) {
         best = f;
         nearest = d;
         *uv = at;
+        if (nearestFoot) *nearestFoot = foot;
     }
     return best;
 }
@@ -164,7 +166,37 @@ short IsoDirection(BODY* body, CurveClass* curve) {
     return direction;
 }
 
+// The evaluator of the nearest-point projection: ent0 the surface, ent1 the curve; the point of
+// the surface nearest the curve's point at t (the tangent is not given).
+short GetMinDistCurveOnSurface(double t, CrvRules* rules, Pt3D* point, Pt3D*) {
+    BODY* body = BodyOf(static_cast<EntData*>(rules->ent0));
+    auto* source = static_cast<CurveClass*>(rules->ent1);
+    if (!body || !source) return 0;
+    Pt3D p;
+    if (!source->CalcOnePoint(1, t, &p, nullptr)) return 0;
+    SPApar_pos uv;
+    SPAposition foot;
+    if (!Closest(body, PtPos(p), &uv, &foot)) return 0;
+    if (point) *point = PosPt(foot);
+    return 1;
+}
+
 } // namespace
+
+short CRVFit_ProjectMinDist(EntData* surface, EntData* curve, CurveClass** out) {
+    if (out) *out = nullptr;
+    auto* c = dynamic_cast<CurveClass*>(curve);
+    if (!c || !BodyOf(surface) || !out) return 0;
+    CrvRules rules;
+    rules.ent0 = surface;
+    rules.ent1 = c;
+    rules.val1 = 0;
+    rules.tolerance = 0.001;
+    rules.useEndSlopes = 0;
+    if (!CRVFit_FitRule(rules, GetMinDistCurveOnSurface, out) || !*out) return 0;
+    (*out)->Regen();
+    return 1;
+}
 
 short CRVFit_OffsetCurveOnSurface(EntData* surface, EntData* curve, double distance,
                                   CurveClass** out) {

@@ -13,3 +13,7 @@ class EntData;
 // missing, or the distance leaves the surface somewhere along the curve.
 short CRVFit_OffsetCurveOnSurface(EntData* surface, EntData* curve, double distance,
                                   CurveClass** out);
+// The curve projected onto the surface point by point (each point of the curve to the nearest
+// point of the surface), fitted within 0.001 as a new curve in *out (the caller's), regenerated.
+// 0 (and a null output) when the surface or the curve is missing or no curve could be fitted.
+short CRVFit_ProjectMinDist(EntData* surface, EntData* curve, CurveClass** out);

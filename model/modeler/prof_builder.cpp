@@ -10,6 +10,7 @@
 #include "foundation/geometry/matrix4.h"
 #include "foundation/geometry/pt3d.h"
 #include "foundation/geometry/v3.h"
+#include "foundation/ui/prompt.h"
 #include "model/annotations/group.h"
 #include "model/curves/circle.h"
 #include "model/curves/crvfit.h"
@@ -134,6 +135,14 @@ template <class Gap> short ClosureWalk(kvoList* curves, kvoList* closed, Gap& on
     return result;
 }
 
+// Moves one defining point of the curve onto p, recorded for undo; the curve regenerates.
+void MovePoint(CurveClass* n, long i, const Pt3D& p) {
+    if (!n->m_pts || i < 0 || i >= n->NumDefPts) return;
+    n->Undo(UNDO_PTS, UNDO_FLG_NONE);
+    n->m_pts[i] = p;
+    n->Regen();
+}
+
 // Moves the end (start or end) of n onto p, recorded for undo; n regenerates.
 void MoveEnd(CurveClass* n, bool start, const Pt3D& p) {
     const int type = n->m_flags.type;
@@ -170,7 +179,20 @@ void SnapJoints(kvoList& chain) {
                              (ce - me).length()};
         const int k = static_cast<int>(std::min_element(d, d + 4) - d);
         if (!(d[k] > 0 && d[k] < kSnapTolerance)) continue;
-        MoveEnd(m, k == 0 || k == 2, k < 2 ? cs : ce);
+        const bool startOfM = k == 0 || k == 2;
+        const Pt3D& onC = k < 2 ? cs : ce;
+        // An arc by its centre keeps its end as its third point: moving that point (or a line
+        // onto it) keeps the arc's centre where it was.
+        const unsigned char sub = m->m_flags.subtype;
+        if (!startOfM && m->m_flags.type == ENT_CIRCLE && (sub == 6 || sub == 9) && m->m_pts &&
+            m->NumDefPts > 2) {
+            if (c->m_flags.type == ENT_LINE)
+                MoveEnd(c, k < 2, m->m_pts[2]);
+            else
+                MovePoint(m, 2, onC);
+            continue;
+        }
+        MoveEnd(m, startOfM, onC);
     }
 }
 
@@ -249,6 +271,7 @@ short PROF_SortAllCurveChains(kvoList* curves, kvoList* chains, short* count, sh
         while (chains->Qty() <= *count)
             chains->Add(new kvoList());
         auto* kept = static_cast<kvoList*>(chains->Data(*count));
+        PROMPT_ShowStatus(3, nullptr, 0, 0, 0);
         kvoList chain;
         if (!CURVE_SortList(&pool, &chain, tol, 1) || chain.Qty() == 0) break;
         if (snap) SnapJoints(chain);
@@ -298,6 +321,7 @@ short PROF_MakePlanarSurface(kvoList* curves, EntData* surface, long* out, short
     }
     std::vector<EntData*> faces, made;
     auto addChain = [&](kvoList* chain) {
+        PROMPT_ShowStatus(3, nullptr, 0, 0, 0);
         auto* first = static_cast<EntData*>(chain->Data(0));
         if (chain->Qty() == 1 && first && first->m_flags.type == ENT_ASURF) {
             faces.push_back(first);
@@ -322,7 +346,8 @@ short PROF_MakePlanarSurface(kvoList* curves, EntData* surface, long* out, short
     std::vector<EntData*> work = faces;
     const size_t n = work.size();
     for (int round = 0; round < 3; ++round)
-        for (size_t a = 0; a < n; ++a)
+        for (size_t a = 0; a < n; ++a) {
+            PROMPT_ShowStatus(3, nullptr, 0, 0, 0);
             for (size_t b = 0; b < n && work[a]; ++b) {
                 if (a == b || !work[b]) continue;
                 short relation = -1;
@@ -331,6 +356,7 @@ short PROF_MakePlanarSurface(kvoList* curves, EntData* surface, long* out, short
                 if (round < 2 && relation != wanted) continue;
                 if (GEI_2DBoolean(work[a], work[b], round == 0 ? 1 : 0, work[a])) work[b] = nullptr;
             }
+        }
     EntData* result = nullptr;
     for (EntData* f : work)
         if (f) result = f;

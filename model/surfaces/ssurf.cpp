@@ -3,14 +3,18 @@
 
 #include "model/surfaces/ssurf.h"
 
+#include "foundation/base/kvolist.h"
+#include "model/entities/entsnap.h"
 #include "model/entities/entutil.h"
 #include "model/entities/linkmgr.h"
 #include "model/entities/stringtext.h"
 #include "model/globals/globals.h"
+#include "model/instances/inst.h"
 #include "model/instances/instname.h"
 #include "model/modeler/gei_binding.h"
 #include "model/modeler/gei_face_queries.h"
 #include "model/modeler/gei_facets.h"
+#include "model/modeler/gei_imprint.h"
 #include "model/modeler/gei_nurbs_surfaces.h"
 #include "model/modeler/gei_pid.h"
 #include "model/modeler/gei_planar_faces.h"
@@ -39,14 +43,60 @@ struct KindName {
     unsigned id;
 };
 constexpr KindName kKindNames[] = {
-    {10, 3864},  {11, 4707},  {12, 3865}, {13, 3866}, {14, 3860},  {15, 3892},  {16, 3895},
-    {17, 3893},  {20, 3867},  {21, 3869}, {23, 3870}, {24, 3873},  {25, 3887},  {26, 3894},
-    {27, 3886},  {28, 3871},  {29, 3874}, {30, 3888}, {31, 3872},  {32, 3868},  {33, 3875},
-    {34, 3876},  {35, 3877},  {36, 3878}, {50, 3879}, {51, 3880},  {52, 3881},  {53, 3882},
-    {55, 3883},  {56, 3891},  {57, 3859}, {58, 3863}, {59, 3890},  {60, 4380},  {62, 3889},
-    {63, 4384},  {64, 4384},  {65, 4458}, {66, 38},   {223, 3858}, {225, 3884}, {227, 3885},
-    {250, 3862}, {251, 3861},
+    {10, 3864},
+    {11, 4707},
+    {12, 3865},
+    {13, 3866},
+    {14, 3860},
+    {15, 3892},
+    {16, 3895},
+    {17, 3893},
+    {20, 3867},
+    {21, 3869},
+    {23, 3870},
+    {24, 3873},
+    {25, 3887},
+    {26, 3894},
+    {27, 3886},
+    {28, 3871},
+    {29, 3874},
+    {30, 3888},
+    {31, 3872},
+    {32, 3868},
+    {33, 3875},
+    {34, 3876},
+    {35, 3877},
+    {36, 3878},
+    {50, 3879},
+    {51, 3880},
+    {52, 3881},
+    {53, 3882},
+    {55, 3883},
+    {56, 3891},
+    {57, 3859},
+    {58, 3863},
+    {59, 3890},
+    {60, 4380},
+    {62, 3889},
+    {63, 4384},
+    {64, 4384},
+    {65, 4458},
+    {66, 38},
+    {223, 3858},
+    {225, 3884},
+    {227, 3885},
+    {250, 3862},
+    {251, 3861},
+    // Kinds the string table names nowhere else: the names the solids of the same
+    // constructions carry, so that a person never reads a bare kind number for them.
+    {61, 3808},
+    {69, 4812},
+    {70, 3821},
+    {71, 5215},
 };
+// A surface of a kind without a name of its own: "Surface" and the kind (the text the Part
+// gives, 3609, is the solids' "Solid" here).
+constexpr unsigned kUnnamedKindText = 3611;
 
 Pt3D xf_point(Matrix4 const& m, Pt3D const& p) {
     return p * m;
@@ -190,8 +240,16 @@ ASurfClass::ASurfClass() {
         m_xAxis = cp->CurXAxis();
         m_yAxis = cp->CurYAxis();
     }
-    // Without display preferences for surfaces: no iso curves, method 2, resolution 2.
-    m_flags.resolution = PREFS_DisplayPrefs().GetETypeResolution(ENT_ASURF, m_flags.subtype);
+    m_flags.pen.SetArrowStart(0);
+    m_flags.pen.SetArrowEnd(0);
+    // The display defaults of surfaces as they stand now (the built-in group without
+    // preferences: no iso curves, method 2, resolution 2, opaque).
+    kvoDisplayPrefsGroup const& display = PREFS_DisplayPrefs();
+    m_isoU = display.GetETypeIsoU(ENT_ASURF, m_flags.subtype);
+    m_isoV = display.GetETypeIsoV(ENT_ASURF, m_flags.subtype);
+    m_displayMethod = display.GetETypeSilhouette(ENT_ASURF, m_flags.subtype);
+    m_flags.resolution = display.GetETypeResolution(ENT_ASURF, m_flags.subtype);
+    m_transparent = display.GetTransparentByDefault(ENT_ASURF);
 }
 
 ASurfClass::~ASurfClass() {
@@ -241,7 +299,8 @@ char* ASurfClass::GetSubName(char* dst, short len, short withId) {
         }
     if (!found) {
         char buf[64];
-        std::snprintf(buf, sizeof buf, "%s %hd", ENTU_StringText(3609).c_str(), short(kind));
+        std::snprintf(buf, sizeof buf, "%s %hd", ENTU_StringText(kUnnamedKindText).c_str(),
+                      short(kind));
         text = buf;
     }
     if (withId) text += "_" + std::to_string(long(m_flags.entityId));
@@ -340,7 +399,13 @@ short ASurfClass::Modify(short mode, Matrix4 m, Pt3D*) {
         m_normal = xf_dir(m, m_normal);
         for (long i = 0; m_pts && i < NumDefPts; ++i)
             m_pts[i] = xf_point(m, m_pts[i]);
-        transform_body(this, m, true);
+        if (m_flags.subtype == kASurfInstance) {
+            // An instance keeps its transform on its source link and rebuilds from it.
+            INST_ModifyInstance(this, &m);
+            INST_RegenInstance(this);
+        } else {
+            transform_body(this, m, true);
+        }
         if (!interrupted() && !mirror && SURFU_QuickModify(this, m, 1)) return 1;
         // An interrupt leaves the facets and curves behind the moved body, or half moved: they
         // are dropped and built again from the body on the next display.
@@ -516,6 +581,23 @@ short ASurfClass::Regen() {
         // Both copies failing is a failure, not a kept body.
         break;
     }
+    case 22:
+        result = INST_RegenInstance(this);
+        break;
+    case 60: {
+        // The target body first, the imprinted curves after it.
+        EntData* target = nullptr;
+        LINK_GetPLink(m_links, LINK_BODY_IMPRINT, 1, &target);
+        kvoList curves;
+        for (long n = 2;; ++n) {
+            EntData* curve = nullptr;
+            if (!LINK_GetPLink(m_links, LINK_BODY_IMPRINT, n, &curve) || !curve) break;
+            curves.Add(curve);
+        }
+        const Pt3D direction = GetNumDefPts() >= 2 ? GetPts(1) - GetPts(0) : Pt3D(0, 0, 0);
+        result = target ? GEI_ImprintCurves(target, this, direction, 0, &curves) : 0;
+        break;
+    }
     case 225: {
         const bool hadNet = m_controlNet != nullptr;
         SetControlNet(nullptr);
@@ -525,6 +607,7 @@ short ASurfClass::Regen() {
             if (net && GEI_SurfToArray(this, net)) {
                 SetControlNet(net);
                 AssignPts(net->points, long(net->nU) * long(net->nV));
+                ENTSNAP_UpdateEntity(this);
                 result = 1;
             } else {
                 delete net;
@@ -541,7 +624,6 @@ short ASurfClass::Regen() {
     case 17:
     case 20:
     case 21:
-    case 22:
     case 23:
     case 24:
     case 25:
@@ -559,7 +641,6 @@ short ASurfClass::Regen() {
     case 55:
     case 56:
     case 59:
-    case 60:
     case 61:
     case 62:
     case 63:

@@ -216,6 +216,7 @@ void ASurfClass::DrawDirection(short) {
     CalcFacets();
     FaceListClass* list = m_facets.List();
     if (!list || !curview) return;
+    SYS_3D_SetLineWidth(1);
     const double length = 0.06 * (curview->viewMax.x - curview->viewMin.x);
     DrawFacetNormals(*list, length);
 }
@@ -270,6 +271,7 @@ void ASurfClass::DrawCurvature(short) {
     if (n < 1) return;
     std::vector<double> params(size_t(n) * 2);
     std::vector<Pt3D> vectors(static_cast<size_t>(n));
+    SYS_3D_SetLineWidth(1);
     for (SolidEdgeCurve const& e : m_edgeCurves)
         DrawOneEdge(e.curve, this, n, params.data(), vectors.data());
     for (CurveClass* c : m_isoCurves)
@@ -334,14 +336,30 @@ void ASurfClass::Draw(short mode) {
             ((DisplayMethod() == 2 && curview && m_silViewKind != curview->IsSubType(255)) ||
              (m_edgeCurves.empty() && m_silCurves.empty())))
             CalcDisplayPts(1000, 0.0);
-        // Over shaded faces the curves take the edge colour (black: the display preferences
-        // name none yet), so they stand out from faces of the surface's own colour.
-        const bool edgeColour = shaded && renderMode != 16;
+        // Over shaded faces the curves take the display preferences' edge colour; picked edges
+        // show the others halfway between the background and the selection colour.
+        RGB8 colour = m_flags.pen.GetRGB();
+        if (renderMode != 16)
+            colour = PREFS_DisplayPrefs().EdgeColorOf(ENT_ASURF, colour, renderMode);
+        if (pickedEdges) {
+            const RGB8 back =
+                prefs && prefs->m_color ? prefs->m_color->GetBackground() : RGB8(255, 255, 255);
+            const RGB8 select = PREFS_SelectColor();
+            colour = RGB8((back.red + select.red) / 2, (back.green + select.green) / 2,
+                          (back.blue + select.blue) / 2);
+        }
+        // The curves are not to take their layer's colour in place of the surface's.
+        short ownUse = 0;
+        const unsigned short layer = m_flags.layerId;
+        if (layerlist) {
+            layerlist->IsUseColor(layer, &ownUse);
+            layerlist->SetUseColor(layer, 0);
+        }
         auto prepare = [&](CurveClass* c) {
             if (!pickedEdges) c->m_flags.selected = m_flags.selected;
             c->m_flags.displayBits = 0;
             c->m_flags.pen = m_flags.pen;
-            if (edgeColour) c->Color(RGB8(0, 0, 0));
+            c->Color(colour);
         };
         const bool plain = plain_shaded(renderMode);
         for (SolidEdgeCurve& e : m_edgeCurves) {
@@ -361,6 +379,7 @@ void ASurfClass::Draw(short mode) {
             prepare(c);
             if (!plain || c->m_flags.selected) c->Draw(mode);
         }
+        if (layerlist) layerlist->SetUseColor(layer, ownUse);
         RenderOptions.zBufCurves = zBuf;
         if (transparent) SYS_ZMask(0);
     }
@@ -371,11 +390,14 @@ void ASurfClass::Draw(short mode) {
         ShowControlPoints();
         Hilite(2, mode);
     }
-    if (!PREFS_DisplayPrefs().m_selectByColor && (mode == 10 || mode == -10 || m_flags.selected))
+    if (!(prefs && prefs->m_prefs.SelectMode) && (mode == 10 || mode == -10 || m_flags.selected))
         ENTSEL_DrawEnds(this, mode);
     if (picked) ENTU_DrawSelectMarkers(this, mode);
     if (m_flags.displayBits & 2) DrawCurvature(mode);
     if (m_flags.displayBits & 4) DrawDirection(mode);
+    if (RenderOptions.useEnvironmentMap &&
+        (m_surfAnal.m_envMap || m_surfAnal.m_curvaturePlot || m_surfAnal.m_draftPlot))
+        ENT_DrawAnalysisFacets(this, 38);
 }
 
 short ASurfClass::EntSelect(SelectStruct const& request, double* box, SelectInfoStruct* info) {
@@ -447,18 +469,21 @@ short ASurfClass::EntSelect(SelectStruct const& request, double* box, SelectInfo
                 record(5, e.curve->EdgeId());
                 break;
             }
-        if (!hit)
+        if (!hit && request.alsoSecondCurves)
             for (CurveClass* c : m_isoCurves)
                 if (test(c)) {
                     c->EdgeId(c->m_flags.entityId);
                     record(2, c->m_flags.entityId);
                     break;
                 }
-        for (size_t i = 0; !hit && i < m_silCurves.size(); ++i)
-            if (test(m_silCurves[i])) {
-                record(7, long(i));
-                break;
-            }
+        // Silhouettes are looked at after an edge or iso hit too: the view's outline is what
+        // the person sees there.
+        if (request.alsoThirdCurves)
+            for (size_t i = 0; i < m_silCurves.size(); ++i)
+                if (test(m_silCurves[i])) {
+                    record(7, long(i));
+                    break;
+                }
     }
     if (!hit && (bits & (4 | 8 | 0x20))) {
         hit = ENTSEL_SelectFacets(this, request, box, info);

@@ -4,6 +4,7 @@
 #include "model/surfaces/ssurf.h"
 
 #include "foundation/filestream/fileio.h"
+#include "foundation/filestream/fileio_header.h"
 #include "model/curves/curverecord.h"
 #include "model/entities/entheader.h"
 #include "model/entities/isolines.h"
@@ -38,7 +39,8 @@ bool has_link(EntData const* e, unsigned char direction) {
 // rebuild from the parents.
 short SURFU_SaveACISData(ASurfClass* s) {
     if (!s) return 0;
-    if (!compact_file() || s->m_flags.regenDue || s->m_regenStatus) return 1;
+    if (!compact_file() || s->m_flags.regenDue || s->m_regenStatus || FILE_GetExportFlavor() == 0)
+        return 1;
     const unsigned char kind = s->m_flags.subtype;
     if (kind == 29 || kind == 224 || kind == 225 || kind == 227) return 1;
     if (!has_link(s, LINK_DIR_PARENT)) return 1;

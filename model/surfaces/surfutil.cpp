@@ -6,6 +6,7 @@
 
 #include "foundation/filestream/fileio.h"
 #include "model/entities/entheader.h"
+#include "model/entities/entsnap.h"
 #include "model/entities/linkmgr.h"
 #include "model/globals/globals.h"
 #include "model/modeler/gei_facets.h"
@@ -306,6 +307,7 @@ short SURFU_QuickModify(ASurfClass* s, Matrix4 const& m, short withCurves) {
             if (!modify(c)) return 0;
     }
     s->CalcExtents(17);
+    ENTSNAP_UpdateEntity(s);
     LINK_SetRegenDue(0, s);
     return 1;
 }

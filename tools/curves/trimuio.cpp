@@ -471,11 +471,10 @@ namespace {
 TrimSurfaceMaker gSurfaceMaker = nullptr;
 constexpr unsigned kDeleteWholeSurface = kStr98600_NoBoundaryCutsSurface;
 
-// A piece made for the split but not kept: out of the drawing and gone.
-void FreePiece(EntData* piece) {
-    if (thelist) thelist->Remove(piece);
-    LINK_RemoveLinks(piece, 0, 0);
-    delete piece;
+// A piece made for the split but not kept stays in the drawing set aside: hidden from drawing
+// and selection, and not brought back by undo.
+void SetAside(EntData* piece) {
+    piece->m_flags.membership = 1;
 }
 
 // Whether the piece's own pick test takes the pick box around the pick point.
@@ -529,14 +528,14 @@ void TRIM_SplitSurface(ASurfClass* surface, Pt3D pick) {
     if (!anyHit) {
         Alert(pieces.empty() ? 405 : 406, 402);
         for (EntData* p : pieces)
-            FreePiece(p);
+            SetAside(p);
         return;
     }
     // A split into one piece cut nothing: removing the piece under the pick would delete the
     // whole surface, so ask first, as for a curve that no boundary crosses.
     if (trimOpt == 0 && pieces.size() == 1 &&
         !SYS_AlertDialog(2, SS_Text(kDeleteWholeSurface).c_str(), CURVETOOL_Text(3258).c_str())) {
-        FreePiece(pieces[0]);
+        SetAside(pieces[0]);
         return;
     }
     surface->DrawAllWindows(kDrawErase);
@@ -547,7 +546,7 @@ void TRIM_SplitSurface(ASurfClass* surface, Pt3D pick) {
         ENTU_CopyLayerFonts(surface, p);
         const bool keep = (trimOpt == 1 && hit[i]) || trimOpt == 2 || (trimOpt == 0 && !hit[i]);
         if (!keep) {
-            FreePiece(p);
+            SetAside(p);
             continue;
         }
         p->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
@@ -579,6 +578,9 @@ void TRIMObjectUIO(short mode) {
     ENTSEL_SetMask(gSelect->filter.typeMask, ENT_SOLID, 1);
     useCurrentColor = 0;
     if (globals) globals->SetExecuteWhenShiftHit(ENTSEL_ExtendSelectOptions);
+    // Shift adds boundaries by this mask, surfaces and solids included.
+    ENTSel_UpdateLastSelect(gSelect->filter);
+    gSelect->selectActive = 1;
     if (ENTSEL_GetFlagCount(1) == 0) Alert(413, 414);
     while (!NewOption) {
         trimOpt = mode;
@@ -608,6 +610,7 @@ void TRIMObjectUIO(short mode) {
         undoInit = 0;
         if (CURVETOOL_Dry()) break;
     }
+    gSelect->selectActive = 0;
     if (globals) globals->SetExecuteWhenShiftHit(nullptr);
     CURVETOOL_SetOptionHook(nullptr);
     gSelect->filter = saved;
@@ -637,35 +640,43 @@ void LoadDivideField() {
     QBAR_Load(1, labels, &v, &type);
 }
 
-// Cuts the curve into n pieces of equal length; the end points are marked.
+// Cuts the curve into n pieces of equal length; the end points are marked. Each piece is broken
+// off the rest between the rest's start and the next point, so a closed curve opens at its start
+// instead of refusing a single cut. A curve that cannot be cut at all stays as it was.
 void DivideOne(CurveClass* c, long n) {
     if (n <= 1) return;
-    c->DrawAllWindows(kDrawErase);
-    c->Undo(UNDO_FLAG, UNDO_FLG_DELETE);
     const double length = c->GetCurveLength(0, 1);
-    if (!(length >= 1e-4)) return;
+    std::vector<EntData*> made;
     CurveClass* rest = c;
-    long marked = 0;
-    auto place = [&](EntData* piece) {
-        ENTU_CopyLayerFonts(c, piece);
-        Insert(piece);
-        auto* pc = static_cast<CurveClass*>(piece);
-        Pt3D end = pc->CalcOnePoint(1);
-        if (marked++ < 100) DSP_DrawMarker(&end, 1);
-    };
-    for (long i = 1; i < n; ++i) {
+    Pt3D start = c->CalcOnePoint(0);
+    for (long i = 1; i < n && length >= 1e-4; ++i) {
         Pt3D at;
         double t = 0;
         if (!rest->CalcPointAtLength(length / static_cast<double>(n), &at, nullptr, &t)) break;
-        kvoList two;
-        rest->Break(&at, 1, &two);
-        if (two.Qty() == 0) break;
-        place(static_cast<EntData*>(two.Data(0)));
+        Pt3D ends[2] = {start, at};
+        kvoList pieces;
+        rest->Break(ends, 2, &pieces);
+        if (pieces.Qty() == 0) break;
+        made.push_back(static_cast<EntData*>(pieces.Data(0)));
+        for (long k = 2; k < pieces.Qty(); ++k)
+            delete static_cast<EntData*>(pieces.Data(k));
         if (rest != c) delete rest;
-        rest = two.Qty() > 1 ? static_cast<CurveClass*>(two.Data(1)) : c;
+        rest = pieces.Qty() > 1 ? static_cast<CurveClass*>(pieces.Data(1)) : c;
         if (rest == c) break;
+        start = at;
     }
-    if (rest != c) place(rest);
+    if (rest != c) made.push_back(rest);
+    // A curve too short to divide is removed; one that would not break is left alone.
+    if (made.empty() && length >= 1e-4) return;
+    c->DrawAllWindows(kDrawErase);
+    c->Undo(UNDO_FLAG, UNDO_FLG_DELETE);
+    long marked = 0;
+    for (EntData* piece : made) {
+        ENTU_CopyLayerFonts(c, piece);
+        Insert(piece);
+        Pt3D end = static_cast<CurveClass*>(piece)->CalcOnePoint(1);
+        if (marked++ < 100) DSP_DrawMarker(&end, 1);
+    }
 }
 
 } // namespace

@@ -22,7 +22,8 @@
 namespace {
 
 struct Item {
-    short picture, label, help;
+    short picture;
+    unsigned label, help;
     const char* key;
 };
 
@@ -36,10 +37,17 @@ constexpr Item kPrimitives[] = {{900, 1537, 1538, "Plane"},
                                 {11052, 3719, 3720, "Surf Block"},
                                 {11053, 3721, 3722, "Surf Cylinder"},
                                 {11057, 3723, 3724, "Surf Pyramid"}};
-constexpr Item kCreation[] = {{320, 4707, 4708, "Ruled"},  {903, 1539, 1540, "Skin"},
-                              {905, 1541, 1542, "NSided"}, {902, 1545, 1546, "Revolution"},
-                              {188, 1547, 1518, "Swept1"}, {153, 1547, 1519, "Swept2"},
-                              {906, 1549, 1550, "Tube"}};
+constexpr Item kCreation[] = {{320, 4707, 4708, "Ruled"},
+                              {903, 1539, 1540, "Skin"},
+                              {905, 1541, 1542, "NSided"},
+                              {902, 1545, 1546, "Revolution"},
+                              {188, 1547, 1518, "Swept1"},
+                              {153, 1547, 1519, "Swept2"},
+                              {906, 1549, 1550, "Tube"},
+                              // The tube and branched-surface tools, which the items above
+                              // leave without a button of their own.
+                              {907, 3867, 97720, "Tube Surface"},
+                              {908, 4812, 97721, "Branched Surface"}};
 constexpr Item kFeatures[] = {{899, 1551, 1552, "Offset"},
                               {187, 1553, 1554, "Blend"},
                               {138, 1555, 1556, "Draft"},
@@ -57,8 +65,7 @@ constexpr Item kLocal[] = {{5602, 4501, 4502, "Rebuild Surface"},
 
 template <size_t N> void AddItems(PopUpClass* p, Item const (&items)[N]) {
     for (Item const& it : items)
-        p->AddItemPict(it.picture, SS_Text(static_cast<unsigned>(it.label)),
-                       SS_Text(static_cast<unsigned>(it.help)), it.key);
+        p->AddItemPict(it.picture, SS_Text(it.label), SS_Text(it.help), it.key);
 }
 
 // A child palette: one row of 30 by 24 buttons at (100, 100), attached to item parentItem of the

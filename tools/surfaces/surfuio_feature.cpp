@@ -11,6 +11,7 @@
 #include "model/entities/entlist.h"
 #include "model/globals/globals.h"
 #include "model/modeler/gei_derived_curves.h"
+#include "model/surfaces/surf.h"
 #include "model/surfaces/surfu_derived.h"
 #include "model/undo/undo.h"
 #include "tools/surfaces/surfpalettes.h"
@@ -71,6 +72,21 @@ bool IsSolid(EntData* e) {
     return e && e->m_flags.type == ENT_SOLID;
 }
 
+SurfClass* AsStation(EntData* e) {
+    auto* s = e && e->m_flags.type == ENT_SURF ? dynamic_cast<SurfClass*>(e) : nullptr;
+    return s && s->IsPlane() ? s : nullptr;
+}
+
+// The station with its point and handles moved by the distance along its normal.
+void MoveAlongNormal(SurfClass* station, double distance) {
+    if (!station || !station->AllocatedPts()) return;
+    Pt3D step = station->normal;
+    if (!step.normalize()) return;
+    step = step * distance;
+    for (long i = 0; i < station->NumDefPts; ++i)
+        station->m_pts[i] = station->m_pts[i] + step;
+}
+
 long FirstId(SelectInfoStruct const& r) {
     return r.pickIds && r.pickCount > 0 ? r.pickIds[0] : 0;
 }
@@ -98,7 +114,29 @@ void OptionSwitch(short key, short* mode, long* last, unsigned onMessage) {
 long SURF_MakeOffsets(std::vector<std::pair<EntData*, std::vector<long>>> const& picks) {
     SrfList.Reset();
     bool opened = false;
+    auto keep = [&](EntData* made) {
+        thelist->Insert(made);
+        SrfList.Add(made);
+        // All the offsets of one pass are one command.
+        if (!opened && undo) undo->InitList(Text(1445).c_str(), 1);
+        opened = true;
+        made->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+        made->DrawAllWindows(kDrawNormal);
+    };
     for (auto const& [e, faces] : picks) {
+        if (auto* station = AsStation(e)) {
+            // A plane station's offset is a copy of it moved along its normal.
+            EntData* copy = station->Copy(Matrix4());
+            if (!copy) continue;
+            MoveAlongNormal(static_cast<SurfClass*>(copy), gOffsetRadius);
+            if (!copy->Regen()) {
+                LINK_RemoveLinks(copy, 0, 0);
+                delete copy;
+                continue;
+            }
+            keep(copy);
+            continue;
+        }
         if (!ASURF_Cast(e) && !IsSolid(e)) continue;
         for (long face : faces) {
             auto* s = new ASurfClass();
@@ -110,13 +148,7 @@ long SURF_MakeOffsets(std::vector<std::pair<EntData*, std::vector<long>>> const&
                 Discard(s);
                 continue;
             }
-            thelist->Insert(s);
-            SrfList.Add(s);
-            // All the offsets of one pass are one command.
-            if (!opened && undo) undo->InitList(Text(1445).c_str(), 1);
-            opened = true;
-            s->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
-            s->DrawAllWindows(kDrawNormal);
+            keep(s);
         }
     }
     if (opened && undo) undo->CloseList();
@@ -168,18 +200,25 @@ void surf_offsetuio() {
 void surfoffset_QBCreate(char fields[][255], unsigned char const*, unsigned char, short flag) {
     gOffsetRadius = Field(fields, 0);
     if (flag || !QBAR_ModifyEnt(1) || SrfList.Qty() == 0) return;
-    std::vector<ASurfClass*> live;
+    std::vector<EntData*> live;
     for (long i = 0; i < SrfList.Qty(); ++i)
-        if (ASurfClass* s = ASURF_Cast(static_cast<EntData*>(SrfList.Data(i))); s && Live(s))
-            live.push_back(s);
+        if (auto* e = static_cast<EntData*>(SrfList.Data(i));
+            e && Live(e) && (ASURF_Cast(e) || AsStation(e)))
+            live.push_back(e);
     if (undo) undo->InitList(Text(1433).c_str(), 1);
     bool failed = false;
-    for (ASurfClass* s : live) {
-        s->DrawAllWindows(kDrawEraseOutline);
-        s->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
-        s->m_constructDoubles[0] = gOffsetRadius;
-        if (!s->Regen()) failed = true;
-        s->DrawAllWindows(kDrawNormal);
+    for (EntData* e : live) {
+        e->DrawAllWindows(kDrawEraseOutline);
+        if (ASurfClass* s = ASURF_Cast(e)) {
+            s->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
+            s->m_constructDoubles[0] = gOffsetRadius;
+        } else {
+            // A station moves on from where it is now.
+            e->Undo(UNDO_PTS, UNDO_FLG_NONE);
+            MoveAlongNormal(AsStation(e), gOffsetRadius);
+        }
+        if (!e->Regen()) failed = true;
+        e->DrawAllWindows(kDrawNormal);
     }
     // A failed rebuild takes the whole edit back: the offsets keep their distance.
     const bool recorded = undo && undo->CloseList() != 0;

@@ -31,6 +31,27 @@ BODY* make_unsound_open_box() {
     return kernel::create_body(solid);
 }
 
+BODY* make_tolerant_open_box() {
+    const TopoDS_Shape box = BRepPrimAPI_MakeBox(2, 2, 2).Shape();
+    BRep_Builder b;
+    TopoDS_Shell shell;
+    b.MakeShell(shell);
+    TopoDS_Shape missing;
+    int n = 0;
+    for (TopExp_Explorer f(box, TopAbs_FACE); f.More(); f.Next()) {
+        if (++n < 6)
+            b.Add(shell, f.Current());
+        else
+            missing = f.Current();
+    }
+    for (TopExp_Explorer e(missing, TopAbs_EDGE); e.More(); e.Next())
+        b.UpdateEdge(TopoDS::Edge(e.Current()), 1e-3);
+    TopoDS_Solid solid;
+    b.MakeSolid(solid);
+    b.Add(solid, shell);
+    return kernel::create_body(solid);
+}
+
 BODY* make_unsound_edge() {
     const Handle(Geom_TrimmedCurve) segment = GC_MakeSegment(gp_Pnt(0, 0, 0), gp_Pnt(10, 0, 0));
     const TopoDS_Vertex v0 = BRepBuilderAPI_MakeVertex(gp_Pnt(0, 0, 0));

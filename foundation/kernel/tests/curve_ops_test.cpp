@@ -133,6 +133,19 @@ TEST_F(CurveOpsTest, SplittingEdges) {
     ASSERT_EQ(s.count(), 1);
     EXPECT_NEAR(static_cast<EDGE*>(s[0])->length(), 2 * kPi, 1e-9);
     EXPECT_POS_NEAR(static_cast<EDGE*>(s[0])->start_pos(), 0, 1, 0, 1e-9);
+
+    // The same spline split at two points at once, one of them its closing point (its end as
+    // much as its start): two pieces that run round from one point to the other.
+    const std::vector<SPAposition> two = {spline->end_pos(), top};
+    ENTITY_LIST halves;
+    ASSERT_TRUE(api_split_curve(spline, two, halves).ok());
+    ASSERT_EQ(halves.count(), 2);
+    const auto* h0 = static_cast<EDGE*>(halves[0]);
+    const auto* h1 = static_cast<EDGE*>(halves[1]);
+    EXPECT_NEAR(h0->length() + h1->length(), 2 * kPi, 1e-9);
+    EXPECT_NEAR(h0->length(), kPi / 2, 1e-6);
+    EXPECT_POS_NEAR(h0->start_pos(), 1, 0, 0, 1e-9);
+    EXPECT_POS_NEAR(h0->end_pos(), 0, 1, 0, 1e-9);
 }
 
 TEST_F(CurveOpsTest, FilletOfTwoLinesIsTangentToBoth) {

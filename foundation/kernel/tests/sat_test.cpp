@@ -18,8 +18,10 @@
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 
+#include "foundation/kernel/api_query.h"
 #include "foundation/kernel/api_rgb.h"
 #include "foundation/kernel/api_save.h"
+#include "foundation/kernel/api_wires.h"
 #include "foundation/kernel/attrib_io.h"
 #include "foundation/kernel/file_info.h"
 #include "foundation/kernel/tests/kernel_test_util.h"
@@ -325,6 +327,32 @@ TEST_F(SatTest, AMovedBodyIsWrittenAndComesBackWhereItStands) {
             // The data's own corner points: moved to x 9..11, then turned round z to y 9..11.
             const std::string sat = text_of(save_sat(b, false));
             EXPECT_NE(sat.find(" 1.5 11.0 4.0 "), std::string::npos) << sat.substr(0, 4000);
+        }
+    }
+}
+
+// A lone point goes out as a wire of one curveless edge round its vertex and comes back as the
+// vertex alone, in both forms.
+TEST_F(SatTest, ALonePointIsWrittenAsAnAcornAndComesBackAsItsVertex) {
+    for (bool binary : {false, true}) {
+        SCOPED_TRACE(binary ? "binary" : "text");
+        BODY* point = nullptr;
+        const SPAposition at(1.5, -2, 7);
+        ASSERT_TRUE(api_make_wire(nullptr, 1, &at, point).ok());
+        BODY* back = restore_one(save_sat(point, binary));
+        ASSERT_NE(back, nullptr);
+        ENTITY_LIST vertices, edges;
+        ASSERT_TRUE(api_get_vertices(back, vertices).ok());
+        ASSERT_TRUE(api_get_edges(back, edges).ok());
+        EXPECT_EQ(edges.count(), 0);
+        ASSERT_EQ(vertices.count(), 1);
+        const SPAposition p = static_cast<VERTEX*>(vertices[0])->position();
+        EXPECT_NEAR(p.x(), 1.5, 1e-12);
+        EXPECT_NEAR(p.y(), -2, 1e-12);
+        EXPECT_NEAR(p.z(), 7, 1e-12);
+        if (!binary) {
+            const std::string sat = text_of(save_sat(point, false));
+            EXPECT_NE(sat.find("wire "), std::string::npos) << sat;
         }
     }
 }

@@ -26,9 +26,6 @@ void handle_delete(EntData* entity, short deleteSources);
 // A curve fitted through curve (kind 1) or the modeler NURBS curve of its edge (kind 2); null
 // when none can be made.
 EntData* MakeSpline(EntData* curve, short kind);
-// One two-point line per segment of entity's display polyline appended to entityList, with the
-// entity's layer and pen; nothing drawn or recorded. 1.
-short CONVERT_Explode_dlist_to_lineList(EntData* entity, kvoList* entityList);
 // One planar face per facet of a mesh (a quadrilateral off its plane as two triangles),
 // inserted and recorded; 1 when a facet gave its face.
 short CONVERT_MeshToFaces(EntData* mesh);

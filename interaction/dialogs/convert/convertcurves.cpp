@@ -134,21 +134,6 @@ EntData* MakeSpline(EntData* curve, short kind) {
     return made;
 }
 
-short CONVERT_Explode_dlist_to_lineList(EntData* entity, kvoList* entityList) {
-    if (!entity || !entityList) return 1;
-    for (long i = 0; i + 1 < entity->m_numDPts; ++i) {
-        const DPt3D& a = entity->m_dpts[i];
-        const DPt3D& b = entity->m_dpts[i + 1];
-        auto* line = new (std::nothrow) LineClass(Pt3D(a.x, a.y, a.z), Pt3D(b.x, b.y, b.z));
-        if (!line) break;
-        line->Regen();
-        ENTU_CopyLayerFonts(entity, line);
-        line->m_flags.layerId = entity->m_flags.layerId;
-        entityList->Add(line);
-    }
-    return 1;
-}
-
 void kvoConvertDlgC::_toLines(short deleteSources, short mode) {
     if (!m_sources.Qty() || !thelist) return;
     if (!OkToConvertDialog(m_sources, deleteSources)) return;

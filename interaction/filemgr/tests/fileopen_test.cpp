@@ -407,9 +407,13 @@ TEST_F(FileOpen, ACutEntityDoesNotComeBackFromTheSavedFile) {
 TEST_F(FileOpenWithDrawing, InsertingAsOneSymbolMakesOneGroupInOneCommand) {
     AddLine(10);
     const long commands = undo->UndoCount();
+    const long layers = layerlist->LayerQty(LAYER_TYPE_ANY, 1, 0);
     FileNameSpec f = Three();
     EXPECT_EQ(FILE_ReadExplicit(f, 1, FILE_OPEN_SYMBOL), 1);
     EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(layerlist->LayerQty(LAYER_TYPE_ANY, 1, 0), layers) << "no layer comes with it";
+    for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+        EXPECT_TRUE(layerlist->LayerExists(el->Data()->m_flags.layerId));
     GroupClass* group = nullptr;
     long members = 0;
     for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {

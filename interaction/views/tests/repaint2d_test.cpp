@@ -37,6 +37,7 @@
 #include "platform/system/sys_getevent.h"
 #include "platform/system/sys_mouse.h"
 #include "platform/system/sys_screenshot.h"
+#include "platform/system/sys_windows.h"
 #include "platform/system/sys_winmgr.h"
 #include "platform/system/testing/headless_screen.h"
 #include "platform/ui/menubar.h"
@@ -731,6 +732,34 @@ TEST_F(Rotate, AutoSpinTurnsFiveDegreesEachIdleMomentUntilAClick) {
     RenderOptions.dynamicMode = 1;
     source.Drain();
     SYS_SetEventSource(&queue_);
+}
+
+// A drawing that stored its background gives it to the preferences and to its window; one that
+// asks for auto spin 3 turns to white on black in the other view convention.
+TEST_F(Repaint2D, ADrawingsStoredColoursAreTheWindowsWhenItsFlagsAreApplied) {
+    WindowRef port = SYS_WindowOfId(window_->id);
+    ASSERT_NE(port, nullptr);
+    FileFlags stored;
+    stored.backgroundStored = 1;
+    stored.red = 255;
+    stored.green = 0;
+    stored.blue = 51;
+    stored.ProcessFlags();
+    EXPECT_EQ(prefs->m_color->m_background, RGB8(255, 0, 51));
+    EXPECT_EQ(port->backColor[0], 65535);
+    EXPECT_EQ(port->backColor[1], 0);
+    EXPECT_EQ(port->backColor[2], 13107);
+
+    prefs->m_general->m_aerospaceViewDefs = 1;
+    FileFlags dark;
+    dark.autoSpin = 3;
+    dark.ProcessFlags();
+    EXPECT_EQ(prefs->m_general->m_aerospaceViewDefs, 0);
+    EXPECT_EQ(prefs->m_color->m_background, RGB8(0, 0, 0));
+    EXPECT_EQ(prefs->m_color->m_foreground, RGB8(255, 255, 255));
+    EXPECT_EQ(port->backColor[0], 0);
+    EXPECT_EQ(port->backColor[2], 0);
+    prefs->m_general->m_aerospaceViewDefs = 1;
 }
 
 TEST_F(Rotate, ADrawingThatAsksToSpinSpinsWhenItsFlagsAreApplied) {

@@ -1,4 +1,5 @@
 #include "foundation/base/safemalloc.h"
+#include "foundation/strings/testing/teststrings.h"
 #include "model/curves/acurve.h"
 #include "model/curves/curverecord.h"
 #include "model/curves/tests/freeform_fixture.h"
@@ -211,6 +212,118 @@ TEST_F(ACurveTest, RegenerationReportsEveryFailure) {
     c->AssignPts(pts, 5);
     EXPECT_EQ(c->Regen(), 1);
     EXPECT_EQ(c->m_displayMethod & ACURVE_REGEN_FAILED, 0);
+}
+
+// While a modeler alert or an interrupt question is up, regeneration waits: nothing is done
+// and nothing is reported as failed.
+TEST_F(ACurveTest, RegenerationWaitsWhileItIsSwitchedOff) {
+    auto* c = Own(new ACurveClass());
+    c->m_flags.SetSubType(ACURVE_CUBIC);
+    const Pt3D one[1] = {{0, 0, 0}};
+    c->AssignPts(one, 1);
+    globals->m_linkRegen = 0;
+    EXPECT_EQ(c->Regen(), 1);
+    EXPECT_EQ(c->m_displayMethod & ACURVE_REGEN_FAILED, 0);
+    globals->m_linkRegen = 1;
+    EXPECT_EQ(c->Regen(), 0);
+}
+
+// A space spline is a hidden controller: each regeneration replaces the curve it shows by the
+// crossing of its two parents' extrusions, which takes over that curve's links.
+TEST_F(ACurveTest, ASpaceSplineShowsTheCrossingOfItsParentsExtrusions) {
+    auto* a = new LineClass(Pt3D(0, 0, 0), Pt3D(2, 0, 0));
+    auto* b = new LineClass(Pt3D(1, -1, 0), Pt3D(1, 1, 0));
+    auto* shown = new LineClass(Pt3D(9, 9, 0), Pt3D(10, 9, 0));
+    auto* spline = new ACurveClass();
+    spline->m_flags.SetSubType(ACURVE_SPACE);
+    spline->S4 = 1;
+    spline->R3 = 5;
+    spline->R6 = 5;
+    for (EntData* e : std::initializer_list<EntData*>{a, b, spline, shown})
+        thelist->Insert(e);
+    ASSERT_EQ(LINK_AddPCLink(a, spline, LINK_SPACE_SPLINE, 0, 1), 1);
+    ASSERT_EQ(LINK_AddPCLink(b, spline, LINK_SPACE_SPLINE, 0, 1), 1);
+    ASSERT_EQ(LINK_AddPCLink(spline, shown, LINK_SPACE_SPLINE, 0, 1), 1);
+    ASSERT_EQ(spline->Regen(), 1);
+    EXPECT_EQ(shown->m_flags.deleted, 1);
+    EntData* fresh = nullptr;
+    ASSERT_TRUE(LINK_GetCLink(spline->m_links, LINK_SPACE_SPLINE, 1, &fresh) && fresh);
+    ASSERT_NE(fresh, shown);
+    auto* curve = dynamic_cast<CurveClass*>(fresh);
+    ASSERT_NE(curve, nullptr);
+    for (double t : {0.0, 1.0}) {
+        const Pt3D p = curve->CalcOnePoint(t);
+        EXPECT_NEAR(p.x, 1.0, 1e-7);
+        EXPECT_NEAR(p.y, 0.0, 1e-7);
+    }
+    EXPECT_EQ(spline->m_flags.regenDue, 0);
+    // Parents whose extrusions never cross: a failure, the curve shown stays.
+    b->AssignPts(std::vector<Pt3D>{Pt3D(0, 3, 0), Pt3D(2, 3, 0)}.data(), 2);
+    b->Regen();
+    EXPECT_EQ(spline->Regen(), 0);
+    EXPECT_EQ(fresh->m_flags.deleted, 0);
+}
+
+// Hidden handles are no pick: a NURBS curve's control points and a cubic's slope points.
+TEST_F(ACurveTest, HiddenHandlesAreNotPicked) {
+    ACurveClass* nurbs = Nurbs();
+    auto* cubic = Own(new ACurveClass());
+    cubic->m_flags.SetSubType(ACURVE_CUBIC);
+    cubic->R1 = 0.5;
+    const Pt3D pts[5] = {{0, 0, 0}, {2, 1, 0}, {4, 0, 0}, {0, 0, 0}, {4, 0, 0}};
+    cubic->AssignPts(pts, 5);
+    ASSERT_EQ(cubic->Regen(), 1);
+    struct Case {
+        const char* name;
+        ACurveClass* curve;
+        Pt3D at;
+        unsigned char shown;
+        bool hit;
+    } cases[] = {
+        {"a control point", nurbs, Pt3D(1, 2, 0), 0, false},
+        {"a control point, shown", nurbs, Pt3D(1, 2, 0), 1, true},
+        {"a through-point", cubic, Pt3D(2, 1, 0), 0, true},
+        {"the start slope point", cubic, cubic->m_pts[3], 0, false},
+        {"the start slope point, shown", cubic, cubic->m_pts[3], 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.curve->m_flags.displayBits = c.shown;
+        SelectStruct request;
+        request.testPoints = 1;
+        request.testSegments = 0;
+        SelectInfoStruct info;
+        ASSERT_TRUE(ENTSEL_NewRecord(&info));
+        double box[4] = {c.at.x - 0.05, c.at.y - 0.05, c.at.x + 0.05, c.at.y + 0.05};
+        const int32_t before = c.curve->NumDefPts;
+        EXPECT_EQ(c.curve->EntSelect(request, box, &info) != 0, c.hit);
+        EXPECT_EQ(c.curve->NumDefPts, before);
+        ENTSEL_FreeRecord(&info);
+        c.curve->m_flags.displayBits = 0;
+    }
+}
+
+TEST_F(ACurveTest, EachKindHasItsName) {
+    struct Case {
+        unsigned char subtype;
+        const char* name;
+    } cases[] = {
+        {ACURVE_MODELER, "NURB Curve"}, {ACURVE_CUBIC, "NURB Curve"}, {ACURVE_NURBS, "NURB Curve"},
+        {ACURVE_EDGE, "Edge Curve"},    {ACURVE_HELIX, "Helix"},      {7, "Solid 7"},
+    };
+    TestStringTable strings(
+        {{2171, "NURB Curve"}, {3609, "Solid"}, {3637, "Helix"}, {4477, "Edge Curve"}});
+    ACurveClass c;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(int(k.subtype));
+        c.m_flags.SetSubType(k.subtype);
+        EXPECT_STREQ(c.GetSubName(nullptr, 0, 0), k.name);
+    }
+    c.m_flags.SetSubType(ACURVE_HELIX);
+    c.m_flags.entityId = 12;
+    char shortBuf[6];
+    EXPECT_STREQ(c.GetSubName(shortBuf, sizeof shortBuf, 1), "Helix");
+    EXPECT_STREQ(c.GetSubName(nullptr, 0, 1), "Helix_12");
 }
 
 TEST_F(ACurveTest, HandlesOfACubicThroughPoints) {

@@ -251,6 +251,53 @@ TEST_F(BSplineTest, BreakingKeepsThePiecesOnTheCurve) {
     }
 }
 
+// Only the points on the curve pick a B-spline whose defining points are hidden: the
+// through-points, or the first and the last control point (answering with its own index); a
+// Bezier chain is never picked.
+TEST_F(BSplineTest, HiddenDefiningPointsOffTheCurveAreNotPicked) {
+    BSplClass* nurbs = Nurbs();
+    BSplClass* cubic = Cubic({Pt3D(0, 0, 0), Pt3D(2, 1, 0), Pt3D(4, 0, 0)});
+    const Pt3D chainPts[4] = {Pt3D(0, 0, 0), Pt3D(1, 1, 0), Pt3D(2, 1, 0), Pt3D(3, 0, 0)};
+    auto* chain = Own(new BSplClass(chainPts, 4, 2));
+    struct Case {
+        const char* name;
+        BSplClass* spline;
+        Pt3D at;
+        unsigned char shown;
+        long id; // -1 no hit
+    } cases[] = {
+        {"a middle control point", nurbs, Pt3D(1, 2, 0), 0, -1},
+        {"a middle control point, shown", nurbs, Pt3D(1, 2, 0), 1, 1},
+        {"the last control point", nurbs, Pt3D(5, 0, 0), 0, 4},
+        {"the first control point", nurbs, Pt3D(0, 0, 0), 0, 0},
+        {"a through-point", cubic, Pt3D(2, 1, 0), 0, 1},
+        {"the end slope point", cubic, cubic->m_pts[4], 0, -1},
+        {"the end slope point, shown", cubic, cubic->m_pts[4], 1, 4},
+        {"a Bezier chain's point", chain, Pt3D(1, 1, 0), 1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.spline->m_flags.displayBits = c.shown;
+        SelectStruct request;
+        request.testPoints = 1;
+        request.testSegments = 0;
+        SelectInfoStruct info;
+        ASSERT_TRUE(ENTSEL_NewRecord(&info));
+        double box[4] = {c.at.x - 0.1, c.at.y - 0.1, c.at.x + 0.1, c.at.y + 0.1};
+        const int32_t before = c.spline->NumDefPts;
+        const short hit = c.spline->EntSelect(request, box, &info);
+        EXPECT_EQ(c.spline->NumDefPts, before);
+        EXPECT_EQ(hit != 0, c.id >= 0);
+        if (hit && c.id >= 0) {
+            ASSERT_GE(info.pickCount, 1);
+            EXPECT_EQ(info.pickIds[0], c.id);
+        }
+        ENTSEL_FreeRecord(&info);
+        c.spline->m_flags.displayBits = 0;
+    }
+    EXPECT_PT_NEAR(nurbs->m_pts[1], 1, 2, 0, 0); // the control points are as they were
+}
+
 TEST_F(BSplineTest, CopiesKeepEveryField) {
     BSplClass* s = Nurbs();
     s->R5 = 9.5;

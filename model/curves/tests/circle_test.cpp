@@ -1,5 +1,7 @@
 #include "curves_fixture.h"
 
+#include "model/preferences/displayprefs.h"
+
 #include "foundation/base/kvolist.h"
 #include "model/undo/undo.h"
 
@@ -417,6 +419,25 @@ TEST_F(CircleTest, AnArcIsPickedAtItsCentre) {
     EXPECT_EQ(arc->CursorSelect(x, y, 6), 1);
     EXPECT_EQ(arc->CursorSelect(short(x + 3), y, 6), 0) << "strictly within half the size";
     EXPECT_EQ(arc->CursorSelect(short(x + 2), short(y - 2), 6), 1);
+}
+
+// A true circle written to PostScript adds the decorations the display polyline would: the
+// handles of a selected circle, unless the selection shows by colour.
+TEST_F(CircleTest, APostScriptCircleKeepsTheSelectionRule) {
+    CircleClass* circle = Own(new CircleClass(Pt3D(100, 100, 0), 20.0));
+    ASSERT_NE(circle->m_dpts, nullptr);
+    globals->m_postScript = 1;
+    DrawEndsCounter ends;
+    circle->m_flags.SetSelected(1);
+    for (short byColour : {0, 1}) {
+        SCOPED_TRACE(byColour);
+        PREFS_DisplayPrefs().m_selectByColor = byColour;
+        DrawEndsCounter::count = 0;
+        circle->Draw(1);
+        EXPECT_EQ(DrawEndsCounter::count, byColour ? 0 : 1);
+    }
+    PREFS_DisplayPrefs().m_selectByColor = 0;
+    globals->m_postScript = 0;
 }
 
 } // namespace

@@ -71,6 +71,22 @@ protected:
     std::vector<EntData*> owned_;
 };
 
+// Counts the selection handles drawn while it lives, in place of the selection's own drawing.
+class DrawEndsCounter {
+public:
+    DrawEndsCounter() : saved_(ENTSEL_Services()) {
+        count = 0;
+        ENTSEL_Services().drawEnds = [](EntData*, short) { ++count; };
+    }
+    ~DrawEndsCounter() { ENTSEL_Services() = saved_; }
+    DrawEndsCounter(DrawEndsCounter const&) = delete;
+    DrawEndsCounter& operator=(DrawEndsCounter const&) = delete;
+    static inline int count = 0;
+
+private:
+    EntSelectServices saved_;
+};
+
 // A scratch file for records.
 class ScratchStream {
 public:

@@ -169,6 +169,39 @@ TEST_F(EllipseTest, SubtypesDeriveTheirAxesAndRadii) {
     EXPECT_PT_NEAR(five->Center(), 1, 2, 3, 0);
 }
 
+// The corner a tool placed is no point of the curve: a pick on it alone does not select the
+// ellipse unless its defining points are shown; a pick on the curve does.
+TEST_F(EllipseTest, APickOnItsCornerAloneDoesNotSelectIt) {
+    auto* e = Own(new EllipseClass());
+    e->m_flags.SetSubType(6);
+    const Pt3D cc[2] = {{100, 100, 0}, {160, 130, 0}};
+    e->AssignPts(cc, 2);
+    ASSERT_EQ(e->Regen(), 1);
+    struct Case {
+        const char* name;
+        Pt3D at;
+        unsigned char testPoints, displayBits;
+        bool hit;
+    } cases[] = {
+        {"the corner", Pt3D(160, 130, 0), 1, 0, false},
+        {"the corner, points shown", Pt3D(160, 130, 0), 1, 1, true},
+        {"the centre", Pt3D(100, 100, 0), 1, 0, false},
+        {"the curve", Pt3D(160, 100, 0), 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        e->m_flags.displayBits = c.displayBits;
+        SelectStruct request;
+        request.testPoints = c.testPoints;
+        SelectInfoStruct info;
+        ASSERT_TRUE(ENTSEL_NewRecord(&info));
+        double box[4] = {c.at.x - 3, c.at.y - 3, c.at.x + 3, c.at.y + 3};
+        EXPECT_EQ(e->EntSelect(request, box, &info) != 0, c.hit);
+        ENTSEL_FreeRecord(&info);
+    }
+    e->m_flags.displayBits = 0;
+}
+
 TEST_F(EllipseTest, AParallelogramWhosePointLiesOnTheShortAxisStillGetsAYAxis) {
     // p1 - centre runs along the short axis found, which left the y axis zero: the other half
     // side gives it.

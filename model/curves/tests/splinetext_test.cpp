@@ -8,6 +8,7 @@
 #include "foundation/ui/prompt.h"
 #include "model/curves/bspline.h"
 #include "model/curves/tests/curves_fixture.h"
+#include "model/modeler/gei_measure.h"
 #include "model/preferences/prefs.h"
 
 namespace {
@@ -125,7 +126,8 @@ TEST_F(SplineImportTest, MillimetreFileMakesAPolylineAndAVectorSpline) {
     const std::string text = "POLYLINE\n25.4 0 0\n50.8 25.4 0\n// 1 1 1\n"
                              "VECTORSPLINE\n0 0 0\n25.4 25.4 0\n50.8 0 0\n76.2 25.4 0\n"
                              "LAWSPLINE\n0\n1\nvec(x, x^2, 0)\n"
-                             "LAWSPLINE\n0\n1\nvec(x, \n";
+                             "LAWSPLINE\n0\n1\nvec(x, \n"
+                             "LAWSURFACE\n0\n1\n0\n2\nvec(u, v, u*v)\n";
     ASSERT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
     close(fd);
     FileNameSpec spec(name);
@@ -136,7 +138,7 @@ TEST_F(SplineImportTest, MillimetreFileMakesAPolylineAndAVectorSpline) {
     std::vector<EntData*> made;
     for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
         made.push_back(el->Data());
-    ASSERT_EQ(made.size(), 3u); // the refused law makes nothing
+    ASSERT_EQ(made.size(), 4u); // the refused law makes nothing
     EXPECT_EQ(made[0]->m_flags.type, ENT_LINE);
     ASSERT_EQ(made[0]->NumDefPts, 2);
     EXPECT_PT_NEAR(made[0]->m_pts[0], 1, 0, 0, 1e-12);
@@ -150,6 +152,12 @@ TEST_F(SplineImportTest, MillimetreFileMakesAPolylineAndAVectorSpline) {
     Pt3D end;
     law->CalcOnePoint(1, 1, &end, nullptr);
     EXPECT_PT_NEAR(end, 1, 1, 0, 1e-6); // laws are not scaled: they are written in inches
+    // The law surface over u 0..1, v 0..2: the saddle z = u v, its area about 2.7.
+    EXPECT_EQ(made[3]->m_flags.type, ENT_ASURF);
+    double area = 0;
+    ASSERT_EQ(GEI_SurfaceArea(made[3], &area), 1);
+    EXPECT_GT(area, 2.0);
+    EXPECT_LT(area, 3.5);
 
     FileNameSpec missing("/nonexistent/folder/none.txt");
     EXPECT_EQ(SPLINE_Read(&missing), 0);

@@ -193,6 +193,13 @@ TEST_F(ConvertTest, BSplineDataOfACurve) {
     EXPECT_EQ(d, 3);
     EXPECT_EQ(GEI_CurveGetDegree(line, &d), 0);
     EXPECT_EQ(d, 0);
+
+    // The count form: a spline edge's control points, none for other edges.
+    long count = -1;
+    EXPECT_EQ(GEI_GetBSplineInfo(spline, &count), 1);
+    EXPECT_EQ(count, 5);
+    EXPECT_EQ(GEI_GetBSplineInfo(line, &count), 0);
+    EXPECT_EQ(count, 0);
 }
 
 TEST_F(ConvertTest, BSplineDataOfAMovedBodysLineEdgeIsInModelSpace) {

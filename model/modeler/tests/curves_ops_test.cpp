@@ -3,13 +3,19 @@
 #include "model/modeler/gei_curve_constructions.h"
 #include "model/modeler/gei_edge_queries.h"
 
+#include "foundation/kernel/law_expr.h"
 #include "foundation/ui/prompt.h"
 #include "model/curves/crvfit.h"
 #include "model/globals/globals.h"
 #include "model/modeler/gei_curve_services.h"
+#include "model/modeler/gei_face_queries.h"
 #include "model/modeler/gei_pid.h"
 #include "model/modeler/gei_shadow_edges.h"
 #include "model/modeler/tests/curves_test_util.h"
+#include "model/surfaces/ssurf.h"
+#include "model/surfaces/surfsubtypes.h"
+
+#include <memory>
 
 namespace {
 
@@ -178,17 +184,53 @@ TEST_F(OpsTest, NearestPointsAndPointsOntoCubics) {
     EXPECT_EQ(GEI_ProjectPolyPts(through, 1, Pt3D(1.5, 3, 0), nullptr, &foot), 0);
 }
 
-TEST_F(OpsTest, WhatThisModelerLayerCannotDoIsReported) {
+TEST_F(OpsTest, ALawBecomesASurfaceWithinItsToleranceAndABadOneIsReported) {
+    struct Case {
+        const char* law;
+        double u0, u1, v0, v1;
+    };
+    const Case cases[] = {
+        {"vec(u, v, u*v)", 0, 1, 0, 1},
+        {"vec(cos(u)*(2 + v), sin(u)*(2 + v), v)", 0, 3, -1, 1},
+        {"u*u - v*v", -1, 1, -1, 1}, // a scalar law: the height over (u, v)
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.law);
+        ASurfClass* surface = nullptr;
+        ASSERT_EQ(GEI_SurfaceFromLaw(c.law, c.u0, c.u1, c.v0, c.v1, &surface), 1);
+        ASSERT_NE(surface, nullptr);
+        Own(surface);
+        EXPECT_EQ(surface->m_flags.subtype, kASurfNurbs);
+        const std::unique_ptr<law_expression> law = law_expression::parse(c.law);
+        ASSERT_TRUE(law);
+        // Points of the law across the range lie on the surface.
+        for (double fu : {0.13, 0.5, 0.91})
+            for (double fv : {0.07, 0.5, 0.77}) {
+                double p[3];
+                ASSERT_TRUE(law->evaluate(c.u0 + fu * (c.u1 - c.u0), c.v0 + fv * (c.v1 - c.v0), p));
+                Pt3D q;
+                double u = 0, v = 0;
+                long id = -1;
+                ASSERT_EQ(GEI_FindClosestPoint(surface, Pt3D(p[0], p[1], p[2]), &q, &u, &v, &id),
+                          1);
+                EXPECT_LT((q - Pt3D(p[0], p[1], p[2])).length(), 1e-4);
+            }
+    }
+    EXPECT_TRUE(boxes.empty());
     ASurfClass* surface = reinterpret_cast<ASurfClass*>(0x1);
-    EXPECT_EQ(GEI_SurfaceFromLaw("vec(u, v, u*v)", 0, 1, 0, 1, &surface), 0);
+    EXPECT_EQ(GEI_SurfaceFromLaw("vec(u, v", 0, 1, 0, 1, &surface), 0);
     EXPECT_EQ(surface, nullptr);
-    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes.size(), 1u) << "a law that does not read is reported";
+    EXPECT_EQ(GEI_SurfaceFromLaw("vec(u, v, 1/u)", -1, 1, 0, 1, &surface), 0);
+    EXPECT_EQ(boxes.size(), 2u) << "a law without a value in its range is reported";
+}
 
+TEST_F(OpsTest, WhatThisModelerLayerCannotDoIsReported) {
     // A single face cannot be moved alone.
     SolidClass* solid = MakeSolid("block", gei_test::Block(1, 1, 1));
     auto* face = static_cast<FACE*>(gei_test::Faces(GEI_GetEntity(solid))[0]);
     EXPECT_EQ(TranslateFace(face, Pt3D(5, 5, 5)), 0);
-    EXPECT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes.size(), 1u);
 
     // Reparameterising: a circle's spline form is far from arc length, a line is not.
     auto* holder = Own(new ACurveClass());

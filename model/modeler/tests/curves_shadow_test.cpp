@@ -14,8 +14,10 @@
 #include "model/entities/linkmgr.h"
 #include "model/modeler/attrib_kvoid.h"
 #include "model/modeler/gei_curve_services.h"
+#include "model/modeler/gei_measure.h"
 #include "model/modeler/gei_pid.h"
 #include "model/modeler/tests/curves_test_util.h"
+#include "model/solids/solidsubtypes.h"
 #include "model/surfaces/ssurf.h"
 
 namespace {
@@ -216,6 +218,8 @@ TEST_F(ShadowTest, AWireIsTheCurvesEdgeWrapped) {
     inLine->m_flags.SetSubType(8);
     const Pt3D straight[3] = {{0, 5, 0}, {1, 5, 0}, {2, 5, 0}};
     inLine->AssignPts(straight, 3);
+    // Anchors and their handles, never regenerated: the converter makes its NURBS curve first.
+    BSplClass* handles = BSpline(4, {{0, 0, 0}, {3, 0, 0}, {1, 1, 0}, {4, 1, 0}});
     struct Case {
         const char* name;
         EntData* curve;
@@ -230,6 +234,7 @@ TEST_F(ShadowTest, AWireIsTheCurvesEdgeWrapped) {
         {"ellipse", Ellipse(Pt3D(1, 1, 0), 3, 1, 0, 360)},
         {"elliptical arc", Ellipse(Pt3D(0, 0, 0), 3, 1, 45, 200)},
         {"ellipse taller than wide", Ellipse(Pt3D(0, 0, 0), 1, 3, 10, 100)},
+        {"Bezier spline by its handles", handles},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -302,8 +307,8 @@ TEST_F(ShadowTest, PolygonsOfLinkedCurvesAndSurfaces) {
     EXPECT_EQ(EdgeCount(wire), 4);
     EXPECT_TRUE(is_closed_wire(wire->wire()));
 
-    // A surface with a body answers a copy of it; one without (the profile builder is not
-    // there yet) answers nothing.
+    // A surface with a body answers a copy of it; one without a body and without curves
+    // answers nothing.
     auto* surface = Make<ASurfClass>();
     BODY* sheet = nullptr;
     EXPECT_EQ(GEI_KVOToWire(surface, sheet), 0);
@@ -312,6 +317,46 @@ TEST_F(ShadowTest, PolygonsOfLinkedCurvesAndSurfaces) {
     Keep(sheet);
     EXPECT_NE(sheet, GEI_GetEntity(surface));
     EXPECT_EQ(gei_test::Faces(sheet).size(), 6u);
+
+    // One without a body gets the planar face its sketch curves bound, and answers its copy.
+    auto* profiled = Make<ASurfClass>();
+    for (int i = 0; i < 4; ++i)
+        ASSERT_EQ(
+            LINK_AddPCLink(Line(corners[i], corners[(i + 1) % 4]), profiled, LINK_SKETCH, 0, 1), 1);
+    BODY* face = nullptr;
+    ASSERT_EQ(GEI_KVOToWire(profiled, face), 1);
+    Keep(face);
+    ASSERT_NE(GEI_GetEntity(profiled), nullptr) << "the body is installed";
+    EXPECT_NE(face, GEI_GetEntity(profiled));
+    EXPECT_EQ(gei_test::Faces(face).size(), 1u);
+    double area = 0;
+    EXPECT_EQ(GEI_SurfaceArea(profiled, &area), 1);
+    EXPECT_NEAR(area, 2.0, 1e-9);
+}
+
+TEST_F(ShadowTest, SketchesAndCoveredGroupsBecomeBodies) {
+    // A sketch solid: the wire of its curves, chained.
+    auto* sketch = Make<SolidClass>();
+    sketch->m_flags.SetSubType(kSolidSketch);
+    const Pt3D corners[4] = {{0, 0, 0}, {3, 0, 0}, {3, 1, 0}, {0, 1, 0}};
+    for (int i : {2, 0, 3, 1})
+        ASSERT_EQ(LINK_AddPCLink(Line(corners[i], corners[(i + 1) % 4]), sketch, LINK_SKETCH, 0, 1),
+                  1);
+    BODY* wire = nullptr;
+    ASSERT_EQ(GEI_KVOToWire(sketch, wire), 1);
+    Keep(wire);
+    EXPECT_EQ(EdgeCount(wire), 4);
+    EXPECT_TRUE(is_closed_wire(wire->wire()));
+
+    // Two circles one inside the other join into no wire, but cover a ring.
+    auto* ring = Own(new GroupClass());
+    GROUP_AddMember(ring, Arc(Pt3D(0, 0, 0), 2, 0, 360));
+    GROUP_AddMember(ring, Arc(Pt3D(0, 0, 0), 1, 0, 360));
+    BODY* covered = nullptr;
+    ASSERT_EQ(GEI_KVOToWire(ring, covered), 1);
+    Keep(covered);
+    EXPECT_EQ(gei_test::Faces(covered).size(), 1u);
+    EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(ShadowTest, ShadowEdgesAreMadeOnDemandAndRebuiltWithTheirIds) {

@@ -11,6 +11,7 @@
 #include "foundation/geometry/facet.h"
 #include "foundation/kernel/api_check.h"
 #include "foundation/kernel/face_geometry.h"
+#include "foundation/windows/freemem.h"
 #include "model/curves/point.h"
 #include "model/entities/mesh.h"
 #include "model/modeler/gei_heal.h"
@@ -128,12 +129,17 @@ TEST_F(FacetBodiesTest, AClosedMeshBecomesASolidAndAnOpenOneLeavesTheTarget) {
         {"cube of 6 quadrilaterals", false, 0, 2},
         {"cube without its bottom", true, 1, 0},
     };
+    // The status window's free-memory box is redrawn once the triangles are built.
+    static int shown = 0;
+    WINDOW_showFreeMemoryHook = [] { ++shown; };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         MeshClass* mesh = Make<MeshClass>();
         FillCube(mesh, c.triangles, c.skip);
         SolidClass* target = MakeSolid("target");
+        shown = 0;
         ASSERT_EQ(GEI_FacetToBody(mesh, target), c.result);
+        EXPECT_EQ(shown, 1);
         BODY* body = static_cast<BODY*>(GEI_GetEntity(target));
         if (!c.result) {
             EXPECT_EQ(body, nullptr);
@@ -143,6 +149,7 @@ TEST_F(FacetBodiesTest, AClosedMeshBecomesASolidAndAnOpenOneLeavesTheTarget) {
         EXPECT_NEAR(gei_test::Volume(body), 1.0, 1e-6);
         EXPECT_EQ(Faces(body).size(), 6u) << "the triangles of each side merge";
     }
+    WINDOW_showFreeMemoryHook = nullptr;
     // No facets at all.
     EXPECT_EQ(GEI_FacetToBody(Make<MeshClass>(), MakeSolid("t")), 0);
     EXPECT_EQ(GEI_FacetToBody(nullptr, MakeSolid("t")), 0);

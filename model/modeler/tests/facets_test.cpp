@@ -11,6 +11,7 @@
 #include "foundation/kernel/api_booleans.h"
 #include "foundation/kernel/api_sheets.h"
 #include "foundation/kernel/face_geometry.h"
+#include "foundation/windows/freemem.h"
 #include "model/modeler/geifacets.h"
 #include "model/modeler/tests/gei_test_util.h"
 #include "model/solids/solid.h"
@@ -340,11 +341,18 @@ TEST_F(FacetsModeler, NothingToFacet) {
     EXPECT_EQ(GEI_EntityMesh(Make<SolidClass>(), t, 0, 0, &nodes), 0);
     EXPECT_EQ(nodes, 0);
     EXPECT_EQ(GEI_EntityMesh(nullptr, t, 0, 0, nullptr), 0);
-    // Counting alone stores nothing.
+    // Counting alone stores nothing, and leaves the free-memory box alone; faceting for the
+    // display redraws it once.
+    static int shown = 0;
+    WINDOW_showFreeMemoryHook = [] { ++shown; };
     SolidClass* s = MakeSolid("box", gei_test::Block(1, 1, 1));
     EXPECT_GT(GEI_EntityMesh(s, t, 1, 0, &nodes), 0);
     EXPECT_GT(nodes, 0);
     EXPECT_EQ(s->GetFaceList(), nullptr);
+    EXPECT_EQ(shown, 0);
+    EXPECT_GT(GEI_EntityMesh(s, t, 0, 0, &nodes), 0);
+    EXPECT_EQ(shown, 1);
+    WINDOW_showFreeMemoryHook = nullptr;
 }
 
 TEST_F(FacetsModeler, TheEntityModelReachesTheFacetServices) {

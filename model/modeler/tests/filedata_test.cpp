@@ -18,9 +18,11 @@
 #include "foundation/kernel/api_save.h"
 #include "foundation/kernel/api_sheets.h"
 #include "foundation/kernel/file_info.h"
+#include "foundation/ui/prompt.h"
 #include "interaction/filemgr/fileopen.h"
 #include "model/curves/acurve.h"
 #include "model/curves/curverecord.h"
+#include "model/curves/point.h"
 #include "model/entities/generic.h"
 #include "model/filemgr/fileformats.h"
 #include "model/filemgr/native_modeler.h"
@@ -436,6 +438,27 @@ TEST_F(FileDataTest, WhichEntitiesAreWritten) {
     EXPECT_EQ(gei_HasAcisData(&live), 1);
     EXPECT_EQ(gei_HasAcisData(&kept), 1);
     EXPECT_EQ(gei_HasAcisData(&line), 0);
+
+    // A curve exploded from a solid's edge writes its edge like any modeler curve, but reading
+    // binds nothing to it: it rebuilds its edge from the solid.
+    ACurveClass exploded;
+    exploded.m_flags.SetSubType(ACURVE_EDGE);
+    exploded.S4 = 1;
+    EXPECT_EQ(gei_HasAcisData(&exploded), 0);
+    EDGE* edge = nullptr;
+    ASSERT_TRUE(api_mk_ed_line(SPAposition(0, 0, 0), SPAposition(1, 0, 0), edge).ok());
+    GEI_SetEntity(&exploded, edge);
+    std::FILE* g = std::tmpfile();
+    const long out = FILEIO_Handle(g);
+    EXPECT_EQ(GEI_WriteEntity(&exploded, out, 2), 1);
+    GEI_SetEntity(&exploded, nullptr);
+    std::rewind(g);
+    EXPECT_EQ(GEI_ReadEntity(&exploded, out, 2), 1);
+    EXPECT_EQ(GEI_GetEntity(&exploded), nullptr);
+    std::fclose(g);
+    api_del_entity(edge);
+    ACurveClass plain;
+    EXPECT_EQ(gei_HasAcisData(&plain), 1);
 }
 
 // A block of SAT data that cannot be read (its body points to a record it lacks): its entities
@@ -873,6 +896,71 @@ TEST_F(FileDataTest, SatFilesAreWrittenRecognisedAndInsertedAsOneUndoStep) {
     for (EntData* e : Entities())
         live += e->m_flags.deleted == 0;
     EXPECT_EQ(live, before);
+}
+
+// A SAT export carries the drawing's points as lone vertices, its modeler curves and its other
+// curves as edges, with a progress display; the import makes them points and curves again.
+TEST_F(FileDataTest, SatCarriesPointsModelerCurvesAndCurvesThereAndBack) {
+    NewDocument();
+    AddBody(gei_test::Block(1, 1, 1));
+    Add<PointClass>(Pt3D(4, 5, 6));
+    EDGE* arc = nullptr;
+    ASSERT_TRUE(api_mk_ed_ellipse(SPAposition(10, 0, 0), SPAunit_vector(0, 0, 1),
+                                  SPAvector(2, 0, 0), 1.0, 0.0, kPi / 2, arc)
+                    .ok());
+    auto* modelerCurve = Add<ACurveClass>();
+    GEI_SetEntity(modelerCurve, arc);
+    Add<TestLine>(Pt3D(0, 0, 5), Pt3D(3, 0, 5));
+    FileNameSpec out(Path("mixed.sat").c_str());
+    const long shows = promptState.statusShows;
+    ASSERT_EQ(GEI_WriteSATFile(out, 1, 7, 0), 1);
+    EXPECT_GE(promptState.statusShows - shows, 4) << "the export shows its progress";
+    EXPECT_TRUE(promptState.statusText.empty()) << "and clears it";
+
+    NewDocument();
+    const long before = promptState.statusShows;
+    ASSERT_EQ(GEI_ReadSAT(out, 0, 1, nullptr, 0), 1);
+    EXPECT_GT(promptState.statusShows, before) << "the import shows its progress";
+    int solids = 0, points = 0, arcs = 0, lines = 0;
+    for (EntData* e : Entities()) {
+        switch (e->m_flags.type) {
+        case ENT_SOLID:
+            ++solids;
+            break;
+        case ENT_POINT:
+            ++points;
+            EXPECT_NEAR((e->m_pts[0] - Pt3D(4, 5, 6)).length(), 0, 1e-9);
+            break;
+        case ENT_CIRCLE:
+            ++arcs;
+            EXPECT_NEAR(static_cast<CurveClass*>(e)->GetCurveLength(0, 1), kPi, 1e-6);
+            break;
+        case ENT_LINE:
+            ++lines;
+            EXPECT_NEAR(static_cast<CurveClass*>(e)->GetCurveLength(0, 1), 3, 1e-9);
+            break;
+        default:
+            ADD_FAILURE() << "an entity of type " << int(e->m_flags.type);
+        }
+    }
+    EXPECT_EQ(solids, 1);
+    EXPECT_EQ(points, 1);
+    EXPECT_EQ(arcs, 1) << "the modeler curve";
+    EXPECT_EQ(lines, 1);
+}
+
+// The one-entity save of the DWG writer gives a modeler curve as a wire body.
+TEST_F(FileDataTest, OneEntitySavedForTheDwgWriterGivesCurvesAsWires) {
+    NewDocument();
+    EDGE* line = nullptr;
+    ASSERT_TRUE(api_mk_ed_line(SPAposition(0, 0, 0), SPAposition(2, 0, 0), line).ok());
+    auto* modelerCurve = Add<ACurveClass>();
+    GEI_SetEntity(modelerCurve, line);
+    const std::string path = Path("one.sat");
+    ASSERT_EQ(GEI_SaveEntData(path.c_str(), modelerCurve, false, 7, 0), 1);
+    const std::string sat = Contents(path);
+    EXPECT_NE(sat.find("wire "), std::string::npos) << sat;
+    EXPECT_EQ(GEI_GetEntity(modelerCurve), line) << "the curve keeps its own edge";
 }
 
 // A file that cannot be opened says why; one that holds nothing readable says so.

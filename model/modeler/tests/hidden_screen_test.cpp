@@ -1,13 +1,16 @@
-// A drawing window repainted in the hidden-line modes: a unit box seen isometrically shows its
-// nine visible edges in black and, in mode 8, its three hidden ones faded to 204 on white,
-// compared with tests/golden/hidden_mode8.png (within 3 a channel on all but 0.5 % of the pixels).
-// After a deliberate change run once with QM_UPDATE_GOLDEN=1, look at the image, and commit it.
+// A drawing window showing a unit box seen isometrically: repainted in the hidden-line modes it
+// shows its nine visible edges in black and, in mode 8, its three hidden ones faded to 204 on
+// white, compared with tests/golden/hidden_mode8.png (within 3 a channel on all but 0.5 % of the
+// pixels); its edge ids are written beside its edges. After a deliberate change run once with
+// QM_UPDATE_GOLDEN=1, look at the image, and commit it.
 #include "display/views/docwindow.h"
 #include "display/views/viewrepaint.h"
 #include "display/windows/window.h"
 #include "model/dialogs/drawsize.h"
 #include "model/entities/entlist.h"
+#include "model/modeler/gei_curve_util.h"
 #include "model/modeler/gei_hidden.h"
+#include "model/modeler/gei_pid.h"
 #include "model/modeler/tests/gei_test_util.h"
 #include "model/preferences/prefs.h"
 #include "model/views/rgbtable.h"
@@ -68,13 +71,14 @@ protected:
         gei_test::GeiTest::TearDown();
     }
     // A unit box about the origin, seen isometrically with a margin.
-    void Drawing() {
+    SolidClass* Drawing() {
         auto* box = new SolidClass;
         box->SetName("box");
         GEI_AssignBody(box, gei_test::Block(1, 1, 1), 0);
         box->Color(RGB8(0, 0, 0));
         thelist->Insert(box);
         TEST_FitIsometric(Pt3D(-1, -1, -1), Pt3D(1, 1, 1));
+        return box;
     }
     std::vector<uint32_t> Paint(short mode, int* w, int* h) {
         curDrawView->Repaint(mode, 1, 0, nullptr);
@@ -133,6 +137,35 @@ TEST_F(HiddenScreen, ModeEightShowsTheHiddenEdgesFadedAndMatchesTheCommittedImag
     ASSERT_EQ(gw, w);
     ASSERT_EQ(gh, h);
     EXPECT_LE(TEST_DifferingPixels(golden, eight), long(eight.size()) / 200);
+}
+
+TEST_F(HiddenScreen, EdgeIdsAreWrittenInTheForegroundColourAtTheMiddlesOfTheEdges) {
+    SolidClass* box = Drawing();
+    int w = 0, h = 0;
+    const std::vector<uint32_t> before = Paint(7, &w, &h);
+    ASSERT_FALSE(before.empty());
+    prefs->m_color->SetForeground(RGB8(255, 0, 0));
+    ACISDisplayEdgeIds(box);
+    const std::vector<uint32_t> after = TEST_ViewPixels(window_->id, &w, &h, 0xFF000000u);
+    ASSERT_EQ(after.size(), before.size());
+    auto red = [](uint32_t p) {
+        return ((p >> 16) & 255) > 200 && ((p >> 8) & 255) < 60 && (p & 255) < 60;
+    };
+    // Every edge's id lands within a number's width of the middle of that edge.
+    const std::vector<EDGE*> edges = GEI_EdgesOf(GEI_GetEntity(box));
+    ASSERT_EQ(edges.size(), 12u);
+    SPAtransf t;
+    GEI_GetXForm(GEI_GetEntity(box), &t);
+    for (EDGE* e : edges) {
+        short x = 0, y = 0;
+        curDrawView->ModToWin(CalcOneEdgePoint(e, t, 0.5), &x, &y);
+        const int vx = x - curDrawView->SMinX, vy = y - curDrawView->SMinY;
+        long near = 0;
+        for (int py = std::max(0, vy - 20); py < std::min(h, vy + 20); ++py)
+            for (int px = std::max(0, vx - 10); px < std::min(w, vx + 60); ++px)
+                near += red(after[size_t(py * w + px)]) && !red(before[size_t(py * w + px)]);
+        EXPECT_GT(near, 5) << "edge id " << GEI_GetId(e);
+    }
 }
 
 } // namespace

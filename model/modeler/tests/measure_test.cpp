@@ -21,8 +21,11 @@
 #include "foundation/kernel/testing/unsound_bodies.h"
 #include "model/entities/isolines.h"
 #include "model/modeler/tests/curves_test_util.h"
+#include "model/preferences/prefs.h"
 #include "model/solids/solid.h"
 #include "model/surfaces/ssurf.h"
+#include "model/views/testing/current_test_view.h"
+#include "model/views/testing/recording_output.h"
 
 namespace {
 
@@ -107,6 +110,27 @@ TEST_F(MeasureModeler, ClosednessFollowsTheEdges) {
     double volume = 5;
     EXPECT_EQ(ACISCalcVolume(nullptr, &volume), 0);
     EXPECT_EQ(volume, -1);
+
+    // Asked to, the check draws the tolerant edges in the foreground colour; an open edge opens
+    // the body whether it is tolerant or not.
+    BODY* tolerant = make_tolerant_open_box();
+    BODY* open = make_unsound_open_box();
+    EXPECT_EQ(GEI_ClosedBody(tolerant, 0), 0);
+    EXPECT_EQ(GEI_ClosedBody(open, 0), 0);
+    {
+        CurrentTestView view;
+        RecordingOutput out;
+        EXPECT_EQ(GEI_ClosedBody(tolerant, 1), 0);
+        EXPECT_EQ(out.segments.size(), 4u) << "the four tolerant edges";
+        const RGB8 fg = prefs && prefs->m_color ? prefs->m_color->GetForeground() : RGB8();
+        for (const RecordingOutput::Segment& s : out.segments)
+            EXPECT_EQ(s.colour, (RecordedColour{-1, fg}));
+        out.Clear();
+        EXPECT_EQ(GEI_ClosedBody(open, 1), 0);
+        EXPECT_TRUE(out.segments.empty());
+    }
+    api_del_entity(tolerant);
+    api_del_entity(open);
 }
 
 TEST_F(MeasureModeler, AreasAndPlanarProperties) {

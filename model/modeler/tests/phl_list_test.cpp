@@ -10,6 +10,7 @@
 #include "foundation/kernel/api_body.h"
 #include "foundation/kernel/api_booleans.h"
 #include "foundation/kernel/api_edges.h"
+#include "foundation/kernel/api_rgb.h"
 #include "foundation/kernel/api_sheets.h"
 #include "foundation/kernel/topology.h"
 #include "model/annotations/group.h"
@@ -17,8 +18,10 @@
 #include "model/curves/circle.h"
 #include "model/curves/line.h"
 #include "model/entities/entlist.h"
+#include "model/entities/linkmgr.h"
 #include "model/entities/mesh.h"
 #include "model/modeler/tests/gei_test_util.h"
+#include "model/solids/solidsubtypes.h"
 #include "model/views/view.h"
 
 #include <cmath>
@@ -60,6 +63,27 @@ TEST_F(PhlListTest, BodiesAreCopiesAndAnEntityListedTwiceGivesOne) {
     EXPECT_EQ(GEI_LineWeightList()[1], b);
 }
 
+TEST_F(PhlListTest, AHistoryContainerTakesThePenAndColourOfItsHistorysLastStep) {
+    SolidClass* parent = MakeSolid("part", gei_test::Block(2, 2, 2));
+    parent->Color(RGB8(255, 0, 0));
+    SolidClass* container = MakeSolid("container", gei_test::Block(1, 1, 1));
+    container->m_flags.SetSubType(kSolidHistory);
+    container->Color(RGB8(0, 0, 255));
+    ASSERT_EQ(LINK_AddPCLink(parent, container, LINK_SOLID_HISTORY, 0, 1), 1);
+    kvoList list;
+    list.Add(container);
+    ASSERT_EQ(GEI_BuildPHLEntityList(&view, &list, bodies, triangles), 1);
+    ASSERT_EQ(bodies.count(), 1);
+    ASSERT_EQ(GEI_LineWeightList().size(), 1u);
+    EXPECT_EQ(GEI_LineWeightList()[0], parent);
+    rgb_color c{-1, -1, -1};
+    bool found = false;
+    ASSERT_TRUE(api_rh_get_entity_rgb(bodies[0], c, false, found).ok());
+    EXPECT_TRUE(found);
+    EXPECT_DOUBLE_EQ(c.red, 1.0);
+    EXPECT_DOUBLE_EQ(c.blue, 0.0);
+}
+
 TEST_F(PhlListTest, TheDrawingsOwnBodiesStayItsOwn) {
     EntListClass drawing;
     EntListClass* saved = thelist;
@@ -67,11 +91,17 @@ TEST_F(PhlListTest, TheDrawingsOwnBodiesStayItsOwn) {
     auto* s = new SolidClass();
     GEI_AssignBody(s, gei_test::Block(1, 1, 1), 0);
     drawing.Insert(s);
+    // Its iso curves, brought up to date first, come as wires of their own.
+    s->data.IsoU = 1;
     ASSERT_EQ(GEI_BuildPHLEntityList(&view, nullptr, bodies, triangles), 1);
-    ASSERT_EQ(bodies.count(), 1);
+    ASSERT_FALSE(s->data.IsoCurves.empty());
+    ASSERT_EQ(bodies.count(), 1 + static_cast<int>(s->data.IsoCurves.size()));
     EXPECT_NE(bodies[0], GEI_GetEntity(s)) << "the caller deletes what it gets";
+    for (int i = 1; i < bodies.count(); ++i)
+        EXPECT_EQ(Faces(bodies[i]).size(), 0u) << "an iso curve's wire";
     EXPECT_TRUE(GEI_LineWeightList().empty());
-    api_del_entity(bodies[0]);
+    for (int i = 0; i < bodies.count(); ++i)
+        api_del_entity(bodies[i]);
     bodies.clear();
     EXPECT_TRUE(gei_test::Alive(GEI_GetEntity(s)));
     GEI_Delete(s);

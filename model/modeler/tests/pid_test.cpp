@@ -7,7 +7,10 @@
 #include "foundation/kernel/attrib_io.h"
 #include "model/modeler/gei_values.h"
 #include "model/modeler/tests/gei_test_util.h"
+#include "model/preferences/prefs.h"
 #include "model/surfaces/ssurf.h"
+#include "model/views/testing/current_test_view.h"
+#include "model/views/testing/recording_output.h"
 
 namespace {
 
@@ -508,8 +511,23 @@ TEST_F(PidTest, DumpFilesListEveryElement) {
     BODY* box = Block(1, 1, 1);
     GEI_SetEdgeFaceID(box, 0);
     char name[] = "Block";
-    ACISDumpFaceIds(box, 3, name);
-    ACISDumpEdgeIds(box, 3, name);
+    // Each element with an id is drawn as the file lists it: faces in the foreground colour,
+    // edges in colour 4, and the colour goes back to 0.
+    const RGB8 foreground = prefs && prefs->m_color ? prefs->m_color->GetForeground() : RGB8();
+    {
+        CurrentTestView view;
+        RecordingOutput out;
+        ACISDumpFaceIds(box, 3, name);
+        EXPECT_EQ(out.segments.size(), 24u) << "six faces of four edges";
+        for (const RecordingOutput::Segment& s : out.segments)
+            EXPECT_EQ(s.colour, (RecordedColour{-1, foreground}));
+        out.Clear();
+        ACISDumpEdgeIds(box, 3, name);
+        EXPECT_EQ(out.segments.size(), 12u);
+        for (const RecordingOutput::Segment& s : out.segments)
+            EXPECT_EQ(s.colour, (RecordedColour{4, RGB8()}));
+        EXPECT_EQ(out.colour, (RecordedColour{0, RGB8()}));
+    }
     ACISDumpFaceIds(nullptr, 4, name);
     std::ifstream f("face.id3");
     std::string line;

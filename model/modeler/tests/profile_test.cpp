@@ -12,7 +12,9 @@
 #include "foundation/kernel/api_facet_bodies.h"
 #include "foundation/kernel/api_primitives.h"
 #include "foundation/kernel/spa_transf.h"
+#include "foundation/ui/prompt.h"
 #include "model/annotations/group.h"
+#include "model/curves/circle.h"
 #include "model/curves/crvfit.h"
 #include "model/curves/point.h"
 #include "model/entities/entlist.h"
@@ -173,6 +175,24 @@ TEST_F(ProfileTest, ARectangleWithACircleInsideBecomesOneFaceWithAHole) {
         EXPECT_NEAR(Area(surface), c.area, 1e-6);
         if (c.snap && c.gap > 0) EXPECT_EQ(PROF_CheckCurvesClosed(&curves, nullptr), 1);
     }
+}
+
+TEST_F(ProfileTest, SnappingKeepsTheCentreOfAnArcByItsCentreAndShowsTheWork) {
+    // A quarter arc about the origin from (1, 0) to (0, 1) whose end the next line misses by
+    // 0.004.
+    auto* arc = Own(new CircleClass(Pt3D(0, 0, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 1.0, 0, 90));
+    ASSERT_EQ(arc->m_flags.subtype, 9);
+    kvoList curves;
+    curves.Add(Line(Pt3D(1, 1, 0), Pt3D(0, 1.004, 0)));
+    curves.Add(arc);
+    curves.Add(Line(Pt3D(1, 0, 0), Pt3D(1, 1, 0)));
+    const long before = promptStatus.waitSteps;
+    ASurfClass* surface = Make<ASurfClass>();
+    ASSERT_EQ(PROF_MakePlanarSurface(&curves, surface, nullptr, 1), 1);
+    EXPECT_GT(promptStatus.waitSteps, before + 2) << "the sort and the faces show they work";
+    EXPECT_EQ(PROF_CheckCurvesClosed(&curves, nullptr), 1);
+    EXPECT_LT((arc->Center() - Pt3D(0, 0, 0)).length(), 1e-9) << "the arc keeps its centre";
+    EXPECT_NEAR(arc->Radius(), 1.0, 1e-9);
 }
 
 TEST_F(ProfileTest, SnappedEndsAreRecordedInTheOpenCommand) {

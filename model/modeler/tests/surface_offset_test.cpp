@@ -101,4 +101,24 @@ TEST_F(SurfaceOffset, ADistanceThatLeavesTheSurfaceMakesNoCurve) {
     EXPECT_EQ(CRVFit_OffsetCurveOnSurface(nullptr, side, 1, &made), 0);
 }
 
+// A curve projected point by point onto the surface: each point of the result is the surface's
+// point nearest the curve's, so a circle of radius 8 around the cylinder lands on its side.
+TEST_F(SurfaceOffset, AProjectionToTheNearestPointsFollowsTheSurface) {
+    ASurfClass* side = CylinderFace(0);
+    auto* ring = Own<CircleClass>(Pt3D(0, 0, 4), 8, Pt3D(0, 0, 1));
+    CurveClass* made = nullptr;
+    ASSERT_EQ(CRVFit_ProjectMinDist(side, ring, &made), 1);
+    ASSERT_NE(made, nullptr);
+    own_.push_back(made);
+    for (int i = 0; i <= 20; ++i) {
+        Pt3D p;
+        made->CalcOnePoint(1, i / 20.0, &p, nullptr);
+        EXPECT_LT(std::fabs(std::hypot(p.x, p.y) - 5), 2e-3) << "at t = " << i / 20.0;
+        EXPECT_NEAR(p.z, 4, 2e-3);
+    }
+    CurveClass* none = reinterpret_cast<CurveClass*>(&made);
+    EXPECT_EQ(CRVFit_ProjectMinDist(nullptr, ring, &none), 0);
+    EXPECT_EQ(none, nullptr) << "the output is cleared";
+}
+
 } // namespace

@@ -188,6 +188,23 @@ TEST_F(SurfacesFromCurvesTest, DraftsLeaveTheSourceAcrossItsSurface) {
     Own(up);
     EXPECT_NEAR(std::fabs(up->CalcOnePoint(0.5).z), 1.0, 1e-3);
 
+    // Along the whole guide the fit keeps within its tolerance of the draft line.
+    for (int i = 0; i <= 20; ++i) {
+        const Pt3D p = draft->CalcOnePoint(i / 20.0);
+        EXPECT_NEAR(std::fabs(p.y), 1.0, 0.005) << "at t = " << i / 20.0;
+    }
+    // A skin's two draft curves: 0.01 off the guide, tilted a degree up and down.
+    CurveClass* skins[2] = {nullptr, nullptr};
+    ASSERT_EQ(CRVFit_ProjectSkinCurves(plate, guide, skins), 1);
+    Own(skins[0]);
+    Own(skins[1]);
+    const Pt3D a = skins[0]->CalcOnePoint(0.5), b = skins[1]->CalcOnePoint(0.5);
+    EXPECT_NEAR(std::hypot(a.y, a.z), 0.01, 1e-4);
+    EXPECT_NEAR(std::fabs(a.z), 0.01 * std::sin(M_PI / 180), 1e-5);
+    EXPECT_NEAR(a.z, -b.z, 1e-6) << "one to either side";
+    CurveClass* none[2] = {nullptr, nullptr};
+    EXPECT_EQ(CRVFit_ProjectSkinCurves(nullptr, guide, none), 0);
+
     ASurfClass* strip = Surface();
     ASSERT_EQ(GEI_DraftSurface(plate, guide, 0, 1.0, 0.0, 0.0, strip), 1);
     EXPECT_NEAR(Area(strip), 4.0, 1e-3);

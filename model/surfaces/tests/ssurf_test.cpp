@@ -2,13 +2,17 @@
 // flat facet block, regeneration by kind and the file record of every version.
 
 #include "foundation/base/kvolist.h"
+#include "foundation/filestream/fileio_header.h"
+#include "foundation/strings/testing/teststrings.h"
 #include "interaction/selection/entsel.h"
 #include "model/curves/circle.h"
 #include "model/curves/line.h"
 #include "model/curves/tests/curves_fixture.h"
 #include "model/entities/linkmgr.h"
 #include "model/globals/globals.h"
+#include "model/instances/inst.h"
 #include "model/modeler/gei_binding.h"
+#include "model/modeler/gei_body_queries.h"
 #include "model/modeler/gei_facet_bodies.h"
 #include "model/modeler/gei_filedata.h"
 #include "model/modeler/gei_measure.h"
@@ -17,10 +21,13 @@
 #include "model/modeler/gei_pid.h"
 #include "model/modeler/geifacets.h"
 #include "model/modeler/testing/nurbs_net.h"
+#include "model/preferences/displayprefs.h"
 #include "model/preferences/prefs.h"
 #include "model/surfaces/ssurf.h"
+#include "model/surfaces/surfsubtypes.h"
 #include "model/surfaces/surfutil.h"
 #include "model/views/view.h"
+#include "platform/views/renderoptions.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -71,6 +78,26 @@ TEST_F(SurfaceTest, ConstructionStartsFromTheDocumentedDefaults) {
     EXPECT_EQ(s.ControlNet(), nullptr);
 }
 
+// A new surface takes the surface display defaults as they stand when it is made.
+TEST_F(SurfaceTest, ConstructionTakesTheSurfaceDisplayPreferences) {
+    PREFDISPLAY_DATAtag& record = PREFS_DisplayPrefs().m_records[kvoDisplayPrefsGroup::kSurfaces];
+    const PREFDISPLAY_DATAtag kept = record;
+    record.isoU = 4;
+    record.isoV = 6;
+    record.silhouette = 1;
+    record.resolution = 5;
+    record.transparent = 1;
+    ASurfClass s;
+    record = kept;
+    EXPECT_EQ(s.m_isoU, 4);
+    EXPECT_EQ(s.m_isoV, 6);
+    EXPECT_EQ(s.DisplayMethod(), 1);
+    EXPECT_EQ(s.m_flags.resolution, 5);
+    EXPECT_EQ(s.m_transparent, 1);
+    EXPECT_EQ(s.m_flags.pen.GetArrowStart(), 0);
+    EXPECT_EQ(s.m_flags.pen.GetArrowEnd(), 0);
+}
+
 TEST_F(SurfaceTest, SubNamesFitTheCallersBuffer) {
     ASurfClass s;
     s.m_flags.SetSubType(200); // a kind without a name of its own
@@ -82,6 +109,32 @@ TEST_F(SurfaceTest, SubNamesFitTheCallersBuffer) {
     EXPECT_EQ(withId.substr(withId.size() - tail.size()), tail);
     char small[4];
     EXPECT_LE(std::strlen(s.GetSubName(small, 4, 1)), 3u);
+}
+
+// Surfaces are named by their construction, never as solids or by a bare kind number.
+TEST_F(SurfaceTest, SurfacesAreNamedAfterTheirConstruction) {
+    const TestStringTable strings({{3609, "Solid"},
+                                   {3611, "Surface"},
+                                   {4707, "Ruled"},
+                                   {4812, "Branched Surface"},
+                                   {3821, "Bend"},
+                                   {5215, "Bend Along Curve"},
+                                   {3808, "Hold Line Fillet"}});
+    struct Case {
+        unsigned char kind;
+        const char* name;
+    } const cases[] = {{11, "Ruled"},
+                       {69, "Branched Surface"},
+                       {70, "Bend"},
+                       {71, "Bend Along Curve"},
+                       {61, "Hold Line Fillet"},
+                       {72, "Surface 72"}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(int(c.kind));
+        ASurfClass s;
+        s.m_flags.SetSubType(c.kind);
+        EXPECT_STREQ(s.GetSubName(nullptr, 0, 0), c.name);
+    }
 }
 
 TEST_F(SurfaceTest, FlippedFacetsKeepEachVertexWithItsNormal) {
@@ -267,6 +320,7 @@ struct RecordCase {
     unsigned char kind;
     bool child;
     bool bodyBack;
+    short flavour = 10; // the export flavour the file is written in
 };
 
 TEST_F(SurfaceTest, RecordsRoundTripByLevelAndCompactFile) {
@@ -275,6 +329,7 @@ TEST_F(SurfaceTest, RecordsRoundTripByLevelAndCompactFile) {
         {"compact, parents and no children", 6, true, 11, false, false},
         {"compact, with a child", 6, true, 11, true, true},
         {"compact plain surface", 6, true, 225, false, true},
+        {"compact, for the oldest flavour", 6, true, 11, false, true, 0},
         {"level 5 relinks by placeholder", 5, false, 225, false, false},
         {"level 2 relinks by placeholder", 2, false, 225, false, false},
     };
@@ -285,6 +340,7 @@ TEST_F(SurfaceTest, RecordsRoundTripByLevelAndCompactFile) {
     for (RecordCase const& c : cases) {
         SCOPED_TRACE(c.name);
         prefs->m_filing->m_compactFile = c.compact ? 1 : 0;
+        FILE_SetExportFlavor(c.flavour);
         ASurfClass* s = Sheet(10, 0, c.kind);
         ASurfClass* parent = Sheet(3, 30, 225);
         ASurfClass* child = Sheet(3, 40, 225);
@@ -325,6 +381,7 @@ TEST_F(SurfaceTest, RecordsRoundTripByLevelAndCompactFile) {
         LINK_RemoveLinks(parent, 0, 0);
         GEI_ClearPlaceholders();
     }
+    FILE_SetExportFlavor(10);
     prefs = prefsBefore;
 }
 
@@ -542,6 +599,131 @@ TEST_F(SurfaceTest, AMovedControlPointRebuildsTheBody) {
     Pt3D lo(1e9, 1e9, 1e9), hi(-1e9, -1e9, -1e9);
     GEI_GetExtents(s, 0, &lo, &hi);
     EXPECT_NEAR(hi.z, 5.0, 1e-6);
+}
+
+// The height of a flat sheet's middle.
+double MiddleZ(ASurfClass* s) {
+    Pt3D p, n;
+    EXPECT_TRUE(GEI_SurfaceEvalPtNormal(s, 0.5, 0.5, &p, &n, 0));
+    return p.z;
+}
+
+// An instance is its source's body under the transform on its source link: regenerated it
+// follows the source, moved it changes that transform and leaves the source where it is.
+TEST_F(SurfaceTest, AnInstanceRebuildsFromItsSourceAndMovesByItsLink) {
+    ASurfClass* source = Sheet();
+    Matrix4 up;
+    up.translate(0, 0, 5);
+    up.Type(MAT_TYPE_TRANSLATE);
+    up.Origin(Pt3D(0, 0, 5));
+    EntData* made = nullptr;
+    ASSERT_EQ(INST_MakeInstance(source, &made, up, 4, 0), 1);
+    auto* inst = Own(ASURF_Cast(made));
+    ASSERT_NE(inst, nullptr);
+    ASSERT_EQ(inst->m_flags.subtype, kInstSurfaceSubtype);
+    ENTITY* before = inst->m_body;
+    ASSERT_EQ(inst->Regen(), 1);
+    EXPECT_NE(inst->m_body, before) << "rebuilt from the source";
+    EXPECT_EQ(inst->m_regenStatus, 0);
+    EXPECT_NEAR(MiddleZ(inst), 5.0, 1e-9);
+    Matrix4 more;
+    more.translate(0, 0, 2);
+    more.Type(MAT_TYPE_TRANSLATE);
+    more.Origin(Pt3D(0, 0, 2));
+    EXPECT_EQ(inst->Modify(2, more, nullptr), 1);
+    EXPECT_NEAR(MiddleZ(inst), 7.0, 1e-9);
+    ASSERT_EQ(inst->Regen(), 1);
+    EXPECT_NEAR(MiddleZ(inst), 7.0, 1e-9) << "the move is kept on the link";
+    EXPECT_NEAR(MiddleZ(source), 0.0, 1e-9);
+    LINK_RemoveLinks(inst, 0, 0);
+}
+
+// The imprint surface is its target's body with the curves imprinted along the direction of
+// its two defining points.
+TEST_F(SurfaceTest, AnImprintSurfaceSplitsItsTargetByItsCurves) {
+    ASurfClass* target = Sheet();
+    auto* cut = Own(new LineClass(Pt3D(5, -1, 2), Pt3D(5, 11, 2)));
+    auto* s = Own(new ASurfClass());
+    s->m_flags.SetSubType(kASurfImprint);
+    s->m_constructDoubles[0] = 2; // the curve swept onto the body
+    const Pt3D ends[2] = {Pt3D(0, 0, 1), Pt3D(0, 0, 0)};
+    s->AssignPts(ends, 2);
+    EXPECT_EQ(s->Regen(), 0) << "no target";
+    LINK_AddPCLink(target, s, LINK_BODY_IMPRINT, 0, LINK_CLASS_NORMAL);
+    LINK_AddPCLink(cut, s, LINK_BODY_IMPRINT, 0, LINK_CLASS_NORMAL);
+    ASSERT_EQ(s->Regen(), 1);
+    long faces = 0, edges = 0;
+    ASSERT_EQ(GEI_GetFaceEdgeQty(s, faces, edges), 1);
+    EXPECT_EQ(faces, 2);
+    ASSERT_EQ(GEI_GetFaceEdgeQty(target, faces, edges), 1);
+    EXPECT_EQ(faces, 1) << "the target is left as it was";
+    LINK_RemoveLinks(s, 0, 0);
+}
+
+// Over shaded faces the wireframe takes the preferred edge colour; picked edges show the others
+// halfway between the background and the selection colour; the layer's colour use comes back.
+TEST_F(SurfaceTest, WireframeCurvesTakeTheEdgeColourOrThePickedEdgesTint) {
+    ASurfClass* s = Sheet();
+    s->Color(RGB8(0, 128, 0));
+    PREFDISPLAY_DATAtag& record = PREFS_DisplayPrefs().m_records[kvoDisplayPrefsGroup::kSurfaces];
+    const PREFDISPLAY_DATAtag kept = record;
+    record.edgeMode = 3;
+    record.edgeColor = RGB8(200, 20, 20);
+    const unsigned char render = RenderOptions.renderMode;
+    layerlist->SetUseColor(s->m_flags.layerId, 1);
+    struct Case {
+        const char* name;
+        unsigned char render;
+        bool pickEdge;
+        RGB8 expected;
+    } const cases[] = {
+        {"wireframe keeps the surface's colour", 1, false, RGB8(0, 128, 0)},
+        {"shaded with edges: the edge colour", 4, false, RGB8(200, 20, 20)},
+        {"a picked edge tints the curves", 1, true, RGB8(255, 127, 127)},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        RenderOptions.renderMode = c.render;
+        s->m_displayStatus = 0;
+        ASSERT_EQ(s->CheckDisplayStatus(), 1);
+        ASSERT_FALSE(s->m_edgeCurves.empty());
+        s->SetSelectPIds(0, nullptr, 0);
+        if (c.pickEdge) s->AddSelectPId(s->m_edgeCurves[0].curve->EdgeId(), 5);
+        s->Draw(1);
+        for (SolidEdgeCurve const& e : s->m_edgeCurves)
+            EXPECT_TRUE(e.curve->m_flags.pen.GetRGB() == c.expected);
+        short own = 0;
+        EXPECT_EQ(layerlist->IsUseColor(s->m_flags.layerId, &own), 1);
+    }
+    s->SetSelectPIds(0, nullptr, 0);
+    RenderOptions.renderMode = render;
+    record = kept;
+}
+
+// An iso curve answers a pick only when the request asks for such curves too.
+TEST_F(SurfaceTest, IsoCurvesArePickedOnlyWhenAskedFor) {
+    ASurfClass* s = Sheet();
+    s->m_isoU = 1;
+    s->m_isoV = 1;
+    s->m_displayStatus = 0;
+    ASSERT_EQ(s->CheckDisplayStatus(), 1);
+    ASSERT_FALSE(s->m_isoCurves.empty());
+    // Where an iso curve crosses the sheet's middle, away from every edge.
+    Pt3D at = s->m_isoCurves[0]->CalcOnePoint(0.3);
+    curview->ModToView(1, &at, 0);
+    double box[4] = {at.x - 0.05, at.y - 0.05, at.x + 0.05, at.y + 0.05};
+    for (unsigned char asked : {0, 1}) {
+        SCOPED_TRACE(int(asked));
+        SelectStruct request;
+        request.pickFlags = 2;
+        request.alsoSecondCurves = asked;
+        SelectInfoStruct info;
+        ASSERT_TRUE(ENTSEL_NewRecord(&info));
+        info.singlePick = 1;
+        EXPECT_EQ(s->EntSelect(request, box, &info), asked);
+        if (asked) EXPECT_EQ(info.kind, 2);
+        ENTSEL_FreeRecord(&info);
+    }
 }
 
 } // namespace

@@ -270,6 +270,8 @@ TEST_F(SplineTools, RemovingAPointStopsAtEachKindsMinimum) {
         ASSERT_EQ(s->NumDefPts, k.before);
         // The first point: the doubled middle of a vector spline offers two points to pick.
         const Pt3D removed = k.refused ? k.clicks[0] : k.clicks[1];
+        // A vector spline's inner control points are picked only while they are shown.
+        if (k.option == 1) s->m_flags.displayBits |= ENT_SHOW_POINTS;
         TClick(removed);
         Run(spl_popup, 5, SPLINE_uio);
         EXPECT_EQ(s->NumDefPts, k.after);

@@ -4,6 +4,7 @@
 
 #include "foundation/entities/drawmodes.h"
 #include "interaction/ui/snap/smartcursor.h"
+#include "model/curves/bspline.h"
 #include "model/entities/linkmgr.h"
 #include "model/modeler/gei_measure.h"
 #include "model/modeler/gei_surface_cuts.h"
@@ -106,6 +107,19 @@ TEST_F(TrimTools, ABoundaryThatMissesAsksWhetherTheWholeCurveGoes) {
     }
 }
 
+TEST_F(TrimTools, ShiftInTheBoundaryTrimsAddsBoundariesByTheTrimsOwnMask) {
+    // A selection made before allowed no bodies; the trim's boundaries may be bodies.
+    LastSelect.typeMask[ENT_SOLID] = 0;
+    LastSelect.typeMask[ENT_ASURF] = 0;
+    gSelect->selectActive = 1;
+    Boundaries({3});
+    Run(trim_popup, 0, TRIM_uio);
+    EXPECT_NE(LastSelect.typeMask[ENT_SOLID], 0);
+    EXPECT_NE(LastSelect.typeMask[ENT_ASURF], 0);
+    EXPECT_NE(LastSelect.typeMask[ENT_LINE], 0);
+    EXPECT_EQ(gSelect->selectActive, 0) << "the selecting flag is cleared on the way out";
+}
+
 TEST_F(TrimTools, BreakAndMergeHelpers) {
     // Sorting keeps each point with its parameter, equal parameters in their order.
     double t[4] = {0.7, 0.2, 0.7, 0.1};
@@ -167,6 +181,63 @@ TEST_F(TrimTools, DivideCutsEqualLengthsAndOneLeavesTheCurve) {
     EXPECT_EQ(numDivides, 4);
     Type(QBTrimModify, {2.7}, 0);
     EXPECT_EQ(numDivides, 2);
+}
+
+TEST_F(TrimTools, DivideCutsEveryKindOfCurveIntoEqualPiecesThatCoverIt) {
+    struct Case {
+        const char* name;
+        std::function<CurveClass*()> make;
+        Pt3D click; // a point on the curve
+    };
+    const Pt3D z(0, 0, 1), x(1, 0, 0);
+    const Pt3D poly[3] = {Pt3D(50, 100, 0), Pt3D(250, 100, 0), Pt3D(250, 300, 0)};
+    const Pt3D control[5] = {Pt3D(50, 200, 0), Pt3D(100, 300, 0), Pt3D(150, 100, 0),
+                             Pt3D(250, 300, 0), Pt3D(300, 200, 0)};
+    const Pt3D loop[5] = {Pt3D(50, 200, 0), Pt3D(150, 300, 0), Pt3D(250, 200, 0), Pt3D(150, 100, 0),
+                          Pt3D(50, 200, 0)};
+    const Case cases[] = {
+        {"a line", [&] { return new LineClass(Pt3D(50, 200, 0), Pt3D(290, 200, 0)); },
+         Pt3D(100, 200, 0)},
+        {"a polyline", [&] { return new LineClass(poly, 3); }, Pt3D(150, 100, 0)},
+        {"a full circle", [&] { return new CircleClass(Pt3D(200, 200, 0), 80); },
+         Pt3D(280, 200, 0)},
+        {"an arc", [&] { return new CircleClass(Pt3D(200, 200, 0), z, x, 80, 0, 270); },
+         Pt3D(200, 280, 0)},
+        {"a full ellipse",
+         [&] { return new EllipseClass(Pt3D(200, 200, 0), x, z, 100, 0.5, 0, 360, 2); },
+         Pt3D(300, 200, 0)},
+        {"a B-spline", [&] { return new BSplClass(control, 5, 3); }, Pt3D(50, 200, 0)},
+        {"a closed B-spline", [&] { return new BSplClass(loop, 5, 3); }, Pt3D(50, 200, 0)},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        thelist->FreeList(1);
+        gSelect->DeSelect(0);
+        undoList_.Clear();
+        CurveClass* curve = c.make();
+        thelist->Insert(curve);
+        curve->Regen();
+        const double length = curve->GetCurveLength(0, 1);
+        numDivides = 4;
+        TClick(c.click);
+        Run(trim_popup, 2, TRIM_uio);
+        std::vector<CurveClass*> pieces;
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            if (EntData* e = el->Data(); e != curve && !e->m_flags.deleted)
+                pieces.push_back(static_cast<CurveClass*>(e));
+        ASSERT_EQ(pieces.size(), 4u);
+        EXPECT_TRUE(curve->m_flags.deleted);
+        // Each piece starts where the one before ends, from the curve's start to its end.
+        Pt3D at = curve->CalcOnePoint(0);
+        for (CurveClass* p : pieces) {
+            EXPECT_NEAR(p->GetCurveLength(0, 1), length / 4, length * 1e-3);
+            EXPECT_LT((p->CalcOnePoint(0) - at).length(), 1e-3);
+            at = p->CalcOnePoint(1);
+        }
+        EXPECT_LT((at - curve->CalcOnePoint(1)).length(), 1e-3);
+        UNDO_UndoCmd(0);
+        EXPECT_FALSE(curve->m_flags.deleted) << "one undo brings the curve back";
+    }
 }
 
 TEST_F(TrimTools, LinkedCurvesAskFirstAndSegmentRemovesTheLinks) {
@@ -402,8 +473,7 @@ TEST_F(SplitSurface, APickedSheetIsSplitByTheSelectedLineAndOnlyKeptPiecesStay) 
         Run(trim_popup, c.option, TRIM_uio);
         EXPECT_THAT(PieceAreas(), ::testing::Pointwise(::testing::DoubleNear(1e-6), c.areas));
         EXPECT_EQ(sheet_->m_flags.membership, 1) << "the sheet is set aside";
-        EXPECT_EQ(ListSize(), before + long(c.areas.size()))
-            << "pieces that are not kept leave the drawing";
+        EXPECT_EQ(ListSize(), before + 2) << "pieces that are not kept stay, set aside";
         EXPECT_EQ(TopUndo(), "Split Surface");
         if (c.mods == kModOption) {
             // The kept piece is the one left of the line.
@@ -448,7 +518,7 @@ TEST_F(SplitSurface, ACutLeavingOnePieceAsksBeforeSimpleTrimDeletesTheWholeSheet
         ASSERT_EQ(boxes_.size(), 1u);
         EXPECT_EQ(boxes_[0].text, "Delete the whole surface?");
         EXPECT_TRUE(PieceAreas().empty());
-        EXPECT_EQ(ListSize(), before) << "the lone piece leaves the drawing either way";
+        EXPECT_EQ(ListSize(), before + 1) << "the lone piece stays set aside either way";
         EXPECT_EQ(sheet_->m_flags.membership, answer) << "only yes sets the sheet aside";
         if (answer) {
             EXPECT_EQ(TopUndo(), "Split Surface");

@@ -10,6 +10,7 @@
 #include "model/solids/tests/solidtools_fixture.h"
 #include "model/surfaces/ssurf.h"
 #include "model/surfaces/ssurf_regen_fit.h"
+#include "model/surfaces/surf.h"
 #include "tools/surfaces/surfmenus.h"
 
 #include <set>
@@ -79,6 +80,39 @@ TEST_F(SurfaceFeatures, AnOffsetEditThatCannotBeRebuiltIsTakenBack) {
     EXPECT_EQ(undo->UndoCount(), commands);
     EXPECT_EQ(s->m_constructDoubles[0], distance) << "the distance it had";
     EXPECT_EQ(surfuio::gOffsetRadius, 0.75) << "the next offset takes the typed distance";
+    surfuio::gOffsetRadius = kept;
+}
+
+// A plane station's offset is a copy moved along its normal; a typed distance moves that copy
+// on by as much, once.
+TEST_F(SurfaceFeatures, AnOffsetPlaneStationIsAMovedCopy) {
+    auto* station = new SurfClass();
+    station->m_flags.SetSubType(SurfClass::kPlane);
+    station->normal = station->baseNormal = Pt3D(0, 0, 1);
+    station->axis1 = station->baseAxis1 = Pt3D(1, 0, 0);
+    station->axis2 = station->baseAxis2 = Pt3D(0, 1, 0);
+    const Pt3D at(1, 2, 3);
+    station->AssignPts(&at, 1);
+    thelist->Insert(station);
+    const double kept = surfuio::gOffsetRadius;
+    surfuio::gOffsetRadius = 0.25;
+    const long commands = undo->UndoCount();
+    ASSERT_EQ(SURF_MakeOffsets({{station, {}}}), 1);
+    EXPECT_EQ(undo->UndoCount(), commands + 1);
+    auto* copy = dynamic_cast<SurfClass*>(static_cast<EntData*>(surffeature::SrfList.Data(0)));
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(copy, station);
+    EXPECT_TRUE(thelist->Find(copy));
+    EXPECT_NEAR(copy->GetPts(0).z, 3.25, 1e-12);
+    EXPECT_NEAR(station->GetPts(0).z, 3.0, 1e-12) << "the station stays";
+    QBAR_Hilite(copy);
+    Type(&surfoffset_QBCreate, {0.5}, 0);
+    EXPECT_NEAR(copy->GetPts(0).z, 3.75, 1e-12);
+    Type(&surfoffset_QBCreate, {0.125}, 0);
+    EXPECT_NEAR(copy->GetPts(0).z, 3.75, 1e-12) << "only the remembered distance changes";
+    EXPECT_EQ(surfuio::gOffsetRadius, 0.125);
+    UNDO_UndoCmd(0);
+    EXPECT_NEAR(copy->GetPts(0).z, 3.25, 1e-12) << "the typed move is undone";
     surfuio::gOffsetRadius = kept;
 }
 

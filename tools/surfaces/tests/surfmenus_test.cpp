@@ -25,8 +25,13 @@ protected:
         surfprim::surf_popup = surfcreate::surf_popup = nullptr;
         SolidTools::TearDown();
     }
-    TestStrings strings_{
-        {{5318, "Primitives: "}, {3717, "Sphere"}, {1559, "Utilities: "}, {1572, "Trim"}}};
+    TestStrings strings_{{{5318, "Primitives: "},
+                          {3717, "Sphere"},
+                          {1559, "Utilities: "},
+                          {1572, "Trim"},
+                          {1536, "Creation: "},
+                          {3867, "Tube"},
+                          {4812, "Branched Surface"}}};
     static short Index(const char* internal) {
         for (short i = 0; i < kb->m_count; ++i)
             if (std::strcmp(kb->m_entries[i].internal, internal) == 0) return i;
@@ -49,7 +54,7 @@ TEST_F(SurfacePalettes, HangUnderTheSurfacePaletteWithTheirItemsInOrder) {
     };
     for (Case const& c :
          {Case{surfprim::surf_popup, 16, 5, "SurfPrim:", "Plane", "Surf Pyramid"},
-          Case{surfcreate::surf_popup, 17, 7, "Surf:", "Ruled", "Tube"},
+          Case{surfcreate::surf_popup, 17, 9, "Surf:", "Ruled", "Branched Surface"},
           Case{surfFeature_popup, 18, 4, "SurfFeature:", "Offset", "Fillet"},
           Case{surfu_popup, 19, 8, "SurfUtls:", "Cut", "Silhouette Curve"},
           Case{surfLocal_popup, 20, 2, "SurfLocal:", "Rebuild Surface", "Untrim Surface"}}) {
@@ -82,7 +87,10 @@ TEST_F(SurfacePalettes, KeyboardCommandsNameTheirItemsAndChooseThem) {
     };
     for (Case const& c :
          {Case{"SurfPrim:Surf Sphere", "Primitives: Sphere", 0, 1, surfprim::surf_popup},
-          Case{"SurfUtls:Trim", "Utilities: Trim", 3, 6, surfu_popup}}) {
+          Case{"SurfUtls:Trim", "Utilities: Trim", 3, 6, surfu_popup},
+          Case{"Surf:Tube Surface", "Creation: Tube", 1, 7, surfcreate::surf_popup},
+          Case{"Surf:Branched Surface", "Creation: Branched Surface", 1, 8,
+               surfcreate::surf_popup}}) {
         SCOPED_TRACE(c.internal);
         const short index = Index(c.internal);
         ASSERT_GE(index, 0);

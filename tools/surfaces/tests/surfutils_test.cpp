@@ -13,6 +13,7 @@
 #include "model/entities/linkmgr.h"
 #include "model/globals/globals.h"
 #include "model/instances/inst.h"
+#include "model/modeler/gei_body_queries.h"
 #include "model/modeler/gei_measure.h"
 #include "model/preferences/prefs.h"
 #include "model/solids/tests/solidtools_fixture.h"
@@ -163,6 +164,29 @@ TEST_F(SurfaceUtilities, UntrimReplacesTheSurfaceAndLeavesItAsItWas) {
     double after = 0;
     ASSERT_TRUE(GEI_SurfaceArea(flat, &after));
     EXPECT_NEAR(after, before, 1e-9);
+}
+
+// A line swept down onto a flat surface splits it in two: the imprint replaces its target
+// under one undo command, and undoing it shows the target again.
+TEST_F(SurfaceUtilities, AnImprintOnASurfaceReplacesItsTarget) {
+    ASurfClass* flat = Square(false);
+    auto* line = new LineClass(Pt3D(0, -2, 2), Pt3D(0, 2, 2));
+    thelist->Insert(line);
+    kvoList curves;
+    curves.Add(line);
+    const long commands = undo->UndoCount();
+    EntData* made = SURF_ImprintCurves(&curves, flat, -1, Pt3D(0, 0, 1), Pt3D(0, 0, 0), 2);
+    ASSERT_NE(made, nullptr);
+    ASurfClass* imprint = ASURF_Cast(made);
+    ASSERT_NE(imprint, nullptr);
+    EXPECT_EQ(imprint->m_flags.subtype, 60);
+    long faces = 0, edges = 0;
+    ASSERT_EQ(GEI_GetFaceEdgeQty(imprint, faces, edges), 1);
+    EXPECT_EQ(faces, 2);
+    EXPECT_EQ(flat->m_flags.membership, 1) << "the target is hidden";
+    EXPECT_EQ(undo->UndoCount(), commands + 1);
+    UNDO_UndoCmd(0);
+    EXPECT_EQ(flat->m_flags.membership, 0);
 }
 
 TEST_F(SurfaceUtilities, AProjectionHangsItsCurvesUnderANodeAndAFailedImprintLeavesNothing) {
