@@ -15,6 +15,7 @@
 #include "model/curves/line.h"
 #include "model/entities/entlistedit.h"
 #include "model/entities/entlistextents.h"
+#include "model/globals/inputslots.h"
 #include "model/preferences/prefs.h"
 #include "model/undo/undo.h"
 #include "model/views/view.h"
@@ -299,6 +300,13 @@ TEST_F(Shell, AFailedAllocationIsToldOnceByTheNextPassOfTheMainLoop) {
     EXPECT_EQ(Run(), 0);
 }
 
+namespace {
+bool ToolsShown() {
+    WindowRef w = SYS_WindowOfId(globals->FindSysWinId(kToolsSlot));
+    return w && w->visible;
+}
+} // namespace
+
 TEST_F(Shell, ClosingTheLastDrawingLeavesTheSmallBarUntilNew) {
     Step([] { gResetDropper = 0; });
     CommandKey('w');
@@ -312,6 +320,7 @@ TEST_F(Shell, ClosingTheLastDrawingLeavesTheSmallBarUntilNew) {
         EXPECT_EQ(curview, nullptr);
         EXPECT_EQ(CurrentId(), -1);
         EXPECT_LT(globals->m_menuId, 0) << "the dispatcher idles";
+        EXPECT_FALSE(ToolsShown()) << "no tool palette without a drawing";
     });
     CommandKey('n'); // the small bar's New
     Step([this] {
@@ -319,6 +328,7 @@ TEST_F(Shell, ClosingTheLastDrawingLeavesTheSmallBarUntilNew) {
         EXPECT_TRUE(menuBar->Active());
         EXPECT_FALSE(menuBarSmall->Active());
         EXPECT_GT(globals->m_menuId, 0);
+        EXPECT_TRUE(ToolsShown()) << "the palettes come back with the drawing";
     });
     EXPECT_EQ(Run(), 0);
 }

@@ -422,6 +422,7 @@ short WINDOW_AddDrawing(short startup) {
     if (StatusWindowId > 0) SYS_SetCurrentWindow(StatusWindowId, 2);
     SYS_SetCurrentWindow(id, 2);
     WINDOW_DrawName(id);
+    if (WINDOW_drawingsOpenHook) WINDOW_drawingsOpenHook(true);
     window->Update();
     return 1;
 }
@@ -518,6 +519,7 @@ void WINDOW_CloseWindow(short id) {
         globals->m_pageProps = nullptr;
     }
     WINDOW_SetCurrentSettings(nullptr);
+    if (WINDOW_drawingsOpenHook) WINDOW_drawingsOpenHook(false);
     if (!Quitting) SwitchBars(false);
     // Nothing lists the closed drawing's layers, objects or name any more.
     if (WINDOW_drawingsNamedHook) WINDOW_drawingsNamedHook();

@@ -121,6 +121,26 @@ short FlipPalette(short id, short x, short y) {
     return item;
 }
 
+// No drawing open: the palettes (their shown state kept), the dialogs and the explorer go; a
+// drawing again brings them back, and a hide-all is over.
+void DrawingsOpen(bool open) {
+    if (!globals) return;
+    if (!open) {
+        DLG_EntEditUpdate(0);
+        POPUP_Display(-1, -1, -1, 7);
+        DLGC_ShowActiveDialogs(0);
+        SYS_ShowNonModals(0);
+        const short explorer = globals->FindSysWinId(kExplorerSlot);
+        if (explorer > 0) WINDOW_SetCurrentWindow(explorer, 4);
+        return;
+    }
+    globals->m_inputWinShown[kPalettesHiddenSlot - 1] = 0;
+    CheckWindowItem(kPalettesHiddenSlot, 0);
+    WINDOW_EnablePaletteItems();
+    POPUP_Display(kToolsMenu, -1, -1, 5);
+    DLGC_ShowActiveDialogs(1);
+}
+
 void CheckCollapse(short id) {
     if (!globals) return;
     // The collapsible dialogs are collapsed by the dialog layer itself.
@@ -143,6 +163,7 @@ void WINDOW_InstallPaletteCommands() {
     // The list of drawings follows a save's new name and the drawing made current at once,
     // also while a tool runs.
     WINDOW_drawingsNamedHook = &window_UpdateMenuItems;
+    WINDOW_drawingsOpenHook = &DrawingsOpen;
 }
 
 // ---- Placement
