@@ -101,6 +101,10 @@ TEST_F(DraftingJourney, UndoingAFilletGivesBackTheDimensionOnItsLine) {
     ASSERT_TRUE(Await("the corner rounded", [&](const Shot& s) {
         return Blank(s, {x0 - 1, y - 1, 3, 3});
     }));
+    // The dimension measures the shortened line at once: its text changes with it.
+    const Rect text{below.x + 30, below.y + 20, below.w - 60, below.h - 20};
+    EXPECT_TRUE(Await("the dimension of the shortened line",
+                      [&](const Shot& s) { return !s.SameAs(dimensioned, text); }));
     Key("ctrl+z");
     PickTool(kSelectTool);
     ClickAway(canvas);
@@ -164,6 +168,9 @@ TEST_F(DraftingJourney, FilletTakesTheSidesOfAHatchedSquare) {
     const Rect band{x0 + 15, y0 + 15, side - 30, side - 30};
     ASSERT_TRUE(Await("hatch lines inside the square",
                       [&](const Shot& s) { return s.Count(band, Dark) > band.w * band.h / 40; }));
+    // The corner the fillet cuts off, beyond its arc (half an inch, 36 pixels): hatched now.
+    const Rect corner{x0 + 2, y0 + side - 9, 7, 7};
+    ASSERT_GT(Settled().Count(corner, Dark), 0) << "the hatch reaches into the corner";
     PickTool(kCornerTool);
     Rest();
     ClickAt(x0 + side / 2, y0 + side);
@@ -172,6 +179,16 @@ TEST_F(DraftingJourney, FilletTakesTheSidesOfAHatchedSquare) {
     EXPECT_TRUE(Await("the corner rounded", [&](const Shot& s) {
         return Blank(s, {x0 - 1, y0 + side - 1, 3, 3});
     }));
+    // The hatch follows the arc: no line runs on to the old corner, also after undo and redo.
+    const auto followed = [&](const Shot& s) {
+        return Blank(s, corner) && s.Count(band, Dark) > band.w * band.h / 40;
+    };
+    EXPECT_TRUE(Await("the hatch inside the rounded corner", followed));
+    Key("ctrl+z");
+    EXPECT_TRUE(Await("the hatch back in the corner",
+                      [&](const Shot& s) { return s.Count(corner, Dark) > 0; }));
+    Key("ctrl+y");
+    EXPECT_TRUE(Await("the hatch inside the rounded corner again", followed));
 }
 
 TEST_F(DraftingJourney, AnAnglesDimensionReadsInTheDimensionFont) {

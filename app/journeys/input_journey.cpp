@@ -20,7 +20,7 @@ namespace {
 
 constexpr double kPixelsPerInch = 72;
 // Pen > Cross Hatch..., and the dimension tool's place in the tools palette.
-constexpr int kCrossHatchRow = 10, kDimensionTool = 8;
+constexpr int kCrossHatchRow = 10, kDimensionTool = 8, kPolygonTool = 5;
 // Window > Quillmark Explorer; File > Save As....
 constexpr int kExplorerRow = 10, kSaveAsRow = 4;
 // File > Print Window...; View > Render Options....
@@ -151,6 +151,117 @@ TEST_F(InputJourney, LengthsAndAnglesTypedIntoTheQuickBarDrawTheLine) {
             EXPECT_LT(AngleOff(d.angle, want), 10) << "the line points at " << d.angle;
         } else if (c.angle > -999) {
             EXPECT_LT(AngleOff(d.angle, c.angle), 2) << "the line points at " << d.angle;
+        }
+    }
+}
+
+// What is typed while the pointer rests on a palette still goes to the tool. After the line's
+// first click, with the pointer on the trackball, the tools palette or the design explorer
+// (straight from the click, or after the rubber band followed it), the length typed and Return
+// make the line that long; after the rectangle's first click, its two sides typed with Tab
+// between them make the rectangle that size.
+TEST_F(InputJourney, ValuesTypedWithThePointerOnAPaletteMakeTheLineAndTheRectangle) {
+    Launch();
+    const Shot start = AtRest();
+    const Rect canvas = Canvas(start);
+    const Rect ball = TrackBallRows(start);
+    ASSERT_GT(ball.w, 60) << "no trackball on the screen";
+    const std::vector<Rect> tools = ToolButtons(start);
+    ASSERT_GT(tools.size(), static_cast<std::size_t>(kPolygonTool));
+    Choose(kWindow, kExplorerRow);
+    const Shot shown = AtRest();
+    const Rect explorer = start.Changed(shown, {0, 22, X().Bounds().w, LowerStrips(start).y - 22});
+    ASSERT_GT(explorer.w, 150) << "the explorer did not open: " << explorer.Text();
+    // The explorer's object tree clicked, as a person looking at it would.
+    ClickAt(explorer.CentreX(), explorer.y + 80);
+    struct Case {
+        const char* what;
+        int tool;
+        int x, y;      // the first click, in the canvas
+        bool straight; // the pointer goes from the click straight onto the palette
+        int px, py;    // where it rests while typing, on the screen
+        std::vector<std::string> keys;
+        double w, h; // inches; h 0 for a line
+    };
+    const Rect lowest = tools.back();
+    // The first clicks right of the explorer, which stands in the canvas's left part.
+    const int left = explorer.Right() + 60 - canvas.x;
+    const Case cases[] = {
+        {"a line typed on the trackball",
+         kLineTool,
+         left,
+         80,
+         false,
+         ball.CentreX(),
+         ball.CentreY(),
+         {"3"},
+         3,
+         0},
+        {"a line typed on the trackball, straight from the click",
+         kLineTool,
+         left,
+         160,
+         true,
+         ball.CentreX(),
+         ball.CentreY(),
+         {"2"},
+         2,
+         0},
+        {"a line typed on the tools palette",
+         kLineTool,
+         left,
+         240,
+         true,
+         lowest.CentreX(),
+         lowest.CentreY(),
+         {"2.5"},
+         2.5,
+         0},
+        {"a line typed on the design explorer",
+         kLineTool,
+         left,
+         320,
+         true,
+         explorer.CentreX(),
+         explorer.y + 80,
+         {"1.5"},
+         1.5,
+         0},
+        {"a rectangle typed on the design explorer",
+         kPolygonTool,
+         left,
+         420,
+         true,
+         explorer.CentreX(),
+         explorer.y + 80,
+         {"2", "Tab", "1"},
+         2,
+         1},
+    };
+    ASSERT_LT(left + 4 * kPixelsPerInch, canvas.w) << "no room right of the explorer";
+    int tool = -1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.tool != tool) PickTool(tool = c.tool);
+        const Shot before = AtRest();
+        const int x = canvas.x + c.x, y = canvas.y + c.y;
+        ClickAt(x, y);
+        if (!c.straight) {
+            MoveTo(x + 100, y - 10);
+            Settled();
+        }
+        MoveTo(c.px, c.py);
+        Settled();
+        for (const std::string& k : c.keys)
+            k == "Tab" ? Key(k) : Type(k);
+        const int reach = int(std::max(c.w, c.h) * kPixelsPerInch) + 40;
+        Enter(Around(x, y, reach), c.what);
+        const Drawn d = Since(before, x, y, reach, c.what);
+        if (c.h == 0) {
+            EXPECT_NEAR(d.length, c.w * kPixelsPerInch, 10) << "the line's length in pixels";
+        } else {
+            EXPECT_NEAR(d.changed.w, c.w * kPixelsPerInch, 10) << d.changed.Text();
+            EXPECT_NEAR(d.changed.h, c.h * kPixelsPerInch, 10) << d.changed.Text();
         }
     }
 }

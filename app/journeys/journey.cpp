@@ -370,6 +370,30 @@ std::vector<Rect> Journey::PaletteButtons(const Shot& shot, const Rect& r) const
     return buttons;
 }
 
+Rect Journey::TrackBallRows(const Shot& shot) const {
+    const auto ball = [](uint32_t c) {
+        return Red(c) >= 80 && Red(c) <= 130 && Green(c) >= 100 && Green(c) <= 145 &&
+               Blue(c) >= 170;
+    };
+    const Rect left{0, 60, X().Bounds().w / 3, X().Bounds().h - 120};
+    Rect sphere;
+    for (int y = left.y; y < left.Bottom(); ++y) {
+        int n = 0, first = -1, last = -1;
+        for (int x = left.x; x < left.Right(); ++x)
+            if (ball(shot.At(x, y))) {
+                ++n;
+                if (first < 0) first = x;
+                last = x;
+            }
+        if (n < 50) continue;
+        if (sphere.Empty()) sphere = {first, y, last - first + 1, 1};
+        sphere.x = std::min(sphere.x, first);
+        sphere.w = std::max(sphere.Right(), last + 1) - sphere.x;
+        sphere.h = y - sphere.y + 1;
+    }
+    return sphere;
+}
+
 std::vector<Rect> Journey::ToolButtons(const Shot& shot) const {
     // Below the prompt strip, where a tool's mode buttons stand while it runs.
     return PaletteButtons(shot, {0, 62, 60, X().Bounds().h * 6 / 10 - 42});

@@ -216,6 +216,10 @@ protected:
     // Whether a line going down and to the right shows its selection handles: the square at each
     // end makes a column of dark pixels where a bare line has one or two.
     static bool EndHandles(const Shot& shot, const Rect& ink);
+    // The trackball's ball: the rows of the screen's left third holding many pixels of its
+    // shaded blue (neither the strips' blue nor the axes), which are its middle; empty when
+    // none shows.
+    Rect TrackBallRows(const Shot& shot) const;
     // A modal box (an alert or a dialog) over the drawing; empty when there is none.
     Rect ModalBox(const Shot& shot) const;
 

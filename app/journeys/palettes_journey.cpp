@@ -473,28 +473,7 @@ TEST_F(PalettesJourney, PalettesOpenedOneAfterAnotherCoverNoneOpenedBefore) {
 TEST_F(PalettesJourney, TheTrackBallNamesTheViewTheDrawingShows) {
     Launch();
     const Shot start = AtRest();
-    // The ball: the rows of the screen's left third holding many pixels of its shaded blue
-    // (neither the strips' blue nor the axes).
-    const auto ball = [](uint32_t c) {
-        return Red(c) >= 80 && Red(c) <= 130 && Green(c) >= 100 && Green(c) <= 145 &&
-               Blue(c) >= 170;
-    };
-    const Rect left{0, 60, X().Bounds().w / 3, X().Bounds().h - 120};
-    Rect sphere;
-    for (int y = left.y; y < left.Bottom(); ++y) {
-        int n = 0, first = -1, last = -1;
-        for (int x = left.x; x < left.Right(); ++x)
-            if (ball(start.At(x, y))) {
-                ++n;
-                if (first < 0) first = x;
-                last = x;
-            }
-        if (n < 50) continue;
-        if (sphere.Empty()) sphere = {first, y, last - first + 1, 1};
-        sphere.x = std::min(sphere.x, first);
-        sphere.w = std::max(sphere.Right(), last + 1) - sphere.x;
-        sphere.h = y - sphere.y + 1;
-    }
+    const Rect sphere = TrackBallRows(start);
     if (sphere.w < 60 || sphere.h < 30) {
         Fail("no trackball ball on the screen", start);
         return;

@@ -10,7 +10,7 @@ namespace {
 
 // The Window menu's Solids row, and the Solids palette's column: its families, each with a
 // fly-out of tools.
-constexpr int kSolidsRow = 3;
+constexpr int kSolidsRow = 3, kSnapFiltersRow = 8;
 constexpr int kPrimitives = 0, kUtils = 3;
 // Tools in the fly-outs, left to right.
 constexpr int kBlock = 2, kCylinder = 3, kSubtract = 1;
@@ -182,6 +182,60 @@ TEST_F(SolidsJourney, ATripleClickInAQuickBarFieldSelectsItsTextForWhatIsTyped) 
     EXPECT_NEAR(block.w, 144, 10) << "the block is " << block.Text();
     EXPECT_NEAR(block.h, 72, 10) << "the block is " << block.Text();
     if (HasFailure()) Keep("the typed block", made);
+}
+
+// With face snapping switched on in the Snap Filters palette, while the line tool waits for
+// its first point the block's top face under the pointer is drawn in the selection colour; with
+// the pointer off the block it takes its own again.
+TEST_F(SolidsJourney, TheFaceUnderThePointerLightsWhileAToolWaitsForAPoint) {
+    Launch();
+    const Shot plain = AtRest();
+    Choose(kWindow, kSnapFiltersRow);
+    const Shot filters = AtRest();
+    const Rect frame = plain.Changed(filters, {0, 22, X().Bounds().w, LowerStrips(plain).y - 22});
+    ASSERT_GT(frame.w, 100) << "the Snap Filters palette did not open: " << frame.Text();
+    // Its inside is 106 by 182, framed as wide on the sides as below; the Face box lies 122 to
+    // 135 down it.
+    const int border = std::max(0, (frame.w - 106) / 2);
+    ClickAt(frame.x + border + 20, frame.Bottom() - border - 182 + 128);
+    AtRest();
+    // The palette out of the way again: the block comes where it stands.
+    Choose(kWindow, kSnapFiltersRow);
+    const Shot start = AtRest();
+    Choose(kWindow, kSolidsRow);
+    const Shot shown = AtRest();
+    const Rect strips = LowerStrips(start);
+    const Rect palette = start.Changed(shown, {0, 22, X().Bounds().w, strips.y - 22});
+    ASSERT_FALSE(palette.Empty()) << "the Solids palette did not open";
+    solids = PaletteButtons(shown, palette);
+    ASSERT_GT(solids.size(), static_cast<std::size_t>(kPrimitives));
+    PickFromFlyOut(kPrimitives, kBlock);
+    ASSERT_TRUE(Await("the block's six fields in the quick bar",
+                      [&](const Shot& s) { return !QuickBarFields(s, strips, 6).empty(); }));
+    const Shot before = AtRest();
+    const Rect canvas = Canvas(before);
+    Key("Return");
+    Rest();
+    Shot made;
+    ASSERT_TRUE(Await(
+        "the block the bar makes", [&](const Shot& s) { return !s.SameAs(before, canvas); },
+        &made));
+    made = Settled();
+    const Rect block = before.Changed(made, canvas);
+    ASSERT_GT(block.w, 40) << block.Text();
+    PickTool(kLineTool);
+    const Shot off = AtRest();
+    const auto red = [](uint32_t c) { return Red(c) > 200 && Green(c) < 60 && Blue(c) < 60; };
+    const Rect around{block.x - 4, block.y - 4, block.w + 8, block.h + 8};
+    const long redBefore = off.Count(around, red);
+    MoveTo(block.CentreX() + 3, block.CentreY() + 2);
+    Shot lit;
+    EXPECT_TRUE(Await(
+        "the face under the pointer in the selection colour",
+        [&](const Shot& s) { return s.Count(around, red) > redBefore + 40; }, &lit));
+    Rest();
+    EXPECT_TRUE(Await("the face in its own colour again",
+                      [&](const Shot& s) { return s.Count(around, red) <= redBefore; }));
 }
 
 } // namespace

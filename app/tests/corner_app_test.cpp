@@ -23,6 +23,7 @@
 #include "tools/curves/curvetools.h"
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <iterator>
 #include <string>
@@ -277,8 +278,42 @@ TEST_F(CornerApp, AClickOnAHatchedSquaresSideTakesTheSideNotTheHatch) {
         ClickLocal(at[0][0], at[0][1]);
         ClickLocal(at[1][0], at[1][1]);
     });
+    // The hatch lines in the corner the fillet cut off (beyond the arc about (150, 250)), and
+    // all of them.
+    static auto hatchLines = [](long* cutOff) {
+        EntData* hatch = nullptr;
+        for (EntListElement* e = thelist->GetFirst(); e; e = e->Next())
+            if (e->Data() && !e->Data()->m_flags.deleted && e->Data()->m_flags.type == ENT_HATCH)
+                hatch = e->Data();
+        *cutOff = 0;
+        if (!hatch) return 0L;
+        for (int32_t i = 0; i < hatch->m_numDPts; ++i) {
+            short x = 0, y = 0;
+            curview->ModToWin(Pt3D(hatch->m_dpts[i]), &x, &y);
+            if (x < 148 && y > 252 && std::hypot(x - 150, y - 250) > 52) ++*cutOff;
+        }
+        return long(hatch->m_numDPts);
+    };
     Step([&] {
         EXPECT_EQ(Arcs().size(), 1u) << "the fillet took the sides";
+        struct Case {
+            const char* when;
+            void (*before)();
+        } const cases[] = {{"after the fillet", [] {}}, {"after Undo and Redo", [] {
+                                                             UNDO_UndoCmd(0);
+                                                             UNDO_RedoCmd(0);
+                                                         }}};
+        for (Case const& c : cases) {
+            SCOPED_TRACE(c.when);
+            c.before();
+            long cutOff = 0;
+            EXPECT_GT(hatchLines(&cutOff), 10) << "the hatch is not empty";
+            EXPECT_EQ(cutOff, 0) << "no hatch line reaches the old corner";
+        }
+        UNDO_UndoCmd(0);
+        long cutOff = 0;
+        EXPECT_GT(hatchLines(&cutOff), 10);
+        EXPECT_GT(cutOff, 0) << "undone, the hatch fills the corner again";
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);
@@ -334,16 +369,27 @@ TEST_F(CornerApp, UndoingACornerToolGivesBackTheDimensionsOnItsLinesLinkedToThem
             for (DimenClass* d : {st->made.angle, st->made.length})
                 for (EntData* p : Parents(d))
                     EXPECT_EQ(p->m_flags.deleted, 0) << "linked to the pieces the tool left";
+            // The length dimension measures the piece it now stands on, at once.
+            auto measured = [&] {
+                const std::vector<EntData*> on = Parents(st->made.length);
+                return on.empty() ? -1.0 : (on[0]->m_pts[1] - on[0]->m_pts[0]).length();
+            };
+            const double trimmed = measured();
+            EXPECT_LT(trimmed, st->length - 1e-6) << "the line was cut back";
+            EXPECT_NEAR(st->made.length->GetDimValue(), trimmed, 1e-9) << "the cut line's length";
             UNDO_UndoCmd(0);
             EXPECT_EQ(st->made.across->m_flags.deleted, 0);
             EXPECT_EQ(st->made.up->m_flags.deleted, 0);
             ASSERT_EQ(Dimensions().size(), 2u) << "undo gave back the dimensions";
-            EXPECT_EQ(Parents(st->made.angle), (std::vector<EntData*>{st->made.across, st->made.up}));
+            EXPECT_EQ(Parents(st->made.angle),
+                      (std::vector<EntData*>{st->made.across, st->made.up}));
             EXPECT_EQ(Parents(st->made.length), (std::vector<EntData*>{st->made.across}));
             EXPECT_NEAR(st->made.angle->GetDimValue(), 90, 1e-6);
-            EXPECT_NEAR(st->made.length->GetDimValue(), st->length, 1e-9) << "measuring the whole line";
+            EXPECT_NEAR(st->made.length->GetDimValue(), st->length, 1e-9)
+                << "measuring the whole line";
             UNDO_RedoCmd(0);
             EXPECT_EQ(Dimensions().size(), 2u) << "redo keeps them";
+            EXPECT_NEAR(st->made.length->GetDimValue(), trimmed, 1e-9) << "redo measures as before";
             for (DimenClass* d : {st->made.angle, st->made.length})
                 for (EntData* p : Parents(d))
                     EXPECT_EQ(p->m_flags.deleted, 0) << "linked to the live pieces";

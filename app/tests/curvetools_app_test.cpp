@@ -239,9 +239,10 @@ TEST_F(CurveToolsApp, TheSplineToolAddsEachPointAsAnUndoStepAndItsSplineSurvives
     Step([&] {
         EXPECT_EQ(globals->m_menuItem, 6);
         SmartCursor->SetFilterOption(SNAP_GRID, 0, 0);
-        // Only end points snap: the clicks land where they are made.
-        SmartCursor->SetMaskOnOnly(-SNAP_ENDPOINT, 0);
         SmartCursor->UpdateInternalMasks();
+        // Only end points snap: the clicks land where they are made, pulled by no guide from
+        // the points before them.
+        SmartCursor->SetMaskOnOnly(-SNAP_ENDPOINT, 0);
         for (int i = 0; i < 4; ++i)
             ClickLocal(xs[i], ys[i]);
         // The last click doubled ends the spline.
@@ -281,6 +282,111 @@ TEST_F(CurveToolsApp, TheSplineToolAddsEachPointAsAnUndoStepAndItsSplineSurvives
         ASSERT_EQ(read.size(), saved.size());
         for (size_t i = 0; i < saved.size(); ++i)
             EXPECT_TRUE(Near(read[i], saved[i], 1e-9)) << i;
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(boxes.empty());
+}
+
+// A line dragged out from a press on a circle starts tangent to it when the drag goes along the
+// circle, and perpendicular to it when it goes away from the centre.
+TEST_F(CurveToolsApp, ALineDraggedFromACircleStartsTangentOrPerpendicularToIt) {
+    struct Case {
+        const char* what;
+        double along, out; // the drag from the press, in pixels along the tangent and outward
+        bool tangent;
+    };
+    static const Case cases[] = {{"along the circle", 160, 20, true},
+                                 {"away from the centre", 10, 160, false}};
+    static CircleClass* circle = nullptr;
+    PickTool(1);
+    for (Case const& c : cases) {
+        Step([this] {
+            script.waitForSteps = true;
+            thelist->FreeList(1);
+            circle = new CircleClass(Model(300, 220), (Model(360, 220) - Model(300, 220)).length());
+            thelist->Insert(circle);
+            circle->Regen();
+            circle->DrawAllWindows(kDrawNormal);
+            SmartCursor->SetFilterOption(SNAP_GRID, 0, 0);
+            SmartCursor->UpdateInternalMasks();
+            SmartCursor->SetMaskOnOnly(-SNAP_ONENTITY, 0);
+            // Pressed on the circle at 30 degrees, down the screen from its centre's right.
+            short x = short(300 + 60 * std::cos(M_PI / 6)),
+                  y = short(220 + 60 * std::sin(M_PI / 6));
+            SYS_LocalToGlobal(CurrentId(), &x, &y);
+            script.PostMove(x, y);
+            script.PostMouseDown(x, y);
+        });
+        Step([this, c] {
+            // Held a moment, then dragged: the tangent of the circle there runs (-sin, cos).
+            SYS_Delay(20);
+            const double a = M_PI / 6;
+            const double px = 300 + 60 * std::cos(a), py = 220 + 60 * std::sin(a);
+            const double ex = px - c.along * std::sin(a) + c.out * std::cos(a);
+            const double ey = py + c.along * std::cos(a) + c.out * std::sin(a);
+            short x = short(std::lround(ex)), y = short(std::lround(ey));
+            SYS_LocalToGlobal(CurrentId(), &x, &y);
+            script.PostMove(short(x - 1), y);
+            script.PostMove(x, y);
+            script.PostMouseUp(x, y);
+        });
+        Step([c] {
+            SCOPED_TRACE(c.what);
+            LineClass* line = nullptr;
+            for (EntData* e : Live())
+                if (e->m_flags.type == ENT_LINE) line = static_cast<LineClass*>(e);
+            ASSERT_NE(line, nullptr);
+            const Pt3D o = circle->Center(), s = line->m_pts[0], e = line->m_pts[1];
+            EXPECT_NEAR((s - o).length(), circle->Radius(), 1e-6) << "it starts on the circle";
+            Pt3D radius = s - o, along = e - s;
+            radius.normalize();
+            along.normalize();
+            const double cosine = radius.x * along.x + radius.y * along.y;
+            if (c.tangent)
+                EXPECT_NEAR(cosine, 0, 1e-6) << "tangent";
+            else
+                EXPECT_NEAR(std::fabs(cosine), 1, 1e-6) << "perpendicular";
+        });
+    }
+    Step([] { WINDOW_SetFileChanged(0); });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A double click ends the spline being drawn at the point clicked twice, which it takes once;
+// the clicks after it start the next spline.
+TEST_F(CurveToolsApp, ADoubleClickEndsTheSplineAndTheNextClicksStartAnother) {
+    auto splines = [] {
+        std::vector<EntData*> out;
+        for (EntData* e : Live())
+            if (e->m_flags.type == ENT_BSPL) out.push_back(e);
+        return out;
+    };
+    PickTool(6);
+    Step([&] {
+        script.waitForSteps = true;
+        SmartCursor->SetFilterOption(SNAP_GRID, 0, 0);
+        SmartCursor->UpdateInternalMasks();
+        SmartCursor->SetMaskOnOnly(-SNAP_ENDPOINT, 0);
+        ClickLocal(100, 200);
+        ClickLocal(170, 120);
+        ClickLocal(250, 170);
+        ClickLocal(250, 170); // the double click
+    });
+    Step([&] {
+        ASSERT_EQ(splines().size(), 1u) << "the double click ended the first spline";
+        EXPECT_EQ(splines()[0]->NumDefPts - 2, 3) << "through its three points, the last once";
+        // A moment, so that the next click is no third click of the double one.
+        SYS_Delay(kDoubleClickTicks + 1);
+        SmartCursor->SetMaskOnOnly(-SNAP_ENDPOINT, 0);
+        ClickLocal(300, 300);
+        ClickLocal(380, 250);
+        ClickLocal(380, 250);
+    });
+    Step([&] {
+        ASSERT_EQ(splines().size(), 2u) << "the next clicks made another";
+        EXPECT_EQ(splines()[0]->NumDefPts - 2, 3) << "the first as it was";
+        EXPECT_EQ(splines()[1]->NumDefPts - 2, 2);
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);

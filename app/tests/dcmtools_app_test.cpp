@@ -74,7 +74,9 @@ protected:
     }
     void StartSketch() {
         Step([] {
+            // No snapping and no grid: the clicks land where they are made.
             SmartCursor->EnableSnaps(0, 0);
+            SmartCursor->SetFilterOption(SNAP_GRID, 0, 0);
             instream_options(kWindowMenu, kSketchSlot);
         });
         PressItem(0);

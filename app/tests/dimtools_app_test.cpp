@@ -692,8 +692,9 @@ TEST_F(DimToolsApp, TheCalloutToolPlacesDatumsAndFeatureControlFramesInOneStepEa
     long count = 0;
     Step([&] {
         EXPECT_EQ(Prompt->selected, 0);
+        // The frame on the leader's 45-degree guide, where the guide's pull leaves it.
         leader = Model(200, 300);
-        frame = Model(260, 250);
+        frame = Model(260, 240);
         ClickAt(leader);
         ClickAt(frame);
     });

@@ -10,6 +10,7 @@
 #include "model/entities/cplane.h"
 #include "model/entities/linkmgr.h"
 #include "model/modeler/gei_binding.h"
+#include "model/modeler/gei_face_counts.h"
 #include "model/preferences/prefs.h"
 #include "model/solids/solidhist.h"
 #include "model/solids/tapersolid.h"
@@ -423,6 +424,57 @@ TEST_F(FaceToolsApp, ALoopDrawnRoundABlockFromTheBlockToolIsItsPartingLine) {
     });
     Step([] { WINDOW_SetFileChanged(0); });
     EXPECT_EQ(Run(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The twist and stretch tools: the cube picked, then an axis clicked beside it from x -1 to 3
+// at y 1; the feature takes the cube's place in one undo command. A twist keeps the volume; a
+// stretch by 1 over that axis makes the cube longer, by less than the whole distance.
+class DeformToolsApp : public FaceToolsApp {
+protected:
+    void Deform(short item, unsigned char subtype, double least, double most) {
+        Cube();
+        Step([] {
+            gTwistAng1 = 0;
+            gTwistAng2 = 45;
+            gStretchDist = 1;
+        });
+        ChooseFaceTool(item);
+        ClickAt({{[] { return Pt3D(0.3, 0.2, 2); }}, {[] { return Pt3D(-1, 1, 0); }}, {[] {
+                     return Pt3D(3, 1, 0);
+                 }}});
+        Step([this, subtype, least, most] {
+            const std::vector<SolidClass*> made = Live(subtype);
+            ASSERT_EQ(made.size(), 1u);
+            EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes.front().text);
+            EXPECT_GE(Volume(made[0]), least);
+            EXPECT_LE(Volume(made[0]), most);
+            long faces = 0;
+            ASSERT_EQ(GEI_GetFaceCounts(made[0], &faces), 1);
+            EXPECT_EQ(faces, 6) << "the faces are the cube's, deformed";
+            EXPECT_FALSE(Shown(cube));
+            EXPECT_EQ(undo->UndoCount(), commands + 1);
+            Escape();
+        });
+        Undo();
+        Step([this, subtype] {
+            EXPECT_TRUE(Live(subtype).empty());
+            EXPECT_TRUE(Shown(cube));
+            WINDOW_SetFileChanged(0);
+        });
+        EXPECT_EQ(Run(), 0);
+    }
+};
+
+TEST_F(DeformToolsApp, TheTwistToolTwistsTheCubeAndKeepsItsVolume) {
+    Deform(6, 51, 8 - 1e-2, 8 + 1e-2);
+}
+
+TEST_F(DeformToolsApp, TheStretchToolMakesTheCubeLonger) {
+    Deform(7, 52, 8.5, 12);
 }
 
 } // namespace

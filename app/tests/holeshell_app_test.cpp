@@ -7,9 +7,13 @@
 #include "foundation/system/sys_beep.h"
 #include "foundation/ui/prompt.h"
 #include "interaction/dialogs/pickobjdlg.h"
+#include "model/annotations/poly.h"
+#include "model/curves/circle.h"
 #include "model/entities/linkmgr.h"
 #include "model/solids/shellsolid.h"
 #include "model/solids/solidu_data.h"
+#include "tools/solids/solidcrvuio.h"
+#include "tools/solids/solidextrudeuio.h"
 #include "tools/solids/solidholeuio.h"
 #include "tools/solids/solidshelluio.h"
 #include "tools/solids/soliduio_quickbar.h"
@@ -618,6 +622,84 @@ TEST_F(HoleShellApp, AShellOfTheTopFaceKeepsItsCoreInOneUndoStepAndTakesTypedThi
             WINDOW_SetFileChanged(0);
         }
     });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A rectangle with a circle inside, extruded, is a block with a hole through it: its top face
+// picked with the shell tool opens it, and the walls go round the hole, also where the walls
+// round the hole run into the sides. Walls that would fill the block make no shell, and the
+// alert says why under the shell's own name.
+TEST_F(HoleShellApp, AnExtrudedBlockWithAHoleThroughItIsHollowedAroundTheHole) {
+    struct Case {
+        const char* name;
+        double t;
+        bool made;
+    };
+    const Case cases[] = {{"thin walls", 0.25, true},
+                          {"walls round the hole meet the sides", 0.6, true},
+                          {"walls thicker than the block", 2.5, false}};
+    Step([] {
+        auto* rect = new PolyClass();
+        rect->m_flags.SetSubType(POLY_RECT_CORNERS);
+        const Pt3D corners[2] = {{0, 0, 0}, {4, 3, 0}};
+        rect->AssignPts(corners, 2);
+        auto* hole = new CircleClass(Pt3D(2, 1.5, 0), 0.5, Pt3D(0, 0, 1));
+        for (EntData* e : {static_cast<EntData*>(rect), static_cast<EntData*>(hole)}) {
+            thelist->Insert(e);
+            e->Regen();
+            e->DrawAllWindows(kDrawNormal);
+            gSelect->SelectOne(e, 0, 1, 1);
+        }
+        LastExtrudeSelect = 1;
+        gExtrudeDX = gExtrudeDY = 0;
+        gExtrudeDZ = 2;
+        gKeepCore = 0;
+    });
+    Choose(profiles_popup, 1, 1);
+    WaitUntil("the extrusion", [] { return !Live(4).empty(); });
+    Step([] {
+        ASSERT_EQ(Live(4).size(), 1u);
+        EXPECT_NEAR(Volume(Live(4)[0]), 2 * (12 - kPi * 0.25), 1e-3);
+        gSelect->DeSelect(1);
+    });
+    for (const Case& c : cases) {
+        Step([&] {
+            boxes.clear();
+            gShell = c.t;
+        });
+        Choose(features_popup, 2, 4);
+        Step([&] {
+            const Pt3D top(0.2, 0.2, 2);
+            PostClickAt(top);
+            PostClickAt(top);
+        });
+        Step([&] {
+            SCOPED_TRACE(c.name);
+            std::vector<SolidClass*> shells = Live(230);
+            if (!c.made) {
+                EXPECT_TRUE(shells.empty());
+                ASSERT_EQ(boxes.size(), 1u);
+                EXPECT_EQ(boxes[0].title, SS_Text(1168)) << "the shell's own name";
+                EXPECT_EQ(boxes[0].text.rfind(SS_Text(97210), 0), 0u) << boxes[0].text;
+                EXPECT_EQ(Live(4)[0]->m_flags.membership, 0) << "the block stays shown";
+                return;
+            }
+            EXPECT_TRUE(boxes.empty()) << boxes.front().title << ": " << boxes.front().text;
+            ASSERT_EQ(shells.size(), 1u);
+            // The cavity: the box within the walls less the tube round the hole, as far as the
+            // box reaches across it.
+            const double r = 0.5 + c.t, halfY = 1.5 - c.t;
+            double tube = kPi * r * r;
+            if (r > halfY)
+                tube -=
+                    2 * (r * r * std::acos(halfY / r) - halfY * std::sqrt(r * r - halfY * halfY));
+            const double cavity = ((4 - 2 * c.t) * (3 - 2 * c.t) - tube) * (2 - c.t);
+            EXPECT_NEAR(Volume(shells[0]), 2 * (12 - kPi * 0.25) - cavity, 1e-3);
+        });
+        Undo();
+        Step([] { EXPECT_TRUE(Live(230).empty()); });
+    }
+    Step([] { WINDOW_SetFileChanged(0); });
     EXPECT_EQ(Run(), 0);
 }
 

@@ -139,6 +139,60 @@ TEST_F(PolygonApp, TwoClicksMakeARectangleThatShowsAndCtrlZTakesBack) {
     EXPECT_EQ(Run(), 0);
 }
 
+// Sizes typed and Return after the rectangle's first click make it from the point that click
+// gave, whether or not the pointer moved on, and the next click starts another; the rectangle
+// made before is left as it was.
+TEST_F(PolygonApp, SizesTypedAfterTheFirstClickMakeTheRectangleFromIt) {
+    Step([&] {
+        gPolySmartType = 0;
+        LastPolygonSelect = 1;
+        script.waitForSteps = true;
+    });
+    Choose(0);
+    struct Case {
+        const char* what;
+        short x, y;
+        bool moved;
+    };
+    static const Case cases[] = {{"the pointer left where it clicked", 100, 100, false},
+                                 {"the pointer moved on", 300, 200, true}};
+    static Pt3D clicked[2];
+    for (size_t i = 0; i < 2; ++i) {
+        const Case& c = cases[i];
+        Step([this, c] {
+            ClickLocal(c.x, c.y);
+            if (c.moved) MoveLocal(short(c.x + 60), short(c.y + 30));
+        });
+        Step([this, i] {
+            // The bar shows the point the click gave.
+            clicked[i] = Pt3D(gQBar->values[0], gQBar->values[1], gQBar->values[2]);
+            for (const char* k : {"2", "\t", "1", "\r"}) {
+                const unsigned char ch = static_cast<unsigned char>(k[0]);
+                const unsigned char vkey = ch == '\t' ? 0x30 : ch == '\r' ? 0x24 : 0;
+                script.PostKeyDown(ch, vkey);
+                script.PostKeyUp(ch, vkey);
+            }
+        });
+        Step([c, i] {
+            SCOPED_TRACE(c.what);
+            EXPECT_NEAR((clicked[i] - Model(c.x, c.y)).length(), 0, 1.0) << "near the click";
+            std::vector<EntData*> made = Live(ENT_POLY);
+            ASSERT_EQ(made.size(), i + 1) << "one rectangle each";
+            auto* p = static_cast<PolyClass*>(made.back());
+            EXPECT_NEAR(p->m_length, 2, 1e-9);
+            EXPECT_NEAR(p->m_width, 1, 1e-9);
+            EXPECT_NEAR((p->m_pts[0] - clicked[i]).length(), 0, 1e-9) << "from the click";
+        });
+    }
+    Step([] {
+        std::vector<EntData*> made = Live(ENT_POLY);
+        ASSERT_EQ(made.size(), 2u);
+        EXPECT_NEAR((made[0]->m_pts[0] - clicked[0]).length(), 0, 1e-9) << "left as it was";
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 TEST_F(PolygonApp, TypedSidesMakeARegularPolygonAndAFilledRectangleShowsItsColour) {
     Step([&] { gPolySmartType = 0; });
     Choose(1);

@@ -3,11 +3,15 @@
 // in its field and Return hands every field to the tool.
 #include "app/tests/solidtools_app.h"
 
+#include "interaction/dialogs/desexplorer.h"
 #include "interaction/selection/entsel.h"
+#include "interaction/ui/popup.h"
 #include "interaction/ui/quickbar/quickbar.h"
 #include "interaction/ui/snap/smartcursor.h"
+#include "interaction/ui/tball.h"
 #include "model/curves/circle.h"
 #include "model/curves/line.h"
+#include "model/dialogs/modeless.h"
 #include "model/solids/primitives.h"
 #include "platform/system/sys_textedit.h"
 
@@ -227,6 +231,96 @@ TEST_F(QuickBarApp, TypedSizesAndPlacesMakeTheCircleAndTheCylinder) {
             EntData* made = thelist->GetLast() ? thelist->GetLast()->Data() : nullptr;
             ASSERT_NE(made, nullptr);
             c.check(made, st->first);
+        });
+    }
+    Step([] { WINDOW_SetFileChanged(0); });
+    EXPECT_EQ(Run(), 0);
+}
+
+// With the pointer resting on a palette (the trackball, the tools palette, the design explorer)
+// what is typed still goes to the tool: the line is as long as typed, also when the pointer
+// went there straight from the first click, before the rubber band had a direction.
+TEST_F(QuickBarApp, TypedValuesReachTheToolWhileThePointerRestsOnAPalette) {
+    enum Palette { kTrackball, kToolsPalette, kExplorer };
+    struct Case {
+        const char* what;
+        Palette palette;
+        bool straight; // from the click straight onto the palette
+        const char* keys;
+        double length;
+    };
+    const Case cases[] = {
+        {"over the trackball", kTrackball, false, "40", 40},
+        {"straight onto the trackball", kTrackball, true, "40", 40},
+        {"over the tools palette", kToolsPalette, false, "4.5", 4.5},
+        {"straight onto the tools palette", kToolsPalette, true, "4.5", 4.5},
+        {"over the design explorer", kExplorer, false, "12", 12},
+        {"straight onto the design explorer", kExplorer, true, "12", 12},
+    };
+    // The explorer's object tree clicked first, so that it takes the keys it knows.
+    const auto explorerMiddle = [] {
+        kvoRect bounds;
+        _pTheDesExplDlg->GetBounds(bounds, 1);
+        kvoPoint p(short((bounds.right - bounds.left) / 2),
+                   short((bounds.bottom - bounds.top) / 2));
+        _pTheDesExplDlg->ClientToScreen(p);
+        return p;
+    };
+    Step([] { DLG_DesExplorer(1, 0); });
+    Step([&] {
+        ASSERT_NE(_pTheDesExplDlg, nullptr);
+        const kvoPoint p = explorerMiddle();
+        script.PostMove(p.x, p.y);
+        script.PostMouseDown(p.x, p.y);
+        script.PostMouseUp(p.x, p.y);
+    });
+    PickTool(1);
+    Step([this] {
+        script.waitForSteps = true;
+        MoveLocal(250, 250);
+    });
+    struct State {
+        size_t before = 0;
+        Pt3D start;
+    };
+    std::array<State, std::size(cases)> states;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        State* const st = &states[i];
+        Step([&, c, st] {
+            st->before = Live(ENT_LINE).size();
+            FreePoints();
+            RunningApp::ClickLocal(200, 200);
+            if (!c.straight) MoveLocal(320, 260);
+        });
+        Step([&, c] {
+            short l = 0, t = 0, r = 0, b = 0;
+            if (c.palette == kTrackball) {
+                ASSERT_TRUE(TrackBall && TrackBall->window >= 0);
+                SYS_getwininfo(TrackBall->window, &l, &t, &r, &b, 0);
+            } else if (c.palette == kToolsPalette) {
+                ASSERT_NE(tools_popup, nullptr);
+                SYS_getwininfo(tools_popup->GetWindowID(), &l, &t, &r, &b, 0);
+            } else {
+                ASSERT_NE(_pTheDesExplDlg, nullptr);
+                const kvoPoint p = explorerMiddle();
+                l = r = p.x;
+                t = b = p.y;
+            }
+            script.PostMove(short((l + r) / 2), short((t + b) / 2));
+        });
+        Step([&, c, st] {
+            st->start = Pt3D(gQBar->values[0], gQBar->values[1], gQBar->values[2]);
+            TypeKeys(std::string(c.keys) + "\r");
+        });
+        Step([&, c, st] {
+            SCOPED_TRACE(c.what);
+            const std::vector<EntData*> lines = Live(ENT_LINE);
+            ASSERT_EQ(lines.size(), st->before + 1) << "one line made";
+            auto* line = static_cast<LineClass*>(lines.back());
+            EXPECT_NEAR((line->m_pts[1] - line->m_pts[0]).length(), c.length, 1e-9);
+            EXPECT_NEAR((line->m_pts[0] - st->start).length(), 0, 1e-9) << "from the first point";
+            MoveLocal(250, 250);
         });
     }
     Step([] { WINDOW_SetFileChanged(0); });

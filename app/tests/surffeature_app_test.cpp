@@ -273,28 +273,25 @@ TEST_F(SurfFilletApp, AFilletBetweenTwoPickedSheetsIsAQuarterCylinderInOneComman
     EXPECT_EQ(Run(), 0);
 }
 
-// With the Option key held the fillet would trim both sheets and join them; the modeler layer
-// does not build that form, so the user is told once and the drawing and history stay as they
-// were: no holder, no pieces, both sheets shown.
-TEST_F(SurfFilletApp, AnOptionFilletTheModelerRefusesLeavesNothingBehind) {
+// With the Option key held the fillet trims both sheets back to the round and joins them, in one
+// command: the two sheets are hidden behind their trimmed pieces, each 0.25 shorter, and the
+// quarter cylinder between them.
+TEST_F(SurfFilletApp, AnOptionFilletTrimsBothSheetsAndJoinsThemInOneCommand) {
     FloorAndWall();
     ClickAt({{[] { return Pt3D(-2, 0, 0); }, kModOption, kModOption},
              {[] { return Pt3D(1, 0, 3); }, kModOption, kModOption}});
     Step([this] {
-        EXPECT_TRUE(Made(30).empty());
-        EXPECT_EQ(Commands(), 0);
-        EXPECT_EQ(Count(), before);
-        EXPECT_EQ(boxes.size(), 1u) << "told once";
-        for (ASurfClass* sheet : Made(14))
-            EXPECT_TRUE(Shown(sheet));
-        for (ASurfClass* sheet : Made(14))
-            EXPECT_EQ(LINK_CountLinks(sheet, LINK_DIR_CHILD, LINK_FILLET_SURF), 0);
-        short x = 5, y = 5;
-        SYS_LocalToGlobal(CurrentId(), &x, &y);
-        script.PostMove(x, y, 0);
+        EXPECT_EQ(Commands(), 1);
+        EXPECT_TRUE(boxes.empty()) << "nothing to tell";
+        const SurfCensus made = Count();
+        EXPECT_EQ(made.curves, before.curves);
+        EXPECT_EQ(made.surfaces, before.surfaces + 3) << "two trimmed pieces and the round";
+        EXPECT_EQ(made.hidden, 2) << "both sheets";
+        EXPECT_NEAR(made.area, before.area - 2 * 0.25 * 2 + std::numbers::pi / 2 * 0.25 * 2, 0.01);
+        EXPECT_EQ(TopUndo(), SS_Text(1439));
     });
     Escape();
-    Step([] { WINDOW_SetFileChanged(0); });
+    CheckUndoRedoAndReopen("optionfillet.vq3", &before);
     EXPECT_EQ(Run(), 0);
 }
 

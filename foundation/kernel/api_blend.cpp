@@ -34,6 +34,7 @@
 #include "foundation/kernel/bracket.h"
 #include "foundation/kernel/entity_list.h"
 #include "foundation/kernel/occ_body.h"
+#include "foundation/kernel/occ_face_blend.h"
 #include "foundation/kernel/occ_history.h"
 #include "foundation/kernel/occ_operation.h"
 #include "foundation/kernel/options.h"
@@ -484,8 +485,18 @@ outcome api_blend_graph(EDGE* from, ENTITY_LIST& graph) {
 
 outcome api_fix_blends(const ENTITY_LIST& list) {
     return run_api("api_fix_blends", [&] {
+        // A body of the list carries a round between two of its faces; the edges, their marks.
+        ENTITY_LIST edges;
+        bool rounds = false;
+        for (int i = 0; i < list.count(); ++i) {
+            if (list[i] && is_BODY(list[i]))
+                rounds = fix_face_pair_blend(static_cast<BODY*>(list[i])) || rounds;
+            else
+                edges.add(list[i]);
+        }
+        if (rounds && edges.count() == 0) return;
         std::vector<Blend> blends;
-        for (EDGE* e : edges_of(list)) {
+        for (EDGE* e : edges_of(edges)) {
             require_entity(e);
             const ATTRIB_BLEND_MARK* m = mark_of(e);
             if (!m) continue;
@@ -504,6 +515,21 @@ outcome api_fix_blends(const ENTITY_LIST& list) {
 
 bool blend_marked(const EDGE* edge) {
     return edge && mark_of(edge);
+}
+
+outcome api_remove_blend_marks(ENTITY* entity) {
+    return run_api("api_remove_blend_marks", [&] {
+        require_entity(entity);
+        ENTITY_LIST edges;
+        if (is_EDGE(entity)) {
+            edges.add(entity);
+        } else {
+            if (is_BODY(entity)) lose_face_pair_blend(static_cast<BODY*>(entity));
+            check_outcome(api_get_edges(entity, edges));
+        }
+        for (int i = 0; i < edges.count(); ++i)
+            if (ATTRIB_BLEND_MARK* m = mark_of(static_cast<EDGE*>(edges[i]))) m->lose();
+    });
 }
 
 namespace {

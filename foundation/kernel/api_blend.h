@@ -10,6 +10,7 @@
 
 class BODY;
 class EDGE;
+class ENTITY;
 class FACE;
 class ENTITY_LIST;
 
@@ -44,12 +45,16 @@ outcome api_set_const_chamfers(const ENTITY_LIST& edges, double left_range, doub
 // vertices, `from` first. `from` must be marked.
 outcome api_blend_graph(EDGE* from, ENTITY_LIST& graph);
 // Blends the marked edges of the list (all of one body, rounds or chamfers but not both): edges
-// without a mark are left out, and a list without marked edges fails. Tolerances loosened above
-// their starting values loosen the builder's own.
+// without a mark are left out, and a list without marked edges fails. A body of the list makes
+// the round between two of its faces it is marked with (api_face_blend.h). Tolerances loosened
+// above their starting values loosen the builder's own.
 outcome api_fix_blends(const ENTITY_LIST& edges);
 
 // Whether the edge carries a blend mark (for tests and callers that check before fixing).
 bool blend_marked(const EDGE* edge);
+// Takes every blend mark off the entity: an edge's, a body's face-pair round and the marks of
+// all its edges.
+outcome api_remove_blend_marks(ENTITY* entity);
 
 // The tangent-continuous chain of edges through `edge` (within 0.01 radians at each vertex, the
 // edges of one body that meet there), `edge` first, then the edges beyond its end in order, then

@@ -6,17 +6,26 @@
 #include <algorithm>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <BRepCheck.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepCheck_ListOfStatus.hxx>
 #include <BRepCheck_Result.hxx>
 #include <BRepCheck_Status.hxx>
+#include <BRep_Tool.hxx>
+#include <GeomAPI_ExtremaCurveCurve.hxx>
+#include <Geom_Curve.hxx>
 #include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Edge.hxx>
+#include <TopoDS_Vertex.hxx>
 
 #include "foundation/kernel/occ_body.h"
 #include "foundation/kernel/occ_operation.h"
+#include "foundation/kernel/options.h"
 
 namespace {
 
@@ -213,6 +222,71 @@ outcome api_check_entity(ENTITY* entity, ENTITY_LIST& problems, std::FILE* repor
         if (!placed) {
             problems.add(entity);
             report_line(report, "entity", 1, "not sound");
+        }
+    });
+}
+
+namespace {
+
+// A stretch of an edge's curve, between two of the parameters it is cut at.
+struct Piece {
+    Handle(Geom_Curve) curve;
+    double a = 0, b = 0;
+    int edge = 0, index = 0, count = 0;
+    bool closed = false; // the edge's ends meet
+};
+
+// Whether two pieces meet where the wire runs on from one to the next: next to each other on one
+// edge, the first and last of a closed edge, or the ends of two edges that share a vertex.
+bool neighbours(const Piece& p, const Piece& q, const std::vector<TopoDS_Edge>& edges) {
+    if (p.edge == q.edge)
+        return std::abs(p.index - q.index) == 1 ||
+               (p.closed && std::abs(p.index - q.index) == p.count - 1);
+    const bool pEnd = p.index == 0 || p.index == p.count - 1;
+    const bool qEnd = q.index == 0 || q.index == q.count - 1;
+    if (!pEnd || !qEnd) return false;
+    TopoDS_Vertex a0, a1, b0, b1;
+    TopExp::Vertices(edges[size_t(p.edge)], a0, a1);
+    TopExp::Vertices(edges[size_t(q.edge)], b0, b1);
+    return a0.IsSame(b0) || a0.IsSame(b1) || a1.IsSame(b0) || a1.IsSame(b1);
+}
+
+} // namespace
+
+outcome api_check_wire_self_inters(BODY* wire) {
+    return run_api("api_check_wire_self_inters", [&] {
+        require_body(wire);
+        const TopoDS_Shape& shape = rep_of(wire)->state.shape;
+        std::vector<TopoDS_Edge> edges;
+        for (TopExp_Explorer x(shape, TopAbs_EDGE); x.More(); x.Next())
+            edges.push_back(TopoDS::Edge(x.Current()));
+        // Each edge cut into pieces short enough that one piece cannot cross itself.
+        constexpr int kPieces = 16;
+        std::vector<Piece> pieces;
+        for (size_t i = 0; i < edges.size(); ++i) {
+            if (BRep_Tool::Degenerated(edges[i])) continue;
+            double a = 0, b = 0;
+            Handle(Geom_Curve) c = BRep_Tool::Curve(edges[i], a, b);
+            if (c.IsNull()) continue;
+            const TopLoc_Location at = edges[i].Location();
+            if (!at.IsIdentity())
+                c = Handle(Geom_Curve)::DownCast(c->Transformed(at.Transformation()));
+            TopoDS_Vertex v0, v1;
+            TopExp::Vertices(edges[i], v0, v1);
+            for (int k = 0; k < kPieces; ++k)
+                pieces.push_back({c, a + (b - a) * k / kPieces, a + (b - a) * (k + 1) / kPieces,
+                                  int(i), k, kPieces, v0.IsSame(v1)});
+        }
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            poll_interrupt("api_check_wire_self_inters");
+            for (size_t j = i + 1; j < pieces.size(); ++j) {
+                const Piece& p = pieces[i];
+                const Piece& q = pieces[j];
+                if (neighbours(p, q, edges)) continue;
+                GeomAPI_ExtremaCurveCurve meet(p.curve, q.curve, p.a, p.b, q.a, q.b);
+                if (meet.NbExtrema() > 0 && meet.LowerDistance() <= SPAresabs)
+                    fail(BAD_ARGUMENT, "the wire crosses itself", wire);
+            }
         }
     });
 }

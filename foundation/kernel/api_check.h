@@ -8,6 +8,7 @@
 #include "foundation/kernel/entity_list.h"
 #include "foundation/kernel/outcome.h"
 
+class BODY;
 class EDGE;
 class ENTITY;
 class FACE;
@@ -48,3 +49,8 @@ enum check_status {
 // Fails only when nothing can be checked (no entity, a stale one, another kind).
 outcome api_check_edge(EDGE* edge, std::vector<int>& statuses);
 outcome api_check_face(FACE* face, std::vector<int>& statuses);
+
+// Whether the wire body crosses itself: BAD_ARGUMENT when two of its pieces (of one edge or of
+// two) come within SPAresabs of each other anywhere but where neighbouring edges join; no error
+// for a wire that does not.
+outcome api_check_wire_self_inters(BODY* wire);

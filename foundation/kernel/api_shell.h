@@ -12,7 +12,9 @@ class BODY;
 class FACE;
 
 // Hollows the body: the open faces are taken away and the rest get a wall of `thickness`
-// (negative: inside the material, positive: outside).
+// (negative: inside the material, positive: outside). Walls inside the material that the offset
+// algorithm cannot make, or makes unsound or holding more than walls can, are made from each
+// face's slab and booleans instead, with sharp inner corners.
 outcome api_hollow_body(BODY* body, int open_count, FACE* open_faces[], double thickness,
                         const SPAposition& box_low, const SPAposition& box_high);
 // As api_hollow_body with the inner offset for all walls and the specific faces at their own

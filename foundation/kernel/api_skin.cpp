@@ -15,6 +15,7 @@
 #include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepLib.hxx>
 #include <BRepOffsetAPI_MakeFilling.hxx>
+#include <BRepOffsetAPI_MakePipeShell.hxx>
 #include <BRepOffsetAPI_ThruSections.hxx>
 #include <BRepTools_WireExplorer.hxx>
 #include <BRep_Builder.hxx>
@@ -533,6 +534,40 @@ std::vector<TopoDS_Wire> record_wires(int count, Loft_Connected_Coedge_List recs
     return out;
 }
 
+// The wire of a guide edge.
+TopoDS_Wire guide_wire(ENTITY* guide) {
+    require_entity(guide);
+    if (!is_EDGE(guide)) fail(WRONG_ENTITY_TYPE, "a guide is not an edge", guide);
+    BRepBuilderAPI_MakeWire mk(TopoDS::Edge(shape_of(guide)));
+    require_done(mk, "the guide's wire");
+    return mk.Wire();
+}
+
+// The sections swept along the first guide (Open CASCADE's shell pipe, the shape running from
+// section to section), turned to keep facing the second guide when there is one. Point sections
+// and closed (periodic) skins are NOT_SUPPORTED.
+TopoDS_Shape guided_skin(const std::vector<Section>& sections, const ENTITY_LIST& guides,
+                         int closed, bool solid) {
+    if (closed) fail(NOT_SUPPORTED, "Open CASCADE closes no skin along guides");
+    BRepOffsetAPI_MakePipeShell mk(guide_wire(guides[0]));
+    if (guides.count() > 1)
+        mk.SetMode(guide_wire(guides[1]), Standard_False, BRepFill_NoContact);
+    else
+        mk.SetMode(Standard_False);
+    bool all_closed = true;
+    for (const Section& s : sections) {
+        if (s.is_point()) fail(NOT_SUPPORTED, "a point section along guides");
+        all_closed = all_closed && BRep_Tool::IsClosed(s.wire);
+        mk.Add(s.wire, Standard_False, Standard_False);
+    }
+    poll_interrupt("api_skin_wires");
+    mk.Build();
+    require_done(mk, "skin along guides");
+    if (solid && all_closed && !mk.MakeSolid())
+        fail(ALGORITHM_FAILED, "the skin along guides does not close");
+    return mk.Shape();
+}
+
 } // namespace
 
 outcome api_skin_wires(int count, BODY* wires[], BODY*& sheet, skinning_normals normals,
@@ -584,11 +619,16 @@ outcome api_skin_wires(ENTITY_LIST& wires, ENTITY_LIST& guides, BODY*& sheet, bo
     std::vector<BODY*> list;
     for (int i = 0; i < wires.count(); ++i)
         list.push_back(static_cast<BODY*>(wires[i]));
-    if (guides.count() > 0)
-        return run_api("api_skin_wires", [&] {
-            body_sections(static_cast<int>(list.size()), list.data());
-            fail(NOT_SUPPORTED, "Open CASCADE skins without guide curves");
+    if (guides.count() > 0) {
+        BODY* made = nullptr;
+        const outcome r = run_api("api_skin_wires", [&] {
+            const std::vector<Section> sections =
+                body_sections(static_cast<int>(list.size()), list.data());
+            made = create_body(guided_skin(sections, guides, closed, solid));
         });
+        if (r.ok()) sheet = made;
+        return r;
+    }
     return api_skin_wires(static_cast<int>(list.size()), list.data(), nullptr, sheet, arc_length,
                           no_twist, align, simplify, closed, solid);
 }

@@ -7,9 +7,9 @@
 // of their coedges is a filling instead: G1 along those edges (within 1e-3), its sides cubics
 // that leave the faces tangentially. Nets are bilinearly blended Coons patches of their four
 // outer curves where the inner curves lie on that patch, else fillings with the inner curves as
-// constraints (within 1e-3). What Open CASCADE cannot do
-// answers NOT_SUPPORTED: guide curves, draft angles, sections normal to the skin, branched skins,
-// a path.
+// constraints (within 1e-3). A skin along guide curves runs on the shell pipe. What Open CASCADE
+// cannot do answers NOT_SUPPORTED: draft angles, sections normal to the skin, branched skins, a
+// path.
 
 #include "foundation/kernel/outcome.h"
 
@@ -73,7 +73,10 @@ outcome api_skin_wires(int count, BODY* wires[], BODY*& sheet, bool arc_length, 
 outcome api_skin_wires(int count, BODY* wires[], double start_angle, double end_angle,
                        double start_magnitude, double end_magnitude, BODY*& sheet, bool arc_length,
                        bool no_twist, bool align, bool simplify, bool solid);
-// Along guide curves (edges): NOT_SUPPORTED when the list holds any; without guides the plain
+// Along guide curves (edges): the sections swept along the first guide, their shape running from
+// one to the next, turned to keep facing the second guide when there is one (later guides are not
+// used; the guide mode is accepted and not used); closed with the solid flag when the sections
+// are. A closed skin or a point section along guides: NOT_SUPPORTED. Without guides the plain
 // skin.
 outcome api_skin_wires(ENTITY_LIST& wires, ENTITY_LIST& guides, BODY*& sheet, bool arc_length,
                        bool no_twist, bool align, bool simplify, int closed, bool solid,

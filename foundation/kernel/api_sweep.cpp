@@ -7,8 +7,10 @@
 #include <cmath>
 #include <vector>
 
+#include <BRepAdaptor_CompCurve.hxx>
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepAdaptor_Surface.hxx>
+#include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Splitter.hxx>
 #include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
@@ -19,6 +21,7 @@
 #include <BRepLib.hxx>
 #include <BRepLib_FindSurface.hxx>
 #include <BRepOffsetAPI_MakePipe.hxx>
+#include <BRepOffsetAPI_MakePipeShell.hxx>
 #include <BRepOffsetAPI_ThruSections.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <BRepPrimAPI_MakeRevol.hxx>
@@ -29,9 +32,13 @@
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <Extrema_ExtPC.hxx>
+#include <GCPnts_AbscissaPoint.hxx>
 #include <GProp_GProps.hxx>
+#include <GeomAPI_PointsToBSpline.hxx>
+#include <Geom_BSplineCurve.hxx>
 #include <Geom_Line.hxx>
 #include <Geom_Plane.hxx>
+#include <TColgp_Array1OfPnt.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
@@ -285,7 +292,84 @@ TopoDS_Wire portion_of(const TopoDS_Wire& wire, const sweep_options& o) {
     return mk.Wire();
 }
 
+// The wire the section's x direction points to along the spine, turned by `twist` (radians)
+// from the spine's start to its end: the spine offset by `reach` along a frame that runs along
+// it without twisting (each sample's normal the last one's with the tangent taken out), turned
+// in proportion to the length swept.
+TopoDS_Wire twisting_rail(const TopoDS_Wire& spine, double twist, double reach) {
+    BRepAdaptor_CompCurve along(spine);
+    const double total = GCPnts_AbscissaPoint::Length(along);
+    if (!(total > SPAresabs)) fail(BAD_ARGUMENT, "the path has no length");
+    constexpr int kSamples = 200;
+    TColgp_Array1OfPnt points(1, kSamples + 1);
+    gp_Vec normal;
+    for (int i = 0; i <= kSamples; ++i) {
+        GCPnts_AbscissaPoint at(along, total * i / kSamples, along.FirstParameter());
+        if (!at.IsDone()) fail(ALGORITHM_FAILED, "the path cannot be measured");
+        gp_Pnt p;
+        gp_Vec d1;
+        along.D1(at.Parameter(), p, d1);
+        if (d1.Magnitude() < 1e-12) fail(ALGORITHM_FAILED, "the path has no tangent");
+        const gp_Vec t = d1.Normalized();
+        if (i == 0) {
+            // Any direction across the start.
+            normal = t.Crossed(std::fabs(t.Z()) < 0.9 ? gp_Vec(0, 0, 1) : gp_Vec(1, 0, 0));
+        } else {
+            normal -= t * normal.Dot(t);
+        }
+        if (normal.Magnitude() < 1e-12) fail(ALGORITHM_FAILED, "the path turns back on itself");
+        normal.Normalize();
+        const gp_Vec binormal = t.Crossed(normal);
+        const double a = twist * i / kSamples;
+        points.SetValue(i + 1,
+                        p.Translated((normal * std::cos(a) + binormal * std::sin(a)) * reach));
+    }
+    GeomAPI_PointsToBSpline through(points, 3, 8, GeomAbs_C2, 1e-6);
+    if (!through.IsDone()) fail(ALGORITHM_FAILED, "the twisting rail cannot be made");
+    return BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(through.Curve()).Edge()).Wire();
+}
+
+// The section swept along the spine with its x direction following the twisting rail.
+TopoDS_Shape twisted_pipe(const TopoDS_Wire& spine, const TopoDS_Wire& section,
+                          const TopoDS_Wire& rail, bool solid) {
+    BRepOffsetAPI_MakePipeShell mk(spine);
+    mk.SetMode(rail, Standard_False, BRepFill_NoContact);
+    mk.Add(section);
+    mk.Build();
+    require_done(mk, "twisted path sweep");
+    if (solid && !mk.MakeSolid()) fail(ALGORITHM_FAILED, "the twisted sweep does not close");
+    return mk.Shape();
+}
+
+// The pieces swept along the spine turning by the options' twist: each face's outline and its
+// holes swept one by one (the holes taken out of the outline's solid), each loose wire as a sheet.
+TopoDS_Shape twisted(const TopoDS_Wire& spine, const TopoDS_Shape& pieces, const sweep_options& o) {
+    Bnd_Box box;
+    BRepBndLib::Add(pieces, box);
+    const double reach = box.IsVoid() ? 1.0 : std::max(1.0, std::sqrt(box.SquareExtent()));
+    const TopoDS_Wire rail = twisting_rail(spine, o.twist_angle(), reach);
+    BRep_Builder b;
+    TopoDS_Compound out;
+    b.MakeCompound(out);
+    for (TopExp_Explorer x(pieces, TopAbs_FACE); x.More(); x.Next()) {
+        const TopoDS_Face f = TopoDS::Face(x.Current());
+        const TopoDS_Wire outer = BRepTools::OuterWire(f);
+        TopoDS_Shape made = twisted_pipe(spine, outer, rail, true);
+        for (TopExp_Explorer w(f, TopAbs_WIRE); w.More(); w.Next()) {
+            if (w.Current().IsSame(outer)) continue;
+            BRepAlgoAPI_Cut hole(made, twisted_pipe(spine, TopoDS::Wire(w.Current()), rail, true));
+            if (!hole.IsDone() || hole.HasErrors()) fail(ALGORITHM_FAILED, "twisted path sweep");
+            made = hole.Shape();
+        }
+        b.Add(out, made);
+    }
+    for (TopExp_Explorer x(pieces, TopAbs_WIRE, TopAbs_FACE); x.More(); x.Next())
+        b.Add(out, twisted_pipe(spine, TopoDS::Wire(x.Current()), rail, false));
+    return out;
+}
+
 TopoDS_Shape pipe(const TopoDS_Wire& spine, const TopoDS_Shape& pieces, const sweep_options& o) {
+    if (o.twist_angle() != 0.0) return twisted(spine, pieces, o);
     const GeomFill_Trihedron mode = o.rigid()         ? GeomFill_IsFixed
                                     : o.frenet_rail() ? GeomFill_IsFrenet
                                                       : GeomFill_IsCorrectedFrenet;
@@ -313,7 +397,8 @@ outcome api_sweep_with_options(BODY* profile, BODY* path, const sweep_options* o
     BODY* made = nullptr;
     const outcome r = run_api("api_sweep_with_options", [&] {
         const sweep_options& o = options_or_default(options);
-        refuse_twist(o);
+        if (!std::isfinite(o.twist_angle()) || !std::isfinite(o.draft_angle()))
+            fail(BAD_ARGUMENT, "not a number");
         if (o.draft_angle() != 0.0)
             fail(NOT_SUPPORTED, "Open CASCADE drafts no sweep along a path");
         TopoDS_Wire spine = first_wire(path);
@@ -381,6 +466,35 @@ outcome api_sw_face_wire(FACE* face, int, BODY* path, double draft, int) {
         poll_interrupt("api_sw_face_wire");
         const sweep_options defaults;
         install_in_place(*rep, pipe(spine, shape, defaults));
+    });
+}
+
+outcome api_sw_chain_path(COEDGE* chain, int, COEDGE* path, double twist) {
+    return run_api("api_sw_chain_path", [&] {
+        require_entity(chain);
+        require_entity(path);
+        if (!is_COEDGE(chain) || !is_COEDGE(path)) fail(WRONG_ENTITY_TYPE, "not a coedge");
+        if (!std::isfinite(twist)) fail(BAD_ARGUMENT, "not a number");
+        if (twist != 0.0) fail(NOT_SUPPORTED, "Open CASCADE sweeps without a twist");
+        FACE* face = chain->loop() ? chain->loop()->face() : nullptr;
+        if (!face) fail(WRONG_ENTITY_TYPE, "the chain bounds no face", chain);
+        if (!path->wire()) fail(WRONG_ENTITY_TYPE, "the path is not a wire", path);
+        TopoDS_Face shape;
+        BodyRep* rep = face_body(face, shape);
+        if (!rep) fail(NOT_TOP_LEVEL, "a free face has no body to become the solid", face);
+        // One section per pipe: the holes of a face would need pipes of their own.
+        if (face->loop()->next()) fail(NOT_SUPPORTED, "the shell pipe sweeps one outline");
+        const TopoDS_Shape spine = shape_of(path->wire());
+        if (spine.IsNull() || spine.ShapeType() != TopAbs_WIRE)
+            fail(WRONG_ENTITY_TYPE, "the path is not a wire", path);
+        BRepOffsetAPI_MakePipeShell mk(TopoDS::Wire(spine));
+        mk.SetMode(Standard_False); // the corrected Frenet frame, as the face sweep turns
+        mk.Add(BRepTools::OuterWire(shape));
+        poll_interrupt("api_sw_chain_path");
+        mk.Build();
+        require_done(mk, "path sweep");
+        if (!mk.MakeSolid()) fail(ALGORITHM_FAILED, "the swept outline does not close");
+        install_in_place(*rep, mk.Shape());
     });
 }
 

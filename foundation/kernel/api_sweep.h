@@ -5,13 +5,16 @@
 // The profile is a body of faces (each face is swept; a solid results) or of wires (a closed
 // planar wire is covered first when a solid is asked for; otherwise the wire sweeps a sheet).
 // Every call leaves its profile and path as they are and makes a new body; ids of the new body
-// are the caller's to give. What Open CASCADE cannot do answers NOT_SUPPORTED: a twist, a draft
-// along a path or about an axis, a drafted face that is not planar or not swept along its normal.
+// are the caller's to give. A twist along a path turns the profile about the path in proportion
+// to the length swept (Open CASCADE's shell pipe, its section led by a turning rail). What Open
+// CASCADE cannot do answers NOT_SUPPORTED: a twist along a vector or about an axis, a draft along
+// a path or about an axis, a drafted face that is not planar or not swept along its normal.
 
 #include "foundation/kernel/outcome.h"
 #include "foundation/kernel/spa_values.h"
 
 class BODY;
+class COEDGE;
 class FACE;
 
 class sweep_options {
@@ -80,6 +83,11 @@ outcome api_sw_face_axis(FACE* face, int unused, const SPAposition& point, const
 // The face's body becomes the face swept along the path's first wire (the face's frame turns
 // with the path). A draft: NOT_SUPPORTED.
 outcome api_sw_face_wire(FACE* face, int unused, BODY* path, double draft, int gap_type);
+// The body of the face that the chain (a coedge of one of its loops) bounds becomes that face
+// swept along the wire of the path coedge, on Open CASCADE's shell pipe, closed at both ends. A
+// face with holes, a twist, or an outline that does not sweep closed: NOT_SUPPORTED or
+// ALGORITHM_FAILED, so that api_sw_face_wire can be tried.
+outcome api_sw_chain_path(COEDGE* chain, int unused, COEDGE* path, double twist);
 
 // A new solid joining the outer boundaries of two faces. Open CASCADE cannot impose the end
 // tangents: magnitudes both 0 give ruled sides, any other a smooth loft.

@@ -1,8 +1,8 @@
 #pragma once
 // Deformations of whole bodies: the space warp by a scale law (each coordinate multiplied by its
-// factor), where a point lies against a body, and the warps Open CASCADE has no algorithm for
-// (stretch, twist, bend, bend along a curve, law offsets of wires), which answer NOT_SUPPORTED
-// so that the callers' own fallbacks run.
+// factor), where a point lies against a body, the stretch, twist and bends (the body's geometry
+// made B-splines and their poles carried through the deformation), and law offsets of wires,
+// which Open CASCADE has no algorithm for (NOT_SUPPORTED, so that the callers' fallbacks run).
 
 #include <memory>
 
@@ -41,14 +41,27 @@ enum point_containment {
 outcome api_point_in_body(const SPAposition& point, BODY* body, point_containment& where,
                           bool use_boxes = true);
 
-// Warps without an algorithm here: NOT_SUPPORTED (the body stays as it was).
+// The body stretched along the axis from `from` to `to`: the plane through `from` across the
+// axis moves by `first` along it, the plane through `to` by `second`, the body between them by a
+// share of the two that runs straight (continuity 0 or less), without a kink at the planes (1) or
+// without a jump of curvature there (2); what lies beyond a plane moves with it.
 outcome api_stretch_entity(ENTITY* entity, const SPAposition& from, const SPAposition& to,
                            double first, double second, int continuity);
+// The body twisted about the axis from `from` to `to` (radians): by `start_angle` at `from`,
+// `end_angle` at `to`, between them as the stretch shares its distances, beyond as at the end.
 outcome api_twist_entity(ENTITY* entity, const SPAposition& from, const SPAposition& to,
                          double start_angle, double end_angle, int continuity);
+// The body bent about the root: the neutral axis `axis` through the root curls towards
+// `direction` on an arc of `radius` through `angle` (radians); a centre bend bends as much on
+// both sides of the root, otherwise the side the first side point lies on (the axis's own side
+// without one) bends and the other stays. What lies past the bend runs on along its last
+// tangent. The width is accepted and not used (the bend is unbounded across the axis).
 outcome api_bend_entity(ENTITY* entity, const SPAposition& root, const SPAunit_vector& axis,
                         const SPAunit_vector& direction, double radius, double angle, double width,
                         bool centre_bend, int side_count, const SPAposition* side_points);
+// The body bent so that the line from `start` to `end` lies along the curve edge (by fractions
+// of their lengths), `direction` turned along the curve without twisting; what lies past the ends
+// runs on along the curve's end tangents.
 outcome api_bend_to_curve_entity(ENTITY* entity, const SPAposition& start, const SPAposition& end,
                                  const SPAunit_vector& direction, ENTITY* curve_edge);
 // The offset of a planar wire by laws of offset and twist (the constant distance form is in

@@ -289,10 +289,12 @@ void AUXVIEWTOOLS_Install() {
         AUXVIEW_DrawAll(30);
         AUXVIEW_DrawAll(31);
     });
+    // While a view is edited a right click on nothing is the view's: its menu inside it,
+    // nothing outside.
     SMARTPOP_drawingViewPopUp = [](short gx, short gy) -> short {
         AuxViewClass* edited = globals ? globals->m_activeAuxView : nullptr;
-        return AUXVIEW_IsLiveView(edited) && gx > 1
-                   ? AUXVIEW_CheckAuxViewPopUp(edited, short(-gx), gy)
-                   : short(0);
+        if (!AUXVIEW_IsLiveView(edited)) return 0;
+        if (gx > 1) AUXVIEW_CheckAuxViewPopUp(edited, short(-gx), gy);
+        return 1;
     };
 }

@@ -21,6 +21,7 @@
 #include "model/geometry/geomu_entity.h"
 #include "model/globals/globals.h"
 #include "model/preferences/prefs.h"
+#include "model/surfaces/surf.h"
 #include "model/undo/undo.h"
 #include "model/views/view.h"
 #include "platform/dialogs/msgbox.h"
@@ -367,8 +368,11 @@ bool DefineFrame(short cmd, Frame& f, short* result) {
         break;
     }
     case 16:
-        // The triad has no preference of its own yet: it is drawn once more.
-        if (curview) curview->DrawTriad(0, 0, 0);
+        if (prefs && prefs->m_general) {
+            const short on = prefs->m_general->m_triadShown ? 0 : 1;
+            prefs->m_general->ShowTriad(on);
+            if (curview) curview->DrawTriad(on, -1, -1);
+        }
         break;
     case 30:
     case 31:
@@ -495,8 +499,13 @@ short CPFromEntity(EntData* e, long face, double u, double v, Pt3D* normal) {
         Pt3D at;
         return q.solidPtNorm && q.solidPtNorm(e, face, u, v, &at, normal) ? 1 : 0;
     }
-    if ((type >= 9 && type <= 13) || type == 16 || type == 17 ||
-        (type == 2 && e->m_flags.subtype == ENT_SUB_CLIPPLANE))
+    if (type == ENT_SURF && e->m_flags.subtype == SurfClass::kPlane) {
+        auto* station = dynamic_cast<SurfClass*>(e);
+        if (!station || station->normal.length() <= 0) return 0;
+        *normal = station->normal;
+        return 1;
+    }
+    if ((type >= 9 && type <= 13) || type == 16 || type == 17)
         return GEOMU_NormFromEntity(e, normal) ? 1 : 0;
     return 0;
 }

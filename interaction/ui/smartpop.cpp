@@ -16,6 +16,7 @@
 #include "interaction/views/viewtools.h"
 #include "model/annotations/dcmuio.h"
 #include "model/curves/curve.h"
+#include "model/drafting/auxview.h"
 #include "model/entities/cplane.h"
 #include "model/entities/entlist.h"
 #include "model/entities/enttypes.h"
@@ -87,8 +88,7 @@ bool MatchesCode(EntData const* e, unsigned code, bool textIsAnnotation) {
 
 // The drawing view being edited owns the objects shown; without one the model does.
 bool InActiveView(EntData const* e) {
-    (void)e;
-    return true;
+    return AUXVIEW_IsActiveEntity(e);
 }
 
 void AddKindItems(kvoMenu* menu, unsigned menuId) {
@@ -340,7 +340,6 @@ short SMARTPOP_HandleRightButton(short x, short y) {
     box[3] = static_cast<short>(box[1] + r);
     short gx = x, gy = y;
     SYS_LocalToGlobal(CurrentWindow(), &gx, &gy);
-    if (SMARTPOP_drawingViewPopUp && SMARTPOP_drawingViewPopUp(gx, gy)) return 1;
     if (SmartCursor) SmartCursor->InitCursor(0);
     SMARTPOP_Select::Clear(0);
     const std::vector<EntData*> hits = SMARTPOP_Select::Probe(box);
@@ -373,7 +372,10 @@ short SMARTPOP_HandleRightButton(short x, short y) {
             MSGLOG_AddWarningMsg("NEVER", nullptr, -1);
         }
     }
-    if (!shown) HandleWindowPopup(gx, gy);
+    // No object menu: the drawing view being edited answers for the whole window (its menu
+    // only inside the view); without one the window menu opens.
+    if (!shown && !(SMARTPOP_drawingViewPopUp && SMARTPOP_drawingViewPopUp(gx, gy)))
+        HandleWindowPopup(gx, gy);
     while (SYS_ButtonHit()) {
         SysEventSource* source = SYS_EventSource();
         if (source && source->Exhausted()) break;
@@ -432,16 +434,24 @@ EntData* SMARTPOP_GetSelectedEnt(EntData** edge, EntData** feature) {
         sc.entFilter = filter;
         object = sc.snapEntity;
     }
+    long pickId = 0;
     if (!object) {
         short box[4] = {x, y, x, y};
-        std::vector<EntData*> found = SMARTPOP_Select::List(box);
+        std::vector<EntData*> found = SMARTPOP_Select::ListSolidsSurfacesAndText(box);
         if (found.empty()) return nullptr;
         object = found.front();
+        pickId = SMARTPOP_Select::FirstPickId();
     }
     if (SmartCursor) SmartCursor->InitCursor(2);
     if (EntData* owner = SMARTPOP_GetSolid(object)) {
         if (edge) *edge = object;
         object = owner;
     }
+    // The feature that made the picked face or edge of a solid.
+    if (feature && pickId && object->m_flags.type == ENT_SOLID)
+        if (auto* solid = dynamic_cast<SolidClass*>(object)) {
+            SolidClass* made = nullptr;
+            if (SOLIDU_GetFeatureParent(solid, pickId, &made, 1, 1) && made) *feature = made;
+        }
     return object;
 }

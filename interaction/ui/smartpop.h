@@ -16,8 +16,9 @@ class kvoPopupMenu;
 // ---- Dispatch and the window menu
 // The whole context-menu sequence for a right click at the window-local point (x, y).
 short SMARTPOP_HandleRightButton(short x, short y);
-// A right click inside the edited drawing view gets that view's pop-up instead: the drawing
-// view tools install this (the screen point; 1 when their menu was shown).
+// A right click on no object while a drawing view is edited is that view's: its pop-up when
+// the screen point lies inside it, else no menu. The drawing view tools install this; 1 when a
+// view is edited (the window menu then stays shut), 0 when none is.
 inline short (*SMARTPOP_drawingViewPopUp)(short gx, short gy) = nullptr;
 // Builds, shows at the screen point (x, y) and dispatches the window menu.
 short HandleWindowPopup(short x, short y);

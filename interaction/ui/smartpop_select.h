@@ -49,6 +49,21 @@ inline std::vector<EntData*> List(short box[4]) {
     return out;
 }
 
+// The solids, modeler surfaces and texts under the box, selecting as the pick does.
+inline std::vector<EntData*> ListSolidsSurfacesAndText(short box[4]) {
+    std::vector<EntData*> out;
+    if (!gSelect) return out;
+    kvoList found;
+    SelectStruct request = gSelect->filter;
+    ENTSEL_SetMask(request.typeMask, ENT_SOLID, 3);
+    ENTSEL_SetMask(request.typeMask, ENT_ASURF, 1);
+    ENTSEL_SetMask(request.typeMask, ENT_TEXT, 1);
+    gSelect->GetSelect(request, box, &found);
+    for (long i = 0; i < found.Qty(); ++i)
+        out.push_back(static_cast<EntData*>(found.Data(i)));
+    return out;
+}
+
 // The probe of a right click: a window pick over the box that also takes objects whose extents
 // hold it, without notification; the objects it selected.
 inline std::vector<EntData*> Probe(short box[4]) {

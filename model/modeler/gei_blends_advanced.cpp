@@ -15,22 +15,29 @@
 #include "foundation/kernel/api_body.h"
 #include "foundation/kernel/api_body_forms.h"
 #include "foundation/kernel/api_booleans.h"
+#include "foundation/kernel/api_face_blend.h"
 #include "foundation/kernel/api_query.h"
 #include "foundation/kernel/api_sheets.h"
+#include "foundation/kernel/api_wires.h"
 #include "foundation/kernel/entity_list.h"
 #include "foundation/kernel/options.h"
 #include "foundation/kernel/settings_guard.h"
 #include "foundation/kernel/spa_transf.h"
 #include "foundation/kernel/topology.h"
+#include "model/curves/curve.h"
 #include "model/entities/enttypes.h"
 #include "model/entities/linkmgr.h"
 #include "model/modeler/gei_binding.h"
+#include "model/modeler/gei_curve_util.h"
 #include "model/modeler/gei_draw.h"
 #include "model/modeler/gei_edge_lists.h"
+#include "model/modeler/gei_edges_to_curves.h"
 #include "model/modeler/gei_heal.h"
+#include "model/modeler/gei_listed.h"
 #include "model/modeler/gei_pid.h"
 #include "model/modeler/gei_session.h"
 #include "model/modeler/gei_shadow_edges.h"
+#include "model/modeler/gei_surface_offset.h"
 #include "model/solids/solid.h"
 #include "model/solids/solidsubtypes.h"
 #include "model/surfaces/ssurf.h"
@@ -178,8 +185,78 @@ outcome GEI_BlendVariableRadius(SolidClass* blend, BODY** body, double scale) {
     return result;
 }
 
-outcome GEI_EntEntFillet(EntData*, EntData*, SolidClass*, BODY*, short) {
-    return outcome(NOT_SUPPORTED, "blends between two faces or edges are not supported");
+outcome GEI_EntEntFillet(EntData*, EntData*, SolidClass* blend, BODY* body, short attempt) {
+    if (!blend || !body) return outcome(NULL_ARGUMENT);
+    // The two picked entities by the blend mode: two edges, an edge and a face, or two faces.
+    const short mode = blend->data.S1;
+    const long id1 = blend->data.RefId1, id2 = blend->data.RefId2;
+    ENTITY* first = mode == 10 || mode == 1 ? static_cast<ENTITY*>(ACISIdToEdge(body, id1, 0))
+                                            : static_cast<ENTITY*>(ACISIdToFace(body, id1, 0));
+    ENTITY* second = mode == 10 ? static_cast<ENTITY*>(ACISIdToEdge(body, id2, 0))
+                                : static_cast<ENTITY*>(ACISIdToFace(body, id2, 0));
+    if (!first || !second) return outcome(API_FAILED, "a picked edge or face is gone");
+    SPAposition help;
+    const bool hasHelp = blend->NumDefPts > 0;
+    if (hasHelp) {
+        const Pt3D p = blend->AccessPts(0)[0];
+        help = SPAposition(p.x, p.y, p.z);
+    }
+    outcome r = api_set_ee_cr_blend(body, first, second, attempt == 1 ? 2 : 1,
+                                    hasHelp ? &help : nullptr, blend->data.D1);
+    if (!r.ok()) return r;
+    ENTITY_LIST list;
+    list.add(body);
+    return api_fix_blends(list);
+}
+
+namespace {
+
+// The radius law a curve gives: drawn in the drawing's x-y, its x runs along the blended chain
+// (its leftmost point at the chain's start, its rightmost at the end) and its y is the radius
+// there. False when the curve gives no radius above 0 everywhere.
+bool LawOfCurve(EntData* entity, std::unique_ptr<var_radius>& law) {
+    auto* curve = dynamic_cast<CurveClass*>(entity);
+    if (!curve) return false;
+    constexpr int kSamples = 41;
+    std::vector<std::pair<double, double>> samples;
+    double lo = 1e300, hi = -1e300;
+    for (int i = 0; i < kSamples; ++i) {
+        Pt3D p;
+        if (!curve->CalcOnePoint(1, double(i) / (kSamples - 1), &p, nullptr)) return false;
+        samples.emplace_back(p.x, p.y);
+        lo = std::min(lo, p.x);
+        hi = std::max(hi, p.x);
+    }
+    if (!(hi - lo > 1e-9)) return false;
+    std::sort(samples.begin(), samples.end());
+    std::vector<double> params, radii;
+    for (const auto& [x, y] : samples) {
+        params.push_back((x - lo) / (hi - lo));
+        radii.push_back(y);
+    }
+    return api_make_radius_param_rads(int(params.size()), params.data(), radii.data(), law).ok();
+}
+
+} // namespace
+
+bool RadiusFromCurve(SolidClass* blend, EntData* solid, EntData* curve, BODY** body,
+                     outcome& result) {
+    std::unique_ptr<var_radius> law;
+    if (!blend || !solid || !curve || !LawOfCurve(curve, law)) return false;
+    BODY* copy = copy_of(solid);
+    EDGE* edge = copy ? ACISIdToEdge(copy, blend->data.RefId1, 0) : nullptr;
+    ENTITY_LIST list;
+    blend_path path;
+    if (!edge || !api_smooth_edge_seq(edge, list).ok() ||
+        !api_smooth_edges_to_curve(list, path).ok()) {
+        drop(copy);
+        return false;
+    }
+    result = api_set_abh_blends(list, *law, &path);
+    if (result.ok()) result = api_blend_graph(static_cast<EDGE*>(list[0]), list);
+    if (result.ok()) result = api_fix_blends(list);
+    *body = copy;
+    return true;
 }
 
 int GEI_AdvancedBlends(SolidClass* blend) {
@@ -252,7 +329,9 @@ int GEI_AdvancedBlends(SolidClass* blend) {
             if (result.ok() && body) GEI_MakeTolerant(body);
         }
     } else if (mode == 6) {
-        result = outcome(NOT_SUPPORTED, "blends whose radius follows a curve are not supported");
+        // Quiet without its inputs; the blend's own failures are reported below.
+        if (!RadiusFromCurve(blend, parent_at(blend, 1), parent_at(blend, 2), &body, result))
+            return 0;
     } else {
         return 0;
     }
@@ -299,9 +378,27 @@ short GEI_GetSmoothEdges(SolidClass* solid, short draw, long edgeId, kvoList* id
     return 1;
 }
 
-short GEI_OffsetEdgeOnSurface(EntData*, long, double, CurveClass** curve) {
+short GEI_OffsetEdgeOnSurface(EntData* entity, long edgeId, double distance, CurveClass** curve) {
     if (curve) *curve = nullptr;
-    return 0;
+    BODY* copy = copy_of(entity);
+    EDGE* edge = copy ? ACISIdToEdge(copy, edgeId, 0) : nullptr;
+    ENTITY_LIST faces;
+    if (edge) api_get_faces(edge, faces);
+    // The edge's first face alone, as a surface that the edge's curve is carried across.
+    FACE* face = faces.count() ? static_cast<FACE*>(faces[0]) : nullptr;
+    BODY* sheet = nullptr;
+    if (!curve || !face || !api_sheet_from_ff(1, &face, sheet).ok()) {
+        drop(copy);
+        return 0;
+    }
+    drop(copy);
+    ASurfClass across;
+    GEI_AssignBody(&across, sheet, 0);
+    CurveClass* along = nullptr;
+    if (!GEI_ExplodeEdge(entity, edgeId, &along)) return 0;
+    const short made = CRVFit_OffsetCurveOnSurface(&across, along, distance, curve);
+    GEI_DeleteCurveEntity(along);
+    return made;
 }
 
 // ---- fillet surfaces
@@ -343,15 +440,90 @@ void AdjustForSelections(EntData* filletSurface, EntData* input, BODY* body) {
         api_reverse_body(body);
 }
 
-short Blend2Faces(EntData*, EntData*, ASurfClass* filletSurface, short attempt) {
-    modeler_settings_guard keep; // the tolerances as they were, on every way out
-    if (attempt == 2) {
-        SPAresabs = kRetryResabs;
-        SPAresfit = kRetryResfit;
+namespace {
+
+// The blend faces of a blended body (the faces without an id) as sheets given to the surface
+// in turn; it keeps the last. 0 when there is none.
+short AssignBlendFaces(BODY* blended, EntData* surface) {
+    short given = 0;
+    for (ENTITY* f : GEI_Listed(api_get_faces, blended)) {
+        if (GEI_GetId(f) != -1) continue;
+        FACE* face = static_cast<FACE*>(f);
+        BODY* sheet = nullptr;
+        if (!api_sheet_from_ff(1, &face, sheet).ok() || !sheet) continue;
+        api_body_to_2d(sheet);
+        GEI_AssignBody(surface, sheet, 0);
+        given = 1;
     }
-    const outcome r(NOT_SUPPORTED, "blends between two faces are not supported");
-    if (attempt == 2) ReportError(r, filletSurface, nullptr);
-    return 0;
+    return given;
+}
+
+} // namespace
+
+short Blend2Faces(EntData* first, EntData* second, ASurfClass* filletSurface, short attempt) {
+    if (!filletSurface) return 0;
+    outcome r(API_FAILED, "the inputs cannot be copied");
+    BODY* blended = nullptr;
+    {
+        modeler_settings_guard keep; // the tolerances as they were, on every way out
+        if (attempt == 2) {
+            SPAresabs = kRetryResabs;
+            SPAresfit = kRetryResfit;
+        }
+        Pt3D mid;
+        const bool hasHelp = help_position(filletSurface, mid);
+        const SPAposition help(mid.x, mid.y, mid.z);
+        // A solid input stands for its picked face, as in the sheet route.
+        BODY* b1 = sheet_of_input(first, copy_of(first),
+                                  static_cast<long>(filletSurface->m_constructDoubles[2]));
+        BODY* b2 = sheet_of_input(second, copy_of(second),
+                                  static_cast<long>(filletSurface->m_constructDoubles[3]));
+        if (b1 && b2) {
+            AdjustForSelections(filletSurface, first, b1);
+            AdjustForSelections(filletSurface, second, b2);
+            // The first face of each input: the second input's faces follow the first's in the
+            // body the two become.
+            const size_t count1 = GEI_Listed(api_get_faces, b1).size();
+            const size_t count2 = GEI_Listed(api_get_faces, b2).size();
+            r = count1 == 0 || count2 == 0 ? outcome(API_FAILED, "an input has no face to blend")
+                                           : api_combine_body(b2, b1);
+            const std::vector<ENTITY*> faces = GEI_Listed(api_get_faces, b1);
+            if (r.ok()) b2 = nullptr; // combined into b1
+            if (r.ok() && faces.size() < count1 + count2)
+                r = outcome(API_FAILED, "the inputs have fewer than two faces");
+            if (r.ok()) {
+                r = api_set_ee_cr_blend(b1, faces[0], faces[count1], attempt == 1 ? 2 : 1,
+                                        hasHelp ? &help : nullptr,
+                                        filletSurface->m_constructDoubles[0]);
+                ENTITY_LIST list;
+                list.add(b1);
+                if (r.ok()) r = api_fix_blends(list);
+            }
+        }
+        if (r.ok()) {
+            blended = b1;
+            b1 = nullptr;
+        }
+        drop(b1);
+        drop(b2);
+    }
+    if (!blended) {
+        if (attempt == 2 && !BlendStopped(r)) ReportError(r, filletSurface, nullptr);
+        return 0;
+    }
+    if (attempt == 2) GEI_MakeTolerant(blended);
+    api_body_to_2d(blended);
+    if (filletSurface->m_s1 != 0) {
+        GEI_AssignBody(filletSurface, blended, 0);
+        return 1;
+    }
+    const short given = AssignBlendFaces(blended, filletSurface);
+    drop(blended);
+    return given;
+}
+
+void RemoveAtt(ENTITY* entity) {
+    if (entity) api_remove_blend_marks(entity);
 }
 
 int GEI_SheetBlend(EntData* first, EntData* second, EntData* filletSurface) {
@@ -396,14 +568,26 @@ int GEI_SheetBlend(EntData* first, EntData* second, EntData* filletSurface) {
                         fresh.add(after[i]);
                 }
                 BODY* sheet = nullptr;
-                if (fresh.count() && api_set_const_rounds(fresh, radius).ok() &&
-                    api_make_blend_sheet(fresh, sheet).ok() && sheet) {
+                bool made = fresh.count() && api_set_const_rounds(fresh, radius).ok() &&
+                            api_make_blend_sheet(fresh, sheet).ok() && sheet;
+                // Again through a radius law, then as plain rounds of the edges.
+                std::unique_ptr<var_radius> law;
+                if (!made && fresh.count() && api_make_radius_constant(radius, law).ok() &&
+                    api_set_abh_blends(fresh, *law).ok())
+                    made = api_make_blend_sheet(fresh, sheet).ok() && sheet;
+                if (made) {
                     api_body_to_2d(sheet);
                     GEI_AssignBody(filletSurface, sheet, 0);
                     drop(b1);
                     return 1;
                 }
-                // A round that makes no sheet leaves the surface nothing to show: no success.
+                // Rounded in place, the blend's faces are the ones without an id; a round that
+                // makes none leaves the surface nothing to show: no success.
+                if (fresh.count() && api_blend_edges(fresh, radius).ok() &&
+                    AssignBlendFaces(b1, filletSurface)) {
+                    drop(b1);
+                    return 1;
+                }
             }
         }
         drop(b1);

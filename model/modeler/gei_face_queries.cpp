@@ -14,6 +14,7 @@
 #include "model/entities/featclues.h"
 #include "model/globals/globals.h"
 #include "model/modeler/gei_binding.h"
+#include "model/modeler/gei_edge_lists.h"
 #include "model/modeler/gei_edge_queries.h"
 #include "model/modeler/gei_pid.h"
 #include "model/modeler/gei_pid_util.h"
@@ -34,16 +35,6 @@ BODY* BodyOf(const EntData* e) {
 FACE* FaceOf(const EntData* e, long faceId) {
     BODY* body = BodyOf(e);
     return body ? ACISIdToFace(body, faceId, 0) : nullptr;
-}
-
-// The ids of the faces of the edge, in the body's order.
-std::vector<long> FacesOfEdge(EDGE* edge) {
-    std::vector<long> out;
-    ENTITY_LIST faces;
-    if (!edge || !api_get_faces(edge, faces).ok()) return out;
-    for (int i = 0; i < faces.count(); ++i)
-        out.push_back(GEI_GetId(faces[i]));
-    return out;
 }
 
 long EdgeIdFromProperties(EntData* e, long* kind, Pt3D* start, Pt3D* end, Pt3D* startTangent,
@@ -131,11 +122,8 @@ short GEI_GetFaceFromEdge(SolidClass* s, long edgeId, long* face1, long* face2) 
     BODY* body = BodyOf(s);
     EDGE* edge = body ? ACISIdToEdge(body, edgeId, 0) : nullptr;
     if (!edge) return 0;
-    const std::vector<long> faces = FacesOfEdge(edge);
-    if (faces.empty()) return 0;
-    if (face1) *face1 = faces[0];
-    if (face2) *face2 = faces.size() > 1 ? faces[1] : 0;
-    return 1;
+    // An edge of one face (a sheet's boundary) gives that face and 0.
+    return FacesFromEdge(edge, face1, face2);
 }
 
 short GEI_FindClosestToBody(BODY* body, Pt3D& p, Pt3D* closest, double* u, double* v,

@@ -3,6 +3,7 @@
 // that the operations take plain numbers and the solid's field names appear only here.
 
 #include "model/solids/solid.h"
+#include "model/surfaces/ssurf.h"
 
 #include <vector>
 
@@ -26,9 +27,12 @@ inline long PickedId2(const SolidClass* s) {
 inline Pt3D YAxis(const SolidClass* s) {
     return s->data.YAxis;
 }
-// The index of the face a profile entity offers (its first face; surfaces keep no other yet).
-inline long FaceIndex(const EntData*) {
-    return 0;
+// The index of the one face a modeler-surface profile asks for when its body holds several
+// (0: the first face; only a surface keeps one).
+inline long FaceIndex(const EntData* e) {
+    const auto* s =
+        e && e->m_flags.type == ENT_ASURF ? dynamic_cast<const ASurfClass*>(e) : nullptr;
+    return s && s->m_intB > 0 ? long(s->m_intB) : 0;
 }
 
 // Copies of the per-edge and per-face records, in order.

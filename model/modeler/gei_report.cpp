@@ -19,6 +19,17 @@ constexpr size_t kMessageSize = 255; // the alert's buffer, terminator included
 constexpr unsigned kStrTitle = kStr1_Extrude;
 constexpr unsigned kStrFeature = kStr5000_MadeByFeature;
 
+// A failure of a solid or surface is shown under the name of its kind (the feature the command
+// makes, "Shell", "Fillet"); anything else under the modeler's own title.
+std::string title_of(EntData* e) {
+    if (e && (e->m_flags.IsType(ENT_SOLID) || e->m_flags.IsType(ENT_ASURF))) {
+        char buf[256] = {0};
+        const char* kind = e->GetSubName(buf, static_cast<short>(sizeof buf), 0);
+        if (kind && kind[0]) return kind;
+    }
+    return GEI_String(kStrTitle);
+}
+
 std::string name_of(EntData* e) {
     char buf[256] = {0};
     const char* name = e->GetName(buf, static_cast<short>(sizeof buf));
@@ -84,9 +95,10 @@ void ReportError(const outcome& result, EntData* entity, const char* text, const
 
     errorDlgIsBusy = 1;
     if (globals) globals->m_modelerDisplay = 0;
+    // The title given, the running command's, the failing feature's kind, else the modeler's.
     const std::string shown = title                   ? std::string(title)
                               : !ScopeTitle().empty() ? ScopeTitle()
-                                                      : GEI_String(kStrTitle);
+                                                      : title_of(entity);
     SYS_AlertDialog(3, message.c_str(), shown.c_str());
     if (globals) globals->m_modelerDisplay = 1;
     errorDlgIsBusy = 0;

@@ -30,14 +30,16 @@ short GEI_Init();
 // Ends a running session; nothing without one. Always 1.
 short GEI_CleanUp();
 
-// Shows a failed modeler call as an alert titled by string 1 (or title when given): the text
+// Shows a failed modeler call as an alert titled by `title` when given, else by the running
+// command's scope (below), else by the kind of the solid or surface that failed, else by string
+// 1: the text
 // (or the modeler's message for the error), the entity's name and, for a solid whose failing
 // edge an earlier feature made, string 5000 and that feature's name. Entity and text may be
 // null. Nothing while alerts are off or another one is showing.
 void ReportError(const outcome& result, EntData* entity, const char* text,
                  const char* title = nullptr);
 // While one lives, the alerts of ReportError without a title of their own go under this name
-// instead of string 1: a command names itself, so that a failure is told under the command the
+// instead of the failing feature's kind or string 1: a command names itself, so that a failure is told under the command the
 // user chose. Scopes nest; the inner one names.
 class GEI_ReportTitleScope {
 public:

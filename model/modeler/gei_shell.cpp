@@ -3,6 +3,7 @@
 #include "model/modeler/gei_shell.h"
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "foundation/base/kvolist.h"
@@ -20,6 +21,7 @@
 #include "foundation/kernel/options.h"
 #include "foundation/kernel/spa_transf.h"
 #include "foundation/kernel/topology.h"
+#include "foundation/strings/stringids.h"
 #include "model/entities/enttypes.h"
 #include "model/modeler/gei_binding.h"
 #include "model/modeler/gei_body_utils.h"
@@ -32,6 +34,7 @@
 #include "model/modeler/gei_profile_values.h"
 #include "model/modeler/gei_session.h"
 #include "model/modeler/gei_shadow_edges.h"
+#include "model/modeler/gei_strings.h"
 #include "model/solids/solid.h"
 #include "platform/system/sys_draw2d.h"
 
@@ -43,6 +46,7 @@ using gei_profile::Param;
 
 const SPAposition kNoBox(0, 0, 0);
 constexpr double kThirdAttemptResabs = 0.001;
+constexpr unsigned kStrWallsTooThick = kStr97210_WallsCannotBeMade;
 
 void set_lop(int repair, int check) {
     api_set_int_option("lop_repair_self_int", repair);
@@ -112,6 +116,14 @@ short multi_wall_shell(SolidClass* parent, SolidClass* feature) {
     }
     Assign(feature, body);
     return 1;
+}
+
+// A repair closes small gaps; one that changes how much the walls hold has made another body
+// (the healing can stitch a shell's inside to its outside), which is no repair of the shell.
+bool KeepsItsWalls(BODY* shell, BODY* repaired) {
+    double before = 0, after = 0;
+    if (!ACISCalcVolume(shell, &before) || !ACISCalcVolume(repaired, &after)) return false;
+    return std::fabs(after - std::fabs(before)) <= 0.25 * std::fabs(before);
 }
 
 BODY* body_of(EntData* e) {
@@ -184,7 +196,7 @@ short GEI_ShellSolid(SolidClass* parent, SolidClass* feature) {
             } else {
                 BODY* repaired = nullptr;
                 if (GEI_RepairBody(body_of(feature), &repaired) && repaired) {
-                    if (GEI_CheckEntity(repaired)) {
+                    if (GEI_CheckEntity(repaired) && KeepsItsWalls(body_of(feature), repaired)) {
                         // Given afresh, so that its ids are set anew.
                         GEI_Delete(feature);
                         GEI_AssignBody(feature, repaired, 0);
@@ -202,7 +214,13 @@ short GEI_ShellSolid(SolidClass* parent, SolidClass* feature) {
     }
     set_lop(0, 1);
     if (!done) {
-        ReportError(result, feature, nullptr);
+        // When the walls could not be made, or not soundly, in every attempt, the user is told
+        // what to change; a refused input keeps the modeler's own reason.
+        const err_mess_type err = result.error_number();
+        const bool walls = err == ALGORITHM_FAILED || err == MODELER_EXCEPTION ||
+                           err == API_FAILED || err == INVALID_RESULT || err == 0;
+        const std::string why = walls ? GEI_String(kStrWallsTooThick) : "";
+        if (!Interrupted(result)) ReportError(result, feature, why.empty() ? nullptr : why.c_str());
         return 0;
     }
     return 1;

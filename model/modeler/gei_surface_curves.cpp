@@ -13,6 +13,7 @@
 #include "foundation/geometry/mat.h"
 #include "foundation/geometry/matrix4.h"
 #include "foundation/kernel/api_booleans.h"
+#include "foundation/kernel/api_check.h"
 #include "foundation/kernel/api_query.h"
 #include "foundation/kernel/api_skin.h"
 #include "foundation/kernel/api_sweep.h"
@@ -391,8 +392,10 @@ short GEI_DraftSurface(EntData* source, EntData* guide, long guideEdgeId, double
     if (CRVFit_DraftCurve(source, guide, angle, length, short(Whole(isoFlag)), &draft)) {
         BODY* wires[2] = {WireOf(guide), WireOf(draft)};
         if (wires[0] && wires[1] && GEI_CheckEntity(wires[1])) {
+            // A draft curve that crosses itself would skin a surface folding through itself.
+            outcome r = api_check_wire_self_inters(wires[1]);
             BODY* sheet = nullptr;
-            const outcome r = api_skin_wires(2, wires, sheet, true, false, true, false, 0, true);
+            if (r.ok()) r = api_skin_wires(2, wires, sheet, true, false, true, false, 0, true);
             result = r.ok() ? Install(surface, sheet) : Refuse(r);
         }
         Drop(wires[0]);

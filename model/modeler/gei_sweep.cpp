@@ -21,12 +21,14 @@
 #include "foundation/kernel/face_type.h"
 #include "foundation/kernel/spa_transf.h"
 #include "foundation/kernel/topology.h"
+#include "model/curves/curveutil.h"
 #include "model/entities/linkmgr.h"
 #include "model/geometry/geomu_entity.h"
 #include "model/globals/globals.h"
 #include "model/modeler/gei_binding.h"
 #include "model/modeler/gei_cutout.h"
 #include "model/modeler/gei_edge_queries.h"
+#include "model/modeler/gei_heal.h"
 #include "model/modeler/gei_measure.h"
 #include "model/modeler/gei_pid.h"
 #include "model/modeler/gei_profile_values.h"
@@ -35,6 +37,7 @@
 #include "model/modeler/gei_sweep_place.h"
 #include "model/modeler/gei_wire_to_face.h"
 #include "model/solids/solid.h"
+#include "model/solids/solidsubtypes.h"
 
 namespace {
 
@@ -104,6 +107,21 @@ FACE* nth_face(BODY* body, long n) {
     return static_cast<FACE*>(faces[static_cast<int>(n)]);
 }
 
+// The face a profile body offers: its first, or for a surface of several faces the one at the
+// surface's face index (none when the body has fewer faces).
+FACE* profile_face(BODY* copy, const EntData* profile) {
+    ENTITY_LIST faces;
+    if (!copy || !api_get_faces(copy, faces).ok() || faces.count() == 0) return nullptr;
+    const long index = FaceIndex(profile);
+    if (faces.count() > 1 && index > 0)
+        return index < faces.count() ? static_cast<FACE*>(faces[static_cast<int>(index)]) : nullptr;
+    return static_cast<FACE*>(faces[0]);
+}
+
+bool is_sketch(const EntData* e) {
+    return e && e->m_flags.type == ENT_SOLID && e->m_flags.IsSubType(255) == kSolidSketch;
+}
+
 // A free face covering the profile's outline, facing along `normal`; null when there is none.
 FACE* cover_profile(EntData* profile, const Pt3D& normal) {
     BODY* wire = nullptr;
@@ -141,7 +159,7 @@ short GEI_ExtrudeVecSolid(EntData* profile, EntData* target, SolidClass* solid) 
         BODY* copy = nullptr;
         if (!GEI_CopyBody(profile, &copy)) return 0;
         const long picked = PickedId(solid);
-        FACE* face = picked > 0 ? ACISIdToFace(copy, picked, 0) : nth_face(copy, 0);
+        FACE* face = picked > 0 ? ACISIdToFace(copy, picked, 0) : profile_face(copy, profile);
         if (!face) {
             drop(copy);
             return 0;
@@ -240,7 +258,7 @@ short GEI_LatheAxisSolid(EntData* profile, Pt3D axisDirection, Pt3D axisPoint, S
     if (has_body(profile)) {
         BODY* copy = nullptr;
         if (!GEI_CopyBody(profile, &copy)) return 0;
-        FACE* face = nth_face(copy, FaceIndex(profile));
+        FACE* face = profile_face(copy, profile);
         sheet = face ? sheet_of(face) : nullptr;
         drop(copy);
     } else {
@@ -299,9 +317,17 @@ short GEI_LatheAxisSolid(EntData* profile, Pt3D axisDirection, Pt3D axisPoint, S
     sweep_options o;
     o.set_sweep_angle(angle);
     o.set_draft_angle(draftDegrees * kDegrees);
+    // The options sweep revolves the profile's whole body: every face of a surface or solid (a
+    // curve's body is its outline, which the sheet covers).
+    BODY* swept = sheet;
+    if (has_body(profile)) {
+        drop(sheet);
+        swept = nullptr;
+        if (!GEI_CopyBody(profile, &swept)) return 0;
+    }
     BODY* made = nullptr;
-    r = api_sweep_with_options(sheet, point, axis, &o, made);
-    drop(sheet);
+    r = api_sweep_with_options(swept, point, axis, &o, made);
+    drop(swept);
     if (!r.ok()) return refuse(r, solid);
     return orient_and_assign(solid, made);
 }
@@ -429,6 +455,9 @@ short GEI_SweepSolid(EntData* profile, kvoList* path, SolidClass* solid, Pt3D* r
     auto* first = static_cast<EntData*>(path->Data(0));
     BODY* pathWire = nullptr;
     if (!first || !GEI_KVOToWire(first, pathWire) || !pathWire) return 0;
+    auto* firstCurve = dynamic_cast<CurveClass*>(first);
+    const bool planarPath =
+        firstCurve && CURVE_IsPlanar(firstCurve) && Option(solid, 1) == 0 && Option(solid, 2) == 0;
     Pt3D start, direction;
     if (!GEI_GetStartDirection(pathWire, nullptr, &start, &direction)) {
         drop(pathWire);
@@ -454,9 +483,11 @@ short GEI_SweepSolid(EntData* profile, kvoList* path, SolidClass* solid, Pt3D* r
     if (has_body(profile)) {
         BODY* copy = nullptr;
         if (GEI_CopyBody(profile, &copy)) {
-            if (FACE* face = nth_face(copy, FaceIndex(profile))) body = sheet_of(face);
+            if (FACE* face = profile_face(copy, profile)) body = sheet_of(face);
             drop(copy);
         }
+        // A sketch is drawn where the sweep starts: it is swept where it lies.
+        placed = is_sketch(profile);
     } else {
         // Curves and polygons are placed as entity copies, then covered where they now lie.
         EntData* copies[kMaxPlacedCopies] = {};
@@ -512,25 +543,32 @@ short GEI_SweepSolid(EntData* profile, kvoList* path, SolidClass* solid, Pt3D* r
         api_apply_transf(body, t);
     }
 
-    // The planar shortcut: a face swept along a planar path without twist or draft.
-    if (Option(solid, 1) == 0 && Option(solid, 2) == 0 && Param(solid, 1) == 0 &&
-        Param(solid, 2) == 0) {
+    // The planar shortcut: a face swept along a planar path without twist or draft, its outline
+    // along one curve first, else the face along the whole path.
+    if (planarPath && Param(solid, 1) == 0 && Param(solid, 2) == 0) {
         BODY* shortcut = nullptr;
-        if (api_copy_body(body, shortcut).ok()) {
-            if (api_sw_face_wire(nth_face(shortcut, 0), 0, pathWire, 0, 0).ok()) {
-                if (!GEI_CheckEntity(shortcut)) {
-                    // A body that fails the check and cannot be mended is refused.
-                    drop(shortcut);
-                    drop(body);
-                    drop(pathWire);
-                    return refuse(outcome(INVALID_RESULT, "the swept body is not sound"), solid);
-                }
-                drop(body);
-                drop(pathWire);
-                return orient_and_assign(solid, shortcut);
-            }
-            drop(shortcut);
+        FACE* face = api_copy_body(body, shortcut).ok() ? nth_face(shortcut, 0) : nullptr;
+        COEDGE* along = pathWire->wire() ? pathWire->wire()->coedge() : nullptr;
+        bool swept = false;
+        if (face && face->loop() && along) {
+            if (path->Qty() == 1)
+                swept = api_sw_chain_path(face->loop()->start(), 0, along, Param(solid, 1)).ok();
+            if (!swept) swept = api_sw_face_wire(nth_face(shortcut, 0), 0, pathWire, 0, 0).ok();
         }
+        if (swept) {
+            drop(body);
+            drop(pathWire);
+            // A body that fails the check is healed; one that cannot be is kept as swept.
+            if (!GEI_CheckEntity(shortcut)) {
+                BODY* repaired = nullptr;
+                if (GEI_RepairBody(shortcut, &repaired) && repaired) {
+                    drop(shortcut);
+                    shortcut = repaired;
+                }
+            }
+            return orient_and_assign(solid, shortcut);
+        }
+        drop(shortcut);
     }
     const outcome r = GEI_Sweep3DPath(body, pathWire, solid, guide, 1);
     drop(body);

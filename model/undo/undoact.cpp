@@ -72,11 +72,13 @@ void Mark(EntData* e) {
     e->m_flags.redrawMark = 1;
 }
 
-// LINK_SetRegenDue ignores deleted entities; a restored entity must be flagged all the same.
-void FlagDueEvenIfDeleted(EntData* e) {
+// LINK_SetRegenDue ignores deleted entities; a restored entity (opt 1, with its dependants),
+// or the dependants of one that is given links back before it is restored (opt 0), must be
+// flagged all the same.
+void FlagDueEvenIfDeleted(EntData* e, short opt = 1) {
     const unsigned char deleted = e->m_flags.deleted;
     e->m_flags.deleted = 0;
-    LINK_SetRegenDue(1, e);
+    LINK_SetRegenDue(opt, e);
     e->m_flags.deleted = deleted;
 }
 
@@ -860,6 +862,9 @@ short UndoAct::RestoreLinks() {
 short UndoAct::RestoreReplaceLinks() {
     if (!m_ent || !m_second) return 0;
     LINK_ReplaceLinks(m_second, m_ent);
+    // A command runs backwards: the links may come back to an entity still deleted at this
+    // point, whose dependants must be brought up to date with it once it is live again.
+    FlagDueEvenIfDeleted(m_ent, 0);
     std::swap(m_ent, m_second);
     return 1;
 }

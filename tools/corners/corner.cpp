@@ -3,6 +3,7 @@
 #include "tools/corners/corner.h"
 #include "foundation/entities/drawmodes.h"
 
+#include "foundation/base/kvolist.h"
 #include "foundation/geometry/mat.h"
 #include "foundation/geometry/v3.h"
 #include "foundation/strings/istring.h"
@@ -16,13 +17,19 @@
 #include "model/entities/entutil.h"
 #include "model/entities/linkmgr.h"
 #include "model/entities/linkreplace.h"
+#include "model/entities/linkuio.h"
 #include "model/geometry/geomu_entity.h"
 #include "model/modeler/gei_curve_constructions.h"
+#include "model/surfaces/ssurf.h"
 #include "model/undo/undo.h"
 #include "platform/dialogs/msgbox.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -192,16 +199,99 @@ void CheckForCornerTrim(CurveClass* pa, CurveClass* pb, Pt3D const& corner) {
     stays->DrawAllWindows(kDrawNormal);
 }
 
+namespace {
+
+// A projection of the kept piece onto a surface gets a sister for the new corner curve: the
+// curve its first parent, the surface its second; both projections are made again.
+void ProjectCornerCurve(CurveClass* k, CurveClass* corner, CurveClass* keep1, CurveClass* keep2) {
+    EntData* projection = nullptr;
+    EntData* surface = nullptr;
+    if (!k->m_links || !LINK_GetCLink(k->m_links, LINK_ISECT_CRVSURFPROJ, 1, &projection) ||
+        !projection || !LINK_GetPLink(projection->m_links, LINK_ISECT_CRVSURFPROJ, 2, &surface) ||
+        !surface)
+        return;
+    auto* sister = new ASurfClass();
+    sister->m_flags.SetSubType(projection->m_flags.subtype);
+    sister->m_flags.membership = 1;
+    if (projection->m_pts && projection->NumDefPts > 0)
+        sister->AssignPts(projection->m_pts, projection->NumDefPts);
+    // The way it projects (its method and face) comes along with its direction.
+    if (auto* from = ASURF_Cast(projection)) {
+        sister->m_intB = from->m_intB;
+        std::copy(std::begin(from->m_constructDoubles), std::end(from->m_constructDoubles),
+                  std::begin(sister->m_constructDoubles));
+    }
+    LINK_AddPCLink(corner, sister, LINK_ISECT_CRVSURFPROJ, 0, LINK_CLASS_NORMAL);
+    LINK_AddPCLink(surface, sister, LINK_ISECT_CRVSURFPROJ, 0, LINK_CLASS_NORMAL);
+    if (thelist) thelist->Insert(sister);
+    sister->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+    sister->Regen();
+    for (CurveClass* piece : {keep1, keep2}) {
+        EntData* own = nullptr;
+        if (piece && LINK_GetCLink(piece->m_links, LINK_ISECT_CRVSURFPROJ, 1, &own) && own)
+            own->Regen();
+    }
+}
+
+// What the last operation left for CORNER_FollowCorner: whether links moved to pieces, and the
+// hatches bounded by both trimmed curves, whose boundary the new corner curve closes.
+struct Followers {
+    bool relinked = false;
+    std::vector<EntData*> hatches;
+};
+Followers& Pending() {
+    static Followers pending;
+    return pending;
+}
+
+std::vector<EntData*> HatchesOfBoth(CurveClass* keep1, CurveClass* keep2) {
+    std::vector<EntData*> out;
+    if (!keep1 || !keep2) return out;
+    kvoList hatches;
+    LINK_GetLinks(hatches, keep1, LINK_DIR_CHILD, LINK_HATCH);
+    for (long i = 0; i < hatches.Qty(); ++i)
+        if (auto* hatch = static_cast<EntData*>(hatches.Data(i));
+            hatch && LINK_GetLinkFromParent(keep2, hatch, LINK_HATCH))
+            out.push_back(hatch);
+    return out;
+}
+
+} // namespace
+
 short AdjustAssociativity(CurveClass* c1, CurveClass* c2, CurveClass* arc, CurveClass* keep1,
                           CurveClass* keep2) {
+    Followers& pending = Pending();
     for (auto [c, keep] : {std::pair{c1, keep1}, std::pair{c2, keep2}})
         if (c && keep && c->m_links) {
             if (undo) undo->SaveReplaceLinks(c, keep);
             LINK_ReplaceLinks(c, keep);
+            pending.relinked = true;
         }
     if (!keep1 && !keep2) return 0;
     if (!arc) return 0;
+    ProjectCornerCurve(keep1 ? keep1 : keep2, arc, keep1, keep2);
+    pending.hatches = HatchesOfBoth(keep1, keep2);
     return 1;
+}
+
+void CORNER_FollowCorner(CurveClass* made) {
+    Followers pending = std::exchange(Pending(), Followers());
+    // Linked once the new curve is recorded, so that undo takes the link away before the curve:
+    // a hatch is no dependant of a curve going away.
+    bool recorded = false;
+    for (EntData* hatch : pending.hatches) {
+        if (!made || made->m_flags.deleted || LINK_GetLinkFromParent(made, hatch, LINK_HATCH))
+            continue;
+        // Straight to the undo list: a hatch's own Undo records no links.
+        if (undo && !recorded) undo->SaveLinks(made);
+        recorded = true;
+        if (undo) undo->SaveLinks(hatch);
+        LINK_AddPCLink(made, hatch, LINK_HATCH, 0, LINK_CLASS_NORMAL);
+        LINK_SetRegenDue(1, hatch);
+    }
+    // What followed the curves to their pieces (a dimension, a hatch) is brought up to date at
+    // once, as undo and redo of the operation do.
+    if (pending.relinked || recorded) LINKUIO_RegenAll(0);
 }
 
 short CornerTrim(CurveClass* c1, CurveClass* c2, Pt3D near, Pt3D picks[2]) {
@@ -281,8 +371,9 @@ LineClass* ChamferCurves(CurveClass* c1, CurveClass* c2, double length, double a
             CheckForCornerTrim(each.a, each.b, x);
             RecordLive(each);
         }
-        // What depended on the curves follows their kept pieces, as in a fillet.
-        AdjustAssociativity(c1, c2, nullptr, p[0].Kept(), p[1].Kept());
+        // What depended on the curves follows their kept pieces, as in a fillet, and the
+        // chamfer line joins them where they were cut.
+        AdjustAssociativity(c1, c2, line, p[0].Kept(), p[1].Kept());
     }
     return line;
 }

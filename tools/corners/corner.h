@@ -26,6 +26,10 @@ double CheckForTrimDelete(CurveClass* piece, Pt3D point);
 void CheckForCornerTrim(CurveClass* pa, CurveClass* pb, Pt3D const& corner);
 short AdjustAssociativity(CurveClass* c1, CurveClass* c2, CurveClass* arc, CurveClass* keep1,
                           CurveClass* keep2);
+// After an operation's new arc or chamfer line is in the drawing and recorded (null for none):
+// it closes the boundaries of the hatches its curves bounded, and what followed the curves to
+// their kept pieces is regenerated.
+void CORNER_FollowCorner(CurveClass* made);
 short CornerTrim(CurveClass* c1, CurveClass* c2, Pt3D near, Pt3D picks[2]);
 // The chamfer line (not inserted) or null; trim 1 or 3.
 LineClass* ChamferCurves(CurveClass* c1, CurveClass* c2, double length, double angleDegrees,

@@ -14,9 +14,12 @@
 #include "interaction/ui/promptbar.h"
 #include "interaction/ui/quickbar/quickbar.h"
 #include "interaction/ui/snap/smartcursor.h"
+#include "model/annotations/dcmuio.h"
+#include "model/annotations/dcmupkeep.h"
 #include "model/curves/curve.h"
 #include "model/curves/curveutil.h"
 #include "model/curves/line.h"
+#include "model/drafting/auxview.h"
 #include "model/entities/entlist.h"
 #include "model/geometry/geomu_entity.h"
 #include "model/globals/globals.h"
@@ -136,7 +139,17 @@ CurveClass* CORNER_Run(short kind, CurveClass* c1, CurveClass* c2, Pt3D mid, Pt3
     else
         made = ChamferCurves(c1, c2, gChamferLength, kind == 2 ? gChamferAngle : 0, mid,
                              static_cast<short>(gTrimOpt & 0xFF));
+    if (made && kind == 0) {
+        DCM_UpdateFilletConstraint(made, c1, c2, static_cast<short>(gTrimOpt & 0xFF));
+    } else if (made) {
+        // The sketch constraints of chamfered curves no longer hold.
+        DCM_RemoveConstraints(c1, 1);
+        DCM_RemoveConstraints(c2, 1);
+    }
     Finish(kind, made);
+    // A fillet made while a drawing view is edited belongs to that view.
+    if (made && kind == 0) AUXVIEW_AddNewViewEntities(made);
+    CORNER_FollowCorner(made);
     if (made) {
         gDig = mid;
         gSaveCurve1 = c1;
@@ -462,6 +475,7 @@ void CORNER_2Entity(PopUpClass* palette) {
         curves[0]->Undo(UNDO_PTS, UNDO_FLG_NONE);
         curves[1]->Undo(UNDO_PTS, UNDO_FLG_NONE);
         Fillet2Curves(curves[0], curves[1], 0, mid, picks, 4);
+        CORNER_FollowCorner(nullptr);
         if (opened) undo->CloseList();
     }
     EVT_SetLanrekCursor(38);

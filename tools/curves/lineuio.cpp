@@ -483,6 +483,9 @@ void lineuio_QBCreate(char values[][255], unsigned char const* types, unsigned c
     if (field >= 3 && field <= 5) e = start + rel;
     // A length and an angle typed together both count, whichever was typed last.
     if (field == 6) {
+        // A line with no direction yet (the pointer went from the first click straight onto a
+        // palette) takes the angle the bar shows, so that the length typed is the line's.
+        const bool aimless = (e - s).length() < 1e-9;
         target->Length(qbVals[6]);
         if (target->m_flags.subtype == kLineMidpoint && QBAR_FieldTyped(7))
             target->Angle(qbVals[7]);
@@ -490,7 +493,7 @@ void lineuio_QBCreate(char values[][255], unsigned char const* types, unsigned c
         e = target->m_pts[1];
         Pt3D d = (e - s).normal();
         e = Pt3D(s.x + d.x * qbVals[6], s.y + d.y * qbVals[6], s.z + d.z * qbVals[6]);
-        if (target->m_flags.subtype != kLineMidpoint && QBAR_FieldTyped(7))
+        if (target->m_flags.subtype != kLineMidpoint && (aimless || QBAR_FieldTyped(7)))
             V3SetAngle(&s, &e, qbVals[6], qbVals[7]);
     } else if (field == 7) {
         const double len = QBAR_FieldTyped(6) && qbVals[6] > 1e-6 ? qbVals[6] : (e - s).length();

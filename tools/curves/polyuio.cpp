@@ -104,6 +104,12 @@ void QBLoadPoly2Pt(PolyClass* poly) {
     QBAR_SetCurrentEdit(3);
 }
 
+void QBLoadPolyAt(Pt3D const& at) {
+    const double v[5] = {at.x, at.y, at.z, gPolyWidth, gPolyLength};
+    Load(5, kRectLabels, v, kRectTypes);
+    QBAR_SetCurrentEdit(3);
+}
+
 void QBLoadPolySides(PolyClass* poly) {
     double v[5] = {0, 0, 0, 2 * gPolyRadius, double(gPolySides)};
     Pt3D at = CURVETOOL_WorkLoc();
@@ -250,17 +256,58 @@ void QBPolyArb(char values[][255], unsigned char const*, unsigned char, short li
     QBLoadPolyArb(&p);
 }
 
+namespace {
+
+// The rectangle of typed sizes from the first point the pending input took (a corner or the
+// centre, as the input's mode says); its rubber band goes and the next click starts anew.
+void EndPendingRectangle(Pt3D const& p, double l, double w) {
+    auto* preview = static_cast<PolyClass*>(gDA->preview);
+    const bool centre = gDA->userData == 1;
+    gDA->preview = nullptr;
+    gDA->count = 0;
+    if (preview) {
+        if (preview->m_pts) preview->DrawAllWindows(kDrawXorOff);
+        if (preview == previousPoly) previousPoly = nullptr;
+        delete preview;
+    }
+    Snap().InitCursor(1);
+    auto* poly = new (std::nothrow) PolyClass();
+    if (!poly) return;
+    poly->m_flags.SetSubType(centre ? POLY_RECT_CENTRE : POLY_RECT_2PT);
+    if (!SeparateLines()) poly->m_fillPattern = 0;
+    const Pt3D x = CURVETOOL_WorkX(), y = CURVETOOL_WorkY();
+    const Pt3D plane[2] = {x, y};
+    poly->SetAxis(plane);
+    const Pt3D pts[2] = {p, centre ? p + x * (l / 2) + y * (w / 2) : p + x * l + y * w};
+    poly->AssignPts(pts, 2);
+    poly->Color(PenColor());
+    if (!AddPoly(poly)) {
+        delete poly;
+        return;
+    }
+    QBLoadPoly2Pt(poly);
+}
+
+} // namespace
+
 void QBPoly2Pt(char values[][255], unsigned char const*, unsigned char, short live) {
     if (!values || live) return;
     double v[5] = {0, 0, 0, gPolyWidth, gPolyLength};
     Parse(values, 5, v);
     const Pt3D p(v[0], v[1], v[2]);
     const double l = v[3], w = v[4];
-    PolyClass* poly = Target(true);
+    // Sizes typed after the first click (wherever the pointer went meanwhile) make the
+    // rectangle from that click, not a change of the last one.
+    const bool pending = gDA && gDA->maxPts == 2 && gDA->count == 1;
+    PolyClass* poly = pending ? nullptr : Target(true);
     // A rectangle without extent is refused: nothing changes and nothing is made.
     if (l == 0 || w == 0) {
         SYS_Beep(7);
         QBLoadPoly2Pt(poly);
+        return;
+    }
+    if (pending) {
+        EndPendingRectangle(p, l, w);
         return;
     }
     if (poly && poly->m_pts) {
@@ -477,7 +524,11 @@ short Update2Pt(EVT_DAClass* acc, Pt3D p, short event) {
         EVT_SetLanrekCursor(25);
     }
     const Pt3D first = acc->GetPts(0);
-    if (CURVETOOL_Same(p, first)) return 1;
+    if (CURVETOOL_Same(p, first)) {
+        // Nothing to show yet, but the bar offers the point clicked for sizes typed now.
+        if (event == 1) QBLoadPolyAt(first);
+        return 1;
+    }
     const Pt3D pts[2] = {first, p};
     ShowPreview(poly, pts, 2);
     QBLoadPoly2Pt(poly);
@@ -676,7 +727,9 @@ void PolyByRectUIO() {
                 EVT_DAClass acc(m.points, m.points);
                 acc.dragCB = m.drag;
                 acc.userData = m.word;
+                gDA = &acc;
                 acc.GetPlanarPoints(1);
+                gDA = nullptr;
                 Finish(acc);
             }
             CURVETOOL_SetOptionHook(nullptr);

@@ -536,10 +536,10 @@ void AssemblyOffsetQB(char fields[][255], const unsigned char*, unsigned char, s
     OffsetLoadQB();
 }
 
-short AssemblyOptions(short) {
+short AssemblyOptions(short key) {
     const int32_t state = globals ? globals->m_optionKey : 0;
-    // Alt released: back to constraints.
-    if (state == 0 || state == -1) {
+    // Alt released (the call without a key): back to constraints.
+    if (key == 0 && (state == 0 || state == -1)) {
         assemblyOpt = 0;
         PROMPT_Message(5, 0, "");
     } else if (state != lastOptionID) {

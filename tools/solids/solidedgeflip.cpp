@@ -149,9 +149,9 @@ short CheckEdgesForNeedFlip(SolidClass* solid, std::set<long> selected,
     std::set<long> faces;
     for (long edge : selected) {
         long f1 = 0, f2 = 0;
+        // A sheet's rim edge answers 0 with its one face in f1.
         const bool bOK = GEI_GetFaceFromEdge(solid, edge, &f1, &f2) != 0;
-        FLIP_CHECK(bOK, "bOK");
-        if (!bOK) f1 = f2 = 0;
+        FLIP_CHECK(bOK || f1 != 0, "bOK");
         faces.insert(f1);
         faces.insert(f2);
         result[edge] = false;
@@ -176,8 +176,7 @@ short CheckEdgesForNeedFlip(SolidClass* solid, std::set<long> selected,
                 EdgeInfo info;
                 long face1 = 0, face2 = 0;
                 const bool bOK = GEI_GetFaceFromEdge(solid, id, &face1, &face2) != 0;
-                FLIP_CHECK(bOK, "bOK");
-                if (!bOK) face1 = face2 = 0;
+                FLIP_CHECK(bOK || face1 != 0, "bOK");
                 FLIP_CHECK(face1 == faceId || face2 == faceId,
                            " face1 == faceID || face2 == faceID ");
                 info.m_face1 = face1;

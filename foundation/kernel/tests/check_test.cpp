@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRep_Builder.hxx>
@@ -14,6 +15,7 @@
 
 #include "foundation/kernel/api_check.h"
 
+#include "foundation/kernel/api_wires.h"
 #include "foundation/kernel/tests/kernel_test_util.h"
 
 namespace {
@@ -84,6 +86,37 @@ TEST_F(CheckTest, WhatCannotBeCheckedFails) {
     ASSERT_TRUE(api_del_entity(block).ok());
     EXPECT_EQ(api_check_entity(block, problems).error_number(), DELETED_ENTITY);
     EXPECT_EQ(problems.count(), 0);
+}
+
+} // namespace
+
+namespace {
+
+BODY* polyline_of(std::vector<SPAposition> pts) {
+    BODY* wire = nullptr;
+    EXPECT_TRUE(api_make_wire(nullptr, static_cast<int>(pts.size()), pts.data(), wire).ok());
+    return wire;
+}
+
+TEST_F(CheckTest, AWireThatCrossesItselfIsRefused) {
+    struct Case {
+        const char* name;
+        std::vector<SPAposition> pts;
+        bool crosses;
+    };
+    const Case cases[] = {
+        {"a square", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 0}}, false},
+        {"a bow tie", {{0, 0, 0}, {1, 1, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 0}}, true},
+        {"an open zig-zag", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {2, 1, 0}}, false},
+        {"a path running back over itself", {{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, -1, 0}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BODY* wire = polyline_of(c.pts);
+        EXPECT_EQ(api_check_wire_self_inters(wire).error_number(), c.crosses ? BAD_ARGUMENT : 0);
+        api_del_entity(wire);
+    }
+    EXPECT_EQ(api_check_wire_self_inters(nullptr).error_number(), NULL_ARGUMENT);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "foundation/kernel/tests/kernel_test_util.h"
 
+#include "foundation/kernel/api_edges.h"
 #include "foundation/kernel/api_local.h"
 #include "foundation/kernel/api_shell.h"
 #include "foundation/kernel/api_sweep.h"
@@ -180,12 +181,16 @@ TEST_F(LocalTest, RefusedOperationsLeaveTheBody) {
         {"tweak", api_tweak_faces(1, tops, tops, nullptr, kNone, kNone), NOT_SUPPORTED},
         {"shell of zero", api_hollow_body(b, 1, tops, 0.0, kNone, kNone), BAD_ARGUMENT},
         {"thicken a solid", api_sheet_thicken(b, 0.1, false, kNone, kNone), WRONG_ENTITY_TYPE},
-        {"stretch", api_stretch_entity(b, kNone, SPAposition(1, 0, 0), 0, 1, 0), NOT_SUPPORTED},
-        {"twist", api_twist_entity(b, kNone, SPAposition(1, 0, 0), 0, 1, 0), NOT_SUPPORTED},
-        {"bend",
-         api_bend_entity(b, kNone, SPAunit_vector(1, 0, 0), SPAunit_vector(0, 1, 0), 1, 1, -1,
+        {"stretch along no axis", api_stretch_entity(b, kNone, kNone, 0, 1, 0), BAD_ARGUMENT},
+        {"twist about no axis", api_twist_entity(b, kNone, kNone, 0, 1, 0), BAD_ARGUMENT},
+        {"bend of radius 0",
+         api_bend_entity(b, kNone, SPAunit_vector(1, 0, 0), SPAunit_vector(0, 1, 0), 0, 1, -1,
                          false, 0, nullptr),
-         NOT_SUPPORTED},
+         BAD_ARGUMENT},
+        {"bend along its own direction",
+         api_bend_entity(b, kNone, SPAunit_vector(1, 0, 0), SPAunit_vector(1, 0, 0), 1, 1, -1,
+                         false, 0, nullptr),
+         BAD_ARGUMENT},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -194,6 +199,89 @@ TEST_F(LocalTest, RefusedOperationsLeaveTheBody) {
     EXPECT_NEAR(volume_of(b), 8.0, 1e-9);
     EXPECT_EQ(faces_of(b).size(), 6u);
     EXPECT_EQ(value_of(face_at(b, 0, 0, 1)), value_of(top));
+}
+
+// The nearest vertex of the body to p.
+gp_Pnt vertex_near(BODY* b, gp_Pnt p) {
+    gp_Pnt best;
+    double d = 1e300;
+    for (ENTITY* v : vertices_of(b)) {
+        const SPAposition q = static_cast<VERTEX*>(v)->position();
+        const gp_Pnt at(q.x(), q.y(), q.z());
+        if (at.Distance(p) < d) {
+            d = at.Distance(p);
+            best = at;
+        }
+    }
+    return best;
+}
+
+TEST_F(LocalTest, StretchTwistAndBendDeformTheBodyAndKeepItsFaces) {
+    constexpr double kPi = 3.14159265358979323846;
+    // The 2-cube stretched along x by 1 at its far side: a box 3 long.
+    BODY* cube = numbered_cube();
+    const int top = value_of(face_at(cube, 0, 0, 1));
+    ASSERT_TRUE(
+        api_stretch_entity(cube, SPAposition(-1, 0, 0), SPAposition(1, 0, 0), 0, 1, 0).ok());
+    EXPECT_NEAR(volume_of(cube), 12, 1e-6);
+    EXPECT_NEAR(vertex_near(cube, gp_Pnt(2, 1, 1)).Distance(gp_Pnt(2, 1, 1)), 0, 1e-6);
+    EXPECT_EQ(faces_of(cube).size(), 6u);
+    EXPECT_EQ(value_of(face_at(cube, 0.5, 0, 1)), top) << "the faces keep their attributes";
+
+    // A bar 1 x 1 x 4 twisted a quarter turn from its foot to its head: the head's corner turns,
+    // the volume stays.
+    BODY* bar = make_block(1, 1, 4);
+    ASSERT_TRUE(
+        api_twist_entity(bar, SPAposition(0, 0, -2), SPAposition(0, 0, 2), 0, kPi / 2, 0).ok());
+    EXPECT_NEAR(volume_of(bar), 4, 1e-3);
+    EXPECT_NEAR(vertex_near(bar, gp_Pnt(-0.5, 0.5, 2)).Distance(gp_Pnt(-0.5, 0.5, 2)), 0, 1e-6);
+    EXPECT_NEAR(vertex_near(bar, gp_Pnt(0.5, 0.5, -2)).Distance(gp_Pnt(0.5, 0.5, -2)), 0, 1e-6);
+
+    // A rod 8 long along x, bent towards y through a quarter turn over its whole length: its far
+    // end comes to (r, r, 0), the volume stays.
+    BODY* rod = make_block(8, 0.5, 0.5);
+    ASSERT_TRUE(api_apply_transf(rod, translate_transf(SPAvector(4, 0, 0))).ok());
+    ASSERT_TRUE(api_change_body_trans(rod, nullptr).ok());
+    const double r = 8 / (kPi / 2);
+    const SPAposition side(1, 0, 0);
+    ASSERT_TRUE(api_bend_entity(rod, SPAposition(0, 0, 0), SPAunit_vector(1, 0, 0),
+                                SPAunit_vector(0, 1, 0), r, kPi / 2, -1, false, 1, &side)
+                    .ok());
+    EXPECT_NEAR(volume_of(rod), 2, 2e-3);
+    double nearest = 1e300;
+    for (ENTITY* f : faces_of(rod))
+        nearest = std::min(nearest, centre_of(f).Distance(gp_Pnt(r, r, 0)));
+    EXPECT_NEAR(nearest, 0, 1e-3) << "the far end";
+    EXPECT_NEAR(vertex_near(rod, gp_Pnt(0, 0.25, 0.25)).Distance(gp_Pnt(0, 0.25, 0.25)), 0, 1e-9)
+        << "the root stays";
+    // Round faces too: a cylinder bent a quarter turn over its length, and a bar laid along a
+    // quarter circle of the same length.
+    BODY* pin = make_cylinder(0.25, 0, 8);
+    const outcome bent = api_bend_entity(pin, SPAposition(0, 0, 0), SPAunit_vector(0, 0, 1),
+                                         SPAunit_vector(1, 0, 0), r, kPi / 2, -1, true, 0, nullptr);
+    ASSERT_TRUE(bent.ok()) << bent.error_number() << " " << bent.detail();
+    EXPECT_NEAR(volume_of(pin), kPi * 0.0625 * 8, 4e-3);
+    EDGE* arc = nullptr;
+    ASSERT_TRUE(api_mk_ed_ellipse(SPAposition(0, r, 0), SPAunit_vector(0, 0, 1),
+                                  SPAvector(0, -r, 0), 1.0, 0.0, kPi / 2, arc)
+                    .ok());
+    BODY* laid = make_block(8, 0.5, 0.5);
+    ASSERT_TRUE(api_apply_transf(laid, translate_transf(SPAvector(4, 0, 0))).ok());
+    ASSERT_TRUE(api_change_body_trans(laid, nullptr).ok());
+    ASSERT_TRUE(api_bend_to_curve_entity(laid, SPAposition(0, 0, 0), SPAposition(8, 0, 0),
+                                         SPAunit_vector(0, 1, 0), arc)
+                    .ok());
+    EXPECT_NEAR(volume_of(laid), 2, 2e-3);
+    nearest = 1e300;
+    for (ENTITY* f : faces_of(laid))
+        nearest = std::min(nearest, centre_of(f).Distance(gp_Pnt(r, r, 0)));
+    EXPECT_NEAR(nearest, 0, 1e-3) << "the far end at the arc's end";
+    api_del_entity(arc);
+    api_del_entity(cube);
+    api_del_entity(bar);
+    api_del_entity(rod);
+    api_del_entity(pin);
+    api_del_entity(laid);
 }
 
 TEST_F(LocalTest, ShellsWithOpenFacesAndOwnThicknesses) {

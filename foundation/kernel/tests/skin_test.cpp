@@ -152,7 +152,8 @@ TEST_F(SkinTest, WhatOpenCascadeCannotSkinIsRefused) {
          NOT_SUPPORTED},
         {"draft angles", api_skin_wires(2, two, 0.1, -0.1, 1, 1, sheet, 1, 0, 1, 0, 0),
          NOT_SUPPORTED},
-        {"guides", api_skin_wires(wires, guides, sheet, 1, 0, 1, 0, 0, 0, 0), NOT_SUPPORTED},
+        {"closed along guides", api_skin_wires(wires, guides, sheet, 1, 0, 1, 0, 2, 0, 0),
+         NOT_SUPPORTED},
         {"a path", api_skin_wires(2, two, two[0], sheet, 1, 0, 1, 0, 0, 0), NOT_SUPPORTED},
         {"branches", api_skin_wires(1, two, 2, sizes, branches, sheet, skin_branched, nullptr),
          NOT_SUPPORTED},
@@ -168,6 +169,25 @@ TEST_F(SkinTest, WhatOpenCascadeCannotSkinIsRefused) {
     // Without guides the guided form is the plain skin.
     ENTITY_LIST none;
     EXPECT_TRUE(api_skin_wires(wires, none, sheet, 1, 0, 1, 0, 0, 0, 0).ok());
+}
+
+// Two unit circles two apart along z and a guide along their side: a cylinder.
+TEST_F(SkinTest, ASkinAlongAGuideRunsFromSectionToSection) {
+    ENTITY_LIST wires, guides;
+    wires.add(circle(0, 1));
+    wires.add(circle(2, 1));
+    EDGE* guide = nullptr;
+    ASSERT_TRUE(api_mk_ed_line(SPAposition(1, 0, 0), SPAposition(1, 0, 2), guide).ok());
+    guides.add(guide);
+    BODY* sheet = nullptr;
+    ASSERT_TRUE(api_skin_wires(wires, guides, sheet, 1, 0, 1, 0, 0, false, 0).ok());
+    EXPECT_NEAR(area_of(sheet), 4 * kPi, 1e-3);
+    BODY* solid = nullptr;
+    ASSERT_TRUE(api_skin_wires(wires, guides, solid, 1, 0, 1, 0, 0, true, 0).ok());
+    EXPECT_NEAR(std::fabs(volume_of(solid)), 2 * kPi, 1e-3);
+    api_del_entity(sheet);
+    api_del_entity(solid);
+    api_del_entity(guide);
 }
 
 // A plate of the sheet from (0, 0, 0) to (1, 1, 0) and one tilted up from its edge y = 1 side:

@@ -25,12 +25,14 @@
 #include <gp_Ax1.hxx>
 #include <gp_Circ.hxx>
 
+#include "foundation/kernel/api_booleans.h"
 #include "foundation/kernel/api_cover.h"
 #include "foundation/kernel/api_cover_wires.h"
 #include "foundation/kernel/api_sweep_face.h"
 #include "foundation/kernel/face_geometry.h"
 #include "foundation/kernel/occ_sweep.h"
 #include "foundation/kernel/tests/kernel_test_util.h"
+#include "foundation/kernel/topology.h"
 
 namespace {
 
@@ -238,6 +240,49 @@ TEST_F(Sweeps, SweepsUpToABodyStopAtIt) {
     api_del_entity(line);
 }
 
+TEST_F(Sweeps, ATwistAlongAPathTurnsTheProfileAndKeepsItsArea) {
+    struct Case {
+        const char* name;
+        double twist;
+    };
+    for (const Case& c :
+         {Case{"a quarter turn", kPi / 2}, Case{"a turn and a half back", -3 * kPi}}) {
+        SCOPED_TRACE(c.name);
+        BODY* square = unit_square();
+        BODY* line = straight_path(SPAposition(0, 0, 0), SPAposition(0, 0, 10));
+        sweep_options o;
+        o.set_twist_angle(c.twist);
+        BODY* made = nullptr;
+        ASSERT_TRUE(api_sweep_with_options(square, line, &o, made).ok());
+        EXPECT_NEAR(std::fabs(volume_of(made)), 10, 1e-3) << "every section is the square";
+        // The far end's corner (1, 1) turned about the path by the twist.
+        const double a = c.twist;
+        const gp_Pnt corner(std::cos(a) - std::sin(a), std::sin(a) + std::cos(a), 10);
+        double nearest = 1e300;
+        for (ENTITY* v : vertices_of(made)) {
+            const SPAposition p = static_cast<VERTEX*>(v)->position();
+            nearest = std::min(nearest, corner.Distance(gp_Pnt(p.x(), p.y(), p.z())));
+        }
+        EXPECT_NEAR(nearest, 0, 1e-4);
+        api_del_entity(made);
+        api_del_entity(square);
+        api_del_entity(line);
+    }
+    // A disk with a hole swept along a quarter circle with a twist: the ring's area all along.
+    BODY* ring = disk(SPAposition(5, 0, 0), SPAunit_vector(0, 1, 0), 0.5);
+    BODY* hole = disk(SPAposition(5, 0, 0), SPAunit_vector(0, 1, 0), 0.25);
+    ASSERT_TRUE(api_subtract(hole, ring).ok());
+    BODY* path = quarter_circle();
+    sweep_options o;
+    o.set_twist_angle(1);
+    BODY* made = nullptr;
+    ASSERT_TRUE(api_sweep_with_options(ring, path, &o, made).ok());
+    EXPECT_NEAR(std::fabs(volume_of(made)), kPi * (0.25 - 0.0625) * 5 * kPi / 2, 1e-3);
+    api_del_entity(made);
+    api_del_entity(ring);
+    api_del_entity(path);
+}
+
 TEST_F(Sweeps, WhatOpenCascadeCannotSweepIsNotSupported) {
     BODY* square = unit_square();
     BODY* line = straight_path(SPAposition(0, 0, 0), SPAposition(0, 0, 10));
@@ -276,6 +321,33 @@ TEST_F(Sweeps, FaceSweepsTurnTheFacesBodyIntoTheSolid) {
     ASSERT_TRUE(api_sw_face_wire(static_cast<FACE*>(faces_of(pipe).front()), 0, path, 0, 0).ok());
     EXPECT_NEAR(std::fabs(volume_of(pipe)), 1.542126, 1e-5);
     api_del_entity(pipe);
+    api_del_entity(path);
+}
+
+TEST_F(Sweeps, ChainPathSweepsTurnAnOutlinesFaceIntoThePipe) {
+    BODY* pipe = disk(SPAposition(5, 0, 0), SPAunit_vector(0, 1, 0), 0.25);
+    BODY* path = quarter_circle();
+    FACE* face = static_cast<FACE*>(faces_of(pipe).front());
+    COEDGE* along = path->wire()->coedge();
+    EXPECT_EQ(api_sw_chain_path(face->loop()->start(), 0, along, 0.1).error_number(),
+              NOT_SUPPORTED);
+    EXPECT_EQ(api_sw_chain_path(face->loop()->start(), 0, nullptr, 0).error_number(),
+              NULL_ARGUMENT);
+    ASSERT_TRUE(api_sw_chain_path(face->loop()->start(), 0, along, 0).ok());
+    EXPECT_EQ(lumps_of(pipe).size(), 1u);
+    EXPECT_NEAR(std::fabs(volume_of(pipe)), 1.542126, 1e-5);
+    api_del_entity(pipe);
+
+    // A face with a hole has two outlines: the face sweep takes it.
+    BODY* plate = make_block(2, 2, 2);
+    BODY* drill = make_cylinder(0.5, -2, 2);
+    ASSERT_TRUE(api_subtract(drill, plate).ok());
+    FACE* holed = nullptr;
+    for (ENTITY* f : faces_of(plate))
+        if (loops_of(f).size() == 2) holed = static_cast<FACE*>(f);
+    ASSERT_NE(holed, nullptr);
+    EXPECT_EQ(api_sw_chain_path(holed->loop()->start(), 0, along, 0).error_number(), NOT_SUPPORTED);
+    api_del_entity(plate);
     api_del_entity(path);
 }
 

@@ -7,6 +7,7 @@
 #include "foundation/kernel/api_primitives.h"
 #include "foundation/kernel/kernapi.h"
 #include "interaction/dialogs/xhatchdlg.h"
+#include "interaction/ui/snap/testing/smartcursor_scope.h"
 #include "model/annotations/bom.h"
 #include "model/annotations/group.h"
 #include "model/annotations/hatch.h"
@@ -455,6 +456,27 @@ TEST_F(AuxViewSectionTest, AGeneratedLineKnowsItsSolidAndWhetherItsEdgeIsRound) 
     }
     EXPECT_GT(round, 0) << "the cylinder's end circles";
     EXPECT_GE(straight, 4) << "the block's edges";
+
+    // The cursor snaps to the centre of a round edge's line, and to both ends of any line.
+    SmartCursorScope snaps;
+    long centred = 0;
+    for (EntData* e : Kids(front, LINK_AUXVIEW_CHILD)) {
+        if (e->m_flags.type != ENT_LINE || e->m_flags.subtype != ENT_SUB_LINE_SEGMENTS) continue;
+        SmartCursor->UpdateEntity(e);
+        Pt3D centre;
+        const bool isRound = AUXVIEW_EdgeType(e, &centre, nullptr, nullptr, nullptr) == 10;
+        long n = 0;
+        Pt3D* at = SCData::GetSCPoints(e->m_scData, SNAP_CENTER, nullptr, &n);
+        EXPECT_EQ(at != nullptr, isRound);
+        if (at && isRound) {
+            ++centred;
+            ASSERT_EQ(n, 1);
+            EXPECT_NEAR((at[0] - centre).length(), 0, 1e-9);
+        }
+        EXPECT_NE(SCData::GetSCPoints(e->m_scData, SNAP_ENDPOINT, nullptr, &n), nullptr);
+        EXPECT_EQ(n, e->NumDefPts);
+    }
+    EXPECT_GT(centred, 0) << "a round edge's line offers its centre";
     auto* loose = new LineClass(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
     thelist->Insert(loose);
     EXPECT_EQ(AUXVIEW_FindParentFeature(loose), loose) << "a sheet line stands for itself";

@@ -128,6 +128,8 @@ public:
 
 private:
     void Call(Pt3D const& p, short code);
+    // Gives the highlighted face its own colour again and forgets it.
+    void FaceOff();
     bool EndedByRightPress(short button) const;
     Pt3D m_scratch;
     short m_lastWinX = -32768, m_lastWinY = -32768;

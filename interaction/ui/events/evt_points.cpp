@@ -5,11 +5,17 @@
 
 #include "display/windows/window.h"
 #include "foundation/applog/msglog.h"
+#include "foundation/base/entedithooks.h"
+#include "foundation/base/kvolist.h"
 #include "foundation/base/toolwait.h"
+#include "foundation/entities/drawmodes.h"
 #include "foundation/geometry/v3.h"
+#include "interaction/selection/entsel.h"
 #include "interaction/ui/snap/smartcursor.h"
+#include "model/curves/curve.h"
 #include "model/entities/cplane.h"
 #include "model/globals/globals.h"
+#include "model/modeler/gei_draw.h"
 #include "model/preferences/prefs.h"
 #include "model/views/dsp.h"
 #include "model/views/view.h"
@@ -150,30 +156,51 @@ bool EVT_DAClass::EndedByRightPress(short button) const {
 short EVT_DAClass::GetModelPoints(short mode) {
     if (mode == 2) WaitForRelease();
     m_mode = mode;
-    const short snaps = EVT_Snap().SnapsEnabled(0);
+    SCData& snap = EVT_Snap();
+    const short snaps = snap.SnapsEnabled(0);
     const short cursor = evt_CurrentLanrekCursor;
+    const unsigned char filter = snap.entFilter;
+    const short glyph = snap.showGlyph;
+    snap.showGlyph = 1;
+    if (anySnapEntity) snap.entFilter = 0;
+    snap.snapEntity = nullptr;
+    snap.snapCurve = nullptr;
     WINDOW_SetCurrentWindow(CurrentDrawWindow(), 0);
     EVT_SetInputCursor();
-    EVT_Snap().EnableSnaps(0, 1);
+    // No repaint hook is installed: a repaint of the drawing window draws the rubber bands
+    // again itself (ENTU_RedrawRubberBands), and a second redraw would take them away.
+    snap.EnableSnaps(0, 1);
+    snap.SetPreviousPoint(Pt3D(), 0);
+    // In mode 2 a double click in the drawing ends the collection.
+    GlobalClass::WinDblClickHook previousHook =
+        globals ? globals->GetExecuteWinDblClick() : nullptr;
+    if (mode == 2 && globals) globals->SetExecuteWinDblClick(&EVT_EndInput);
     dblClick = 0;
     replaceLast = count > 0 ? 1 : 0;
     short dragged = 0;
     while (!NewOption) {
-        if (!GetUpDownPoint(&dragged) && !dblClick && !NewOption && SourceDry()) break;
+        const short ran = GetUpDownPoint(&dragged);
+        snap.AssignInputPts(pts, count);
+        if (!ran && !dblClick && !NewOption && SourceDry()) break;
         if (count >= maxPts) break;
         if (dblClick) break; // every mode ends on the right button as mode 2 does
         if (mode == 1 && count >= minPts) break;
         if (mode == 3) break;
         if (SourceDry()) break;
     }
-    EVT_Snap().InitCursor(1);
+    snap.InitCursor(1);
     if (showPts) {
         const long marked = dragged ? count - 1 : count;
         for (long i = 0; i < marked; ++i)
             DSP_DrawHilitePnt(pts[i], 2);
     }
+    snap.SetPreviousPoint(Pt3D(), 0);
     WaitForRelease();
-    EVT_Snap().EnableSnaps(0, snaps);
+    if (mode == 2 && globals) globals->SetExecuteWinDblClick(previousHook);
+    FaceOff();
+    snap.EnableSnaps(0, snaps);
+    snap.entFilter = filter;
+    snap.showGlyph = glyph;
     evt_CurrentLanrekCursor = cursor;
     return dblClick;
 }
@@ -196,6 +223,7 @@ short EVT_DAClass::GetUpDownPoint(short* dragged) {
     if (NewOption || dblClick || SourceDry()) return 0;
     const long slot = count < maxPts ? count : 0;
     if (showPts) DSP_DrawHilitePnt(pts[slot], 2);
+    EVT_Snap().SetPreviousPoint(pts[slot], 1);
     IncrementPtCount();
     if (count > 0) Call(pts[count - 1], 1);
     const short moved = GetDragPoint();
@@ -221,6 +249,9 @@ short EVT_DAClass::GetDownPoint() {
             downPt = pts[slot];
             downWinX = m_digWinX;
             downWinY = m_digWinY;
+            // What was snapped at the press: a line may start tangent or perpendicular to it.
+            downSnapKind = EVT_Snap().GetCurSnapType();
+            downSnapCurve = dynamic_cast<CurveClass*>(EVT_Snap().GetSnapCurve());
             break;
         }
         if (SourceDry()) break;
@@ -241,8 +272,11 @@ short EVT_DAClass::GetDragPoint() {
         p = dig;
         if (!dragging && long(SYS_Timer(nullptr) - start) > kDragTicks &&
             (std::abs(m_digWinX - downWinX) > kDragPixels ||
-             std::abs(m_digWinY - downWinY) > kDragPixels))
+             std::abs(m_digWinY - downWinY) > kDragPixels)) {
             dragging = true;
+            // The dragged point may snap to every point before it, not to itself.
+            EVT_Snap().AssignInputPts(pts, count > 1 ? count - 1 : 1);
+        }
         if (dragging && (m_digWinX != 0 || m_digWinY != 0)) Call(p, 2);
         if (SourceDry()) break;
     }
@@ -257,6 +291,7 @@ short EVT_DAClass::GetDragPoint() {
 }
 
 short EVT_DAClass::GetDig(Pt3D* out) {
+    EVT_Snap().AssignInputPts(pts, count);
     gDidRepaint = 0;
     short x = 0, y = 0, button = 0, window = -1;
     for (;;) {
@@ -264,6 +299,12 @@ short EVT_DAClass::GetDig(Pt3D* out) {
         if (globals) globals->m_mouseIdle = 0;
         EVT_GetMouse(&x, &y, nullptr, &button, 0, &window);
         if (rightButtonEnds) gIgnoreRightButton = 0;
+        // The drawing window's double click runs the hook point collection installed.
+        EntEditHooks& hooks = DLG_EntEditHooks();
+        if (hooks.doubleClickPending && globals) {
+            hooks.doubleClickPending = 0;
+            globals->CallExecuteWinDblClick(window);
+        }
         // Input ended from elsewhere (a value typed into the quick bar) ends the wait at once.
         if (NewOption || dblClick || SourceDry()) break;
         const bool idle = globals && globals->m_mouseIdle;
@@ -279,7 +320,8 @@ short EVT_DAClass::GetDig(Pt3D* out) {
     Pt3D snapped = EVT_Snap().GetCurSnap();
     if (planeMode == -1 && button) {
         planeMode = 1;
-        planeNormal = cp ? cp->CurNormal() : Pt3D(0, 0, 1);
+        const bool onFace = EVT_Snap().GetCurSnapType() == SNAP_FACE;
+        planeNormal = onFace ? EVT_Snap().cur.normal : cp ? cp->CurNormal() : Pt3D(0, 0, 1);
     } else if (planeMode != 0 && count > 0) {
         // The plane keeps the normal of the first press (a snapped face's, once faces snap).
         if (planeMode != 1) planeNormal = cp ? cp->CurNormal() : Pt3D(0, 0, 1);
@@ -298,23 +340,122 @@ short EVT_DAClass::GetDig(Pt3D* out) {
     return button;
 }
 
+namespace {
+constexpr unsigned char kDropCursor = 114;
+
+// Draws a face (or edge) of a modeler body in a colour: the body drawer takes the colour
+// preferences' foreground, which is lent the colour meanwhile.
+void DrawFace(EntData* e, long id, RGB8 colour) {
+    if (!e || !prefs || !prefs->m_color) return;
+    const RGB8 fore = prefs->m_color->GetForeground();
+    prefs->m_color->SetForeground(colour);
+    GEI_DrawEntityId(id, e, 1);
+    prefs->m_color->SetForeground(fore);
+}
+
+// The window byte the snap search also clears while it picks (the drawn flag).
+class PickQuietly {
+public:
+    PickQuietly() : m_drawn(globals ? globals->m_drawn : 0) {
+        if (globals) globals->m_drawn = 0;
+    }
+    ~PickQuietly() {
+        if (globals) globals->m_drawn = m_drawn;
+    }
+    PickQuietly(PickQuietly const&) = delete;
+    PickQuietly& operator=(PickQuietly const&) = delete;
+
+private:
+    unsigned char m_drawn;
+};
+
+// What a drop from a library palette lands on: solids, surfaces, meshes, groups and decals.
+SelectStruct DropTargets() {
+    SelectStruct request = gSelect ? gSelect->filter : SelectStruct();
+    ENTSEL_SetMask(request.typeMask, ENT_SOLID, 3);
+    for (short type : {ENT_ASURF, ENT_MESH, ENT_SURF, ENT_GROUP, ENT_DECAL})
+        ENTSEL_SetMask(request.typeMask, type, 1);
+    request.countWanted = 0;
+    request.maxCount = 100;
+    request.keepOnRepick = 1;
+    request.setCursor = 0;
+    request.frontMost = 1;
+    return request;
+}
+
+void ShowTarget(EntData* e, bool on) {
+    if (!e || !gSelect) return;
+    if (on)
+        gSelect->SelectOne(e, 0, 1, 0);
+    else
+        gSelect->DeSelectOne(e, 1, 1, 0);
+    e->DrawAllWindows(on ? kDrawHighlight : kDrawNormal);
+}
+} // namespace
+
 short EVT_DAClass::ProcessFaceOn(Pt3D*) {
-    // Faces are highlighted once the snap engine reports face snaps.
-    if (faceOnId != -1 && !faceOnEnt) faceOnId = -1;
+    SCData& snap = EVT_Snap();
+    EntData* hit = snap.GetCurSnapType() == SNAP_FACE ? snap.GetSnapEntity() : nullptr;
+    if (hit && (hit != faceOnEnt || snap.cur.faceId != faceOnId)) {
+        FaceOff();
+        faceOnEnt = hit;
+        faceOnId = snap.cur.faceId;
+        DrawFace(faceOnEnt, faceOnId, PREFS_SelectColor());
+    } else if (!hit) {
+        FaceOff();
+    }
     return 1;
+}
+
+void EVT_DAClass::FaceOff() {
+    if (faceOnEnt && faceOnId != -1) DrawFace(faceOnEnt, faceOnId, faceOnEnt->Color());
+    faceOnEnt = nullptr;
+    faceOnId = -1;
 }
 
 short EVT_DAClass::GetDragDrop(Pt3D* drop) {
     faceOnEnt = nullptr;
-    short x = 0, y = 0, button = 1, window = -1;
+    if (gSelect) gSelect->DeSelect(0);
+    SelectStruct request = DropTargets();
+    const short window = CurrentDrawWindow();
+    EVT_SetCursor(1, kDropCursor, window);
+    ENTSEL_NotifySelect(1);
+    const short side = EVT_Snap().pickRadius;
+    short lastX = -32768, lastY = -32768;
     while (!NewOption && SYS_MouseStillDown() && !SourceDry()) {
-        SYS_GetEvent(&x, &y, nullptr, &button, &window, 2);
+        short x = 0, y = 0, button = 1, under = -1;
+        SYS_GetEvent(&x, &y, nullptr, &button, &under, 2);
         if (!button) break;
+        if (under != window || (x == lastX && y == lastY)) continue;
+        lastX = x;
+        lastY = y;
+        short box[4] = {short(x - side / 2), short(y - side / 2), 0, 0};
+        box[2] = short(box[0] + side);
+        box[3] = short(box[1] + side);
+        kvoList found;
+        {
+            PickQuietly quiet;
+            if (gSelect) gSelect->GetSelect(request, box, &found);
+        }
+        auto* hit = found.Qty() > 0 ? static_cast<EntData*>(found.Data(0)) : nullptr;
+        if (hit != faceOnEnt) {
+            ShowTarget(faceOnEnt, false);
+            faceOnEnt = hit;
+            ShowTarget(faceOnEnt, true);
+            if (curDrawView) curDrawView->Change(1);
+        }
     }
     if (drop) {
-        drop->x = x;
-        drop->y = y;
+        const Point at = SYS_LastEventPosition();
+        short lx = at.h, ly = at.v;
+        SYS_GlobalToLocal(window, &lx, &ly);
+        drop->x = lx;
+        drop->y = ly;
     }
+    if (faceOnEnt && !NewOption && gSelect) gSelect->SelectOne(faceOnEnt, 0, 1, 0);
+    faceOnEnt = nullptr;
+    EVT_SetInputCursor();
+    ENTSEL_NotifySelect(2);
     return 1;
 }
 
@@ -349,7 +490,7 @@ short EVT_GetModelPts(long* n, Pt3D* pts, short mode, short* button, short start
                     candidate = m;
                     if (cp) {
                         cp->ModToCon(m, &candidate);
-                        if (prefs && prefs->m_grid && prefs->m_grid->QryShowGrid())
+                        if (EVT_Snap().GetFilterOption(SNAP_GRID))
                             cp->OnGrid(&candidate.x, &candidate.y, &candidate.z);
                     }
                 }

@@ -2,8 +2,10 @@
 // owners, the navigation shortcuts and the snap engine before the tool sees what is left.
 #include "interaction/ui/events/events.h"
 
+#include "display/views/arcball.h"
 #include "display/windows/window.h"
 #include "foundation/base/toolwait.h"
+#include "foundation/entities/drawmodes.h"
 #include "foundation/strings/istring.h"
 #include "foundation/strings/stringids.h"
 #include "foundation/ui/prompt.h"
@@ -16,12 +18,15 @@
 #include "interaction/ui/snap/smartcursor.h"
 #include "interaction/views/viewtools.h"
 #include "model/annotations/dcmuio.h"
+#include "model/annotations/pict.h"
 #include "model/annotations/symbol.h"
 #include "model/curves/point.h"
 #include "model/dialogs/modeless.h"
 #include "model/entities/cplane.h"
+#include "model/entities/entlist.h"
 #include "model/entities/entlistdelete.h"
 #include "model/entities/entlistextents.h"
+#include "model/entities/linkmgr.h"
 #include "model/globals/globals.h"
 #include "model/preferences/prefs.h"
 #include "model/views/view.h"
@@ -32,6 +37,7 @@
 #include "platform/system/sys_mouse.h"
 #include "platform/system/sys_windows.h"
 #include "platform/system/sys_winmgr.h"
+#include "platform/ui/menubar.h"
 
 #include <cmath>
 
@@ -48,6 +54,7 @@ unsigned char evt_ViewShortcutsOn = 1;
 namespace {
 
 constexpr char kNoKey = 126;
+constexpr short kPlanesMenu = 133, kShowPlaneItem = 18;
 constexpr short kHandCursor = 9;
 constexpr short kToolCursor = 38;
 
@@ -130,9 +137,11 @@ void ToolKeys(char key) {
     }
 }
 
-// The navigation shortcuts: space pans, Control-Option zooms, Control-Shift pans. 1 when one ran.
+// The navigation shortcuts: space pans, Control-Option zooms, Control-Shift pans, Control-Command
+// turns the view. 1 when one ran.
 bool Navigate(char* key, short* button) {
-    const bool space = key && static_cast<unsigned char>(*key) == 32;
+    // Space pans unless a keyboard shortcut takes it.
+    const bool space = key && static_cast<unsigned char>(*key) == 32 && !KB_UniqueKey(32, 0, 0);
     const bool control = globals && globals->m_controlKey != 0;
     if (space) {
         SYS_SetCursor(kHandCursor);
@@ -150,19 +159,38 @@ bool Navigate(char* key, short* button) {
     if (*button != 1 || !control) return false;
     if (Down(KeySlot(2))) {
         VIEWUIO_Zoom(10);
-        return true;
-    }
-    if (Down(KeySlot(3))) {
+    } else if (Down(KeySlot(3))) {
         VIEWUIO_Translate(10);
-        return true;
+    } else if (Down(KeySlot(4))) {
+        // The quick bar keeps its entity while the view turns.
+        QBAR_EnableDeSelect(0);
+        ARCBALL_uio(2);
+        QBAR_EnableDeSelect(1);
+    } else {
+        return false;
     }
-    return false;
+    return true;
 }
 
-// The work-plane key: near the plane's origin the plane steps to the standard orientation after
-// the one its normal shows; elsewhere the snapped point becomes the origin.
-void WorkPlaneKey(Pt3D const& snapped) {
-    if (!cp || !curview) return;
+// A hidden work plane is shown, with its menu item ticked.
+void ShowPlane() {
+    if (cp->DisplayCP()) return;
+    cp->DisplayCP(1);
+    if (menuBar) menuBar->CheckItem(kPlanesMenu, kShowPlaneItem, 1);
+}
+
+// The work-plane key, while a snap is current: on a face the plane takes the face's axes; near
+// the plane's origin it steps to the standard orientation after the one its normal shows;
+// elsewhere the snapped point becomes the origin.
+void WorkPlaneKey(SCData& snap) {
+    if (!cp || !curview || snap.GetCurSnapType() == SNAP_NONE) return;
+    const Pt3D snapped = snap.GetCurSnap();
+    Pt3D axes[3];
+    if (snap.GetCurSnapType() == SNAP_FACE && snap.GetFaceAxis(axes)) {
+        CPUIO_SetAxis(axes);
+        ShowPlane();
+        return;
+    }
     const double width = std::fabs(curview->viewMax.x - curview->viewMin.x);
     if ((snapped - cp->CurLoc()).length() <= 0.01 * width) {
         const Pt3D n = cp->CurNormal();
@@ -192,7 +220,7 @@ void WorkPlaneKey(Pt3D const& snapped) {
     CPClass::Block block = cp->SaveData();
     block.data.origin = block.data.curLoc = snapped;
     cp->CopyData(block);
-    if (!cp->DisplayCP()) cp->DisplayCP(1);
+    ShowPlane();
     CPUIO_Modify(4);
 }
 
@@ -284,6 +312,11 @@ void EVT_GetMouse(short* x, short* y, char* key, short* button, short mode, shor
             const auto uk = static_cast<unsigned char>(k);
             if (!NewOption && uk >= 128 && uk <= 131) Arrow(uk, win);
         }
+        // The running tool's tear-away palette, asked for through the last-character slot.
+        if (!NewOption && globals && globals->m_lastChar == 255) {
+            globals->m_lastChar = 0;
+            POPUP_DisplayTearAway();
+        }
         if (win == -1 || NewOption) {
             if (NewOption || done || k == 13) break;
             // A script of injected events that ran dry: no device ever does.
@@ -326,7 +359,7 @@ void EVT_GetMouse(short* x, short* y, char* key, short* button, short mode, shor
             if (b && DCM_ExitSketchModeTest(px, py)) done = true;
             if (inDrawing) {
                 EVT_Snap().CheckCursorSnaps(&px, &py, b, k);
-                if (static_cast<unsigned char>(k) == 99) WorkPlaneKey(EVT_Snap().GetCurSnap());
+                if (static_cast<unsigned char>(k) == 99) WorkPlaneKey(EVT_Snap());
                 PROMPT_UpdateLocation(EVT_Snap().SnapsEnabled(0) ? 10 : 1, px, py);
             }
         }
@@ -399,9 +432,25 @@ short EVT_SetLanrekCursor(short id) {
 }
 
 short EVT_DblClickVerify() {
-    // A double click on what is selected shows its properties.
-    if (!ENTSEL_GetFlagCount(0)) return 0;
-    DLG_EditEntity(1);
+    if (!ENTSEL_GetFlagCount(0) || !thelist) return 0;
+    // A sound plays; a picture shown as its frame is drawn once with its image. Anything else
+    // shows its properties.
+    bool pictureShown = false;
+    for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
+        EntData* e = el->Data();
+        if (!e || !e->CheckFlags() || !e->m_flags.selected) continue;
+        if (e->m_flags.type == ENT_SOUND) {
+            LINK_Activate(e);
+        } else if (e->m_flags.type == ENT_PICT) {
+            if (auto* pict = dynamic_cast<PictClass*>(e); pict && pict->DisplayMode() == 2) {
+                pict->DisplayMode(1);
+                pict->DrawAllWindows(kDrawNormal);
+                pict->DisplayMode(2);
+                pictureShown = true;
+            }
+        }
+    }
+    if (!pictureShown) DLG_EditEntity(1);
     return 1;
 }
 

@@ -4,6 +4,7 @@
 #include "interaction/ui/quickbar/quickbar.h"
 
 #include "display/windows/window.h"
+#include "foundation/base/entedithooks.h"
 #include "foundation/strings/istring.h"
 #include "foundation/strings/stringids.h"
 #include "foundation/textformat/strformat.h"
@@ -641,6 +642,8 @@ void QuickBarClass::ReturnKey(short how) {
     if (shown[curField]) HiliteLabel(curField, 1);
     if (how == 0) Hilite(short(0));
     updateFieldsFlag = 0;
+    // The Edit Object palette shows what the values changed.
+    DLG_EntEditUpdate(0);
 }
 
 void QuickBarClass::CheckMDUpdates() {

@@ -5,16 +5,21 @@
 #include "interaction/ui/snap/smartcursor.h"
 #include "interaction/ui/snap/snapindex.h"
 #include "model/annotations/group.h"
+#include "model/annotations/text.h"
 #include "model/curves/circle.h"
 #include "model/curves/curve.h"
 #include "model/curves/ellipse.h"
+#include "model/dimensions/ndimcentre.h"
+#include "model/drafting/auxview.h"
 #include "model/entities/entlist.h"
 #include "model/entities/linkmgr.h"
 #include "model/entities/mesh.h"
 #include "model/globals/globals.h"
 #include "model/solids/solid.h"
+#include "model/surfaces/facelist.h"
 #include "model/surfaces/ssurf.h"
 #include "model/surfaces/surf.h"
+#include "model/views/light.h"
 
 #include <algorithm>
 #include <cmath>
@@ -93,6 +98,13 @@ void AddLine(EntData* e) {
     SCObjectData* rec = SCData::GetSCData(e, 1);
     if (!rec) return;
     const unsigned char sub = e->m_flags.subtype;
+    // A drawing view's line of a round model edge offers that edge's centre and its ends.
+    Pt3D centre;
+    if (sub == 2 && AUXVIEW_EdgeType(e, &centre, nullptr, nullptr, nullptr) == 10) {
+        Append(rec, SNAP_CENTER, &centre, 1);
+        AppendAllDef(rec, e, SNAP_ENDPOINT);
+        return;
+    }
     if (sub != 2 && sub != 3 && sub != 6)
         AppendMidpoints(rec, e->m_pts, e->NumDefPts, SNAP_MIDPOINT);
     if (sub != 3 && sub != 6) AppendPercent(rec, e);
@@ -269,12 +281,61 @@ void AddMesh(EntData* e) {
     Append(rec, SNAP_DEFPOINT, buf.pts, n);
 }
 
+// A text's box: the midpoints of its sides and its four corners.
+void AddText(EntData* e) {
+    SCObjectData* rec = SCData::GetSCData(e, 1);
+    auto* t = dynamic_cast<TextClass*>(e);
+    if (!rec || !t || !HasDefPts(e)) return;
+    Pt3D box[5];
+    t->GetCornerPoints(0, e->m_pts[0], box);
+    AppendMidpoints(rec, box, 5, SNAP_MIDPOINT);
+    Append(rec, SNAP_ENDPOINT, box, 4);
+}
+
+// A centre mark offers its centre and the ends of its centre lines.
+void AddDimension(EntData* e) {
+    SCObjectData* rec = SCData::GetSCData(e, 1);
+    if (!rec) return;
+    if (e->m_flags.subtype != kDimSubCentreMark) {
+        AppendAllDef(rec, e, SNAP_DEFPOINT);
+        return;
+    }
+    auto* d = dynamic_cast<DimenClass*>(e);
+    if (!d) return;
+    if (!d->m_dpts || d->m_numDPts < 13) CenterMark::CenterCalcDisplayPts(*d);
+    if (!d->m_dpts || d->m_numDPts < 13) return;
+    const Pt3D centre(d->m_dpts[0]);
+    Append(rec, SNAP_CENTER, &centre, 1);
+    Pt3D ends[4];
+    for (int i = 0; i < 4; ++i)
+        ends[i] = Pt3D(d->m_dpts[9 + i]);
+    Append(rec, SNAP_ENDPOINT, ends, 4);
+}
+
 void AddLight(EntData* e) {
     SCObjectData* rec = SCData::GetSCData(e, 1);
     if (!rec || !HasDefPts(e)) return;
     const unsigned char sub = e->m_flags.subtype;
-    if (sub == 5 || sub == 6) {
+    if (sub == kLightLine) {
         AppendAllDef(rec, e, SNAP_DEFPOINT);
+        return;
+    }
+    if (sub == kLightArea) {
+        // The emitter's corners, and the tips of their normals as end points.
+        auto* light = dynamic_cast<LightClass*>(e);
+        FaceListClass* faces = light ? light->m_faceList.get() : nullptr;
+        if (!faces || faces->NumFaces() <= 0) return;
+        const long nv = faces->NumVertsIndex(0), nn = faces->NumNormsIndex(0);
+        DPt3D const* verts = faces->VertPtrIndex(0);
+        DPt3D const* norms = faces->NormPtrIndex(0);
+        if (!verts || nv <= 0) return;
+        std::vector<Pt3D> corners, tips;
+        for (long i = 0; i < nv; ++i) {
+            corners.emplace_back(verts[i]);
+            if (norms && i < nn) tips.push_back(Pt3D(verts[i]) + Pt3D(norms[i]));
+        }
+        Append(rec, SNAP_DEFPOINT, corners.data(), long(corners.size()));
+        Append(rec, SNAP_ENDPOINT, tips.data(), long(tips.size()));
         return;
     }
     AppendDef(rec, e, SNAP_DEFPOINT, 0, 1);
@@ -390,13 +451,13 @@ void SCData::FillCache(EntData* e) {
         break;
     case ENT_PICT:
     case ENT_AUXVIEW:
-    case ENT_DIMEN:
         if (SCObjectData* rec = GetSCData(e, 1)) AppendAllDef(rec, e, SNAP_DEFPOINT);
         break;
+    case ENT_DIMEN:
+        AddDimension(e);
+        break;
     case ENT_TEXT:
-        // The text's box corners cannot be asked for yet: it offers nothing rather than points
-        // of before an edit.
-        GetSCData(e, 1);
+        AddText(e);
         break;
     default:
         // A type without a rule offers nothing, and keeps nothing from before.

@@ -516,6 +516,16 @@ void SCData::CheckCursorSnaps(short* x, short* y, short buttons, char key) {
     cur.cursorY = *y;
     snapEntity = prevSnapEntity = snapCurve = snapCurve2 = nullptr;
     if (!toolSnapsOn || !userSnapsOn) return;
+    // The modeler calls of the search show no progress and take no interrupt.
+    struct InterruptOff {
+        unsigned char saved = globals ? globals->m_interruptOn : 0;
+        InterruptOff() {
+            if (globals) globals->m_interruptOn = 0;
+        }
+        ~InterruptOff() {
+            if (globals) globals->m_interruptOn = saved;
+        }
+    } interruptOff;
 
     // A zoom or a pan moves only the pixels, which the index does not hold.
     if (globals && globals->m_extentsStale && ENTLIST_UpdateWindowExtents(0))
@@ -531,8 +541,15 @@ void SCData::CheckCursorSnaps(short* x, short* y, short buttons, char key) {
     if (found) {
         EntData* c = snapCurve;
         if (!c && snapEntity && snapEntity->ClassType() == ENT_CLASS_CURVE) c = snapEntity;
-        if (c && c->m_flags.type == ENT_CIRCLE)
+        Pt3D centre;
+        if (c && c->m_flags.type == ENT_CIRCLE) {
             if (auto* circle = dynamic_cast<CircleClass*>(c)) AddCircleWakeUps(circle->Center());
+        } else if (c && c->m_flags.type == ENT_LINE &&
+                   c->m_flags.subtype == ENT_SUB_LINE_SEGMENTS &&
+                   AUXVIEW_EdgeType(c, &centre, nullptr, nullptr, nullptr) == 10) {
+            // A drawing view's line of a round model edge wakes up the edge's centre.
+            AddCircleWakeUps(centre);
+        }
     }
     if (workMask[SNAP_INPUTPOINT]) CheckInputPts(*x, *y, foundKinds, kindPts, &bestDist);
     auto anyFound = [&] {

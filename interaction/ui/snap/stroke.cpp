@@ -9,6 +9,7 @@
 #include "interaction/ui/events/events.h"
 #include "interaction/ui/snap/smartcursor.h"
 #include "model/curves/curve.h"
+#include "model/drafting/auxview.h"
 #include "model/entities/entdata.h"
 #include "model/entities/entlist.h"
 #include "model/entities/stringtext.h"
@@ -236,7 +237,8 @@ void STROKE_ProcessCode(short start[2], short end[2], long code) {
 
 short EVT_ExecuteStrokeCmd(short character) {
     // A key typed with Command is a menu shortcut, not the start of a stroke.
-    if (!globals || !globals->m_cmdKey || character != 0) return 0;
+    // Tools that take the modifier keys for themselves switch strokes off with the view keys.
+    if (!globals || !globals->m_cmdKey || !evt_ViewShortcutsOn || character != 0) return 0;
     short start[2], end[2];
     long code = 0;
     if (!STROKE_TrackStroke(start, end, &code)) return 0;
@@ -245,6 +247,9 @@ short EVT_ExecuteStrokeCmd(short character) {
 }
 
 short ZoomAuxView(short) {
-    // No drawing view is edited yet: the current view is repainted as it is.
+    if (AuxViewClass* edited = globals ? globals->m_activeAuxView : nullptr;
+        edited && !edited->m_flags.deleted)
+        edited->ZoomExtents(0.85);
+    if (curDrawView) curDrawView->Change(1);
     return 0;
 }

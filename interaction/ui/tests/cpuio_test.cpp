@@ -8,6 +8,7 @@
 #include "model/entities/cplane.h"
 #include "model/entities/tests/edit_fixture.h"
 #include "model/preferences/prefs.h"
+#include "model/surfaces/surf.h"
 #include "model/undo/undo.h"
 #include "platform/ui/menubar.h"
 
@@ -150,6 +151,28 @@ TEST_F(WorkPlaneCommands, StandardPlanesGiveTheirFramesAndCheckMarks) {
         for (short item = 2; item <= 4; ++item)
             EXPECT_EQ(bar_->Checked(item), item == c.checkedItem ? 1 : 0) << item;
     }
+}
+
+TEST_F(WorkPlaneCommands, TheTriadCommandShowsAndHidesTheTriad) {
+    prefs->m_general->ShowTriad(1);
+    EXPECT_EQ(CPUIO_Modify(16), 1);
+    EXPECT_EQ(prefs->m_general->m_triadShown, 0);
+    EXPECT_EQ(CPUIO_Modify(16), 1);
+    EXPECT_EQ(prefs->m_general->m_triadShown, 1);
+}
+
+// A plane station gives its own normal, however it is tilted; other own-data surfaces none.
+TEST_F(WorkPlaneCommands, APlaneStationGivesItsOwnNormal) {
+    SurfClass station;
+    station.m_flags.SetSubType(SurfClass::kPlane);
+    station.normal = Pt3D(0, 1, 1).normal();
+    Pt3D n;
+    ASSERT_EQ(CPFromEntity(&station, 0, 0.5, 0.5, &n), 1);
+    ExpectNear(n, Pt3D(0, 1, 1).normal());
+    SurfClass triad;
+    triad.m_flags.SetSubType(SurfClass::kSketchTriad);
+    triad.normal = Pt3D(0, 0, 1);
+    EXPECT_EQ(CPFromEntity(&triad, 0, 0.5, 0.5, &n), 0);
 }
 
 TEST_F(WorkPlaneCommands, TwoQuarterTurnsAboutTheNormalReverseTheAxes) {

@@ -7,6 +7,7 @@
 #include "model/curves/circle.h"
 #include "model/curves/ellipse.h"
 #include "model/curves/line.h"
+#include "model/drafting/auxview.h"
 #include "model/entities/cplane.h"
 #include "model/entities/tests/edit_fixture.h"
 #include "model/solids/solid.h"
@@ -170,6 +171,51 @@ TEST_F(ContextMenus, AnnotationsAreDimensionsForSelectButAlsoTextForHideAndShow)
         SelectAllTypes(code);
         EXPECT_EQ(ENTSEL_GetFlagCount(1), 0) << code;
     }
+}
+
+// Hide and Show take the objects of the drawing view being edited, or without one the model's,
+// never those of other views.
+TEST_F(ContextMenus, HideAndShowTakeOnlyTheEditedDrawingViewOrTheModel) {
+    TestEnt* model = Ent();
+    TestEnt* seen = Ent();
+    AuxViewClass view;
+    view.m_flags.entityId = 55;
+    seen->m_flags.ownerViewId = 55;
+    HideAllTypes(1);
+    EXPECT_EQ(model->m_flags.shown, 0);
+    EXPECT_EQ(seen->m_flags.shown, 1) << "a drawing view's line is not the model's";
+    globals->m_activeAuxView = &view;
+    HideAllTypes(1);
+    EXPECT_EQ(seen->m_flags.shown, 0) << "while its view is edited";
+    model->m_flags.shown = 0;
+    seen->m_flags.shown = 0;
+    ShowAllTypes(1);
+    EXPECT_EQ(seen->m_flags.shown, 1);
+    EXPECT_EQ(model->m_flags.shown, 0) << "the model is not the edited view's";
+    globals->m_activeAuxView = nullptr;
+}
+
+// While a drawing view is edited, a click on an object gets the entity menu; on nothing the
+// view answers (its menu inside it), and the window menu stays shut.
+TEST_F(ContextMenus, TheEditedDrawingViewAnswersOnlyWhereNoObjectIs) {
+    static int asked = 0;
+    asked = 0;
+    SMARTPOP_drawingViewPopUp = [](short, short) -> short {
+        ++asked;
+        return 1;
+    };
+    auto* line = Add<LineClass>(ENT_LINE, {Pt3D(100, 200, 0), Pt3D(300, 200, 0)});
+    line->Regen();
+    RightClick(200, 200);
+    EXPECT_EQ(gSeen.menus, 1);
+    EXPECT_EQ(gSeen.rootId, 34u) << "the entity menu";
+    EXPECT_EQ(asked, 0);
+    RightClick(50, 50);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(gSeen.menus, 1) << "no window menu";
+    SMARTPOP_drawingViewPopUp = nullptr;
+    RightClick(50, 50);
+    EXPECT_EQ(gSeen.rootId, 35u) << "no view edited: the window menu";
 }
 
 TEST_F(ContextMenus, CurvesShowTheirMeasurements) {

@@ -687,6 +687,31 @@ TEST_F(AdvancedBlendsTest, VariableRadiiRunThroughTheirPoints) {
     EXPECT_TRUE(boxes.empty());
 }
 
+// The curve's x runs along the edge and its y is the radius: 0.1 at one end, 0.3 at the other.
+TEST_F(AdvancedBlendsTest, ARadiusFromACurveRunsAsTheCurveRises) {
+    SolidClass* cube = Cube();
+    SolidClass* f = Feature(236, cube);
+    f->data.S1 = 6;
+    f->data.RefId1 = static_cast<int32_t>(GEI_GetId(EdgeAt(BodyOf(cube), kTopFront)));
+    LineClass* rising = Line(Pt3D(0, 0.1, 0), Pt3D(1, 0.3, 0));
+    ASSERT_EQ(LINK_AddPCLink(rising, f, LINK_SOLID_FILLET, 0, LINK_CLASS_NORMAL), 1);
+    ASSERT_EQ(GEI_AdvancedBlends(f), 1) << (boxes.empty() ? "" : boxes[0].message);
+    EXPECT_EQ(Faces(BodyOf(f)).size(), 7u);
+    auto loss = [](double r) { return (1 - kPi / 4) * r * r * 2; };
+    EXPECT_LT(VolumeOf(f), 8 - loss(0.1) - 1e-4);
+    EXPECT_GT(VolumeOf(f), 8 - loss(0.3) + 1e-4);
+    EXPECT_TRUE(boxes.empty());
+    // A curve that dips to no radius gives no law: nothing is made, quietly.
+    SolidClass* g = Feature(236, cube);
+    g->data.S1 = 6;
+    g->data.RefId1 = f->data.RefId1;
+    ASSERT_EQ(LINK_AddPCLink(Line(Pt3D(0, 0.1, 0), Pt3D(1, -0.1, 0)), g, LINK_SOLID_FILLET, 0,
+                             LINK_CLASS_NORMAL),
+              1);
+    EXPECT_EQ(GEI_AdvancedBlends(g), 0);
+    EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(AdvancedBlendsTest, AdvancedBlendsThatCannotBeMadeFailWithOneAlert) {
     struct Case {
         const char* name;
@@ -696,7 +721,7 @@ TEST_F(AdvancedBlendsTest, AdvancedBlendsThatCannotBeMadeFailWithOneAlert) {
     };
     const Case cases[] = {
         {"a radius point whose edge is gone", 3, true, 1},
-        {"a radius from a curve", 6, false, 1},
+        {"a radius from a curve that is missing", 6, false, 0},
         {"between two faces", 2, false, 1},
         {"mode 4", 4, false, 0},
         {"mode 5", 5, false, 0},
@@ -783,10 +808,48 @@ TEST_F(AdvancedBlendsTest, SmoothEdgesListTheIdsOfTheTangentChain) {
     EXPECT_EQ(*static_cast<int32_t*>(ids->Data(0)), edge);
     EXPECT_EQ(GEI_GetSmoothEdges(static_cast<SolidClass*>(cube), 0, 999999, ids), 0);
     EXPECT_EQ(GEI_GetSmoothEdges(static_cast<SolidClass*>(cube), 0, edge, nullptr), 1);
-    CurveClass* curve = reinterpret_cast<CurveClass*>(1);
-    EXPECT_EQ(GEI_OffsetEdgeOnSurface(cube, edge, 0.1, &curve), 0);
-    EXPECT_EQ(curve, nullptr);
     delete ids;
+}
+
+TEST_F(AdvancedBlendsTest, RemoveAttTakesTheBlendMarksOff) {
+    BODY* cube = gei_test::Block(2, 2, 2);
+    ENTITY_LIST edges;
+    ASSERT_TRUE(api_get_edges(cube, edges).ok());
+    ASSERT_TRUE(api_set_const_rounds(edges, 0.1).ok());
+    RemoveAtt(static_cast<EDGE*>(edges[0]));
+    EXPECT_FALSE(blend_marked(static_cast<EDGE*>(edges[0])));
+    EXPECT_TRUE(blend_marked(static_cast<EDGE*>(edges[1]))) << "only the entity's own";
+    RemoveAtt(cube);
+    for (int i = 0; i < edges.count(); ++i)
+        EXPECT_FALSE(blend_marked(static_cast<EDGE*>(edges[i])));
+    api_del_entity(cube);
+}
+
+TEST_F(AdvancedBlendsTest, AnEdgeOffsetOnItsFaceRunsBesideItAtTheDistance) {
+    SolidClass* cube = Cube();
+    const long edge = GEI_GetId(EdgeAt(BodyOf(cube), kTopFront));
+    CurveClass* curve = nullptr;
+    ASSERT_EQ(GEI_OffsetEdgeOnSurface(cube, edge, 0.1, &curve), 1);
+    ASSERT_NE(curve, nullptr);
+    // On the top face (y -0.9) or the front face (z 1.9), along the whole edge.
+    for (double t : {0.0, 0.5, 1.0}) {
+        SCOPED_TRACE(t);
+        const Pt3D p = curve->CalcOnePoint(t);
+        EXPECT_NEAR(std::fabs(p.x), t == 0.5 ? 0.0 : 1.0, 1e-3);
+        const bool onTop = std::fabs(p.z - 2) < 1e-6 && std::fabs(p.y + 0.9) < 1e-3;
+        const bool onFront = std::fabs(p.y + 1) < 1e-6 && std::fabs(p.z - 1.9) < 1e-3;
+        EXPECT_TRUE(onTop || onFront) << p.x << " " << p.y << " " << p.z;
+    }
+    GEI_DeleteCurveEntity(curve);
+    EXPECT_EQ(Faces(BodyOf(cube)).size(), 6u) << "the cube is as it was";
+
+    // Further than the face reaches, or no such edge: nothing.
+    curve = reinterpret_cast<CurveClass*>(1);
+    EXPECT_EQ(GEI_OffsetEdgeOnSurface(cube, edge, 3, &curve), 0);
+    EXPECT_EQ(curve, nullptr);
+    curve = reinterpret_cast<CurveClass*>(1);
+    EXPECT_EQ(GEI_OffsetEdgeOnSurface(cube, 999999, 0.1, &curve), 0);
+    EXPECT_EQ(curve, nullptr);
 }
 
 } // namespace
@@ -840,14 +903,100 @@ TEST_F(SheetBlendTest, TwoSheetsGetTheRoundBetweenThemAndTheFacePairRouteReports
     EXPECT_NEAR(area, 2 * kPi / 2 * 0.2, 1e-4) << "a quarter cylinder of radius 0.2, 2 long";
     EXPECT_NEAR(VolumeOf(top), 0, 1e-9) << "the inputs are left as they were";
 
-    // The whole blended body asks for the face-pair blend, which is refused with one alert.
+    // The whole blended body: the round between the two faces (the ball inside the edge, the
+    // second attempt's side), the faces cut back to it.
     fillet->m_s1 = 1;
+    ASSERT_EQ(SURFU_RegenFillet(fillet), 1) << (boxes.empty() ? "" : boxes[0].message);
+    EXPECT_TRUE(boxes.empty());
+    const std::vector<ENTITY*> whole = Faces(BodyOf(fillet));
+    ASSERT_EQ(whole.size(), 3u);
+    ASSERT_TRUE(api_ent_area(BodyOf(fillet), 1e-6, area, achieved).ok());
+    EXPECT_NEAR(area, 2 * (4 - 0.2 * 2) + kPi / 2 * 0.2 * 2, 1e-4);
+    EXPECT_EQ(double(SPAresabs), resabs);
+    EXPECT_EQ(double(SPAresfit), resfit);
+
+    // A radius whose ball touches the faces nowhere: both attempts fail, one alert, the surface
+    // keeps its body and the tolerances are as they were.
+    sheet = GEI_GetEntity(fillet);
+    fillet->m_constructDoubles[0] = 5;
     EXPECT_EQ(SURFU_RegenFillet(fillet), 0);
     EXPECT_EQ(boxes.size(), 1u);
     EXPECT_EQ(GEI_GetEntity(fillet), sheet) << "the surface keeps what it had";
     EXPECT_EQ(double(SPAresabs), resabs);
     EXPECT_EQ(double(SPAresfit), resfit);
     EXPECT_EQ(SURFU_RegenFillet(Make<ASurfClass>()), 0) << "without parents";
+}
+
+// A sheet and a solid's face with a gap between them: no union makes an edge to round, so the
+// face pair is rounded; the solid gives only its picked face.
+TEST_F(SheetBlendTest, FacesApartAreRoundedAcrossTheGap) {
+    SolidClass* cube = Cube();
+    ASurfClass* top = Sheet(cube, SPAposition(0, 0, 2));
+    // A block whose face x = -1.5 (z 2.5 .. 4.5) faces the top across the gap.
+    BODY* b = gei_test::Block(1, 2, 2);
+    ASSERT_TRUE(api_apply_transf(b, translate_transf(SPAvector(-2, 0, 3.5))).ok());
+    SolidClass* wall = MakeSolid("wall", b);
+    long wallFace = -1;
+    for (ENTITY* f : Faces(b)) {
+        SPAposition foot;
+        SPApar_pos uv;
+        double d = 1;
+        if (api_face_closest_point(static_cast<FACE*>(f), SPAposition(-1.5, 0, 3.5), foot, d, uv)
+                .ok() &&
+            d < 1e-9)
+            wallFace = GEI_GetId(f);
+    }
+    ASSERT_NE(wallFace, -1);
+    struct Case {
+        const char* name;
+        short mode;
+        size_t faces;
+        double area;
+    };
+    const Case cases[] = {{"the round alone", 0, 1, kPi},
+                          {"the whole blended body", 1, 3, 2 * 1.5 * 2 + kPi}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* fillet = Make<ASurfClass>();
+        fillet->m_constructDoubles[0] = 1;
+        fillet->m_constructDoubles[3] = double(wallFace);
+        fillet->m_s1 = c.mode;
+        const Pt3D near[2] = {{-1.2, 0, 2.2}, {-0.8, 0, 2.8}};
+        fillet->AssignPts(near, 2);
+        LINK_AddPCLink(top, fillet, LINK_FILLET_SURF, 0, LINK_CLASS_NORMAL);
+        LINK_AddPCLink(wall, fillet, LINK_FILLET_SURF, 0, LINK_CLASS_NORMAL);
+        ASSERT_EQ(SURFU_RegenFillet(fillet), 1) << (boxes.empty() ? "" : boxes[0].message);
+        EXPECT_EQ(Faces(BodyOf(fillet)).size(), c.faces);
+        double area = 0, achieved = 0;
+        ASSERT_TRUE(api_ent_area(BodyOf(fillet), 1e-6, area, achieved).ok());
+        EXPECT_NEAR(area, c.area, 1e-4);
+    }
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(Faces(BodyOf(wall)).size(), 6u) << "the inputs are left as they were";
+
+    // The advanced blend between two faces (mode 2) of a surface and the same wall as a surface:
+    // no union edge to round, so the picked faces are rounded.
+    FACE* face = ACISIdToFace(b, wallFace, 0);
+    BODY* wallSheet = nullptr;
+    ASSERT_TRUE(api_sheet_from_ff(1, &face, wallSheet).ok());
+    auto* wallSurface = Make<ASurfClass>();
+    GEI_AssignBody(wallSurface, wallSheet, 0);
+    SolidClass* blend = MakeSolid("between");
+    blend->m_flags.SetSubType(236);
+    blend->data.S1 = 2;
+    blend->data.D1 = 1;
+    blend->data.RefId1 = static_cast<int32_t>(GEI_GetId(Faces(BodyOf(top))[0]));
+    blend->data.RefId2 = static_cast<int32_t>(GEI_GetId(Faces(wallSheet)[0]));
+    const Pt3D near = {-1, 0, 2.5};
+    blend->AssignPts(&near, 1);
+    LINK_AddPCLink(top, blend, LINK_SOLID_FILLET, 0, LINK_CLASS_NORMAL);
+    LINK_AddPCLink(wallSurface, blend, LINK_SOLID_FILLET, 0, LINK_CLASS_NORMAL);
+    ASSERT_EQ(GEI_AdvancedBlends(blend), 1) << (boxes.empty() ? "" : boxes[0].message);
+    EXPECT_EQ(Faces(BodyOf(blend)).size(), 3u);
+    double area = 0, achieved = 0;
+    ASSERT_TRUE(api_ent_area(BodyOf(blend), 1e-6, area, achieved).ok());
+    EXPECT_NEAR(area, 2 * 1.5 * 2 + kPi, 1e-4);
+    EXPECT_TRUE(boxes.empty());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "model/modeler/gei_face_queries.h"
 
+#include "foundation/kernel/api_cover_wires.h"
 #include "foundation/kernel/face_type.h"
 #include "model/entities/featclues.h"
 #include "model/entities/linkmgr.h"
@@ -95,6 +96,14 @@ TEST_F(FeatureClueModeler, FacesOfABlockAndACylinderDescribeThemselves) {
     EXPECT_NE(a, 0);
     EXPECT_NE(b, 0);
     EXPECT_EQ(GEI_GetFaceFromEdge(block, 99999, &a, &b), 0);
+    // A sheet's rim has one face: 0, with that face first and the second untouched.
+    BODY* disk = nullptr;
+    ASSERT_TRUE(api_make_planar_disk(SPAposition(), SPAunit_vector(0, 0, 1), 1, disk).ok());
+    SolidClass* sheet = MakeSolid("sheet", disk);
+    a = b = 77;
+    EXPECT_EQ(GEI_GetFaceFromEdge(sheet, Ids(Edges(disk))[0], &a, &b), 0);
+    EXPECT_EQ(a, Ids(Faces(disk))[0]);
+    EXPECT_EQ(b, 77);
 
     SolidClass* cylinder = MakeSolid("cylinder", gei_test::Cylinder(1.5, 0, 4));
     for (long id : Ids(Faces(GEI_GetEntity(cylinder)))) {

@@ -12,8 +12,10 @@
 #include <cmath>
 #include <map>
 
+#include "foundation/kernel/api_blend.h"
 #include "foundation/kernel/api_body.h"
 #include "foundation/kernel/api_booleans.h"
+#include "foundation/kernel/api_measure.h"
 #include "foundation/kernel/options.h"
 #include "foundation/kernel/spa_transf.h"
 #include "model/entities/linkmgr.h"
@@ -182,6 +184,7 @@ TEST_F(LocalOps, RefusalsKeepTheFeatureBodyAndSayWhy) {
         ASSERT_EQ(c.op(cube, f), 0);
         EXPECT_NEAR(VolumeOf(f), 1, 1e-9);
         ASSERT_EQ(boxes.size(), 1u);
+        // Under the feature's kind; this string table names none, so under the modeler's title.
         EXPECT_EQ(boxes[0].title, GEI_String(1));
         if (c.modeler) {
             // The real reason, never "no error".
@@ -496,6 +499,81 @@ TEST_F(Shells, OneThicknessSeveralThicknessesAndTheScaledRetry) {
     EXPECT_TRUE(boxes.empty());
 }
 
+TEST_F(Shells, ABlockWithAHoleThroughItIsHollowedAroundTheHole) {
+    struct Case {
+        const char* name;
+        double t;
+        bool openTop;
+    };
+    // Thick walls round the hole run into the side walls: the walls are joined another way.
+    const Case cases[] = {{"thin walls", 0.25, true},
+                          {"walls round the hole meet the sides", 0.6, true},
+                          {"closed round a void", 0.6, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BODY* block = gei_test::Block(4, 3, 2);
+        ASSERT_TRUE(api_subtract(gei_test::Cylinder(0.5, -2, 2), block).ok());
+        SolidClass* parent = MakeSolid("drilled", block);
+        SolidClass* shell =
+            c.openTop ? Shell(parent, c.t, {{{0, 0, 1}, 0, 0}}) : Shell(parent, c.t, {});
+        ASSERT_EQ(GEI_ShellSolid(parent, shell), 1) << (boxes.empty() ? "" : boxes[0].message);
+        // The cavity: the box within the walls less the tube round the hole, as far as the box
+        // reaches across it.
+        const double r = 0.5 + c.t, halfY = 1.5 - c.t;
+        double tube = kPi * r * r;
+        if (r > halfY)
+            tube -= 2 * (r * r * std::acos(halfY / r) - halfY * std::sqrt(r * r - halfY * halfY));
+        const double depth = c.openTop ? 2 - c.t : 2 - 2 * c.t;
+        const double cavity = ((4 - 2 * c.t) * (3 - 2 * c.t) - tube) * depth;
+        EXPECT_NEAR(VolumeOf(shell), 24 - kPi * 0.25 * 2 - cavity, 1e-4);
+        EXPECT_EQ(FaceIdAt(shell, {0, 0, -1}), FaceIdAt(parent, {0, 0, -1})) << "the bottom";
+        ExpectLopDefaults();
+    }
+    EXPECT_TRUE(boxes.empty());
+}
+
+// An L bracket with every edge rounded: thin walls hold about the closed faces' area times the
+// thickness, whichever face is open. (The offset algorithm hands back nearly the whole solid
+// when the end is open; that is refused and the walls are made another way.)
+TEST_F(Shells, ThinWallsOfARoundedBracketHoldTheirFacesAreaTimesTheirThickness) {
+    BODY* base = gei_test::Block(4, 3, 0.5);
+    ASSERT_TRUE(api_apply_transf(base, translate_transf(SPAvector(2, 1.5, 0.25))).ok());
+    BODY* upright = gei_test::Block(0.5, 3, 3);
+    ASSERT_TRUE(api_apply_transf(upright, translate_transf(SPAvector(0.25, 1.5, 1.5))).ok());
+    ASSERT_TRUE(api_unite(upright, base).ok());
+    ENTITY_LIST edges;
+    ASSERT_TRUE(api_get_edges(base, edges).ok());
+    ASSERT_TRUE(api_blend_edges(edges, 0.1).ok());
+    SolidClass* bracket = MakeSolid("bracket", base);
+    double all = 0;
+    double achieved = 0;
+    ASSERT_TRUE(api_ent_area(base, 1e-6, all, achieved).ok());
+    struct Case {
+        const char* name;
+        Pt3D open;
+    };
+    const Case cases[] = {{"the upright's top open", {0.25, 1.5, 3}}, {"an end open", {0, 0, 0}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Pt3D open = c.open;
+        FACE* face = nullptr;
+        for (ENTITY* f : Faces(base)) {
+            const Pt3D at = Centre(f);
+            if (c.open.x == 0 ? std::fabs(at.y) < 1e-6 : (at - c.open).length() < 1e-6) {
+                open = at;
+                face = static_cast<FACE*>(f);
+            }
+        }
+        ASSERT_NE(face, nullptr);
+        double opened = 0;
+        ASSERT_TRUE(api_ent_area(face, 1e-6, opened, achieved).ok());
+        SolidClass* shell = Shell(bracket, 0.05, {{open, 0, 0}});
+        ASSERT_EQ(GEI_ShellSolid(bracket, shell), 1) << (boxes.empty() ? "" : boxes[0].message);
+        EXPECT_NEAR(VolumeOf(shell), (all - opened) * 0.05, 0.1 * (all - opened) * 0.05);
+    }
+    EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(Shells, FailuresAreReportedAndAnswerZero) {
     // Every attempt refused: one report, options back.
     GEI_ShellAttemptSeamSlot() = [](int) { return false; };
@@ -586,30 +664,56 @@ using namespace curves_test;
 
 using Deformations = CurvesTest;
 
-TEST_F(Deformations, UnsupportedWarpsEndInOneAlertAndKeepTheBody) {
+TEST_F(Deformations, StretchTwistAndBendRebuildTheFeatureFromItsParent) {
+    constexpr double kRadius = 8 / (kPi / 2); // a quarter turn over 8
     struct Case {
         const char* name;
         short (*op)(SolidClass*, SolidClass*);
+        bool bar;         // the parent: a bar 8 long along x from 0, else the 2-cube
+        Pt3D points[2];   // the feature's first two defining points
+        double values[3]; // parameter values 1 to 3
+        short option;     // option word 1
+        double volume;
     };
     auto bend = [](SolidClass* p, SolidClass* f) { return GEI_BendSolid(p, f); };
     const Case cases[] = {
-        {"stretch", &GEI_StretchSolid}, {"twist", &GEI_TwistSolid}, {"bend", +bend}};
+        {"stretch by 1", &GEI_StretchSolid, false, {{0, 0, -1}, {0, 0, 1}}, {0, 1, 1}, 0, 12},
+        {"twist by 45 degrees", &GEI_TwistSolid, false, {{0, 0, -1}, {0, 0, 1}}, {0, 45, 1}, 0, 8},
+        {"bend from the end", +bend, true, {{0, 0, 0}, {0, 0, 0}}, {kRadius, 90, 0}, 0, 2},
+        {"bend about the middle", +bend, true, {{4, 0, 0}, {4, 0, 0}}, {kRadius, 90, 0}, 1, 2},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        boxes.clear();
-        SolidClass* cube = MakeSolid("cube", gei_test::Block(2, 2, 2));
-        SolidClass* f = MakeSolid("deformed", gei_test::Block(1, 1, 1));
-        Pt3D pts[3] = {{0, 0, 0}, {0, 0, -1}, {0, 0, 1}};
-        f->AssignPts(pts, 3);
-        f->data.D1 = 1;
-        f->data.D2 = 45;
-        f->data.D3 = 1;
-        EXPECT_EQ(c.op(cube, f), 0);
-        ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_NE(boxes[0].message.find(find_err_mess(NOT_SUPPORTED)), std::string::npos);
-        EXPECT_NE(boxes[0].message.find("deformed"), std::string::npos);
-        EXPECT_NEAR(VolumeOf(f), 1, 1e-9);
+        BODY* body = gei_test::Block(c.bar ? 8 : 2, c.bar ? 0.5 : 2, c.bar ? 0.5 : 2);
+        if (c.bar) ASSERT_TRUE(api_apply_transf(body, translate_transf(SPAvector(4, 0, 0))).ok());
+        SolidClass* parent = MakeSolid("parent", body);
+        SolidClass* f = MakeSolid("deformed");
+        f->AssignPts(c.points, 2);
+        f->data.D1 = c.values[0];
+        f->data.D2 = c.values[1];
+        f->data.D3 = c.values[2];
+        f->data.S1 = c.option;
+        f->data.XAxis = Pt3D(1, 0, 0);
+        f->data.YAxis = Pt3D(0, 1, 0);
+        ASSERT_EQ(c.op(parent, f), 1) << (boxes.empty() ? "" : boxes[0].message);
+        EXPECT_NEAR(VolumeOf(f), c.volume, 2e-3 * c.volume);
+        EXPECT_NEAR(VolumeOf(parent), c.bar ? 2 : 8, 1e-9) << "the parent stays as it was";
+        EXPECT_EQ(Faces(BodyOf(f)).size(), 6u);
     }
+    EXPECT_TRUE(boxes.empty());
+
+    // Two defining points in one place give no axis: one alert naming the feature, and the
+    // feature keeps its body.
+    SolidClass* cube = MakeSolid("cube", gei_test::Block(2, 2, 2));
+    SolidClass* f = MakeSolid("deformed", gei_test::Block(1, 1, 1));
+    const Pt3D same[2] = {{0, 0, 0}, {0, 0, 0}};
+    f->AssignPts(same, 2);
+    f->data.D2 = 45;
+    f->data.D3 = 1;
+    EXPECT_EQ(GEI_TwistSolid(cube, f), 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].message.find("deformed"), std::string::npos);
+    EXPECT_NEAR(VolumeOf(f), 1, 1e-9);
 }
 
 TEST_F(Deformations, TheCoilEndsInOneAlert) {

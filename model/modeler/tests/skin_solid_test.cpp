@@ -63,8 +63,8 @@ TEST_F(SkinSolidTest, FailuresAreShownOnlyWhileNoTwistIsSet) {
         double v5, v6;
         size_t alerts;
     } const cases[] = {
-        {"guides, no twist off: quiet for the retry", 0, true, 0, 0, 0},
-        {"guides, no twist on: shown", 1, true, 0, 0, 1},
+        {"closed along guides, no twist off: quiet for the retry", 0, true, 0, 0, 0},
+        {"closed along guides, no twist on: shown", 1, true, 0, 0, 1},
         {"drafts stored beyond 180", 1, false, 370, 370, 1},
     };
     const double resabs = SPAresabs;
@@ -75,6 +75,8 @@ TEST_F(SkinSolidTest, FailuresAreShownOnlyWhileNoTwistIsSet) {
         Set(s, 2, c.noTwist);
         Set(s, 5, c.v5);
         Set(s, 6, c.v6);
+        // The modeler closes no skin along guides.
+        s->data.S2 = c.guided ? 2 : 0;
         EXPECT_EQ(GEI_SkinSolid(&sections, c.guided ? &guides : nullptr, s), 0);
         EXPECT_EQ(boxes.size(), c.alerts);
         EXPECT_EQ(GEI_GetEntity(s), nullptr);

@@ -210,6 +210,17 @@ TEST_F(SurfacesFromCurvesTest, DraftsLeaveTheSourceAcrossItsSurface) {
     EXPECT_NEAR(Area(strip), 4.0, 1e-3);
     // Without a guide and without an edge of that id there is nothing to draft from.
     EXPECT_EQ(GEI_DraftSurface(plate, nullptr, 987654, 1.0, 0.0, 0.0, strip), 0);
+
+    // Round an ellipse bent tighter than the draft length (radius 1/6 at its ends against 0.4):
+    // inwards the draft curve crosses itself and the draft is refused with one alert, outwards
+    // it is made.
+    EllipseClass* oval = Ellipse(Pt3D(2, 1, 0), 1.5, 0.5, 0, 360);
+    boxes.clear();
+    int made = 0;
+    for (double length : {0.4, -0.4})
+        made += GEI_DraftSurface(plate, oval, 0, length, 0.0, 0.0, Surface());
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(boxes.size(), 1u);
 }
 
 } // namespace

@@ -94,8 +94,10 @@ TEST_F(SkinsTest, SettingsChangedForASkinReadTheirEarlierValues) {
         api_set_int_option("match_corners", corners);
         globals->m_interruptOn = static_cast<unsigned char>(corners);
         ASSERT_EQ(GEI_SkinSurface(&sections, nullptr, Surface(), 1), 1);
-        // Guides are beyond this modeler: refused, with the tolerance back as it was.
-        EXPECT_EQ(GEI_SkinSurface(&sections, &guides, Surface(), 0), 0);
+        // Along the guide at the loosened tolerance, the tolerance back as it was: a cylinder.
+        ASurfClass* guided = Surface();
+        ASSERT_EQ(GEI_SkinSurface(&sections, &guides, guided, 0), 1);
+        EXPECT_NEAR(Area(guided), 2 * kPi * 2, 1e-3);
         EXPECT_EQ(Option("align_corners"), corners);
         EXPECT_EQ(Option("match_corners"), corners);
         EXPECT_EQ(globals->m_interruptOn, corners);

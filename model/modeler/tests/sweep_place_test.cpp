@@ -176,11 +176,14 @@ TEST_F(SweepPlacement, ASheetSweptAlongAPathTakesTheSurfacesSettings) {
         }
         EXPECT_NEAR(area(s), rim * c.length, 1e-4) << "a sheet, without caps";
     }
-    // A twist cannot be swept: the outcome says so and the surface keeps what it had.
+    // A twist turns the rim about the path: the same sheet area. A draft cannot be swept
+    // along a path: the outcome says so and the surface keeps what it had.
     auto* twisted = Make<ASurfClass>();
+    twisted->m_constructDoubles[0] = 90;
     ASSERT_TRUE(GEI_Sweep3DPath(disk, path, twisted, nullptr, 0).ok());
+    EXPECT_NEAR(area(twisted), rim * cases[0].length, 2e-3 * rim * cases[0].length);
     ENTITY* before = GEI_GetEntity(twisted);
-    twisted->m_constructDoubles[0] = 10;
+    twisted->m_constructDoubles[1] = 10;
     EXPECT_FALSE(GEI_Sweep3DPath(disk, path, twisted, nullptr, 0).ok());
     EXPECT_EQ(GEI_GetEntity(twisted), before);
     // No path.

@@ -9,6 +9,7 @@
 #include "foundation/kernel/api_body.h"
 #include "foundation/kernel/api_cover_wires.h"
 #include "foundation/kernel/api_measure.h"
+#include "foundation/kernel/api_project.h"
 #include "foundation/kernel/api_query.h"
 #include "foundation/kernel/api_save.h"
 #include "foundation/kernel/api_sheets.h"
@@ -22,6 +23,8 @@
 #include "model/modeler/gei_shadow_edges.h"
 #include "model/modeler/gei_wire_to_face.h"
 #include "model/modeler/tests/curves_test_util.h"
+#include "model/solids/solidsubtypes.h"
+#include "model/surfaces/ssurf.h"
 
 namespace {
 
@@ -243,9 +246,13 @@ TEST_F(ProfileSolids, PathSweepsCarryTheProfileToThePath) {
     ASSERT_EQ(GEI_SweepSolid(profile, &path, s, nullptr, nullptr), 1);
     EXPECT_NEAR(std::fabs(VolumeOf(s)), 1.542126, 1e-5);
 
-    // A twist cannot be swept: one alert naming the solid, and the body stays.
+    // With a twist of 90 degrees the circle turns about the path: the same volume. A draft
+    // cannot be swept along a path: one alert naming the solid, and the body stays.
+    s->data.D1 = 90;
+    ASSERT_EQ(GEI_SweepSolid(profile, &path, s, nullptr, nullptr), 1);
+    EXPECT_NEAR(std::fabs(VolumeOf(s)), 1.542126, 1e-3);
     ENTITY* before = GEI_GetEntity(s);
-    s->data.D1 = 10;
+    s->data.D2 = 10;
     EXPECT_EQ(GEI_SweepSolid(profile, &path, s, nullptr, nullptr), 0);
     EXPECT_EQ(GEI_GetEntity(s), before);
     ASSERT_EQ(boxes.size(), 1u);
@@ -280,6 +287,90 @@ TEST_F(ProfileSolids, PathSweepsWithoutWhatTheyNeedFailAndKeepTheBody) {
     before = GEI_GetEntity(s);
     EXPECT_FALSE(GEI_Sweep3DPath(disk, nullptr, s, nullptr, 1).ok());
     EXPECT_EQ(GEI_GetEntity(s), before);
+}
+
+// A surface of two rectangles in the xz plane, x 0.5 .. 1 and x 2 .. 2.5, z 0 .. 1 (or -1 .. 0),
+// keeping `index` as its face index.
+ASurfClass* TwoFaceSurface(ASurfClass* surface, int32_t index) {
+    FACE* faces[2] = {};
+    const SPAunit_vector n(0, -1, 0);
+    EXPECT_TRUE(api_face_plane(SPAposition(0.5, 0, 0), 0.5, 1, &n, faces[0]).ok());
+    EXPECT_TRUE(api_face_plane(SPAposition(2, 0, 0), 0.5, 1, &n, faces[1]).ok());
+    BODY* sheet = nullptr;
+    EXPECT_TRUE(api_mk_by_faces(nullptr, 2, faces, sheet).ok());
+    GEI_AssignBody(surface, sheet, 0);
+    surface->m_intB = index;
+    return surface;
+}
+
+TEST_F(ProfileSolids, ASurfaceOfSeveralFacesOffersTheFaceAtItsIndex) {
+    struct Case {
+        const char* name;
+        int32_t index;
+        bool made;
+    };
+    const Case cases[] = {{"no index", -1, true},
+                          {"index 0", 0, true},
+                          {"index 1", 1, true},
+                          {"past the last face", 2, false}};
+    double rings[4] = {}, middles[4] = {};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        ASurfClass* profile = TwoFaceSurface(Make<ASurfClass>(), c.index);
+        SolidClass* ring = Solid(1, {360, 0});
+        EXPECT_EQ(GEI_LatheAxisSolid(profile, Pt3D(0, 0, 1), Pt3D(0, 0, 0), ring), c.made);
+        SolidClass* slab = Solid(4, {1, 0, 0, 0, 0, -1, 0});
+        EXPECT_EQ(GEI_ExtrudeVecSolid(profile, nullptr, slab), c.made);
+        if (!c.made) {
+            EXPECT_EQ(GEI_GetEntity(ring), nullptr);
+            EXPECT_EQ(GEI_GetEntity(slab), nullptr);
+            continue;
+        }
+        rings[i] = VolumeOf(ring);
+        middles[i] = CentreOf(slab).x;
+        EXPECT_NEAR(VolumeOf(slab), 0.5, 1e-9);
+    }
+    // The first face is the one without an index; the other is the one at index 1.
+    EXPECT_NEAR(rings[0], rings[1], 1e-9);
+    EXPECT_NEAR(rings[0] + rings[2], 3 * kPi, 1e-6);
+    EXPECT_NEAR(middles[0], middles[1], 1e-9);
+    EXPECT_NEAR(middles[0] + middles[2], 3.0, 1e-9);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(ProfileSolids, TheOptionsRevolutionTurnsTheProfilesWholeBody) {
+    ASurfClass* profile = TwoFaceSurface(Make<ASurfClass>(), -1);
+    SolidClass* s = Solid(1, {360, 0}, {1});
+    ASSERT_EQ(GEI_LatheAxisSolid(profile, Pt3D(0, 0, 1), Pt3D(0, 0, 0), s), 1);
+    EXPECT_NEAR(VolumeOf(s), 0.75 * kPi + 2.25 * kPi, 1e-6) << "both rings";
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(ProfileSolids, ASketchIsSweptWhereItLies) {
+    struct Case {
+        const char* name;
+        unsigned char subtype;
+        double middleX;
+    };
+    // A disk off the path's start: a sketch stays there, a sheet is carried to the path.
+    const Case cases[] = {{"sketch", kSolidSketch, 1.0}, {"other solid", 16, 0.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BODY* disk = nullptr;
+        ASSERT_TRUE(
+            api_make_planar_disk(SPAposition(1, 0, 0), SPAunit_vector(0, 0, 1), 0.25, disk).ok());
+        SolidClass* profile = MakeSolid("profile", disk);
+        profile->m_flags.SetSubType(c.subtype);
+        kvoList path;
+        path.Add(Polyline({{0, 0, 0}, {0, 0, 4}}));
+        SolidClass* s = Solid(3, {0, 0});
+        ASSERT_EQ(GEI_SweepSolid(profile, &path, s, nullptr, nullptr), 1);
+        EXPECT_NEAR(VolumeOf(s), kPi * 0.0625 * 4, 1e-6);
+        EXPECT_NEAR(CentreOf(s).x, c.middleX, 1e-6);
+        EXPECT_NEAR(CentreOf(s).z, 2, 1e-6);
+    }
+    EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(ProfileSolids, SweptExtrusionsGoOneWayOrBoth) {

@@ -2,10 +2,15 @@
 // bar's checks of typed sizes.
 #include "model/curves/tests/curves_fixture.h"
 
+#include "foundation/base/kvolist.h"
 #include "foundation/system/sys_beep.h"
 #include "interaction/ui/quickbar/quickbar.h"
+#include "model/entities/linkmgr.h"
+#include "model/surfaces/ssurf.h"
+#include "model/surfaces/ssurf_regen_fit.h"
 #include "model/undo/undo.h"
 #include "tools/corners/corner.h"
+#include "tools/surfaces/surfuio_utils.h"
 
 #include <cmath>
 
@@ -175,6 +180,44 @@ TEST_F(CornerTest, AFilletArcJoinsTheTrimmedLinesAndParallelsGetTheAlert) {
     EXPECT_EQ(Fillet2Curves(p, q, 5, Pt3D(1, 11, 0), parallelPicks, 3), nullptr);
     EXPECT_EQ(boxes.size(), 1u) << "the fillet failure alert";
     EXPECT_EQ(LiveCurves().size(), before);
+}
+
+// A line projected onto a surface keeps its projection on the piece a fillet leaves of it, and
+// the fillet's arc is projected onto the same surface beside it.
+TEST_F(CornerTest, AProjectedLineKeepsItsProjectionAndTheFilletArcGetsOneOfItsOwn) {
+    SURFU_InstallFittedRoutines(); // the projection's regeneration, as the shell installs it
+    const Pt3D c[4] = {Pt3D(-1, -1, 0), Pt3D(1, -1, 0), Pt3D(1, 1, 0), Pt3D(-1, 1, 0)};
+    auto* flat = new ASurfClass();
+    flat->m_flags.SetSubType(14);
+    for (int i = 0; i < 4; ++i)
+        LINK_AddPCLink(Line(c[i], c[(i + 1) % 4]), flat, LINK_COONS_SURF, 0, LINK_CLASS_NORMAL);
+    ASSERT_TRUE(flat->Regen());
+    thelist->Insert(flat);
+    LineClass* a = Line(Pt3D(0.8, -0.8, 2), Pt3D(-0.8, -0.8, 2));
+    LineClass* b = Line(Pt3D(-0.8, -0.8, 2), Pt3D(-0.8, 0.8, 2));
+    kvoList projected;
+    projected.Add(a);
+    ASurfClass* own = SURF_ProjectCurves(&projected, flat, 0, Pt3D(0, 0, 1), Pt3D(0, 0, 0), 1);
+    ASSERT_NE(own, nullptr);
+    ASSERT_GE(LINK_CountLinks(own, LINK_DIR_CHILD, LINK_ISECT_CRVSURFPROJ), 1) << "projected";
+    ASSERT_TRUE(undo->InitList("fillet", 1));
+    Pt3D picks[2] = {Pt3D(0.4, -0.8, 2), Pt3D(-0.8, 0.4, 2)};
+    CurveClass* arc = Fillet2Curves(a, b, 0.3, Pt3D(-0.2, -0.2, 2), picks, 3);
+    ASSERT_NE(arc, nullptr);
+    undo->CloseList();
+    EntData* onto = nullptr;
+    ASSERT_TRUE(LINK_GetPLink(own->m_links, LINK_ISECT_CRVSURFPROJ, 1, &onto) && onto);
+    EXPECT_NE(onto, a) << "the projection follows the kept piece";
+    EXPECT_EQ(onto->m_flags.deleted, 0);
+    EntData* sister = nullptr;
+    ASSERT_TRUE(LINK_GetCLink(arc->m_links, LINK_ISECT_CRVSURFPROJ, 1, &sister) && sister);
+    EXPECT_EQ(sister->m_flags.subtype, own->m_flags.subtype);
+    EntData* surface = nullptr;
+    EXPECT_TRUE(LINK_GetPLink(sister->m_links, LINK_ISECT_CRVSURFPROJ, 2, &surface));
+    EXPECT_EQ(surface, flat);
+    EXPECT_GE(LINK_CountLinks(sister, LINK_DIR_CHILD, LINK_ISECT_CRVSURFPROJ), 1)
+        << "the arc projected onto the surface";
+    delete arc;
 }
 
 TEST_F(CornerTest, FilletOfTwoParallelsAndACrossingLineIsTheHalfCircle) {

@@ -500,6 +500,8 @@ TEST_F(CurveTools, CircleAndArcOptionsFromClicks) {
 }
 
 TEST_F(CurveTools, AnArcByCentreKeepsTurningPastAHalfCircle) {
+    // Only end points snap: no guide from the centre pulls the last click aside.
+    EVT_Snap().SetMaskOnOnly(-SNAP_ENDPOINT, 0);
     // Centre, start to the right, then the pointer goes round counter-clockwise to below.
     TClick(Pt3D(200, 200, 0));
     TClick(Pt3D(260, 200, 0));

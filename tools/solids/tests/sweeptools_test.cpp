@@ -656,17 +656,21 @@ TEST_F(Sweeps, TheSweepQuickBarKeepsTheTwistsMagnitudeAndTakesBackWhatCannotBeMa
     SolidClass* s = OfSubtype(3)[0];
     QBAR_Hilite(s);
     const long before = undo->UndoCount();
-    // The modeler sweeps without a twist: the edit is refused and taken back.
+    // A twist is swept: its magnitude is kept, in one command.
     Type(&solidu_QBSweep, {-30, 0}, 0);
     EXPECT_EQ(gTwistAngle, 30) << "the magnitude";
-    EXPECT_EQ(s->data.D1, 0);
+    EXPECT_EQ(s->data.D1, 30);
     EXPECT_NE(s->data.Body, nullptr);
-    EXPECT_EQ(undo->UndoCount(), before);
-    EXPECT_EQ(boxes_.size(), 1u);
-    QBAR_Hilite(s);
-    Type(&solidu_QBSweep, {0, 0}, 0);
     EXPECT_EQ(undo->UndoCount(), before + 1);
     EXPECT_EQ(TopUndo(), "Change Sweep");
+    EXPECT_TRUE(boxes_.empty());
+    // The modeler drafts no sweep along a path: the edit is refused and taken back.
+    QBAR_Hilite(s);
+    Type(&solidu_QBSweep, {30, 10}, 0);
+    EXPECT_EQ(s->data.D2, 0);
+    EXPECT_NE(s->data.Body, nullptr);
+    EXPECT_EQ(undo->UndoCount(), before + 1);
+    EXPECT_EQ(boxes_.size(), 1u);
 }
 
 } // namespace

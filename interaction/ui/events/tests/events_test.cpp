@@ -2,13 +2,19 @@
 // event seam into a drawing window.
 #include "interaction/ui/events/events.h"
 
+#include "foundation/base/entedithooks.h"
+#include "interaction/selection/entsel.h"
 #include "interaction/ui/cpuio.h"
+#include "interaction/ui/snap/smartcursor.h"
+#include "model/annotations/pict.h"
+#include "model/curves/line.h"
 #include "model/entities/cplane.h"
 #include "model/entities/testing/workplane.h"
 #include "model/entities/tests/edit_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -157,6 +163,28 @@ TEST_F(EventWait, TheWorkPlaneKeyStepsNearTheOriginAndMovesItElsewhere) {
     EXPECT_EQ(plane_.DisplayCP(), 1) << "a moved plane is shown";
 }
 
+// A double click on a picture shown as its frame draws its image once, the picture kept in
+// its frame mode; on anything else it shows the Edit Object palette.
+TEST_F(EventWait, TheDoubleClickVerbDrawsAFramedPictureOrShowsProperties) {
+    static int edits = 0;
+    edits = 0;
+    DLG_EntEditHooks().edit = [](short) -> short {
+        ++edits;
+        return 1;
+    };
+    EXPECT_EQ(EVT_DblClickVerify(), 0) << "nothing selected";
+    auto* pict = Add<PictClass>(ENT_PICT, {Pt3D(10, 10, 0), Pt3D(60, 40, 0)});
+    pict->DisplayMode(2);
+    gSelect->SelectOne(pict, 1, 1, 0);
+    EXPECT_EQ(EVT_DblClickVerify(), 1);
+    EXPECT_EQ(edits, 0) << "the image drawn instead";
+    EXPECT_EQ(pict->DisplayMode(), 2) << "kept as a frame";
+    pict->DisplayMode(1);
+    EXPECT_EQ(EVT_DblClickVerify(), 1);
+    EXPECT_EQ(edits, 1) << "a picture showing its image shows its properties";
+    DLG_EntEditHooks().edit = nullptr;
+}
+
 // ---- The accumulator
 
 struct Calls {
@@ -248,6 +276,113 @@ TEST_F(EventWait, TheRightButtonEndsModeOneWithoutSpinning) {
     EXPECT_EQ(acc.count, 1);
     EXPECT_EQ(NewOption, 0);
     EXPECT_GE(timed_.Pending(), 1u) << "ended at the right press, not when the events ran out";
+}
+
+// The press records what the cursor snapped to (a line tool starts tangent at the curve it
+// pressed on); while collecting, the engine may snap to anything and offers the points given so
+// far; its switches come back afterwards.
+TEST_F(EventWait, ThePressRecordsItsSnapAndTheCollectionLendsTheEngineItsPoints) {
+    auto* line = Add<LineClass>(ENT_LINE, {Pt3D(100, 100, 0), Pt3D(300, 100, 0)});
+    line->Regen();
+    SCData& snap = EVT_Snap();
+    snap.percentStep = 0;
+    snap.entFilter = 2;
+    snap.showGlyph = 0;
+    static unsigned char filterSeen = 9;
+    static short glyphSeen = 9;
+    static long inputSeen = -1;
+    filterSeen = 9;
+    glyphSeen = 9;
+    inputSeen = -1;
+    TMove(160, 140);
+    TClick(160, 101);
+    TClick(250, 250);
+    EVT_DAClass acc(2, 2);
+    acc.dragCB = [](EVT_DAClass*, Pt3D, short) -> short {
+        filterSeen = EVT_Snap().entFilter;
+        glyphSeen = EVT_Snap().showGlyph;
+        inputSeen = std::max(inputSeen, EVT_Snap().inputCount);
+        return 0;
+    };
+    acc.GetModelPoints(1);
+    ASSERT_EQ(acc.count, 2);
+    EXPECT_EQ(acc.downSnapCurve, nullptr) << "the second press was on nothing";
+    EXPECT_EQ(filterSeen, 0) << "every entity may be snapped to";
+    EXPECT_EQ(glyphSeen, 1);
+    EXPECT_EQ(snap.entFilter, 2) << "put back";
+    EXPECT_EQ(snap.showGlyph, 0);
+    EXPECT_GE(inputSeen, 1) << "the points given are input points while the next is sought";
+
+    timed_.Flush();
+    TMove(160, 140);
+    TClick(160, 101);
+    EVT_DAClass one(1, 1);
+    one.GetModelPoints(1);
+    EXPECT_EQ(one.downSnapKind, SNAP_ONENTITY);
+    EXPECT_EQ(one.downSnapCurve, line);
+    EXPECT_NEAR(one.GetPts(0).y, 100, 1e-9) << "on the line";
+}
+
+// Without tool-level snapping the older request moves points onto the grid when grid snapping
+// is on, whether or not the grid is shown.
+TEST_F(EventWait, TheOlderRequestSnapsToTheGridByItsSnapOption) {
+    SCData& snap = EVT_Snap();
+    snap.EnableSnaps(0, 0);
+    prefs->m_grid->SnapDX = prefs->m_grid->SnapDY = 10;
+    struct Case {
+        const char* name;
+        short gridSnap;
+        double x, y;
+    } cases[] = {{"grid snapping on", 1, 50, 20}, {"grid snapping off", 0, 53, 18}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        snap.SetFilterOption(SNAP_GRID, c.gridSnap, 0);
+        timed_.Flush();
+        TClick(53, 18);
+        Pt3D pts[2];
+        long n = 1;
+        short button = 0;
+        EVT_GetModelPts(&n, pts, 1, &button, 0, nullptr);
+        ASSERT_EQ(n, 1);
+        EXPECT_NEAR(pts[0].x, c.x, 1e-9);
+        EXPECT_NEAR(pts[0].y, c.y, 1e-9);
+    }
+    snap.EnableSnaps(0, 1);
+}
+
+// A library drag of kind 1 lands on the object under the release, a group here (a line is no
+// target), which is selected; the drop comes to the callback in the drawing window's pixels.
+TEST_F(EventWait, ADragFromALibraryLandsOnTheTargetUnderTheRelease) {
+    TestEnt* line = Ent({Pt3D(50, 50, 0), Pt3D(150, 50, 0)});
+    line->m_flags.SetType(ENT_LINE);
+    TestEnt* group = Ent({Pt3D(200, 100, 0), Pt3D(300, 100, 0)});
+    group->m_flags.SetType(ENT_GROUP);
+    static Pt3D dropped;
+    static int drops = 0;
+    drops = 0;
+    // The press was on the palette; the pointer comes over the line, then the group.
+    timed_.PostMouseDown(At(100, 300).h, At(100, 300).v);
+    TMove(100, 50);
+    TMove(250, 100);
+    TUp(250, 100);
+    short x = 0, y = 0, b = 0, w = -1;
+    SYS_GetEvent(&x, &y, nullptr, &b, &w, 2); // the palette's press
+    EVT_ActivateDragDrop(
+        1,
+        [](EVT_DAClass*, Pt3D p, short code) -> short {
+            if (code == 3) {
+                dropped = p;
+                ++drops;
+            }
+            return 0;
+        },
+        0);
+    EXPECT_EQ(drops, 1);
+    EXPECT_EQ(dropped.x, 250);
+    EXPECT_EQ(dropped.y, 400 - 100) << "window pixels, down from the top";
+    EXPECT_EQ(group->m_flags.selected, 1) << "the target under the release";
+    EXPECT_EQ(line->m_flags.selected, 0);
+    EXPECT_EQ(EVT_GetDragDropMode(), 0);
 }
 
 TEST_F(EventWait, IndexesOutOfRangeGetAScratchPointOfZero) {

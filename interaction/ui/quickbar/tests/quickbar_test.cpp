@@ -3,6 +3,7 @@
 // user typed into its box.
 #include "interaction/ui/quickbar/quickbar.h"
 
+#include "foundation/base/entedithooks.h"
 #include "foundation/units/units.h"
 #include "model/entities/cplane.h"
 #include "model/entities/testing/workplane.h"
@@ -85,6 +86,21 @@ TEST_F(QuickBar, LengthsShowInDisplayUnitsAndComeBackInInches) {
     EXPECT_NEAR(std::stod(received_.values[1]), 1.0 / 3.0, 1e-15);
     EXPECT_EQ(received_.changed, 0);
     EXPECT_EQ(received_.how, 0);
+}
+
+// Return refreshes the Edit Object palette, whether or not the values could be read.
+TEST_F(QuickBar, ReturnRefreshesTheEditObjectPalette) {
+    static int updates = 0;
+    updates = 0;
+    DLG_EntEditHooks().update = [](short) { ++updates; };
+    Load({QB_NUMBER}, {1});
+    Type(0, "4");
+    bar_->ReturnKey(0);
+    EXPECT_EQ(updates, 1);
+    Type(0, "4*");
+    bar_->ReturnKey(0);
+    EXPECT_EQ(updates, 2);
+    DLG_EntEditHooks().update = nullptr;
 }
 
 TEST_F(QuickBar, ExpressionsAreEvaluatedAndBadOnesStopReturn) {

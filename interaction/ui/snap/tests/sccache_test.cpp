@@ -4,13 +4,20 @@
 #include "interaction/ui/snap/smartcursor.h"
 #include "interaction/ui/snap/testing/smartcursor_scope.h"
 #include "model/annotations/poly.h"
+#include "model/annotations/text.h"
 #include "model/curves/circle.h"
 #include "model/curves/line.h"
+#include "model/dimensions/ndimcentre.h"
+#include "model/entities/linkmgr.h"
+#include "model/surfaces/facelist.h"
+#include "model/views/light.h"
 #include "snap_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -109,6 +116,57 @@ TEST_F(SnapCacheTest, APolygonOfMoreThan74PointsOffersNothing) {
         else
             EXPECT_EQ(Groups(poly), (G{{1, 73}, {2, 74}, {2, 2}}));
     }
+}
+
+// A text offers its box, a centre mark its centre and the ends of its centre lines, an area
+// light the corners of its emitter and the tips of their normals.
+TEST_F(SnapCacheTest, TextsCentreMarksAndAreaLightsOfferTheirShapes) {
+    auto* text = Keep(new TextClass(Pt3D(1, 2, 0)));
+    text->SetTextType(kStrokeFontId);
+    text->SetHeight(0.5f, 1);
+    std::strcpy(text->m_text, "abcd");
+    sc().UpdateEntity(text);
+    EXPECT_EQ(Groups(text), (G{{1, 4}, {2, 4}}));
+    Pt3D box[5];
+    text->GetCornerPoints(0, text->GetPts(0), box);
+    long n = 0;
+    Pt3D* corners = SCData::GetSCPoints(text->m_scData, SNAP_ENDPOINT, nullptr, &n);
+    ASSERT_NE(corners, nullptr);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR((corners[i] - box[i]).length(), 0, 1e-9) << i;
+    Pt3D* mids = SCData::GetSCPoints(text->m_scData, SNAP_MIDPOINT, nullptr, &n);
+    ASSERT_NE(mids, nullptr);
+    const Pt3D side(box[0].x + box[1].x, box[0].y + box[1].y, box[0].z + box[1].z);
+    EXPECT_NEAR((mids[0] - Pt3D(side.x / 2, side.y / 2, side.z / 2)).length(), 0, 1e-9);
+
+    auto* circle = Keep(new CircleClass(Pt3D(1, 1, 0), 2.0));
+    auto* mark = Keep(new CenterMark);
+    LINK_AddPCLink(circle, mark, kDimLinkRadial, 0, 1);
+    mark->Regen();
+    sc().UpdateEntity(mark);
+    EXPECT_EQ(Groups(mark), (G{{8, 1}, {2, 4}}));
+    Pt3D* ends = SCData::GetSCPoints(mark->m_scData, SNAP_ENDPOINT, nullptr, &n);
+    ASSERT_NE(ends, nullptr);
+    EXPECT_NEAR(ends[0].x, 1 + 3, 1e-6) << "the right centre line's end";
+    EXPECT_NEAR(ends[3].y, 1 + 3, 1e-6) << "the upper one's";
+
+    auto* area = Keep(new LightClass(kLightArea, 1));
+    area->m_faceList = std::make_unique<FaceListClass>();
+    area->m_faceList->Init(0, 4, 4, 1);
+    const DPt3D up(0, 0, 1);
+    for (Pt3D c : {Pt3D(0, 0, 5), Pt3D(4, 0, 5), Pt3D(4, 3, 5), Pt3D(0, 3, 5)}) {
+        area->m_faceList->AddVertex(0, c.x, c.y, c.z);
+        area->m_faceList->AddNormal(0, &up);
+    }
+    area->m_faceList->AddFacet(0, 0, 1, 2, 3, 0, 1, 2, 3);
+    const Pt3D aim[1] = {Pt3D(0, 0, 0)};
+    area->AssignPts(aim, 1);
+    sc().UpdateEntity(area);
+    EXPECT_EQ(Groups(area), (G{{13, 4}, {2, 4}}));
+    Pt3D* tips = SCData::GetSCPoints(area->m_scData, SNAP_ENDPOINT, nullptr, &n);
+    ASSERT_NE(tips, nullptr);
+    EXPECT_NEAR(tips[2].z, 6, 1e-6) << "a corner lifted by its normal";
+    LINK_RemovePCLink(circle, mark);
 }
 
 TEST_F(SnapCacheTest, ABoxedGroupOffersOnlyItsHandles) {

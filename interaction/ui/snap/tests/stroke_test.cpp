@@ -88,6 +88,21 @@ TEST_F(StrokeTest, ACommandTapSwitchesThePointDisplayAsOneUndoStep) {
     EXPECT_EQ(globals->GetExecuteWhenCmdHit(), &EVT_ExecuteStrokeCmd);
 }
 
+// A tool that takes the modifier keys for itself switches the view keys off, and strokes with
+// them.
+TEST_F(StrokeTest, NoStrokeWhileTheViewKeysAreOff) {
+    auto* line = new LineClass(Pt3D(50, 200, 0), Pt3D(300, 200, 0));
+    thelist->Insert(line);
+    evt_ViewShortcutsOn = 0;
+    Move(100, 201, kModCmd);
+    Down(100, 201, kModCmd);
+    Up(100, 201, kModCmd);
+    Move(100, 201);
+    Run();
+    evt_ViewShortcutsOn = 1;
+    EXPECT_FALSE(line->m_flags.displayBits & ENT_SHOW_POINTS) << "no tap ran";
+}
+
 TEST_F(StrokeTest, ATapOnABodysCurveSwitchesTheBody) {
     auto* solid = new SolidClass;
     auto* edge = new LineClass(Pt3D(50, 200, 0), Pt3D(300, 200, 0));
