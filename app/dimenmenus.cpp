@@ -308,7 +308,7 @@ void ChangeOne(DimenClass* d, short menu, short value) {
     case kDimLinearToleranceMenu:
         if (!angular) r.tolNumDecimals = static_cast<int16_t>(value - 1);
         break;
-    case 178:
+    case kDimFontMenu:
         d->SetFont(TEXT_MenuIdToFontType(value));
         break;
     case kDimTextStyleMenu:
@@ -379,7 +379,7 @@ void ChangeDefault(short menu, short value) {
         r.tolNumDecimals = static_cast<int16_t>(value - 1);
         ini.PutUINT16(kSection, "DimLinearTol", static_cast<unsigned short>(value - 1));
         break;
-    case 178: {
+    case kDimFontMenu: {
         r.fontId = TEXT_MenuIdToFontType(value);
         char name[65] = {};
         TEXT_GetFamilyName(r.fontId, name, sizeof name);
@@ -484,10 +484,10 @@ void DimMenuChange(short menu, short value) {
     } else {
         ChangeDefault(menu, value);
     }
-    if (menu == 178) {
+    if (menu == kDimFontMenu) {
         ENTU_UpdateUsedFonts();
         TEXT_UpdateFontMenu(144);
-        TEXT_UpdateFontMenu(178);
+        TEXT_UpdateFontMenu(kDimFontMenu);
     }
 }
 
@@ -594,11 +594,12 @@ void DIMEN_PopUp(short menu, short value) {
         if (value == 17) ArrowSizes();
         return;
     }
-    if (menu == 178 && value == 255) {
+    if (menu == kDimFontMenu && value == 255) {
         DLG_SelectDimFont(gSelect);
         return;
     }
-    const bool changes = menu == kDimArrowheadsMenu || (menu >= 174 && menu <= 178) ||
+    const bool changes = menu == kDimArrowheadsMenu ||
+                         (menu >= kDimTextPlacementMenu && menu <= kDimFontMenu) ||
                          menu == kDimTextStyleMenu || menu == kDimWitnessLinesMenu ||
                          (menu >= 184 && menu <= 186) || menu == kDimAngularMenu || menu == 196;
     if (changes) {
@@ -641,7 +642,7 @@ void dimen_SetMenu(DimenClass* dim, DimenStruct const& linear, DimenStruct const
     for (unsigned m :
          {178u, 179u, 180u, 174u, 195u, 196u, 176u, 177u, 184u, 175u, 185u, 163u, 181u})
         menuBar->UnCheckAll(m);
-    Check(178, TEXT_FontTypeToMenuId(linear.fontId));
+    Check(kDimFontMenu, TEXT_FontTypeToMenuId(linear.fontId));
     const double height = dim ? dim->TextHeight(0) : linear.textHeight;
     short point = 0;
     const short drawing = TEXT_GetSizeItem(static_cast<float>(height), &point);

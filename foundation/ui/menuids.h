@@ -35,6 +35,8 @@ enum MenuId : short {
     kDimColorMenu = 175,
     kDimLinearMenu = 176,
     kDimLinearToleranceMenu = 177,
+    // The Dimension menu's font list.
+    kDimFontMenu = 178,
     kDimTextSizeMenu = 179,
     kDimTextStyleMenu = 180,
     kDimWitnessLinesMenu = 181,
