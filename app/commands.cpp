@@ -5,6 +5,7 @@
 #include "app/dimenmenus.h"
 #include "app/dimentools.h"
 #include "app/groupuio.h"
+#include "app/modescmds.h"
 #include "app/photorenderuio.h"
 #include "app/sketchtool.h"
 #include "app/sketchuio.h"
@@ -31,6 +32,7 @@
 #include "interaction/views/viewtools.h"
 #include "interaction/windows/winmenu.h"
 #include "model/annotations/texttools.h"
+#include "model/curves/line.h"
 #include "model/curves/toolpalettes.h"
 #include "model/dialogs/modeless.h"
 #include "model/entities/entlist.h"
@@ -45,6 +47,7 @@
 #include "tools/solids/assemblyuio.h"
 #include "tools/solids/solidmenus.h"
 #include "tools/surfaces/surfmenus.h"
+#include "tools/transform/xformdup.h"
 #include "tools/transform/xformtools.h"
 #include "tools/verify/verify.h"
 
@@ -72,9 +75,6 @@ constexpr short kPolygonTool = 5;
 constexpr short kDimensionTool = 8;
 // The environment map's settings, a one-time change among the surface analyses.
 constexpr short kEnvironmentMapAnalysis = 8;
-// The shortcut-only commands: horizontal and vertical construction lines.
-constexpr short kHorizontalConstruction = 2;
-constexpr short kVerticalConstruction = 3;
 
 // The pen colour pop-up palettes lead back to the main tools' loop at the next command.
 bool ColorPalette(short item) {
@@ -229,14 +229,27 @@ bool Planes(short item) {
     return true;
 }
 
-// Layout > Arrange: the drawing order of the selection; the command ends the running tool.
+// Layout > Arrange: items 1 to 4 move the selection forward, to the front, backward or to the
+// back; every item ends the running tool.
 bool Arrange(short item) {
-    if (item >= 1 && item <= 4) ENTLIST_Move(item);
+    if (item >= 1 && item <= 4 && thelist) ENTLIST_Move(item);
     NewOption = 1;
     return true;
 }
 bool ArrangeHas(short item) {
     return item >= 1 && item <= 4;
+}
+
+// Align (shortcuts only; the Layout menu's sub-menu runs the same method directly).
+bool Align(short item) {
+    if (thelist) ENTLIST_Align(item);
+    return true;
+}
+
+// The view tools as commands: the tool of the item runs once inside the current tool.
+bool ViewToolCommand(short item) {
+    VIEWUIO_UIO(static_cast<short>(-item));
+    return true;
 }
 
 // The other analyses are commands of their own, which the dispatcher runs next and which last
@@ -254,38 +267,34 @@ bool SurfaceAnalysisMenu(short item) {
     return true;
 }
 
-bool ConstructionLineHas(short item) {
-    return item == kHorizontalConstruction || item == kVerticalConstruction;
-}
-
-bool ConstructionLine(short item) {
-    if (ConstructionLineHas(item)) LINE_Construct(item);
-    return true;
-}
-
-// Layout > Isolate Layer, Next Layer and Previous Layer move the work layer and hide the others;
-// Layout > Layers shows the design explorer on its Layers page, Layout > Construction Line places
-// lines by numbers, Layout > Drawing Set Up Wizard runs the drawing wizard on the selection.
-constexpr short kIsolateLayerItem = 1;
-constexpr short kNextLayerItem = 2;
-constexpr short kPreviousLayerItem = 3;
+// Layout: the work layer isolated (chosen in a dialog), the next and previous layer (items 100
+// and 101 are the status bar's steps), the design explorer on its Layers page, construction
+// lines placed by numbers and all of them deleted, and the drawing wizard on the selection.
+constexpr short kIsolateLayerItem = 1, kNextLayerItem = 2, kPreviousLayerItem = 3;
 constexpr short kLayersItem = 4;
-constexpr short kConstructionLineItem = 10;
+constexpr short kConstructionLineItem = 10, kDeleteConstructionsItem = 11;
 constexpr short kDrawingWizardItem = 13;
+constexpr short kStatusPreviousLayer = 100, kStatusNextLayer = 101;
 constexpr unsigned kLayersPage = 2;
 bool LayoutHas(short item) {
     return (item >= kIsolateLayerItem && item <= kLayersItem) || item == kConstructionLineItem ||
-           item == kDrawingWizardItem;
+           item == kDeleteConstructionsItem || item == kDrawingWizardItem ||
+           item == kStatusPreviousLayer || item == kStatusNextLayer;
 }
 bool Layout(short item) {
+    if (item == kLayersItem) DLG_DesExplorer(1, kLayersPage);
+    if (!thelist) return true;
+    // The layer commands need the drawing's layer tree.
     if (layerlist) {
         if (item == kIsolateLayerItem) layerlist->IsolateLayer(LAYER_NONE, 0);
         if (item == kNextLayerItem) layerlist->IncrLayer(1);
         if (item == kPreviousLayerItem) layerlist->DecrLayer(1);
+        if (item == kStatusPreviousLayer) layerlist->DecrLayer(2);
+        if (item == kStatusNextLayer) layerlist->IncrLayer(2);
     }
-    if (item == kLayersItem) DLG_DesExplorer(1, kLayersPage);
-    if (item == kConstructionLineItem && thelist) DLG_ConstructionLine();
-    if (item == kDrawingWizardItem && thelist) DRAWWIZ_uio();
+    if (item == kConstructionLineItem) DLG_ConstructionLine();
+    if (item == kDeleteConstructionsItem) LINE_DeleteContructions();
+    if (item == kDrawingWizardItem) DRAWWIZ_uio();
     return true;
 }
 
@@ -356,9 +365,11 @@ constexpr CommandRow kCommands[] = {
     {CommandKind::kMenu, kVerifyMenu, Run<VERIFY_uio>, nullptr},
     {CommandKind::kMenu, kGroupMenu, Run<GROUP_uio>, nullptr},
     {CommandKind::kMenu, kArrangeMenu, Arrange, ArrangeHas},
+    {CommandKind::kMenu, kAlignMenu, Align, nullptr},
+    {CommandKind::kMenu, kViewToolsMenu, ViewToolCommand, nullptr},
     {CommandKind::kMenu, kSurfaceAnalysisMenu, SurfaceAnalysisMenu, nullptr},
     {CommandKind::kMenu, kPhotoRenderMenu, PhotoRender, PhotoRenderHas},
-    {CommandKind::kMenu, kShortcutCommandsMenu, ConstructionLine, ConstructionLineHas},
+    {CommandKind::kMenu, kShortcutCommandsMenu, MODES_Command, MODES_Has},
     {CommandKind::kMenu, kHelpMenu, Run<menu_Help>, nullptr},
     {CommandKind::kMenu, kJournalMenu, INSTREAM_Journal, INSTREAM_JournalHas},
     {CommandKind::kMenu, kPenMenu, Pen<kPenMenu>, nullptr},
@@ -372,7 +383,7 @@ constexpr CommandRow kCommands[] = {
     {CommandKind::kMenu, kDimColorMenu, Dimen<kDimColorMenu>, nullptr},
     {CommandKind::kMenu, kDimLinearMenu, Dimen<kDimLinearMenu>, nullptr},
     {CommandKind::kMenu, kDimLinearToleranceMenu, Dimen<kDimLinearToleranceMenu>, nullptr},
-    {CommandKind::kMenu, 178, Dimen<178>, nullptr},
+    {CommandKind::kMenu, kDimFontMenu, Dimen<kDimFontMenu>, nullptr},
     {CommandKind::kMenu, kDimTextSizeMenu, Dimen<kDimTextSizeMenu>, nullptr},
     {CommandKind::kMenu, kDimTextStyleMenu, Dimen<kDimTextStyleMenu>, nullptr},
     {CommandKind::kMenu, kDimWitnessLinesMenu, Dimen<kDimWitnessLinesMenu>, nullptr},

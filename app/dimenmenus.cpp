@@ -613,7 +613,8 @@ void DIMEN_PopUp(short menu, short value) {
         DLG_SelectDimFont(gSelect);
         return;
     }
-    const bool changes = menu == kDimArrowheadsMenu || (menu >= 174 && menu <= 178) ||
+    const bool changes = menu == kDimArrowheadsMenu ||
+                         (menu >= kDimTextPlacementMenu && menu <= kDimFontMenu) ||
                          menu == kDimTextStyleMenu || menu == kDimWitnessLinesMenu ||
                          (menu >= 184 && menu <= 186) || menu == kDimAngularMenu || menu == 196;
     if (changes) {

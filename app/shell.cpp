@@ -105,6 +105,7 @@
 #include "model/annotations/poly.h"
 #include "model/annotations/polyview.h"
 #include "model/annotations/sketchdata.h"
+#include "model/annotations/textfontmenu.h"
 #include "model/annotations/varequation.h"
 #include "model/dialogs/deobjects.h"
 #include "model/dialogs/layerdlgs.h"
@@ -112,6 +113,8 @@
 #include "model/drafting/auxview.h"
 #include "model/entities/entlist.h"
 #include "model/entities/entlistedit.h"
+#include "model/entities/entlistextents.h"
+#include "model/entities/entselect.h"
 #include "model/entities/entutil.h"
 #include "model/entities/linkmgr.h"
 #include "model/exchange/folder_c.h"
@@ -195,6 +198,10 @@ constexpr const char* kVersion = "4.0.907";
 constexpr short kMenuStrip = 20;
 // The first idle pass comes within this many polls, or start-up goes on without it.
 constexpr int kIdlePolls = 2000;
+// The tools palette's first item, the select tool.
+constexpr short kSelectTool = 0;
+// A pending pair of this menu id runs nothing and says nothing.
+constexpr short kNoToolMenu = 205;
 
 // The standard streams as the program found them; given back at shut-down, and where a
 // message goes that cannot go to the log.
@@ -435,13 +442,32 @@ void WaitForNextCommand() {
 } // namespace
 
 void Perform_Option(short menuId, short item) {
+    if (globals && globals->m_extentsStale) ENTLIST_UpdateWindowExtents(1);
+    // Escape that ended the running tool: a selection is let go first and the tool goes on;
+    // with nothing selected the select tool takes over. A tool picked since wins over an
+    // Escape left from the tool before.
+    static short lastMenuId = -1, lastItem = -1;
+    const bool picked = menuId != lastMenuId || item != lastItem;
+    lastMenuId = menuId;
+    lastItem = item;
     if (globals && globals->m_abortHit) {
-        globals->m_menuId = kToolsMenu;
-        globals->m_abortHit = 0;
-        return;
+        if (picked) {
+            globals->m_abortHit = 0;
+        } else if (ENTSEL_GetFlagCount(0) == 0) {
+            POPUP_SetCurOption(kToolsMenu, kSelectTool);
+            globals->m_menuId = kToolsMenu;
+            globals->m_menuItem = kSelectTool;
+            globals->m_abortHit = 0;
+            return;
+        } else if (gSelect) {
+            gSelect->DeSelect(1);
+        }
     }
     const CommandRow* row = COMMAND_Find(CommandKind::kTool, menuId);
     if (row && row->run(item)) return;
+    // A pair no family runs says so; one whose family waits for a drawing waits silently.
+    if (!row && menuId >= 0 && menuId != kNoToolMenu)
+        PROMPT_Message(1, 0, SS_Text(kStr874_ThisCommandIsNot).c_str());
     WaitForNextCommand();
 }
 
@@ -802,12 +828,21 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     InitDefaultImage();
     globals->m_has3D = SYS_3DLibInit(VIEW_Camera(curDrawView));
     bHandleEvent = 1;
+    // The menus that follow the selection start from the empty one.
+    ENTLIST_SetMenus(0);
     SYS_SetCursor(0);
     DLG_SplashRefresh();
     DLG_SplashTearDown();
+    ENTLIST_SetMenus(0);
     WaitForIdlePass();
     // The palettes and the first drawing window come back where they were.
     if (auto& layout = PREFS_LayoutSlot()) layout(PrefsLayout::kRestore);
+    // The font menus list the fonts the start-up drawing uses; the perspective tool follows
+    // its view.
+    ENTU_UpdateUsedFonts();
+    TEXT_UpdateFontMenu(kTextFontMenu);
+    TEXT_UpdateFontMenu(kDimFontMenu);
+    VIEWUIO_UpdatePerspectiveTool();
     OpenDocuments(files);
     bStillInitializing = 0;
     WINDOW_DrawAllWindows(kDrawNormal);

@@ -140,8 +140,6 @@ void SaveSnapAndAxis() {
     if (prefs && prefs->m_general) {
         sketchData.savedShowAxis = prefs->m_general->m_axisShown;
         prefs->m_general->ShowAxis(0);
-        sketchData.savedWorldAxes = prefs->m_general->m_showAxis;
-        prefs->m_general->m_showAxis = 0;
     }
 }
 
@@ -152,7 +150,6 @@ void RestoreSnapAndAxis() {
     }
     if (prefs && prefs->m_general) {
         prefs->m_general->ShowAxis(sketchData.savedShowAxis);
-        prefs->m_general->m_showAxis = sketchData.savedWorldAxes;
     }
 }
 
@@ -497,6 +494,7 @@ void SKETCH_Install() {
     SKETCH_exitClickHook = DCM_ExitSketchClick;
     DCM_menuHook = DCM_CreatePalette;
     DCM_editSketchHook = DCM_EditSketch;
+    DCMUIO_disableSketchHook = DCMUIO_DisableSketch;
     DCMTOOLS_Install();
     // Installed once, under any later wrapper (the symbol editor's).
     ViewServices s = VIEW_Services();

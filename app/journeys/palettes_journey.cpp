@@ -233,6 +233,76 @@ TEST_F(PalettesJourney, TheSelectionFilterRowOpensListsThatClearAllAndSelectAllC
     }
 }
 
+// Window > Hide All Palettes takes the tools and an open equations palette off the screen, and
+// choosing it again brings both back where they were.
+TEST_F(PalettesJourney, HideAllPalettesTakesAnOpenPaletteAwayAndBringsItBack) {
+    constexpr int kEquationsRow = 16, kHideAllRow = 18; // rows counted without the separators
+    Launch();
+    const Shot before = AtRest();
+    const Shot shown = ChooseWindowRow(kEquationsRow);
+    const Rect where = ChangedWindow(before, shown);
+    if (where.w < 280 || where.h < 300) {
+        Fail("Equations opened no palette of its size: " + where.Text(), shown);
+        return;
+    }
+    const std::vector<Rect> tools = ToolButtons(shown);
+    ASSERT_FALSE(tools.empty());
+    const Rect toolColumn{tools.front().x, tools.front().y, tools.back().Right() - tools.front().x,
+                          tools.back().Bottom() - tools.front().y};
+    const Shot hidden = ChooseWindowRow(kHideAllRow);
+    if (!hidden.SameAs(before, where)) {
+        Keep("with the equations palette", shown);
+        Fail("the equations palette stayed on the screen when all palettes were hidden", hidden);
+        return;
+    }
+    if (!ToolButtons(hidden).empty()) {
+        Fail("the tools palette stayed on the screen", hidden);
+        return;
+    }
+    const Shot back = ChooseWindowRow(kHideAllRow);
+    if (!back.SameAs(shown, where) || !back.SameAs(shown, toolColumn)) {
+        Keep("as it was", shown);
+        Fail("the palettes did not come back as they were", back);
+    }
+}
+
+// A right-click on a palette dialog's title opens its flip menu; "collapse to the right" there
+// rolls the palette up against its right edge once the pointer goes into the drawing, and the
+// pointer back over it unrolls it.
+TEST_F(PalettesJourney, TheFlipMenuOfAPaletteDialogCollapsesItToTheRight) {
+    constexpr int kSnapFiltersRow = 9; // rows counted without the separators
+    constexpr int kMenuItem = 18, kMenuSeparator = 8;
+    Launch();
+    const Shot before = AtRest();
+    const Shot shown = ChooseWindowRow(kSnapFiltersRow);
+    const Rect where = ChangedWindow(before, shown);
+    if (where.w < 80 || where.h < 120) {
+        Fail("Snap Filters opened no palette: " + where.Text(), shown);
+        return;
+    }
+    const int tx = where.x + where.w / 2, ty = where.y + 5;
+    MoveTo(tx, ty);
+    X().Click(tx, ty, 3);
+    const Rect below{tx, ty + 2, 160, 140};
+    Shot menu;
+    if (!Await(
+            "the flip menu beside the pointer",
+            [&](const Shot& s) { return !s.SameAs(shown, below) && s.Count(below, Dark) > 40; },
+            &menu))
+        return;
+    const Rect box = shown.Changed(menu, below);
+    // Flip across, flip down, a separator, then collapse to the top and to the right.
+    const int right = box.y + 2 + 3 * kMenuItem + kMenuSeparator + kMenuItem / 2;
+    ClickAt(box.x + 30, right);
+    Rest();
+    const Rect left{where.x, where.y + 20, where.w - 40, where.h - 30};
+    Await("the palette rolled up against its right edge",
+          [&](const Shot& s) { return s.Count(left, Dark) < shown.Count(left, Dark) / 4; });
+    MoveTo(where.Right() - 10, where.y + where.h / 2);
+    Await("the palette unrolled under the pointer",
+          [&](const Shot& s) { return s.Count(left, Dark) > shown.Count(left, Dark) / 2; });
+}
+
 // The symbols palette's New Symbol row starts editing a new definition: the exit button's
 // picture shows at the drawing's lower right, and a click on it ends the edit and takes it away.
 TEST_F(PalettesJourney, TheSymbolsPalettesNewRowShowsTheExitButtonThatEndsTheEdit) {

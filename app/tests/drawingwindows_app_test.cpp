@@ -6,14 +6,21 @@
 
 #include "display/windows/statuswin.h"
 #include "foundation/ui/menuids.h"
+#include "foundation/ui/prompt.h"
 #include "interaction/dialogs/delayermgr.h"
 #include "interaction/dialogs/desexplorer.h"
+#include "interaction/dialogs/equationsdlg.h"
+#include "interaction/dialogs/snapfiltersdlg.h"
 #include "interaction/selection/entsel.h"
+#include "interaction/ui/dialogc.h"
 #include "interaction/ui/instream.h"
+#include "interaction/ui/promptbar.h"
 #include "model/dialogs/layerdlgs.h"
 #include "model/dialogs/modeless.h"
 #include "model/entities/layers.h"
+#include "model/globals/inputslots.h"
 #include "model/solids/primitives.h"
+#include "model/views/viewlist.h"
 #include "platform/system/sys_filedialogs.h"
 #include "platform/ui/menubar.h"
 
@@ -23,6 +30,7 @@
 namespace {
 
 constexpr short kWindowMenu = 138, kTileItem = 25, kFirstDrawingItem = 27;
+constexpr short kHideAllItem = 24, kSnapFiltersItem = 14, kEquationsItem = 21, kMeshItem = 2;
 
 class DrawingWindows : public RunningApp {
 protected:
@@ -372,6 +380,107 @@ TEST_F(DrawingWindows, ACancelledQuitLeavesTheDrawingInFrontCurrent) {
         SYS_FileDialogResponder().saveChanges = [](FileNameSpec const&) {
             return static_cast<unsigned char>(2); // Don't save
         };
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// Window > Hide All Palettes takes the modeless palettes away with the tool palettes and brings
+// back exactly those that were up; a drawing chosen from the list brings them back too. The rows
+// of the palettes the command hid are greyed meanwhile; the others keep their state.
+TEST_F(DrawingWindows, HidingAllPalettesTakesTheModelessPalettesAlongAndBringsThemBack) {
+    auto shown = [](kvoDialog* d) { return d && d->GetSysObj() && d->IsVisible(); };
+    auto toolsShown = [] {
+        WindowRef w = SYS_WindowOfId(globals->FindSysWinId(kToolsSlot));
+        return w && w->visible;
+    };
+    auto rowEnabled = [](short item) {
+        kvoMenuItem* it = menuBar->Menu()->FindItem(unsigned(kWindowMenu) * 256 + unsigned(item));
+        return it && it->IsEnabled();
+    };
+    kvoDialog* snaps = nullptr;
+    kvoDialog* equations = nullptr;
+    CommandKey('n');
+    Step([&] {
+        instream_options(kWindowMenu, kSnapFiltersItem);
+        instream_options(kWindowMenu, kEquationsItem);
+        snaps = DLG_SnapFiltersPalette();
+        equations = DLG_EquationPalette();
+        ASSERT_TRUE(shown(snaps));
+        ASSERT_TRUE(shown(equations));
+        ASSERT_TRUE(toolsShown());
+        const bool meshRow = rowEnabled(kMeshItem);
+        instream_options(kWindowMenu, kHideAllItem);
+        EXPECT_FALSE(toolsShown());
+        EXPECT_FALSE(shown(snaps)) << "the snap filters went with the palettes";
+        EXPECT_FALSE(shown(equations)) << "the equations went with the palettes";
+        EXPECT_TRUE(snaps->IsManaged()) << "hidden, not closed";
+        EXPECT_FALSE(rowEnabled(kSnapFiltersItem));
+        EXPECT_FALSE(rowEnabled(kToolsSlot));
+        EXPECT_EQ(rowEnabled(kMeshItem), meshRow) << "a row the command leaves alone";
+        instream_options(kWindowMenu, kHideAllItem);
+        EXPECT_TRUE(toolsShown());
+        EXPECT_TRUE(shown(snaps));
+        EXPECT_TRUE(shown(equations));
+        EXPECT_TRUE(rowEnabled(kSnapFiltersItem));
+        EXPECT_TRUE(rowEnabled(kToolsSlot));
+        // Hidden once more, then a drawing chosen from the list shows the palettes' dialogs.
+        instream_options(kWindowMenu, kHideAllItem);
+        ASSERT_FALSE(shown(snaps));
+        instream_options(kWindowMenu, kFirstDrawingItem);
+        EXPECT_TRUE(shown(snaps));
+        EXPECT_TRUE(shown(equations));
+        instream_options(kWindowMenu, kHideAllItem);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// Redrawing every window puts the prompt back over a passing message and leaves the current
+// drawing window current.
+TEST_F(DrawingWindows, RedrawingEveryWindowRewritesThePromptAndKeepsTheCurrentWindow) {
+    CommandKey('n');
+    Step([this] {
+        const short current = CurrentId();
+        PROMPT_Message(1, 0, "Pick the first point");
+        PROMPT_Message(2, 0, "Passing");
+        WINDOW_DrawAllWindows(kDrawNormal);
+        EXPECT_EQ(promptState.kind, 5) << "the prompt written again";
+        EXPECT_EQ(std::string(Prompt->message), "Pick the first point");
+        EXPECT_EQ(CurrentId(), current);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// Tile leaves the prompt line clear, and the View menu's user views follow the drawing made
+// current from the Window menu.
+TEST_F(DrawingWindows, TilingClearsThePromptAndTheUserViewsFollowTheDrawingChosen) {
+    auto userViews = [] {
+        std::vector<std::string> names;
+        kvoMenu* menu = menuBar->Menu()->FindMenu(kShowViewMenu);
+        const SysMenu* record = menu ? SYS_MenuRecord(menu->Handle()) : nullptr;
+        if (record)
+            for (const SysMenuItem& it : record->items)
+                if (!it.separator) names.push_back(it.text);
+        return names;
+    };
+    Step([] {
+        VIEW_AddNewView(curDrawView->eyePt, curDrawView->refPt, curDrawView->upPt, VIEW_ID_USER,
+                        "Elevation");
+        VIEW_UpdateUserMenu();
+    });
+    CommandKey('n');
+    Step([&] {
+        EXPECT_TRUE(userViews().empty()) << "the new drawing has no user view";
+        PROMPT_Message(1, 0, "Pick the first point");
+        ASSERT_NE(std::string(Prompt->message), "");
+        instream_options(kWindowMenu, kTileItem);
+        EXPECT_EQ(std::string(Prompt->message), "") << "the prompt line is cleared";
+        instream_options(kWindowMenu, kFirstDrawingItem);
+        EXPECT_EQ(userViews(), std::vector<std::string>{"Elevation"});
+        instream_options(kWindowMenu, short(kFirstDrawingItem + 1));
+        EXPECT_TRUE(userViews().empty());
+        WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);
 }

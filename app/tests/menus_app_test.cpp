@@ -14,7 +14,6 @@
 #include "model/curves/line.h"
 #include "model/entities/entlistedit.h"
 #include "platform/system/sys_menus.h"
-#include "platform/ui/unbuilt.h"
 
 #include <cctype>
 #include <map>
@@ -115,11 +114,6 @@ TEST_F(MenuBarApp, EveryItemHasTextAndEveryItemThatCanBeChosenHasACommand) {
                         << ") does nothing";
             }
         }
-        // Every command that waits for its subsystem is shown disabled wherever it stands.
-        for (const Shown& e : Entries(menuBar)) {
-            const bool unbuilt = e.item ? MENU_IsUnbuilt(e.item->Cmd()) : e.sub->Unbuilt();
-            if (unbuilt) EXPECT_FALSE(e.platform->enabled) << e.where;
-        }
     };
     EXPECT_EQ(Run(), 0);
 }
@@ -141,18 +135,15 @@ TEST_F(MenuBarApp, NoTwoItemsShareACommandKey) {
     EXPECT_EQ(Run(), 0);
 }
 
-TEST_F(MenuBarApp, ItemsNotBuiltYetStayDisabledAndAPickOnOneRunsNothing) {
+TEST_F(MenuBarApp, AnItemDisabledByTheSelectionStaysDisabledAndAPickOnItRunsNothing) {
     Step([this] {
-        // A selection enables the selection commands; one that is not built yet stays
-        // disabled even when asked to be enabled.
-        LineClass* line = Line(Pt3D(0, 0, 0), Pt3D(2, 0, 0));
-        gSelect->SelectOne(line, 1, 1, 1);
+        // With nothing selected the commands on the selection are off.
+        Line(Pt3D(0, 0, 0), Pt3D(2, 0, 0));
+        gSelect->DeSelect(1);
         ENTLIST_SetMenus(1);
-        menuBar->EnableItem(130, 10, 1);
-        EXPECT_FALSE(EditItem(PositionOf(130, 10)).enabled) << "Chain Select";
-        EXPECT_TRUE(EditItem(PositionOf(130, 4)).enabled) << "Cut";
+        EXPECT_FALSE(EditItem(PositionOf(130, 13)).enabled) << "Change Direction";
         RecordCommands();
-        PickFromMenu(script, 137, PositionOf(137, 2)); // Verify > Angle
+        PickFromMenu(script, 130, PositionOf(130, 13));
     });
     Step([this] {
         EXPECT_NE(SYSMENU_OpenItemTop(1), 0) << "the menu stays open for a choice";

@@ -7,7 +7,6 @@
 #include "model/annotations/text.h"
 #include "model/curves/line.h"
 #include "platform/ui/menubar.h"
-#include "platform/ui/unbuilt.h"
 
 #include <string>
 #include <vector>
@@ -50,9 +49,7 @@ TEST_F(SelectionMenusApp, TheItemsThatWorkOnTheSelectionFollowIt) {
             SelectOnly(c.selected);
             EXPECT_EQ(Enabled(kEditMenu, 4), c.selection) << "Cut";
             EXPECT_EQ(Enabled(kEditMenu, 5), c.selection) << "Copy";
-            // The menu keeps a command it lists as unbuilt disabled whatever the selection.
-            const short wizard = MENU_IsUnbuilt(kLayoutMenu, 13) ? 0 : c.selection;
-            EXPECT_EQ(Enabled(kLayoutMenu, 13), wizard) << "Drawing Set Up Wizard";
+            EXPECT_EQ(Enabled(kLayoutMenu, 13), c.selection) << "Drawing Set Up Wizard";
             for (short item = 5; item <= 7; ++item)
                 EXPECT_EQ(Enabled(kTextMenu, item), c.texts) << "Text item " << item;
         }

@@ -8,12 +8,14 @@
 
 #include "foundation/ui/menuids.h"
 #include "interaction/dialogs/importexportdlg.h"
+#include "interaction/selection/entsel.h"
 #include "interaction/ui/instream.h"
 #include "interaction/ui/mbar.h"
 #include "interaction/views/lighttools.h"
 #include "model/curves/line.h"
 #include "model/entities/entlistedit.h"
 #include "model/entities/entlistextents.h"
+#include "model/globals/inputslots.h"
 #include "model/preferences/prefs.h"
 #include "model/undo/undo.h"
 #include "model/views/material.h"
@@ -113,6 +115,43 @@ TEST_F(Shell, StartsWithTheStripsAndAnUntitledDrawing) {
     EXPECT_EQ(Run(), 0);
     EXPECT_TRUE(started);
     EXPECT_TRUE(boxes.empty());
+}
+
+// Nothing is selected at start: the commands on the selection are off until something is.
+TEST_F(Shell, StartsWithTheSelectionCommandsOff) {
+    onStarted = [] {
+        for (short item : {13, 15, 17, 23}) {
+            SCOPED_TRACE(item);
+            kvoMenuItem* it = menuBar->Menu()->FindItem(130u * 256 + unsigned(item));
+            ASSERT_NE(it, nullptr);
+            EXPECT_FALSE(it->IsEnabled());
+        }
+    };
+    EXPECT_EQ(Run(), 0);
+}
+
+// The dispatcher after an Escape: a selection is let go first and the tool goes on; with
+// nothing selected the select tool takes over.
+TEST_F(Shell, EscapeLetsTheSelectionGoThenBringsBackTheSelectTool) {
+    PickTool(1);
+    Step([&] {
+        ASSERT_EQ(globals->m_menuItem, 1) << "the line tool";
+        LineClass* line = Line(Pt3D(0, 0, 0), Pt3D(2, 0, 0));
+        gSelect->SelectOne(line, 1, 1, 1);
+        // The tool's loop returns at once.
+        NewOption = 1;
+        globals->m_abortHit = 1;
+        Perform_Option(kToolsMenu, 1);
+        EXPECT_EQ(line->m_flags.selected, 0) << "the selection is let go";
+        EXPECT_EQ(globals->m_menuItem, 1) << "the line tool goes on";
+        EXPECT_NE(globals->m_abortHit, 0);
+        Perform_Option(kToolsMenu, 1);
+        EXPECT_EQ(globals->m_menuId, kToolsMenu);
+        EXPECT_EQ(globals->m_menuItem, 0) << "the select tool";
+        EXPECT_EQ(globals->m_abortHit, 0);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
 }
 
 TEST_F(Shell, SaveAsWritesTheDrawingAndOpenReadsItBack) {
@@ -267,6 +306,13 @@ TEST_F(Shell, AFailedAllocationIsToldOnceByTheNextPassOfTheMainLoop) {
     EXPECT_EQ(Run(), 0);
 }
 
+namespace {
+bool ToolsShown() {
+    WindowRef w = SYS_WindowOfId(globals->FindSysWinId(kToolsSlot));
+    return w && w->visible;
+}
+} // namespace
+
 TEST_F(Shell, ClosingTheLastDrawingLeavesTheSmallBarUntilNew) {
     Step([] { gResetDropper = 0; });
     CommandKey('w');
@@ -280,6 +326,7 @@ TEST_F(Shell, ClosingTheLastDrawingLeavesTheSmallBarUntilNew) {
         EXPECT_EQ(curview, nullptr);
         EXPECT_EQ(CurrentId(), -1);
         EXPECT_LT(globals->m_menuId, 0) << "the dispatcher idles";
+        EXPECT_FALSE(ToolsShown()) << "no tool palette without a drawing";
     });
     CommandKey('n'); // the small bar's New
     Step([this] {
@@ -287,6 +334,7 @@ TEST_F(Shell, ClosingTheLastDrawingLeavesTheSmallBarUntilNew) {
         EXPECT_TRUE(menuBar->Active());
         EXPECT_FALSE(menuBarSmall->Active());
         EXPECT_GT(globals->m_menuId, 0);
+        EXPECT_TRUE(ToolsShown()) << "the palettes come back with the drawing";
     });
     EXPECT_EQ(Run(), 0);
 }

@@ -164,9 +164,8 @@ TEST_F(SketchMode, ThePaletteEntersAndTheExitCornerLeavesThenUndoTakesTheSketchB
         RenderOptions.staticMode = 3;
         SmartCursor->ProjectToWorkPlane(0);
         SmartCursor->WorkPlaneOnly(0);
-        // The axis shown as at start-up, and the world axes drawn too.
+        // The axis shown.
         prefs->m_general->ShowAxis(1);
-        prefs->m_general->m_showAxis = 1;
         EXPECT_TRUE(AxisChecked());
         EXPECT_FALSE(gCPDimOutside);
         ASSERT_NE(Palette(), nullptr);
@@ -190,7 +189,6 @@ TEST_F(SketchMode, ThePaletteEntersAndTheExitCornerLeavesThenUndoTakesTheSketchB
         // The axis is off while sketching, and curves off the sketch plane fade.
         EXPECT_EQ(prefs->m_general->m_axisShown, 0);
         EXPECT_FALSE(AxisChecked());
-        EXPECT_EQ(prefs->m_general->m_showAxis, 0);
         EXPECT_TRUE(gCPDimOutside);
         EXPECT_TRUE(RowChecked(kPlanesMenu, 19));
     });
@@ -222,8 +220,7 @@ TEST_F(SketchMode, ThePaletteEntersAndTheExitCornerLeavesThenUndoTakesTheSketchB
         EXPECT_EQ(SmartCursor->WorkPlaneOnly(-1), 0);
         EXPECT_EQ(prefs->m_general->m_axisShown, 1) << "the axis comes back";
         EXPECT_TRUE(AxisChecked());
-        EXPECT_EQ(prefs->m_general->m_showAxis, 1);
-        prefs->m_general->m_showAxis = 0;
+        prefs->m_general->ShowAxis(0);
         EXPECT_FALSE(gCPDimOutside);
         EXPECT_FALSE(RowChecked(kPlanesMenu, 19));
         EXPECT_EQ(sketchData.savedUndo, nullptr);
@@ -323,9 +320,8 @@ TEST_F(SketchMode, ALineDrawnWhileSketchingKeepsTheSketchAndItsLayersWhenLeaving
     SolidClass* made = nullptr;
     LineClass* drawn = nullptr;
     Step([] {
-        // The axis as a run starts with the defaults: shown, the world axes not drawn.
+        // The axis shown.
         prefs->m_general->ShowAxis(1);
-        prefs->m_general->m_showAxis = 0;
         instream_options(kWindowMenu, kSketchSlot);
     });
     StartSketch();
@@ -351,7 +347,7 @@ TEST_F(SketchMode, ALineDrawnWhileSketchingKeepsTheSketchAndItsLayersWhenLeaving
         EXPECT_NE(layerlist->FindByNameUser("Sketch 1", 1, LAYER_NONE), LAYER_NONE);
         EXPECT_EQ(prefs->m_general->m_axisShown, 1) << "leaving puts the axis back on";
         EXPECT_TRUE(AxisChecked());
-        EXPECT_EQ(prefs->m_general->m_showAxis, 0);
+        prefs->m_general->ShowAxis(0);
         // The sketch's creation is the document's last command; its commands are gone.
         ASSERT_NE(undo->TopUndoCmd(), nullptr);
         EXPECT_STREQ(undo->TopUndoCmd()->Name(), "New Sketch");
@@ -498,6 +494,38 @@ TEST_F(SketchMode, ANewSketchShowsItsConstraintLayerOnlyWhileConstraintsAreShown
     }
     EXPECT_EQ(Run(), 0);
     DCM_ShowConstraints(kept);
+}
+
+} // namespace
+
+namespace {
+
+// File > New leaves sketch mode before the new drawing opens: the sketch stays in the drawing
+// it was made in.
+TEST_F(SketchMode, FileNewLeavesSketchModeFirst) {
+    SolidClass* made = nullptr;
+    Step([] {
+        prefs->m_general->ShowAxis(1);
+        instream_options(kWindowMenu, kSketchSlot);
+    });
+    StartSketch();
+    Step([&] {
+        ExpectInSketchMode(&made);
+        instream_options(kFileMenu, 1);
+    });
+    Step([] {
+        EXPECT_EQ(sketchData.active, 0);
+        EXPECT_EQ(globals->m_sketchMode, 0);
+        EXPECT_EQ(DrawingTitles().size(), 2u);
+        EXPECT_EQ(globals->m_menuItem, 0) << "the select tool in the new drawing";
+        prefs->m_general->ShowAxis(0);
+        for (short s = 0; s < WINDOW_Count(); ++s)
+            if (kvoWindowClass* w = WINDOW_AtSlot(s); w && w->kind == kWinDrawing) {
+                WINDOW_SetCurrentWindow(w->id, 0);
+                WINDOW_SetFileChanged(0);
+            }
+    });
+    EXPECT_EQ(Run(), 0);
 }
 
 } // namespace

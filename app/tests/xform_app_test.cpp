@@ -224,6 +224,10 @@ TEST_F(XFormApp, ThreePointRotationPromptsEachPointAndTakesAnAngleTypedAfterTheC
         script.PostKeyDown(27, 0, 0);
         script.PostKeyUp(27, 0, 0);
     });
+    // The Escape that ended the tool let the selection go: the line is selected again.
+    Step([] {
+        if (gSelect) gSelect->SelectAll(0, 0);
+    });
     PickTransform(1);
     Step([&] { ClickLocal(300, 300); });
     Step([&] {

@@ -5,6 +5,8 @@
 #include "foundation/base/entedithooks.h"
 #include "foundation/base/selectmaskhook.h"
 #include "foundation/strings/istring.h"
+#include "foundation/ui/menuids.h"
+#include "model/annotations/textfontmenu.h"
 #include "model/annotations/varequation.h"
 #include "model/annotations/varrelations.h"
 #include "model/dialogs/deobjects.h"
@@ -14,11 +16,13 @@
 #include "model/entities/entlist.h"
 #include "model/entities/entlistextents.h"
 #include "model/entities/entselect.h"
+#include "model/entities/entutil.h"
 #include "model/entities/layers.h"
 #include "model/globals/globals.h"
 #include "model/globals/inputslots.h"
 #include "model/preferences/prefs.h"
 #include "model/undo/undo.h"
+#include "model/views/viewlist.h"
 #include "platform/dialogs/msgbox.h"
 #include "platform/system/sys_appstate.h"
 #include "platform/system/sys_screen.h"
@@ -264,6 +268,11 @@ void kvoDrawWindowClass::UpdateGlobalPtrs(short activate) {
     // once: a row of the drawing left would act on the wrong drawing.
     if (!wasCurrent || otherDocument) {
         if (WINDOW_drawingsNamedHook) WINDOW_drawingsNamedHook();
+        // The menus that list what the drawing holds: its user views and the fonts it uses.
+        VIEW_UpdateUserMenu();
+        ENTU_UpdateUsedFonts();
+        TEXT_UpdateFontMenu(kTextFontMenu);
+        TEXT_UpdateFontMenu(kDimFontMenu);
         DEDLG_Update();
         DLG_EquationUpdate(1);
         WINDOW_DrawPopups();
@@ -422,6 +431,7 @@ short WINDOW_AddDrawing(short startup) {
     if (StatusWindowId > 0) SYS_SetCurrentWindow(StatusWindowId, 2);
     SYS_SetCurrentWindow(id, 2);
     WINDOW_DrawName(id);
+    if (WINDOW_drawingsOpenHook) WINDOW_drawingsOpenHook(true);
     window->Update();
     return 1;
 }
@@ -520,6 +530,7 @@ void WINDOW_CloseWindow(short id) {
         globals->m_pageProps = nullptr;
     }
     WINDOW_SetCurrentSettings(nullptr);
+    if (WINDOW_drawingsOpenHook) WINDOW_drawingsOpenHook(false);
     if (!Quitting) SwitchBars(false);
     // Nothing lists the closed drawing's layers, objects or name any more.
     if (WINDOW_drawingsNamedHook) WINDOW_drawingsNamedHook();

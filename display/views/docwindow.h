@@ -33,6 +33,10 @@ inline void (*WINDOW_viewShownHook)() = nullptr;
 // window became current: the Window menu's list of drawings (above the window layer) follows.
 inline void (*WINDOW_drawingsNamedHook)() = nullptr;
 
+// Told when the last drawing window has closed (false) and when a drawing window opens (true):
+// the palettes and the modeless dialogs (above the window layer) go while no drawing is open.
+inline void (*WINDOW_drawingsOpenHook)(bool open) = nullptr;
+
 // A drawing window (kind 1) and its document: the entity list, the undo list, the layers, the
 // equation variables, the changed flag, its views with the current one and its work plane, its
 // file record and its page settings. While the window's document is the current one it lives in the

@@ -434,7 +434,7 @@ long RND_3DLib(short mode) {
     if (!SYS_3DRepaint(1, VIEW_Camera(view), mode)) return collected;
     globals->m_draw3D = 1;
     if (cp) cp->cp_display(1);
-    if (prefs && prefs->m_general && prefs->m_general->m_showAxis) VIEW_DrawAxis(*view, 1);
+    if (prefs && prefs->m_general && prefs->m_general->m_axisShown) VIEW_DrawAxis(*view, 1);
     if (prefs && prefs->m_general && prefs->m_general->m_triadShown) view->DrawTriad(0, 0, 0);
     if (globals->m_pageProps && globals->m_pageProps->showPageBreaks) VIEW_DrawBorder(*view, 1);
     RND_Facets(list, &facets, mode);

@@ -106,7 +106,7 @@ void DecorationsExtents(ViewClass* v, Pt3D* lo, Pt3D* hi) {
         GrowBy(v, o + Pt3D(0, length, 0), lo, hi);
         GrowBy(v, o + Pt3D(length, 0, 0), lo, hi);
     };
-    if (prefs->m_general && prefs->m_general->m_showAxis) axes(Pt3D(0, 0, 0));
+    if (prefs->m_general && prefs->m_general->m_axisShown) axes(Pt3D(0, 0, 0));
     if (cp && cp->DisplayCP()) axes(cp->CurLoc());
 }
 
@@ -535,7 +535,7 @@ short View_Repaint3DGeometry(ViewClass* view, short mode, EntListClass*) {
     SYS_3DSetRenderMethod(1);
     if (cp) cp->cp_display(1);
     if (view) {
-        if (prefs && prefs->m_general && prefs->m_general->m_showAxis) VIEW_DrawAxis(*view, 1);
+        if (prefs && prefs->m_general && prefs->m_general->m_axisShown) VIEW_DrawAxis(*view, 1);
         if (globals->m_pageProps && globals->m_pageProps->showPageBreaks) VIEW_DrawBorder(*view, 1);
     }
     SYS_3DSetRenderMethod(mode);
@@ -647,7 +647,7 @@ void OldRepaint(ViewClass* view, short mode, short clear) {
     ViewClass* saved = curview;
     if (curDrawView) curview = curDrawView;
     if (clear) WINDOW_ClearAndDrawBorder();
-    if (prefs && prefs->m_general && prefs->m_general->m_showAxis) VIEW_DrawAxis(*view, 1);
+    if (prefs && prefs->m_general && prefs->m_general->m_axisShown) VIEW_DrawAxis(*view, 1);
     if (globals->m_pageProps && globals->m_pageProps->showPageBreaks) VIEW_DrawBorder(*view, 1);
     switch (mode) {
     case 2:

@@ -1,5 +1,6 @@
 #include "display/windows/window.h"
 
+#include "foundation/ui/prompt.h"
 #include "platform/dialogs/msgbox.h"
 #include "platform/system/sys_screen.h"
 #include "platform/ui/menubar.h"
@@ -138,9 +139,17 @@ void WINDOW_GetDrawLimits(short window, short* left, short* top, short* right, s
 }
 
 void WINDOW_DrawAllWindows(short includeDrawings) {
+    const SysAppStateRefs* state = SYS_AppState();
+    const short current = state ? *state->curWindow : -1;
     for (short s = 0; s < gWinCount; ++s) {
         kvoWindowClass* w = gWindows[s];
         if (!w || (w->kind == kWinDrawing && !includeDrawings)) continue;
         w->Update();
     }
+    // The modeless dialogs are left as they are: what hid them (all palettes hidden, a window
+    // printed, a render into a window) shows them again itself.
+    if (state) *state->curWindow = current;
+    if (current >= 0) WINDOW_SetCurrentWindow(current, 0);
+    PROMPT_UpdateLocation(2, 0, 0);
+    PROMPT_Message(5, 0, nullptr);
 }

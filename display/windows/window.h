@@ -60,6 +60,20 @@ inline void WINDOW_Resume() {
 // and the collapsing of floating windows: the palette layer stands above this table and
 // installs them at start-up; nothing happens before.
 inline void (*WINDOW_checkCollapseHook)(short id) = nullptr;
+
+class SysToolkitControl;
+
+// The flip-and-collapse pop-up's state for a window (dialog null) or a dialog (window id 0).
+struct DoFlipMenuData {
+    short flipAllowed = 0;
+    short flipped2 = 0, flipped3 = 0;
+    short collapseTop = 0, collapseRight = 0, collapseBottom = 0, collapseLeft = 0;
+    const SysToolkitControl* dialog = nullptr;
+    short windowId = 0;
+};
+// The same pop-up over a dialog, which applies the chosen collapse itself: the chosen item (its
+// flag inverted in data), 0 or less for none; installed with the palette commands.
+inline short (*WINDOW_dialogFlipHook)(DoFlipMenuData& data, short x, short y) = nullptr;
 inline short WINDOW_DoFlip(short id, short h, short v) {
     return WINDOW_paletteFlipHook ? WINDOW_paletteFlipHook(id, h, v) : -1;
 }

@@ -35,6 +35,7 @@ enum MenuId : short {
     kDimColorMenu = 175,
     kDimLinearMenu = 176,
     kDimLinearToleranceMenu = 177,
+    // The Dimension menu's font list.
     kDimFontMenu = 178,
     kDimTextSizeMenu = 179,
     kDimTextStyleMenu = 180,

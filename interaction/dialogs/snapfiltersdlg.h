@@ -17,6 +17,8 @@ public:
     kvoDraftAsstFiltersDlgC(unsigned parent, unsigned flags);
     ~kvoDraftAsstFiltersDlgC() override;
     short DispatchEvent(unsigned id, kvoEvent& event) override;
+    // The column of boxes keeps its size whatever a layout override file says.
+    bool SizedByDefinition() const override { return false; }
     // Sets every box from the snap engine.
     void Update();
 };

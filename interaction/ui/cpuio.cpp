@@ -385,7 +385,6 @@ bool DefineFrame(short cmd, Frame& f, short* result) {
     }
     case 117:
         if (prefs) prefs->m_grid->ToggleShowGrid();
-        if (menuBar) menuBar->CheckItem(kPlanesMenu, 117, prefs && prefs->m_grid->showGrid);
         if (curview) curview->Change(1);
         break;
     default:

@@ -73,6 +73,9 @@ public:
     virtual short DispatchEvent(unsigned id, kvoEvent& event);
     virtual short DumpDialogDef();
     virtual short ApplyDialogDef();
+    // Whether a layout override file's "WdHt" may size the dialog; a dialog whose size is its
+    // own answers false.
+    virtual bool SizedByDefinition() const { return true; }
 
     // The one entry of every event of a dialog's window and controls.
     static short SysDispatchEvent(kvoDialog* dialog, unsigned id, kvoEvent& event);

@@ -247,7 +247,7 @@ public:
             client.bottom = static_cast<short>(client.top + h);
             SYS_ClientToFrame(m_dialog->GetSysObj(), client, &frame);
             m_dialog->SetBounds(frame, 1, 0);
-        } else if (m_ini->GetPoint("Dialog", "WdHt", &w, &h)) {
+        } else if (m_ini->GetPoint("Dialog", "WdHt", &w, &h) && m_dialog->SizedByDefinition()) {
             m_dialog->SetSize(kvoPoint(w, h));
         }
         m_dialog->GetBounds(frame, 0);

@@ -376,7 +376,30 @@ short kvoDialog::UnCollapse() {
 }
 
 void kvoDialog::OpenFlipMenu(kvoEvent& event) {
-    // The palette flip menu belongs to the window layer, which shows nothing yet.
-    WINDOW_DoFlip(-1, event.m_pos.x, event.m_pos.y);
     event.SetHandled();
+    if (!WINDOW_dialogFlipHook) return;
+    // A dialog is not flipped, only collapsed toward the edge chosen.
+    DoFlipMenuData data;
+    data.flipAllowed = 0;
+    data.collapseTop = m_tbMode == 'T';
+    data.collapseRight = m_lrMode == 'R';
+    data.collapseBottom = m_tbMode == 'B';
+    data.collapseLeft = m_lrMode == 'L';
+    data.dialog = this;
+    switch (WINDOW_dialogFlipHook(data, event.m_pos.x, event.m_pos.y)) {
+    case 4:
+        m_tbMode = data.collapseTop ? 'T' : 0;
+        break;
+    case 5:
+        m_lrMode = data.collapseRight ? 'R' : 0;
+        break;
+    case 6:
+        m_tbMode = data.collapseBottom ? 'B' : 0;
+        break;
+    case 7:
+        m_lrMode = data.collapseLeft ? 'L' : 0;
+        break;
+    default:
+        break;
+    }
 }

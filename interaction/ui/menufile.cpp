@@ -7,11 +7,14 @@
 #include "foundation/geometry/mathu.h"
 #include "foundation/strings/istring.h"
 #include "foundation/strings/stringids.h"
+#include "foundation/ui/menuids.h"
 #include "interaction/dialogs/drawsizedlg.h"
 #include "interaction/filemgr/fileopen.h"
 #include "interaction/filemgr/filesave.h"
 #include "interaction/ui/mbar.h"
 #include "interaction/ui/menuhelp.h"
+#include "interaction/ui/popup.h"
+#include "model/annotations/dcmuio.h"
 #include "model/entities/entlist.h"
 #include "model/entities/linkmgr.h"
 #include "model/filemgr/initable.h"
@@ -189,16 +192,15 @@ void LoadStartupFile() {
 void menu_File(short item) {
     switch (item) {
     case 1:
+        DCMUIO_LeaveSketch();
         if (WINDOW_AddDrawing(0)) {
             LoadStartupFile();
             WINDOW_SetFileChanged(0);
-            if (globals) {
-                globals->m_menuId = 100;
-                globals->m_menuItem = 0;
-            }
+            POPUP_SetMenuItem(kToolsMenu, 0);
         }
         break;
     case 2:
+        DCMUIO_LeaveSketch();
         FILE_Read(101);
         break;
     case 4:
@@ -245,6 +247,7 @@ void menu_File(short item) {
     case 22:
         if (globals) globals->m_closeRequest = 2;
         NewOption = 1;
+        DCMUIO_LeaveSketch();
         break;
     case 101:
         FILE_Convert();

@@ -28,6 +28,7 @@
 #include "platform/system/sys_windows.h"
 #include "platform/system/sys_winmgr.h"
 #include "platform/ui/kvorect.h"
+#include "platform/views/renderoptions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -116,9 +117,10 @@ RGB8 SkinBorder() {
     return IsSkinEnabled(kSkinAny) ? GetToolBarProps().borderColor : RGB8(117, 117, 143);
 }
 
+// The display's colour mode: 1 on a one-bit screen, where a selection is inverted; 2 on a
+// colour screen, where it is drawn as a pressed button.
 short ShadeColorMode() {
-    // Monochrome selection (inverting) is what the palettes use on this screen.
-    return 0;
+    return RenderOptionsExist && RenderOptions.pixelDepth == 1 ? 1 : 2;
 }
 
 } // namespace

@@ -7,7 +7,9 @@
 #include "foundation/base/strutil.h"
 #include "foundation/strings/istring.h"
 #include "foundation/strings/stringids.h"
+#include "interaction/ui/skindb.h"
 #include "model/entities/layers.h"
+#include "model/preferences/skinprefs.h"
 #include "platform/system/sys_cursor.h"
 #include "platform/system/sys_draw2d.h"
 #include "platform/system/sys_fonts.h"
@@ -669,9 +671,20 @@ short kvoTreeItem::_OnDrawIcon(short phase, const kvoRect& cell) const {
     if (!opened) return 0;
     const long id = m_subTree && m_open ? opened : closed;
     G2D_setRGBcolor(RGB8(0, 0, 0));
-    // Skinned pictures are not built yet: the picture of the id is drawn as it is.
-    G2D_drawpicture(18, cell.left, cell.top, cell.right, cell.bottom, static_cast<int32_t>(-id),
-                    false);
+    // A skinned icon is made once and drawn a little wider than the cell; without the skin, or
+    // when its picture cannot be drawn, the plain picture.
+    bool skinned = false;
+    if (IsSkinEnabled(kSkinDesignExplorer)) {
+        if (!G2D_IsPictureSkinCreated(id, kSkinDesignExplorer))
+            CreateSkinPicture(id, kSkinDesignExplorer, 4, -1, -1, 3);
+        skinned = G2D_drawpictureSkin(static_cast<short>(cell.left - 3), cell.top,
+                                      static_cast<short>(cell.right + 4),
+                                      static_cast<short>(cell.bottom + 1), id, kSkinDesignExplorer,
+                                      false) != 0;
+    }
+    if (!skinned)
+        G2D_drawpicture(18, cell.left, cell.top, cell.right, cell.bottom, static_cast<int32_t>(-id),
+                        false);
     G2D_pendrawmode(1, 1, 1);
     switch (m_drawOption) {
     case 2:

@@ -5,11 +5,18 @@
 #include "display/views/docwindow.h"
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
+#include "foundation/ui/menuids.h"
+#include "interaction/ui/dialogc.h"
 #include "interaction/ui/popup.h"
+#include "interaction/ui/promptbar.h"
+#include "model/annotations/textfontmenu.h"
 #include "model/dialogs/modeless.h"
+#include "model/entities/entutil.h"
 #include "model/filemgr/initable.h"
 #include "model/globals/globals.h"
 #include "model/globals/inputslots.h"
+#include "model/views/viewlist.h"
+#include "platform/system/sys_controls.h"
 #include "platform/system/sys_screen.h"
 #include "platform/system/sys_system.h"
 #include "platform/system/sys_windows.h"
@@ -24,7 +31,6 @@
 
 namespace {
 
-constexpr short kWindowMenu = 138;
 constexpr unsigned kTileCommand = 138 * 256 + 25;
 constexpr unsigned kFirstListCommand = 35355;
 
@@ -115,6 +121,26 @@ short FlipPalette(short id, short x, short y) {
     return item;
 }
 
+// No drawing open: the palettes (their shown state kept), the dialogs and the explorer go; a
+// drawing again brings them back, and a hide-all is over.
+void DrawingsOpen(bool open) {
+    if (!globals) return;
+    if (!open) {
+        DLG_EntEditUpdate(0);
+        POPUP_Display(-1, -1, -1, 7);
+        DLGC_ShowActiveDialogs(0);
+        SYS_ShowNonModals(0);
+        const short explorer = globals->FindSysWinId(kExplorerSlot);
+        if (explorer > 0) WINDOW_SetCurrentWindow(explorer, 4);
+        return;
+    }
+    globals->m_inputWinShown[kPalettesHiddenSlot - 1] = 0;
+    CheckWindowItem(kPalettesHiddenSlot, 0);
+    WINDOW_EnablePaletteItems();
+    POPUP_Display(kToolsMenu, -1, -1, 5);
+    DLGC_ShowActiveDialogs(1);
+}
+
 void CheckCollapse(short id) {
     if (!globals) return;
     // The collapsible dialogs are collapsed by the dialog layer itself.
@@ -132,10 +158,12 @@ void CheckCollapse(short id) {
 
 void WINDOW_InstallPaletteCommands() {
     WINDOW_paletteFlipHook = &FlipPalette;
+    WINDOW_dialogFlipHook = &WINDOW_DoFlip;
     WINDOW_checkCollapseHook = &CheckCollapse;
     // The list of drawings follows a save's new name and the drawing made current at once,
     // also while a tool runs.
     WINDOW_drawingsNamedHook = &window_UpdateMenuItems;
+    WINDOW_drawingsOpenHook = &DrawingsOpen;
 }
 
 // ---- Placement
@@ -287,6 +315,19 @@ void WINDOW_EnablePaletteItems() {
     EnableWindowItem(123, hidden ? 0 : 1);
 }
 
+namespace {
+
+// The rows that hiding every palette switches off, and showing them again back on; a row whose
+// palette or window is not built stays off.
+constexpr short kHideAllRows[] = {1, 3, 4, 5, 8, 9, 13, 14, 22, 21, 15, 16, 17, 18, 19, 123};
+
+void EnableHideAllRows(bool on) {
+    for (short item : kHideAllRows)
+        EnableWindowItem(item, on && WINDOW_MenuRowBuilt(item) ? 1 : 0);
+}
+
+} // namespace
+
 void ToggleWindowOnOff(short item) {
     if (!globals || item < 1 || item > GLOBAL_INPUT_WINDOWS) return;
     const short on = globals->m_inputWinShown[item - 1] ? 0 : 1;
@@ -339,14 +380,17 @@ void menu_Window(short item) {
         CheckWindowItem(kPalettesHiddenSlot, hidden);
         if (!hidden) {
             WINDOW_DrawAllWindows(kDrawNormal);
+            // The palettes that were shown before come back with the dialogs left up.
             POPUP_Display(100, -1, -1, 5);
+            DLGC_ShowActiveDialogs(1);
         } else {
             POPUP_Display(-1, -1, -1, 7);
+            DLGC_ShowActiveDialogs(0);
+            SYS_ShowNonModals(0);
             const short explorer = globals->FindSysWinId(kExplorerSlot);
             if (explorer > 0) WINDOW_SetCurrentWindow(explorer, 4);
         }
-        // Rows whose palette or window is not built stay disabled when the palettes return.
-        WINDOW_EnablePaletteItems();
+        EnableHideAllRows(!hidden);
         break;
     }
     case 25:
@@ -414,6 +458,7 @@ void WINDOW_UpdateMenuItems(short item) {
     chosen->UpdateGlobalPtrs(1);
     WINDOW_DrawAllWindows(kDrawNormal);
     CheckWindowItem(item, 1);
+    DLGC_ShowActiveDialogs(1);
 }
 
 void OrganizePalettes() {
@@ -523,5 +568,11 @@ void WINDOW_Tile() {
         break;
     }
     if (globals) globals->m_extentsStale = 1;
+    PROMPT_UpdateWindowSizes();
     WINDOW_PutPalettesFront(w[0]);
+    if (Prompt) {
+        Prompt->Draw();
+        PROMPT_DrawLocationInfo();
+        Prompt->Message(1, "");
+    }
 }

@@ -5,17 +5,7 @@
 
 #include "display/windows/window.h"
 
-class SysToolkitControl;
 struct kvoRect;
-
-// The flip-and-collapse pop-up's state for a window (dialog null) or a dialog (window id 0).
-struct DoFlipMenuData {
-    short flipAllowed = 0;
-    short flipped2 = 0, flipped3 = 0;
-    short collapseTop = 0, collapseRight = 0, collapseBottom = 0, collapseLeft = 0;
-    const SysToolkitControl* dialog = nullptr;
-    short windowId = 0;
-};
 
 // The chosen item of the pop-up for tests and the journal: runs instead of the menu when set.
 using WINDOW_FlipChooser = short (*)(const DoFlipMenuData& data);

@@ -79,6 +79,11 @@ inline void (*DCM_menuHook)() = nullptr;
 inline void DCM_menu() {
     if (DCM_menuHook) DCM_menuHook();
 }
+// Leaves sketch mode when it is on (File > New, Open and Quit); the shell installs it.
+inline short (*DCMUIO_disableSketchHook)() = nullptr;
+inline void DCMUIO_LeaveSketch() {
+    if (DCMUIO_disableSketchHook) DCMUIO_disableSketchHook();
+}
 // Enters sketch mode on the sketch an entity is or belongs to: 1, or 0 when it has none. Sketch
 // mode lives above this layer; the shell installs it.
 inline short (*DCM_editSketchHook)(EntData* e) = nullptr;

@@ -40,8 +40,7 @@ public:
     // Set aside on entering, restored on leaving; Reset leaves them.
     short savedWorkPlaneOnly = 0;
     short savedProjection = 0;
-    short savedShowAxis = 0;  // the axis shown, with its View menu check
-    short savedWorldAxes = 0; // the world axes drawn in the views
+    short savedShowAxis = 0; // the axis shown, with its View menu check
     unsigned short savedWorkLayer = 0;
     kvoList visibleLayers; // layer ids visible before sketch mode
     short keepVisibility = 1;

@@ -155,6 +155,8 @@ public:
     short m_pasteX = -1, m_pasteY = -1;
     unsigned char m_interruptOn = 1;
     unsigned char m_strokesOn = 1;
+    // Speech on: this system has no speech, so the switch only says what was asked.
+    unsigned char m_speech = 0;
     Pt3D m_extMin;
     Pt3D m_extMax;
     unsigned char m_extValid = 0;

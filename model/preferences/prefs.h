@@ -161,7 +161,6 @@ public:
     short m_triadOnStartup = 1;      // "TriadOnStartup"
     short m_aerospaceViewDefs = 1;   // "AerospaceViewDefs": front and side planes swap
     double m_nudgeDistance = 0.0;    // "NudgeDistance", inches; 0 turns nudging off
-    short m_showAxis = 0;            // the world axes are drawn in every view
     short m_axisShown = 1;           // the axis is drawn and snapped to now
     short m_triadShown = 1;          // the triad is shown now
 

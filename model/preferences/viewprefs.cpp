@@ -10,6 +10,7 @@
 #include "model/preferences/prefs.h"
 #include "platform/system/sys_draw3d.h"
 #include "platform/system/sys_menus.h"
+#include "platform/ui/menubar.h"
 
 #include <algorithm>
 #include <cctype>
@@ -23,7 +24,8 @@ const char kGrid[] = "Grid";
 const char kCopying[] = "Copying";
 const char kSelect[] = "Select";
 
-constexpr short kPlanesMenu = 133, kGridItem = 117;
+// View > Show Grid.
+constexpr short kViewMenu = 132, kGridItem = 117;
 constexpr short kTexturesFolder = 12;
 
 // Whether two doubles differ; a value that is not a number always counts as changed.
@@ -269,7 +271,7 @@ short kvoGridPrefsGroup::ToggleShowGrid() {
 short kvoGridPrefsGroup::ShowGrid(short on) {
     const short previous = QryShowGrid();
     showGrid = on != 0;
-    SYS_CheckMenuItem(SYS_MenuOfId(kPlanesMenu), kGridItem, QryShowGrid());
+    if (menuBar) menuBar->CheckItem(kViewMenu, kGridItem, QryShowGrid());
     return previous;
 }
 

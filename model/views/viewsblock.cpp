@@ -102,6 +102,8 @@ short VIEW_ReadViews(long file, char mode, short apply) {
                             curDrawView->SMaxY);
         viewlist->Add(std::move(v));
     }
+    // The View menu lists the views just read, not those of the drawing current before.
+    VIEW_UpdateUserMenu();
     if (apply && curDrawView) {
         last->SetWinLimits(curDrawView->SMinX, curDrawView->SMinY, curDrawView->SMaxX,
                            curDrawView->SMaxY);

@@ -9,7 +9,6 @@
 #include "platform/system/sys_menus.h"
 #include "platform/system/sys_toolkit.h"
 #include "platform/system/sys_windows.h"
-#include "platform/ui/unbuilt.h"
 
 #include <cstring>
 #include <string>
@@ -117,8 +116,7 @@ public:
     kvoMenu& operator=(const kvoMenu&) = delete;
 
     // Each add records the entry only when the platform appended it, so records and platform
-    // positions stay in step (a full menu refuses with 0). A command not built yet comes
-    // disabled.
+    // positions stay in step (a full menu refuses with 0).
     short AddItem(kvoMenuItem* item) {
         if (!item) return 0;
         char mods = 0;
@@ -126,7 +124,6 @@ public:
         const short added = Append(1, item, nullptr, [&] {
             return SYS_AddMenuItem(m_handle, item->Cmd(), item->Label() ? item->Label() : "", key);
         });
-        if (added && MENU_IsUnbuilt(item->Cmd())) item->SetEnabled(0);
         return added;
     }
     short AddItem(kvoBitmapItem* item) {
@@ -135,7 +132,6 @@ public:
             return SYS_AddBitmapMenuItem(m_handle, item->Cmd(),
                                          static_cast<short>(item->BmpHandle()));
         });
-        if (added && MENU_IsUnbuilt(item->Cmd())) item->SetEnabled(0);
         return added;
     }
     short AddSeparatorItem() {
@@ -147,7 +143,6 @@ public:
         const short added = Append(4, nullptr, sub, [&] {
             return SYS_AddSubMenu(m_handle, sub->m_handle, sub->m_cmd, sub->m_label.c_str());
         });
-        if (added && sub->Unbuilt()) SetEnabled(IndexOf(sub), 0);
         return added;
     }
 
@@ -221,15 +216,8 @@ public:
         return 1;
     }
     short SetEnabled(int position, short on) {
-        // A sub-menu's entry follows its maintainer; the items in it keep their own state.
-        if (on && position >= 1 && position <= static_cast<int>(m_entries.size())) {
-            const Entry& e = m_entries[static_cast<size_t>(position - 1)];
-            if (e.kind != 4 && MENU_IsUnbuilt(e.item->Cmd())) on = 0;
-        }
         return SYS_EnableMenuItem(m_handle, static_cast<unsigned>(position), on);
     }
-    // Whether this whole menu waits for its subsystem.
-    bool Unbuilt() const { return !m_isRoot && MENU_IsUnbuilt(static_cast<short>(m_cmd >> 8), 0); }
     short SetChecked(int position, short on) {
         return SYS_CheckMenuItem(m_handle, static_cast<unsigned>(position), on);
     }
@@ -300,7 +288,6 @@ inline kvoMenuItem::kvoMenuItem(kvoMenu* sub, unsigned command)
 }
 
 inline void kvoMenuItem::SetEnabled(short on) {
-    if (on && MENU_IsUnbuilt(m_cmd)) on = 0;
     if (m_menu) {
         const int pos = m_menu->IndexOf(this);
         if (pos > 0) SYS_EnableMenuItem(m_menu->Handle(), static_cast<unsigned>(pos), on);

@@ -70,6 +70,8 @@ protected:
         WINDOW_Init();
         PREFS_Init();
         prefs->m_color->m_enableGradient = 0;
+        // The pictures are judged without the world axes at the origin.
+        prefs->m_general->m_axisShown = 0;
         rgbTable = new RGBTableClass;
         app_ = std::make_unique<GlobalClass>();
         globals = app_.get();

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 namespace {
@@ -111,4 +112,38 @@ TEST_F(Overrides, ADumpWritesEveryControlAndReplacesOnlyWhenAllowed) {
     d.DumpDialogDef();
     EXPECT_EQ(asked, 1) << "replacing asks first";
     d.Unmanage();
+}
+
+namespace {
+
+// A dialog that keeps its own size.
+class Fixed : public Laid {
+public:
+    explicit Fixed(const char* ini) : Laid(ini) {}
+    bool SizedByDefinition() const override { return false; }
+};
+
+} // namespace
+
+// "WdHt" sizes a dialog that lets it, and leaves one whose size is its own as it was.
+TEST_F(Overrides, WdHtSizesOnlyADialogThatLetsIt) {
+    Write("OvW", "[Dialog]\r\nWdHt=350,260\r\n");
+    struct Case {
+        const char* name;
+        bool sized;
+    };
+    for (const Case& c : {Case{"sized", true}, Case{"fixed", false}}) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<kvoDialog> d(c.sized ? static_cast<kvoDialog*>(new Laid("OvW"))
+                                             : static_cast<kvoDialog*>(new Fixed("OvW")));
+        kvoRect before, after;
+        d->GetBounds(before, 0);
+        d->Manage();
+        d->GetBounds(after, 0);
+        if (c.sized)
+            EXPECT_NE(after.right - after.left, before.right - before.left);
+        else
+            EXPECT_EQ(after, before);
+        d->Unmanage();
+    }
 }

@@ -2,6 +2,7 @@
 // settings file, size limits, edge snapping, collapsing, placing against the screen.
 
 #include "foundation/inicache/iniutils.h"
+#include "interaction/ui/kvoevent.h"
 #include "interaction/ui/testing/dialog_fixture.h"
 #include "model/filemgr/initable.h"
 #include "model/preferences/prefs.h"
@@ -203,4 +204,45 @@ TEST_F(Placement, ThePlatformCollapsesEveryPaletteButTheOneItSpares) {
     EXPECT_FALSE(a.IsCollapsed());
     a.Unmanage();
     b.Unmanage();
+}
+
+// A control-click on a modeless palette's edge opens the flip menu with its flips disabled and
+// its collapse rows checked as the palette's modes are; the row chosen switches that mode.
+TEST_F(Placement, TheFlipMenuOnAPalettesEdgeSwitchesItsCollapseModes) {
+    static DoFlipMenuData seen;
+    static short choose = 0;
+    WINDOW_dialogFlipHook = [](DoFlipMenuData& data, short, short) -> short {
+        seen = data;
+        if (choose == 5) data.collapseRight = !data.collapseRight;
+        if (choose == 6) data.collapseBottom = !data.collapseBottom;
+        return choose;
+    };
+    Palette p("", "Flip");
+    p.Manage();
+    p.SetCollapseModes('L', 'T');
+    struct Case {
+        short row;
+        char lr, tb;
+    };
+    const Case cases[] = {{5, 'R', 'T'}, {6, 'R', 'B'}, {5, 0, 'B'}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        const char lr = p.LRCollapseMode(), tb = p.TBCollapseMode();
+        choose = c.row;
+        kvoEvent click(2, 0, nullptr);
+        click.m_metaFlags = kvoEvtOnEdge | kvoEvtRightDown;
+        click.m_fromSysObj = p.GetSysObj();
+        kvoDialog::SysDispatchEvent(&p, p.GetId(), click);
+        EXPECT_TRUE(click.IsHandled());
+        EXPECT_EQ(seen.flipAllowed, 0) << "a dialog is not flipped";
+        EXPECT_EQ(seen.dialog, &p);
+        EXPECT_EQ(seen.collapseLeft, lr == 'L');
+        EXPECT_EQ(seen.collapseRight, lr == 'R');
+        EXPECT_EQ(seen.collapseTop, tb == 'T');
+        EXPECT_EQ(seen.collapseBottom, tb == 'B');
+        EXPECT_EQ(p.LRCollapseMode(), c.lr);
+        EXPECT_EQ(p.TBCollapseMode(), c.tb);
+    }
+    p.Unmanage();
+    WINDOW_dialogFlipHook = nullptr;
 }

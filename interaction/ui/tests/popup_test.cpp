@@ -4,6 +4,7 @@
 #include "model/preferences/skinprefs.h"
 #include "platform/system/sys_images.h"
 #include "platform/ui/kvorect.h"
+#include "platform/views/renderoptions.h"
 
 namespace {
 
@@ -412,6 +413,46 @@ TEST_F(PaletteTest, SkinnedButtonsAreBuiltOnceAndPressedOnesHaveTheirOwn) {
         SYS_SetPictureResource(static_cast<short>(400 + i), 0);
     for (PicHandle p : made)
         SYS_KillPicture(p);
+}
+
+TEST_F(PaletteTest, ASelectedPictureIsPressedOnAColourScreenAndInvertedOnAOneBitOne) {
+    struct Case {
+        const char* name;
+        short pixelDepth;
+        uint32_t inside;
+    };
+    const Case cases[] = {
+        {"colour screen: a pressed button face", 32, 0x808080u},
+        {"one-bit screen: the white cell inverted", 1, 0x000000u},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RenderOptions.pixelDepth = c.pixelDepth;
+        auto* points = new PopUpClass(3, POPUP_PICTS, TOOLTYPE_2D, 1, 300, 100);
+        points->SetGeometry1D(MONO_COLUMN, 30, 24);
+        for (short i = 0; i < 2; ++i)
+            points->AddItemPict(1, "Point", "Point help", "P");
+        points->SetMenuID(160);
+        ASSERT_EQ(points->Create(0), 1);
+        points->display(0, -1, -1);
+        points->DrawOneItem(1, 0);
+        WindowRef w = SYS_WindowOfId(points->GetWindowID());
+        ASSERT_NE(w, nullptr);
+        SysPortPixels pixels;
+        WM_SetPort(w);
+        ASSERT_TRUE(WM_BeginPixels(w, &pixels));
+        const uint32_t inside =
+            pixels.data[(pixels.originY + 12) * pixels.stride + pixels.originX + 15] & 0xFFFFFF;
+        const uint32_t unselected =
+            pixels.data[(pixels.originY + 24 + 12) * pixels.stride + pixels.originX + 15] &
+            0xFFFFFF;
+        WM_EndPixels(w);
+        EXPECT_EQ(inside, c.inside);
+        EXPECT_EQ(unselected, 0xFFFFFFu) << "the other item stays plain";
+        points->DestroyWindow();
+        delete points;
+    }
+    RenderOptions.pixelDepth = 32;
 }
 
 } // namespace

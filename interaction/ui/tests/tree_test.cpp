@@ -2,9 +2,12 @@
 // through the event seam, and its painting read back pixel by pixel.
 
 #include "foundation/strings/testing/teststrings.h"
+#include "interaction/ui/skindb.h"
 #include "interaction/ui/testing/dialog_fixture.h"
 #include "interaction/ui/treec.h"
 #include "model/entities/layers.h"
+#include "model/preferences/skinprefs.h"
+#include "platform/system/sys_images.h"
 #include "platform/system/sys_screenshot.h"
 
 #include <cstdlib>
@@ -594,6 +597,39 @@ TEST_F(TreeTest, KeysTypedAfterAPressOnTheTreeMoveItsSelection) {
             EXPECT_EQ(sel, tree->GetBottomItem(0)) << "the last row fully shown";
         EXPECT_EQ(tree->ItemIsVisible(sel, 0), 1);
     }
+}
+
+} // namespace
+
+namespace {
+
+// With the explorer's skin on, an item's icon is drawn from its skinned picture, made once; off,
+// the plain picture is drawn.
+TEST_F(TreeTest, AnIconIsDrawnFromItsSkinnedPictureWhileTheSkinIsOn) {
+    std::vector<uint32_t> px(16 * 16, 0x00203040);
+    PicHandle picture = SYS_PictureFromPixels(16, 16, px.data());
+    SYS_SetPictureResource(431, picture);
+    SKIN_DB().Reset();
+    struct Case {
+        const char* name;
+        bool skinOn;
+        bool skinned;
+    };
+    const Case cases[] = {{"skin off", false, false}, {"skin on", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PREFS_SkinGroup().enabled[kSkinDesignExplorer] = c.skinOn;
+        kvoTreeItem* a = Top(c.name);
+        a->SetOpenedImgId(431);
+        a->SetClosedImgId(431);
+        Refresh();
+        Drain();
+        EXPECT_EQ(G2D_IsPictureSkinCreated(431, kSkinDesignExplorer), c.skinned);
+    }
+    PREFS_SkinGroup().enabled[kSkinDesignExplorer] = false;
+    SKIN_DB().Reset();
+    SYS_SetPictureResource(431, 0);
+    SYS_KillPicture(picture);
 }
 
 } // namespace

@@ -82,6 +82,8 @@ protected:
         PREFS_Init();
         // The pictures below are judged against a plain ground, not the default gradient.
         if (prefs && prefs->m_color) prefs->m_color->SetEnableGradient(0);
+        // Nor with the world axes at the origin.
+        if (prefs && prefs->m_general) prefs->m_general->m_axisShown = 0;
         rgbTable = new RGBTableClass;
         app_ = std::make_unique<GlobalClass>();
         globals = app_.get();
@@ -257,10 +259,11 @@ TEST_F(Repaint2D, TheAxesAreDrawnWhileTheyAreShown) {
         curDrawView->Repaint(1, 1, 1, nullptr);
         return std::find(out.segments.begin(), out.segments.end(), xAxis) != out.segments.end();
     };
+    prefs->m_general->m_axisShown = 0;
     EXPECT_FALSE(drawn());
-    prefs->m_general->m_showAxis = 1;
+    prefs->m_general->m_axisShown = 1;
     EXPECT_TRUE(drawn());
-    prefs->m_general->m_showAxis = 0;
+    prefs->m_general->m_axisShown = 0;
 }
 
 TEST_F(Repaint2D, ZoomAllTakesInTheShownPage) {
