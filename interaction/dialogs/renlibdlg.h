@@ -98,7 +98,7 @@ public:
 
     kvoRenderSpecDB* CurDB() const;
     kvoRenderSpecDB* DB(int type) const;
-    // The library that holds items of the spec's kind.
+    // The library that holds items of the render item's kind.
     kvoRenderSpecDB* _DBOf(const kvoRenderSpec* spec) const;
     int CurType() const { return m_curType; }
     int CurCat() const { return m_curCat; }
