@@ -26,6 +26,7 @@
 #include "model/exchange/dwgkit/dwgwrite.h"
 #include "model/exchange/dxfread.h"
 #include "model/exchange/dxfwrite.h"
+#include "model/exchange/tests/hatchedplate.h"
 #include "model/filemgr/appfolders.h"
 #include "model/modeler/gei_primitives.h"
 #include "model/solids/solid.h"
@@ -308,40 +309,10 @@ TEST_F(DxfExportApp, OnlyTheImportListsOfferDwg) {
 // tree in the binary form (QM_UPDATE_GOLDEN writes it anew); the kept file must open with its
 // hatch filling the plate less the slot.
 TEST_F(DxfExportApp, TheHatchJourneysPlateOpensHatchedLessItsSlot) {
-    auto hatchedArea = [](HatchClass* h) {
-        double length = 0;
-        for (long i = 0; i + 1 < h->m_numDPts; i += 2)
-            length += (Pt3D(h->m_dpts[i + 1]) - Pt3D(h->m_dpts[i])).length();
-        return length * h->GetHLayer(0)->LayerHeight * h->GetScale(1);
-    };
     Step([&] {
         const std::string kept = std::string(QM_JOURNEY_DATA) + "/hatchedplate.vq3";
         if (std::getenv("QM_UPDATE_GOLDEN")) {
-            std::vector<EntData*> boundary;
-            const Pt3D plate[4] = {Pt3D(0, 0, 0), Pt3D(4, 0, 0), Pt3D(4, 2, 0), Pt3D(0, 2, 0)};
-            for (int i = 0; i < 4; ++i)
-                boundary.push_back(new LineClass(plate[i], plate[(i + 1) % 4]));
-            boundary.push_back(new LineClass(Pt3D(1.5, 0.75, 0), Pt3D(2.5, 0.75, 0)));
-            boundary.push_back(
-                new CircleClass(Pt3D(2.5, 1, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 0.25, -90, 90));
-            boundary.push_back(new LineClass(Pt3D(2.5, 1.25, 0), Pt3D(1.5, 1.25, 0)));
-            boundary.push_back(
-                new CircleClass(Pt3D(1.5, 1, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 0.25, 90, 270));
-            for (EntData* b : boundary) {
-                thelist->Insert(b);
-                b->Regen();
-            }
-            HatchClass::HatchStruct iron;
-            std::snprintf(iron.specName, sizeof iron.specName, "ISOIron");
-            HatchLayer diagonal;
-            diagonal.LayerHeight = 0.125;
-            diagonal.LayerRotation = 45;
-            iron.layers.push_back(diagonal);
-            auto* hatch = new HatchClass(iron);
-            hatch->m_flags.SetSubType(HATCH_LINKED);
-            thelist->Insert(hatch);
-            for (EntData* b : boundary)
-                LINK_AddPCLink(b, hatch, LINK_HATCH, 0, 1);
+            HatchClass* hatch = MakeHatchedPlate();
             ASSERT_TRUE(hatch->Regen());
             ASSERT_EQ(NATIVE_SaveDrawing(kept.c_str(), 2, 0), 1);
         }
@@ -352,7 +323,7 @@ TEST_F(DxfExportApp, TheHatchJourneysPlateOpensHatchedLessItsSlot) {
                 hatch = h;
         ASSERT_NE(hatch, nullptr);
         ASSERT_TRUE(hatch->Regen());
-        EXPECT_NEAR(hatchedArea(hatch), 8 - (0.5 + M_PI * 0.25 * 0.25), 0.05);
+        EXPECT_NEAR(HatchedArea(hatch), HatchedPlateArea(), 0.05);
         WINDOW_SetFileChanged(0);
         answers.push_back(2);
     });

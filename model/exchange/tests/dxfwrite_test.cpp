@@ -25,6 +25,7 @@
 #include "model/exchange/dxfread.h"
 #include "model/exchange/dxfwrite.h"
 #include "model/exchange/replacefile.h"
+#include "model/exchange/tests/hatchedplate.h"
 #include "model/modeler/gei_primitives.h"
 #include "model/solids/solid.h"
 #include "platform/system/sys_alert.h"
@@ -299,52 +300,15 @@ TEST_F(DxfExportTest, ModelerDataCountsOnlyWhenTheExportTakesIt) {
     EXPECT_EQ(DXF_ExportingAcisData(2), 0) << "an empty drawing";
 }
 
-namespace {
-
-// The area a hatch fills: its lines' length times their spacing.
-double HatchedArea(HatchClass* h) {
-    if (!h || !h->m_dpts || h->HLayerQty() == 0) return 0;
-    double length = 0;
-    for (long i = 0; i + 1 < h->m_numDPts; i += 2)
-        length += (Pt3D(h->m_dpts[i + 1]) - Pt3D(h->m_dpts[i])).length();
-    return length * h->GetHLayer(0)->LayerHeight * h->GetScale(1);
-}
-
-} // namespace
-
 // A 4 x 2 plate of four lines with a slot of two lines and two arcs in it, hatched Iron: the
 // file holds the plate and the slot as two loops, the plate external and the slot its island,
 // in a pattern peers know by name; ezdxf reads them so, and our import fills the plate less the
 // slot again.
 TEST_F(DxfExportTest, AHatchedPlateWithASlotIsWrittenAsItsTwoLoopsInAPatternPeersKnow) {
     thelist->FreeList(1);
-    std::vector<EntData*> boundary;
-    const Pt3D plate[4] = {Pt3D(0, 0, 0), Pt3D(4, 0, 0), Pt3D(4, 2, 0), Pt3D(0, 2, 0)};
-    for (int i = 0; i < 4; ++i)
-        boundary.push_back(new LineClass(plate[i], plate[(i + 1) % 4]));
-    boundary.push_back(new LineClass(Pt3D(1.5, 0.75, 0), Pt3D(2.5, 0.75, 0)));
-    boundary.push_back(
-        new CircleClass(Pt3D(2.5, 1, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 0.25, -90, 90));
-    boundary.push_back(new LineClass(Pt3D(2.5, 1.25, 0), Pt3D(1.5, 1.25, 0)));
-    boundary.push_back(
-        new CircleClass(Pt3D(1.5, 1, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 0.25, 90, 270));
-    for (EntData* b : boundary) {
-        thelist->Insert(b);
-        b->Regen();
-    }
-    HatchClass::HatchStruct iron;
-    std::snprintf(iron.specName, sizeof iron.specName, "ISOIron");
-    HatchLayer diagonal;
-    diagonal.LayerHeight = 0.125;
-    diagonal.LayerRotation = 45;
-    iron.layers.push_back(diagonal);
-    auto* hatch = new HatchClass(iron);
-    hatch->m_flags.SetSubType(HATCH_LINKED);
-    thelist->Insert(hatch);
-    for (EntData* b : boundary)
-        LINK_AddPCLink(b, hatch, LINK_HATCH, 0, 1);
+    HatchClass* hatch = MakeHatchedPlate();
     ASSERT_TRUE(hatch->Regen());
-    const double slot = 0.5 + M_PI * 0.25 * 0.25, expected = 8 - slot;
+    const double expected = HatchedPlateArea();
     ASSERT_NEAR(HatchedArea(hatch), expected, 0.05) << "the drawing's own hatch";
 
     const std::string path = TempPath("plate.dxf");
