@@ -155,16 +155,8 @@ TEST_F(DraftingJourney, FilletTakesTheSidesOfAHatchedSquare) {
     Launch();
     const Rect canvas = Canvas(X().Grab());
     const int x0 = canvas.x + 100, y0 = canvas.y + 80, side = 240;
-    DrawLine(x0, y0, side, 0);
-    DrawLine(x0 + side, y0, 0, side);
-    DrawLine(x0 + side, y0 + side, -side, 0);
-    DrawLine(x0, y0 + side, 0, -side);
-    PickTool(kSelectTool);
-    AtRest();
-    X().Drag(x0 - 30, y0 - 30, x0 + side + 30, y0 + side + 30);
-    Barrier();
-    Choose(kPen, kHatchSelectionRow);
-    Rest();
+    DrawSquare(x0, y0, side);
+    HatchTheSquare(x0, y0, side);
     const Rect band{x0 + 15, y0 + 15, side - 30, side - 30};
     ASSERT_TRUE(Await("hatch lines inside the square",
                       [&](const Shot& s) { return s.Count(band, Dark) > band.w * band.h / 40; }));

@@ -60,9 +60,6 @@ protected:
 
     // File: New, Open, Close, Save, Save As...
     static constexpr int kSaveAsRow = 4;
-    // Pen: Styles, Color, Weight, Pattern, Arrowheads, three arrow items, Fill Pattern, Fill
-    // Colors, Cross Hatch..., Hatch Selection.
-    static constexpr int kHatchSelectionRow = 11;
 
     // Ctrl+O, the name typed into the open dialog and Return.
     void OpenByTypedName(const std::string& name) {
@@ -235,16 +232,8 @@ TEST_F(FileJourney, AHalfCutHatchedDrawingShowsItsHatch) {
     Launch();
     const Rect canvas = Canvas(X().Grab());
     const int x0 = canvas.x + 100, y0 = canvas.y + 80, side = 240;
-    DrawLine(x0, y0, side, 0);
-    DrawLine(x0 + side, y0, 0, side);
-    DrawLine(x0 + side, y0 + side, -side, 0);
-    DrawLine(x0, y0 + side, 0, -side);
-    PickTool(kSelectTool);
-    AtRest();
-    X().Drag(x0 - 30, y0 - 30, x0 + side + 30, y0 + side + 30);
-    Barrier();
-    Choose(kPen, kHatchSelectionRow);
-    Rest();
+    DrawSquare(x0, y0, side);
+    HatchTheSquare(x0, y0, side);
     const Rect inside{x0 + 15, y0 + 15, side - 30, side - 30};
     ASSERT_TRUE(Await("the hatch", [&](const Shot& s) {
         return s.Count(inside, Dark) > inside.w * inside.h / 40;

@@ -28,10 +28,7 @@ TEST_F(HatchJourney, ACrossHatchFillsTheSquareAndLeavesTheCircleInsideItEmpty) {
     Launch();
     const Rect canvas = Canvas(X().Grab());
     const int x0 = canvas.x + 100, y0 = canvas.y + 80, side = 240;
-    DrawLine(x0, y0, side, 0);
-    DrawLine(x0 + side, y0, 0, side);
-    DrawLine(x0 + side, y0 + side, -side, 0);
-    DrawLine(x0, y0 + side, 0, -side);
+    DrawSquare(x0, y0, side);
     // Where the circle shows, which snapping may have moved a little.
     const Circle circle = DrawCircle(x0 + side / 2, y0 + side / 2, 50);
     const int cx = circle.cx, cy = circle.cy, r = circle.r;
@@ -73,16 +70,8 @@ TEST_F(HatchJourney, InAMillimetreDrawingTheDefaultHatchShowsItsLinesApart) {
     Launch();
     const Rect canvas = Canvas(X().Grab());
     const int x0 = canvas.x + 100, y0 = canvas.y + 80, side = 240;
-    DrawLine(x0, y0, side, 0);
-    DrawLine(x0 + side, y0, 0, side);
-    DrawLine(x0 + side, y0 + side, -side, 0);
-    DrawLine(x0, y0 + side, 0, -side);
-    PickTool(kSelectTool);
-    AtRest();
-    X().Drag(x0 - 30, y0 - 30, x0 + side + 30, y0 + side + 30);
-    Barrier();
-    Choose(kPen, kHatchSelectionRow);
-    Rest();
+    DrawSquare(x0, y0, side);
+    HatchTheSquare(x0, y0, side);
     const Rect inside{x0 + 15, y0 + 15, side - 30, side - 30};
     const bool hatched = Await("hatch lines inside the square", [&](const Shot& s) {
         return s.Count(inside, Dark) > inside.w * inside.h / 40;

@@ -617,6 +617,25 @@ void Journey::PickTool(int index) {
     MoveTo(x, y);
 }
 
+void Journey::DrawSquare(int x0, int y0, int side) {
+    DrawLine(x0, y0, side, 0);
+    DrawLine(x0 + side, y0, 0, side);
+    DrawLine(x0 + side, y0 + side, -side, 0);
+    DrawLine(x0, y0 + side, 0, -side);
+}
+
+void Journey::HatchTheSquare(int x0, int y0, int side) {
+    // Pen: Styles, Color, Weight, Pattern, Arrowheads, three arrow items, Fill Pattern, Fill
+    // Colors, Cross Hatch..., Hatch Selection.
+    constexpr int kHatchSelectionRow = 11;
+    PickTool(kSelectTool);
+    AtRest();
+    X().Drag(x0 - 30, y0 - 30, x0 + side + 30, y0 + side + 30);
+    Barrier();
+    Choose(kPen, kHatchSelectionRow);
+    Rest();
+}
+
 void Journey::PickFromFlyOut(const std::vector<Rect>& palette, int family, int tool) {
     const Shot before = X().Grab();
     ASSERT_GT(static_cast<int>(palette.size()), family);

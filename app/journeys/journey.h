@@ -211,6 +211,11 @@ protected:
     // Draws a line with the line tool by two clicks at (x, y) and (x + dx, y + dy), going down
     // and to the right, and finds it on the screen (its ends land on the grid).
     Segment DrawLine(int x, int y, int dx, int dy);
+    // The four sides of a square from (x0, y0) down and to the right, drawn with the line tool.
+    void DrawSquare(int x0, int y0, int side);
+    // What stands in that square boxed with the select tool from 30 pixels around it, then
+    // Pen > Hatch Selection.
+    void HatchTheSquare(int x0, int y0, int side);
     // Draws a circle with the circle tool by its centre and a point of it, and finds it.
     Circle DrawCircle(int x, int y, int radius);
     // Whether a line going down and to the right shows its selection handles: the square at each
