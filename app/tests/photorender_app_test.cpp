@@ -43,6 +43,7 @@
 #include "model/solids/primitives.h"
 #include "model/solids/solid.h"
 #include "model/solids/solidhist.h"
+#include "model/solids/solidsubtypes.h"
 #include "model/views/light.h"
 #include "model/views/view.h"
 #include "model/views/viewlist.h"
@@ -1634,6 +1635,57 @@ TEST_F(PhotoRenderApp, LineAndAreaLightsLightTheSceneAndShowTheirShape) {
             EXPECT_EQ(props->m_shadowReceive, 0);
             const std::string file = material->FileName() ? material->FileName() : "";
             EXPECT_NE(file.find("LightDefault.pwm"), std::string::npos) << file;
+        });
+        EXPECT_EQ(Run(), 0);
+    }
+}
+
+// A line light that the light tool put in a pipe is seen as that pipe, in the light's colour;
+// a piped child of another kind than the tool's pipe is no shape at all.
+TEST_F(PhotoRenderApp, APipedLineLightIsSeenAsItsPipe) {
+    struct Case {
+        const char* name;
+        bool toolsPipe;
+    } const cases[] = {{"the tool's pipe", true}, {"another solid", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Step([&] {
+            thelist->FreeList(1);
+            thelist->Insert(Cube());
+            auto* path = new LineClass(Pt3D(-1, 1, 5), Pt3D(3, 1, 5));
+            thelist->Insert(path);
+            auto* light = new LightClass(kLightLine, 1.0);
+            light->Color(RGB8(255, 220, 40));
+            const Pt3D pts[2] = {Pt3D(-1, 1, 5), Pt3D(3, 1, 5)};
+            light->AssignPts(pts, 2);
+            LINK_AddPCLink(path, light, kLightCurveLink, 0, LINK_CLASS_LOOSE);
+            thelist->Insert(light);
+            SolidClass* tube = nullptr;
+            if (c.toolsPipe) {
+                tube = new SolidClass;
+                tube->m_flags.SetSubType(kSolidPipe);
+                tube->data.D1 = 0.4;
+                tube->data.D2 = 0.0;
+            } else {
+                tube = new BlockClass(Pt3D(-1, 0.6, 4.6), 4, 0.8, 0.8);
+            }
+            tube->m_flags.membership = 1;
+            LINK_AddPCLink(light, tube, LINK_SOLID_PIPE, 0, LINK_CLASS_NORMAL);
+            thelist->Insert(tube);
+            ASSERT_TRUE(tube->Regen());
+            VIEW_SetCurview(1, 7, nullptr);
+            curDrawView->UpdateExtents(Pt3D(-4, -3, -10), Pt3D(4, 5, 10));
+            menuBar->Action(kRenderCommand);
+        });
+        Step([&] {
+            EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text);
+            const auto at = ShownAt();
+            ASSERT_TRUE(at);
+            // Inside the pipe, well off the light's own line.
+            const uint32_t px = at(Pt3D(1, 1, 5.3));
+            const bool yellow = int((px >> 16) & 255) > int(px & 255) + 60 &&
+                                int((px >> 8) & 255) > int(px & 255) + 60;
+            EXPECT_EQ(yellow, c.toolsPipe) << std::hex << px;
         });
         EXPECT_EQ(Run(), 0);
     }
