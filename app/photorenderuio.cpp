@@ -392,6 +392,7 @@ int RenderDrawing(kvoRenderWorld& world, ViewClass& view, kvoRenderImage& image,
         if (wires) {
             world._EdgesVisible = wires->m_visibleEdges;
             world._EdgesSilhouette = wires->m_silhouetteEdges;
+            world._EdgesHidden = wires->m_hiddenEdges;
             world._EdgesColour = wires->m_edgesColour;
             world._EdgeRadius = pixel * std::max(double(wires->m_edgesLineWeight), 1.0) / 2 * 1.5;
         }
