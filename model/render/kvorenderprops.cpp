@@ -4,6 +4,7 @@
 #include "foundation/filestream/fileio.h"
 #include "foundation/filestream/fileio_state.h"
 #include "foundation/inicache/iniutils.h"
+#include "foundation/strings/istring.h"
 #include "model/entities/entheader.h"
 #include "model/entities/enttypes.h"
 #include "model/filemgr/native_reader.h"
@@ -196,7 +197,8 @@ EntData* kvoRenderProps::Copy(Matrix4 const&) {
 
 char* kvoRenderProps::GetSubName(char* buf, short len, short full) {
     static char shared[256];
-    std::string text = "Render Properties";
+    // The label of render properties in lists, in the user's language.
+    std::string text = SS_Text(3633);
     if (full) {
         text += "_";
         if (m_material)

@@ -8,6 +8,7 @@
 #include "model/exchange/folder_c.h"
 #include "model/filemgr/native_reader.h"
 #include "model/preferences/prefs.h"
+#include "model/render/engine/li.h"
 #include "model/render/lwenvmap.h"
 #include "model/render/sunlight.h"
 #include "model/render/wireframeprops.h"
@@ -122,6 +123,20 @@ void kvoModelRenderProps::SetWireframeGeometryRenderProperties(
     WireframeGeometryRenderProperties* w) {
     Replace(m_wireframe, w);
 }
+short kvoModelRenderProps::SetToneShader(kvoShaderTone* tone) {
+    if (!tone || !tone->GetShPtr()) return 0;
+    LtShaderReference list = LiToneListGet();
+    list = LiShaderReferenceAppend(list, LiShaderReferenceCreate(tone->GetShPtr()));
+    return short(LiToneListSet(list));
+}
+
+short kvoModelRenderProps::DestroyToneList() {
+    LtShaderReference list = LiToneListGet();
+    if (!list) return 0;
+    LiShaderReferenceDestroy(list);
+    return short(LiToneListSet(nullptr));
+}
+
 void kvoModelRenderProps::SetSunShader(kvoShaderLight* s) {
     Replace(m_sunShader, s);
 }
