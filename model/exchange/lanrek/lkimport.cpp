@@ -850,8 +850,11 @@ void Importer::NurbSurfAdd(const lkNurbSurf& r) {
     }
     surface->m_isoU = ENT_IsoLineCount(r.isoU > 0 ? long(r.isoU) - 2 : 0);
     surface->m_isoV = ENT_IsoLineCount(r.isoV > 0 ? long(r.isoV) - 2 : 0);
-    if (!m_volumes.empty()) {
-        // The volume trims its faces once it has all its curves.
+    if (!m_volumes.empty() && m_inTrim == 0) {
+        // The volume trims its faces once it has all its curves. Trims a face before this one
+        // did not take (a surface of a symbol's part) are not the volume's.
+        for (EntData* c : m_faceTrims)
+            delete c;
         m_faceTrims = std::move(trims);
         trims.clear();
         SetEntityValues(surface, r);

@@ -1278,6 +1278,18 @@ TEST_F(LkImport, ADamagedNetIsRebuiltThroughItsRepairedBoundaries) {
     delete surface;
 }
 
+// A volume nested in a surface's trims hands its curves to the surfaces it holds, which the trim
+// does not keep: every curve made on the way is freed, whatever the damage (the sanitizers'
+// leak check sees what is not).
+TEST_F(LkImport, AVolumeInsideATrimLeavesNoCurveBehind) {
+    AlertCatcher alerts;
+    lkImportOptions heal;
+    heal.autoHeal = 1;
+    ASSERT_EQ(LANREK_ReadPath((std::string(QM_DAMAGED) + "/lnr_trim_leak.ln6").c_str(), &heal), 1);
+    EXPECT_TRUE(Entities().empty()) << "a damaged stream inserts nothing";
+    ASSERT_EQ(alerts.alerts.size(), 1u);
+}
+
 // Damaged volumes lost what they held without a word: a volume whose surfaces no longer close
 // makes no solid (its surfaces come in loose, and say so), and a volume's member that makes
 // nothing, or an end marker before its last member, is told as a group's would be.
