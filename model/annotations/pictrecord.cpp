@@ -190,9 +190,8 @@ short PictClass::ReadOther(long file, char mode) {
         return r;
     }
     auto decline = [&]() -> short {
-        if (end >= 0) FILEIO_Seek(file, mode, end);
         m_data.invalid = 1;
-        return ENT_READ_DROP;
+        return ENTU_DeclineDamaged(file, mode, end);
     };
 
     PictData d;
