@@ -322,6 +322,8 @@ TEST_F(DamagedDrawing, ARecordItsClassCannotReadMakesARecoveredCopyThatNamesIt) 
     const Case cases[] = {
         {"native_picture_kept.vq3", "Record 10, a picture, could not be read: it is kept as it "
                                     "stands in the file and shows nothing."},
+        // One character less in the picture's pixels: its end lands inside the symbol after it.
+        {"native_symbol_kept.vq3", "Record 10, a picture, could not be read"},
         {"native_material_kept.vq3", "Record 35, render settings, could not be read"},
     };
     for (const Case& c : cases) {
