@@ -9,12 +9,17 @@
 // of the dragged rectangle.
 #include "app/tests/running_app.h"
 
+#include "foundation/ui/menuids.h"
+#include "interaction/dialogs/entedit.h"
 #include "interaction/selection/entsel.h"
+#include "interaction/ui/instream.h"
+#include "interaction/ui/quickbar/quickbar.h"
 #include "interaction/ui/smartpop.h"
 #include "interaction/ui/snap/smartcursor.h"
 #include "model/annotations/dcmclass.h"
 #include "model/annotations/dcmsketch.h"
 #include "model/annotations/dcmsolve.h"
+#include "model/annotations/dcmuio.h"
 #include "model/annotations/dcmupkeep.h"
 #include "model/annotations/text.h"
 #include "model/annotations/varequation.h"
@@ -22,7 +27,9 @@
 #include "model/dialogs/deobjects.h"
 #include "model/dialogs/modeless.h"
 #include "model/dimensions/ndim.h"
+#include "model/entities/entlistmodify.h"
 #include "model/entities/linkmgr.h"
+#include "model/globals/inputslots.h"
 #include "model/modeler/gei_measure.h"
 #include "model/solids/solid.h"
 #include "model/solids/solidsubtypes.h"
@@ -443,6 +450,114 @@ TEST_F(DcmApp, ADrivingDimensionHoldsTheWidthWhileTheCornerIsDragged) {
         EXPECT_NEAR(l[3]->GetPts(0).y, 3, 1e-9);
         gSelect->DeSelect(1);
     });
+    EXPECT_EQ(Run(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The bracket's way: the rectangle as a sketch, its bottom dimensioned as the sketch's driving
+// D1 and the sketch extruded; then, out of sketch mode, the dimension picked and a new value
+// typed in the quick bar or on its Edit Object page: the rectangle and the solid built on it
+// take the width, and Ctrl+Z gives both back.
+TEST_F(DcmApp, ATypedDrivingDimensionReshapesTheSolidExtrudedFromItsSketch) {
+    const double h = 3;
+    auto solid = [] {
+        for (EntData* e : Of(ENT_SOLID))
+            if (e->m_flags.subtype == 4) return static_cast<SolidClass*>(e);
+        return static_cast<SolidClass*>(nullptr);
+    };
+    auto volume = [&] {
+        SolidClass* s = solid();
+        double v = 0;
+        EXPECT_TRUE(s && GEI_ClosedVolume(s, &v) == 1) << "no closed volume";
+        return v;
+    };
+    DimenClass* dim = nullptr;
+    Step([&] {
+        Free();
+        Fixture(false);
+        Record(DCM_FIXED, Of(ENT_LINE)[3], nullptr, 0, 0)->value = -1.0;
+        auto* sketch = new SolidClass();
+        sketch->m_flags.SetSubType(kSolidSketch);
+        const Pt3D origin(0, 0, 0);
+        sketch->AssignPts(const_cast<Pt3D*>(&origin), 1);
+        thelist->Insert(sketch);
+        for (EntData* l : Of(ENT_LINE))
+            LINK_AddPCLink(l, sketch, LINK_SKETCH, 0, 2);
+        dim = new DimenClass();
+        dim->m_flags.SetSubType(kDimSubParallel);
+        const Pt3D at[2] = {Pt3D(0, 0, 0), Pt3D(4, 0, 0)};
+        dim->AssignPts(const_cast<Pt3D*>(at), 2);
+        dim->parentPointId1 = -1;
+        dim->parentPointId2 = -3;
+        LINK_AddPCLink(Of(ENT_LINE)[0], dim, LINK_DIM_TEXT, 0, 1);
+        thelist->Insert(dim);
+        dim->Regen();
+        // Made the smart tool's way: a driving dimension of the sketch, with its variable.
+        DCM_DistantConstraint(dim, nullptr);
+        ASSERT_TRUE(dim->dimData.dimFlags & kDimFlagSketch);
+        ASSERT_EQ(DCM_GetSketchSurface(dim), sketch);
+        for (EntData* l : Of(ENT_LINE))
+            gSelect->SelectOne(l, 0, 1, 0);
+        QBLoadExtrudeVec(0, 0, h, 0);
+        AutoExtrudeFromSelects(0);
+        gSelect->DeSelect(1);
+        ASSERT_NE(solid(), nullptr);
+        EXPECT_NEAR(volume(), 8 * h, 1e-6);
+    });
+    struct Case {
+        const char* way;
+        const char* typed;
+        double width;
+    };
+    for (const Case c : {Case{"quick bar", "5", 5}, Case{"Edit Object", "6", 6}}) {
+        long undos = 0;
+        Step([&, c] {
+            SCOPED_TRACE(c.way);
+            undos = undo->UndoCount();
+            gSelect->DeSelect(1);
+            gSelect->SelectOne(dim, 1, 1, 1);
+            ActivateQB();
+            if (std::string(c.way) == "quick bar") {
+                ASSERT_NE(gQBar, nullptr);
+                ASSERT_EQ(gQBar->entity, dim) << "the bar edits the picked dimension";
+                for (char ch : std::string(c.typed) + "\r") {
+                    script.PostKeyDown(static_cast<unsigned char>(ch), ch == '\r' ? 36 : 0);
+                    script.PostKeyUp(static_cast<unsigned char>(ch), ch == '\r' ? 36 : 0);
+                }
+                return;
+            }
+            instream_options(kWindowMenu, kEditObjectSlot);
+        });
+        if (std::string(c.way) == "Edit Object")
+            Step([&, c] {
+                ASSERT_NE(pTheEntEditDlg, nullptr);
+                kvoControl* field = pTheEntEditDlg->FindCtl(2050);
+                ASSERT_NE(field, nullptr) << "the dimension's page";
+                field->SetText(c.typed);
+                pTheEntEditDlg->ForceApply();
+            });
+        Step([&, c] {
+            SCOPED_TRACE(c.way);
+            const std::vector<EntData*> l = Of(ENT_LINE);
+            EXPECT_NEAR((l[0]->GetPts(1) - l[0]->GetPts(0)).length(), c.width, 1e-6);
+            EXPECT_NEAR((l[2]->GetPts(1) - l[2]->GetPts(0)).length(), c.width, 1e-6);
+            EXPECT_NEAR(volume(), 2 * c.width * h, 1e-6) << "the solid followed its sketch";
+            EXPECT_GT(undo->UndoCount(), undos);
+            gSelect->DeSelect(1);
+            script.PostKeyDown('z', 6, kModCmd);
+            script.PostKeyUp('z', 6, kModCmd);
+        });
+        Step([&, c] {
+            SCOPED_TRACE(c.way);
+            EXPECT_NEAR((Of(ENT_LINE)[0]->GetPts(1) - Of(ENT_LINE)[0]->GetPts(0)).length(), 4,
+                        1e-6);
+            EXPECT_NEAR(volume(), 8 * h, 1e-6) << "Ctrl+Z gave the solid back";
+        });
+    }
+    Step([] { WINDOW_SetFileChanged(0); });
     EXPECT_EQ(Run(), 0);
 }
 
