@@ -36,6 +36,7 @@
 #include "model/undo/undo.h"
 #include "model/views/view.h"
 #include "platform/system/sys_windows.h"
+#include "platform/ui/menubar.h"
 #include "tools/solids/solidextrudeuio.h"
 
 #include <cmath>
@@ -558,6 +559,106 @@ TEST_F(DcmApp, ATypedDrivingDimensionReshapesTheSolidExtrudedFromItsSketch) {
         });
     }
     Step([] { WINDOW_SetFileChanged(0); });
+    EXPECT_EQ(Run(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The entity menu answering its item labelled gWanted, and whether that item was checked.
+const char* gWanted = "";
+int gWantedChecked = -1;
+bool PickWanted(kvoPopupMenu& menu, unsigned* menuId, int* item) {
+    *menuId = 0;
+    *item = 0;
+    gWantedChecked = -1;
+    kvoMenu* m = menu.Menu();
+    for (long p = 1; p <= m->Records(); ++p) {
+        if (m->SubmenuAt(static_cast<int>(p))) continue;
+        kvoMenuItem* it = m->ItemAt(static_cast<int>(p));
+        if (!it || !it->Label() || std::string(it->Label()) != gWanted) continue;
+        gWantedChecked = it->IsChecked();
+        *menuId = m->Cmd() / 256;
+        *item = static_cast<int>(it->Cmd() & 0xFF);
+    }
+    return true;
+}
+
+// A dimension of the sketch that only measures (as the level and upright tools make them) is
+// made driving from its right-click menu: it is named, gets its variable and a typed value
+// reshapes the rectangle. The same item, now checked, makes it measure again (the rectangle
+// stays, its dimension shows what it measures), and Ctrl+Z makes it driving again.
+TEST_F(DcmApp, TheDrivingItemOfADimensionsMenuSwitchesItBetweenDrivingAndMeasuring) {
+    DimenClass* dim = nullptr;
+    auto width = [] {
+        const std::vector<EntData*> l = Of(ENT_LINE);
+        return (l[0]->GetPts(1) - l[0]->GetPts(0)).length();
+    };
+    auto choose = [&] {
+        SMARTPOP_menuObserver = &PickWanted;
+        gWanted = "Driving Dimension";
+        std::vector<EntData*> targets{dim};
+        HandleEntSelectedPopup(targets, nullptr, nullptr, 150, 150);
+        SMARTPOP_menuObserver = nullptr;
+    };
+    Step([&] {
+        Free();
+        Fixture(false);
+        Record(DCM_FIXED, Of(ENT_LINE)[3], nullptr, 0, 0)->value = -1.0;
+        auto* sketch = new SolidClass();
+        sketch->m_flags.SetSubType(kSolidSketch);
+        const Pt3D origin(0, 0, 0);
+        sketch->AssignPts(const_cast<Pt3D*>(&origin), 1);
+        thelist->Insert(sketch);
+        for (EntData* l : Of(ENT_LINE))
+            LINK_AddPCLink(l, sketch, LINK_SKETCH, 0, 2);
+        dim = new DimenClass();
+        dim->m_flags.SetSubType(kDimSubParallel);
+        const Pt3D at[2] = {Pt3D(0, 0, 0), Pt3D(4, 0, 0)};
+        dim->AssignPts(const_cast<Pt3D*>(at), 2);
+        dim->parentPointId1 = -1;
+        dim->parentPointId2 = -3;
+        dim->dimData.valueInText = 1;
+        LINK_AddPCLink(Of(ENT_LINE)[0], dim, LINK_DIM_TEXT, 0, 1);
+        LINK_AddPCLink(dim, sketch, LINK_SKETCH, 0, 2);
+        thelist->Insert(dim);
+        dim->Regen();
+        ASSERT_FALSE(dim->dimData.dimFlags & kDimFlagSketch);
+        choose();
+        EXPECT_EQ(gWantedChecked, 0) << "offered, unchecked, on a measuring dimension";
+        EXPECT_TRUE(dim->dimData.dimFlags & kDimFlagSketch) << "driving now";
+        char name[64] = {};
+        EXPECT_STREQ(dim->GetName(name, sizeof name), "D1");
+        bool listed = false;
+        for (long i = 0; varList && i < varList->Qty(); ++i)
+            listed =
+                listed || std::string(static_cast<VarEquation*>(varList->Data(i))->name) == "D1";
+        EXPECT_TRUE(listed) << "with its variable";
+        ASSERT_NE(undo->TopUndoCmd(), nullptr);
+        EXPECT_STREQ(undo->TopUndoCmd()->Name(), "Driving Dimension");
+        gSelect->SelectOne(dim, 1, 1, 1);
+        ActivateQB();
+        for (char ch : std::string("6\r")) {
+            script.PostKeyDown(static_cast<unsigned char>(ch), ch == '\r' ? 36 : 0);
+            script.PostKeyUp(static_cast<unsigned char>(ch), ch == '\r' ? 36 : 0);
+        }
+    });
+    Step([&] {
+        EXPECT_NEAR(width(), 6, 1e-6) << "the typed value drives the rectangle";
+        choose();
+        EXPECT_EQ(gWantedChecked, 1) << "checked on a driving dimension";
+        EXPECT_FALSE(dim->dimData.dimFlags & kDimFlagSketch) << "measuring again";
+        EXPECT_NEAR(width(), 6, 1e-6) << "the rectangle stays";
+        EXPECT_NEAR(DIMEN_GetDimensionValue(dim, nullptr, 0), 6, 1e-6);
+        gSelect->DeSelect(1);
+        script.PostKeyDown('z', 6, kModCmd);
+        script.PostKeyUp('z', 6, kModCmd);
+    });
+    Step([&] {
+        EXPECT_TRUE(dim->dimData.dimFlags & kDimFlagSketch) << "Ctrl+Z made it driving again";
+        WINDOW_SetFileChanged(0);
+    });
     EXPECT_EQ(Run(), 0);
 }
 

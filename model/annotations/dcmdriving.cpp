@@ -82,6 +82,14 @@ void DCM_DistantConstraint(EntData* first, EntData* second) {
     if (DCM_RefreshHooks().equations) DCM_RefreshHooks().equations();
 }
 
+void DCM_SetGeometryDriven(EntData* e) {
+    DimenClass* dim = AsDimension(e);
+    if (!dim || !(dim->dimData.dimFlags & kDimFlagSketch)) return;
+    dim->dimData.dimFlags &= uint16_t(~kDimFlagSketch);
+    dim->dimData.valueInText = 1;
+    dim->Regen();
+}
+
 short DCM_UpdateVarFromDim(EntData* e) {
     DimenClass* dim = AsDimension(e);
     if (!dim || !(dim->dimData.dimFlags & kDimFlagSketch)) return 1;
