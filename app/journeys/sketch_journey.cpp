@@ -361,4 +361,51 @@ TEST_F(SketchJourney, ADraggedCornerOfADimensionedRectangleKeepsItsWidth) {
     EXPECT_NEAR(dimensionNow.Right(), dimensionWas.Right() + step, 3);
 }
 
+// The same dimensioned rectangle: the dimension's right-click menu ends with Driving Dimension,
+// checked; chosen, the dimension only measures. The top right corner dragged an eighth of the
+// width to the right then widens the rectangle by as much.
+TEST_F(SketchJourney, ADimensionMadeToMeasureFromItsMenuLetsTheDraggedCornerWidenTheRectangle) {
+    Dimensioned d;
+    DimensionedRectangle(&d);
+    if (HasFatalFailure()) return;
+    const Rect& rect = d.rect;
+    const int step = d.width / 8;
+    PickTool(kSelectTool);
+    Rest();
+    const Shot before = Settled();
+    int dimX = 0, dimY = 0;
+    ASSERT_TRUE(DarkNear(before, rect.x + rect.w / 2 - 40, d.bottom + 34, 12, &dimX, &dimY))
+        << "no dimension line below the rectangle";
+    MoveTo(dimX, dimY);
+    X().Click(dimX, dimY, 3);
+    Shot menu;
+    ASSERT_TRUE(Await(
+        "the dimension's menu",
+        [&](const Shot& s) {
+            const Rect r = before.Changed(s, X().Bounds());
+            return r.h > 150;
+        },
+        &menu));
+    menu = Settled();
+    Keep("menu", menu);
+    const Rect shown =
+        before.Changed(menu, {dimX, dimY, X().Bounds().w - dimX, X().Bounds().h - dimY});
+    // The last item, Driving Dimension, at the menu's foot.
+    ClickAt(shown.x + 40, shown.Bottom() - 9);
+    Rest();
+    Keep("chosen", Settled());
+    ClickAt(rect.Right() - 1, rect.y + rect.h / 2);
+    Rest();
+    const Shot picked = Settled();
+    const int topWas = d.TopRun(picked);
+    X().Drag(rect.Right() - 1, rect.y, rect.Right() - 1 + step, rect.y);
+    Rest();
+    Shot dragged;
+    EXPECT_TRUE(Await(
+        "the rectangle wider", [&](const Shot& s) { return d.TopRun(s) >= topWas + step - 3; },
+        &dragged))
+        << "the top side is " << d.TopRun(dragged) << " pixels, wanted " << topWas + step;
+    Keep("dragged", dragged);
+}
+
 } // namespace
