@@ -106,6 +106,33 @@ protected:
         EXPECT_NEAR(a.x, b.x, tol);
         EXPECT_NEAR(a.y, b.y, tol);
     }
+    // The rectangle's lines made members of a sketch in the XY plane.
+    static SolidClass* SketchOfLines() {
+        auto* sketch = new SolidClass();
+        sketch->m_flags.SetSubType(kSolidSketch);
+        const Pt3D origin(0, 0, 0);
+        sketch->AssignPts(const_cast<Pt3D*>(&origin), 1);
+        thelist->Insert(sketch);
+        for (EntData* l : Of(ENT_LINE))
+            LINK_AddPCLink(l, sketch, LINK_SKETCH, 0, 2);
+        return sketch;
+    }
+    // A dimension of a line of the sketch from its start to its end, made driving the smart
+    // tool's way (named, with its variable) unless it is to measure only.
+    static DimenClass* DimensionOf(EntData* line, bool driving) {
+        auto* dim = new DimenClass();
+        dim->m_flags.SetSubType(kDimSubParallel);
+        const Pt3D at[2] = {line->GetPts(0), line->GetPts(1)};
+        dim->AssignPts(const_cast<Pt3D*>(at), 2);
+        dim->parentPointId1 = -1;
+        dim->parentPointId2 = -3;
+        dim->dimData.valueInText = 1;
+        LINK_AddPCLink(line, dim, LINK_DIM_TEXT, 0, 1);
+        thelist->Insert(dim);
+        dim->Regen();
+        if (driving) DCM_DistantConstraint(dim, nullptr);
+        return dim;
+    }
     // Picks the right line's end (4, 2), as a click on its shown point does.
     static void PickCorner() {
         EntData* right = Of(ENT_LINE)[1];
@@ -480,24 +507,8 @@ TEST_F(DcmApp, ATypedDrivingDimensionReshapesTheSolidExtrudedFromItsSketch) {
         Free();
         Fixture(false);
         Record(DCM_FIXED, Of(ENT_LINE)[3], nullptr, 0, 0)->value = -1.0;
-        auto* sketch = new SolidClass();
-        sketch->m_flags.SetSubType(kSolidSketch);
-        const Pt3D origin(0, 0, 0);
-        sketch->AssignPts(const_cast<Pt3D*>(&origin), 1);
-        thelist->Insert(sketch);
-        for (EntData* l : Of(ENT_LINE))
-            LINK_AddPCLink(l, sketch, LINK_SKETCH, 0, 2);
-        dim = new DimenClass();
-        dim->m_flags.SetSubType(kDimSubParallel);
-        const Pt3D at[2] = {Pt3D(0, 0, 0), Pt3D(4, 0, 0)};
-        dim->AssignPts(const_cast<Pt3D*>(at), 2);
-        dim->parentPointId1 = -1;
-        dim->parentPointId2 = -3;
-        LINK_AddPCLink(Of(ENT_LINE)[0], dim, LINK_DIM_TEXT, 0, 1);
-        thelist->Insert(dim);
-        dim->Regen();
-        // Made the smart tool's way: a driving dimension of the sketch, with its variable.
-        DCM_DistantConstraint(dim, nullptr);
+        SolidClass* sketch = SketchOfLines();
+        dim = DimensionOf(Of(ENT_LINE)[0], true);
         ASSERT_TRUE(dim->dimData.dimFlags & kDimFlagSketch);
         ASSERT_EQ(DCM_GetSketchSurface(dim), sketch);
         for (EntData* l : Of(ENT_LINE))
@@ -606,24 +617,9 @@ TEST_F(DcmApp, TheDrivingItemOfADimensionsMenuSwitchesItBetweenDrivingAndMeasuri
         Free();
         Fixture(false);
         Record(DCM_FIXED, Of(ENT_LINE)[3], nullptr, 0, 0)->value = -1.0;
-        auto* sketch = new SolidClass();
-        sketch->m_flags.SetSubType(kSolidSketch);
-        const Pt3D origin(0, 0, 0);
-        sketch->AssignPts(const_cast<Pt3D*>(&origin), 1);
-        thelist->Insert(sketch);
-        for (EntData* l : Of(ENT_LINE))
-            LINK_AddPCLink(l, sketch, LINK_SKETCH, 0, 2);
-        dim = new DimenClass();
-        dim->m_flags.SetSubType(kDimSubParallel);
-        const Pt3D at[2] = {Pt3D(0, 0, 0), Pt3D(4, 0, 0)};
-        dim->AssignPts(const_cast<Pt3D*>(at), 2);
-        dim->parentPointId1 = -1;
-        dim->parentPointId2 = -3;
-        dim->dimData.valueInText = 1;
-        LINK_AddPCLink(Of(ENT_LINE)[0], dim, LINK_DIM_TEXT, 0, 1);
+        SolidClass* sketch = SketchOfLines();
+        dim = DimensionOf(Of(ENT_LINE)[0], false);
         LINK_AddPCLink(dim, sketch, LINK_SKETCH, 0, 2);
-        thelist->Insert(dim);
-        dim->Regen();
         ASSERT_FALSE(dim->dimData.dimFlags & kDimFlagSketch);
         choose();
         EXPECT_EQ(gWantedChecked, 0) << "offered, unchecked, on a measuring dimension";
@@ -659,6 +655,58 @@ TEST_F(DcmApp, TheDrivingItemOfADimensionsMenuSwitchesItBetweenDrivingAndMeasuri
         EXPECT_TRUE(dim->dimData.dimFlags & kDimFlagSketch) << "Ctrl+Z made it driving again";
         WINDOW_SetFileChanged(0);
     });
+    EXPECT_EQ(Run(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The rectangle's bottom and top both driving (4 and 4): 5 typed for the bottom, in the quick
+// bar or on its Edit Object page, cannot be solved (the top holds the width), so the bottom
+// keeps 4 and shows it.
+TEST_F(DcmApp, AValueTheSketchCannotTakeIsNotKeptInTheBarNorOnTheEditObjectPage) {
+    DimenClass* bottom = nullptr;
+    Step([&] {
+        Free();
+        Fixture(false);
+        Record(DCM_FIXED, Of(ENT_LINE)[3], nullptr, 0, 0)->value = -1.0;
+        SketchOfLines();
+        bottom = DimensionOf(Of(ENT_LINE)[0], true);
+        DimensionOf(Of(ENT_LINE)[2], true);
+        ASSERT_TRUE(bottom->dimData.dimFlags & kDimFlagSketch);
+    });
+    for (const char* way : {"quick bar", "Edit Object"}) {
+        Step([&, way] {
+            gSelect->DeSelect(1);
+            gSelect->SelectOne(bottom, 1, 1, 1);
+            ActivateQB();
+            if (std::string(way) == "quick bar") {
+                for (char ch : std::string("5\r")) {
+                    script.PostKeyDown(static_cast<unsigned char>(ch), ch == '\r' ? 36 : 0);
+                    script.PostKeyUp(static_cast<unsigned char>(ch), ch == '\r' ? 36 : 0);
+                }
+                return;
+            }
+            instream_options(kWindowMenu, kEditObjectSlot);
+        });
+        if (std::string(way) == "Edit Object")
+            Step([&] {
+                ASSERT_NE(pTheEntEditDlg, nullptr);
+                kvoControl* field = pTheEntEditDlg->FindCtl(2050);
+                ASSERT_NE(field, nullptr) << "the dimension's page";
+                field->SetText("5");
+                pTheEntEditDlg->ForceApply();
+            });
+        Step([&, way] {
+            SCOPED_TRACE(way);
+            const std::vector<EntData*> l = Of(ENT_LINE);
+            EXPECT_NEAR((l[0]->GetPts(1) - l[0]->GetPts(0)).length(), 4, 1e-6);
+            EXPECT_STREQ(bottom->GetTextPtr(kDimTextValue)->m_text, "4") << "the value kept";
+            EXPECT_NEAR(DIMEN_GetDimensionValue(bottom, nullptr, 0), 4, 1e-9);
+        });
+    }
+    Step([] { WINDOW_SetFileChanged(0); });
     EXPECT_EQ(Run(), 0);
 }
 
