@@ -934,7 +934,8 @@ namespace {
 
 // The Equations palette, open while the dimension is made, lists its variable at once, under
 // the sketch; 50 typed on the dimension's Edit Object page and applied makes the rectangle 50
-// wide and the palette shows 50; Ctrl+Z puts both back.
+// wide and the palette shows 50; Ctrl+Z puts both back. An expression given to the variable
+// and the palette's Apply size the rectangle too.
 TEST_F(DcmTools, TheEquationsPaletteListsANewSketchDimensionAndItsEditObjectPageDrivesTheSketch) {
     std::vector<LineClass*> l;
     DimenClass* dim = nullptr;
@@ -990,6 +991,16 @@ TEST_F(DcmTools, TheEquationsPaletteListsANewSketchDimensionAndItsEditObjectPage
         EXPECT_NEAR((l[2]->GetPts(1) - l[2]->GetPts(0)).length(), 4, 1e-6);
         EXPECT_STREQ(dim->GetTextPtr(kDimTextValue)->m_text, "4");
         listed(4);
+        // An expression given to the variable in the palette, and Apply.
+        VarEquation* v = DLG_EquationPalette()->Grid()->RowToEquation(0);
+        ASSERT_NE(v, nullptr);
+        std::snprintf(v->expression, sizeof v->expression, "%s", "3*2");
+        ClickIn(DLG_EquationPalette(), kvoEquationDlgC::kApply);
+    });
+    Step([&] {
+        EXPECT_NEAR((l[0]->GetPts(1) - l[0]->GetPts(0)).length(), 6, 1e-6) << "the width";
+        EXPECT_NEAR((l[2]->GetPts(1) - l[2]->GetPts(0)).length(), 6, 1e-6) << "the top follows";
+        EXPECT_STREQ(dim->GetTextPtr(kDimTextValue)->m_text, "6");
     });
     EXPECT_EQ(Run(), 0);
 }
