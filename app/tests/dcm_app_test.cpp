@@ -106,6 +106,18 @@ protected:
         EXPECT_NEAR(a.x, b.x, tol);
         EXPECT_NEAR(a.y, b.y, tol);
     }
+    // The extrusion of the sketch, and its volume.
+    static SolidClass* Extrusion() {
+        for (EntData* e : Of(ENT_SOLID))
+            if (e->m_flags.subtype == 4) return static_cast<SolidClass*>(e);
+        return nullptr;
+    }
+    static double Volume() {
+        SolidClass* s = Extrusion();
+        double v = 0;
+        EXPECT_TRUE(s && GEI_ClosedVolume(s, &v) == 1) << "no closed volume";
+        return v;
+    }
     // The rectangle's lines made members of a sketch in the XY plane.
     static SolidClass* SketchOfLines() {
         auto* sketch = new SolidClass();
@@ -116,6 +128,14 @@ protected:
         for (EntData* l : Of(ENT_LINE))
             LINK_AddPCLink(l, sketch, LINK_SKETCH, 0, 2);
         return sketch;
+    }
+    // The rectangle extruded h deep.
+    static void Extrude(double h) {
+        for (EntData* l : Of(ENT_LINE))
+            gSelect->SelectOne(l, 0, 1, 0);
+        QBLoadExtrudeVec(0, 0, h, 0);
+        AutoExtrudeFromSelects(0);
+        gSelect->DeSelect(1);
     }
     // A dimension of a line of the sketch from its start to its end, made driving the smart
     // tool's way (named, with its variable) unless it is to measure only.
@@ -310,36 +330,15 @@ TEST_F(DcmApp, RenamingADimensionFromItsMenuRenamesItsVariable) {
 // the solid with the rectangle, and Ctrl+Z brings both back.
 TEST_F(DcmApp, ADraggedCornerReshapesTheSolidExtrudedFromTheRectangle) {
     const double h = 3;
-    auto solid = [] {
-        for (EntData* e : Of(ENT_SOLID))
-            if (e->m_flags.subtype == 4) return static_cast<SolidClass*>(e);
-        return static_cast<SolidClass*>(nullptr);
-    };
-    auto volume = [&] {
-        SolidClass* s = solid();
-        double v = 0;
-        EXPECT_TRUE(s && GEI_ClosedVolume(s, &v) == 1) << "no closed volume";
-        return v;
-    };
     const std::string path = root + "docs/block.qmb";
     Step([&] {
         Free();
         Fixture(false);
-        // The rectangle is the sketch's: its lines are members of a sketch in the XY plane.
-        auto* sketch = new SolidClass();
-        sketch->m_flags.SetSubType(kSolidSketch);
-        const Pt3D origin(0, 0, 0);
-        sketch->AssignPts(const_cast<Pt3D*>(&origin), 1);
-        thelist->Insert(sketch);
-        for (EntData* l : Of(ENT_LINE)) {
-            LINK_AddPCLink(l, sketch, LINK_SKETCH, 0, 2);
-            gSelect->SelectOne(l, 0, 1, 0);
-        }
-        QBLoadExtrudeVec(0, 0, h, 0);
-        AutoExtrudeFromSelects(0);
-        gSelect->DeSelect(1);
-        ASSERT_NE(solid(), nullptr);
-        EXPECT_NEAR(volume(), 8 * h, 1e-6);
+        // The rectangle is the sketch's.
+        SketchOfLines();
+        Extrude(h);
+        ASSERT_NE(Extrusion(), nullptr);
+        EXPECT_NEAR(Volume(), 8 * h, 1e-6);
         ASSERT_EQ(NATIVE_SaveDrawing(path.c_str(), 2, 0), 1);
         WINDOW_SetFileChanged(0);
         SYS_FileDialogResponder().openFile = [path](FileNameSpec* f, short) {
@@ -357,9 +356,11 @@ TEST_F(DcmApp, ADraggedCornerReshapesTheSolidExtrudedFromTheRectangle) {
         kvoList curves;
         DCM_GetSketchCurves(static_cast<EntData*>(sketches.Data(0)), &curves);
         EXPECT_EQ(curves.Qty(), 4) << "its rectangle";
-        ASSERT_NE(solid(), nullptr);
-        if (!solid()->data.Body) EXPECT_EQ(solid()->Regen(), 1);
-        EXPECT_NEAR(volume(), 8 * h, 1e-6);
+        ASSERT_NE(Extrusion(), nullptr);
+        if (!Extrusion()->data.Body) {
+            EXPECT_EQ(Extrusion()->Regen(), 1);
+        }
+        EXPECT_NEAR(Volume(), 8 * h, 1e-6);
         PickCorner();
     });
     // The grid takes the pointer onto (5, 3) exactly.
@@ -378,13 +379,13 @@ TEST_F(DcmApp, ADraggedCornerReshapesTheSolidExtrudedFromTheRectangle) {
             Near(l[size_t(i)]->GetPts(0), c[i], 1e-9);
             Near(l[size_t(i)]->GetPts(1), c[(i + 1) % 4], 1e-9);
         }
-        EXPECT_NEAR(volume(), 15 * h, 1e-6) << "the solid followed its profile";
+        EXPECT_NEAR(Volume(), 15 * h, 1e-6) << "the solid followed its profile";
         gSelect->DeSelect(1);
         script.PostKeyDown('z', 6, kModCmd);
         script.PostKeyUp('z', 6, kModCmd);
     });
     Step([&] {
-        EXPECT_NEAR(volume(), 8 * h, 1e-6);
+        EXPECT_NEAR(Volume(), 8 * h, 1e-6);
         const std::vector<EntData*> l = Of(ENT_LINE);
         Near(l[1]->GetPts(1), Pt3D(4, 2, 0), 1e-9); // Ctrl+Z took the corner back
     });
@@ -491,17 +492,6 @@ namespace {
 // take the width, and Ctrl+Z gives both back.
 TEST_F(DcmApp, ATypedDrivingDimensionReshapesTheSolidExtrudedFromItsSketch) {
     const double h = 3;
-    auto solid = [] {
-        for (EntData* e : Of(ENT_SOLID))
-            if (e->m_flags.subtype == 4) return static_cast<SolidClass*>(e);
-        return static_cast<SolidClass*>(nullptr);
-    };
-    auto volume = [&] {
-        SolidClass* s = solid();
-        double v = 0;
-        EXPECT_TRUE(s && GEI_ClosedVolume(s, &v) == 1) << "no closed volume";
-        return v;
-    };
     DimenClass* dim = nullptr;
     Step([&] {
         Free();
@@ -511,13 +501,9 @@ TEST_F(DcmApp, ATypedDrivingDimensionReshapesTheSolidExtrudedFromItsSketch) {
         dim = DimensionOf(Of(ENT_LINE)[0], true);
         ASSERT_TRUE(dim->dimData.dimFlags & kDimFlagSketch);
         ASSERT_EQ(DCM_GetSketchSurface(dim), sketch);
-        for (EntData* l : Of(ENT_LINE))
-            gSelect->SelectOne(l, 0, 1, 0);
-        QBLoadExtrudeVec(0, 0, h, 0);
-        AutoExtrudeFromSelects(0);
-        gSelect->DeSelect(1);
-        ASSERT_NE(solid(), nullptr);
-        EXPECT_NEAR(volume(), 8 * h, 1e-6);
+        Extrude(h);
+        ASSERT_NE(Extrusion(), nullptr);
+        EXPECT_NEAR(Volume(), 8 * h, 1e-6);
     });
     struct Case {
         const char* way;
@@ -556,7 +542,7 @@ TEST_F(DcmApp, ATypedDrivingDimensionReshapesTheSolidExtrudedFromItsSketch) {
             const std::vector<EntData*> l = Of(ENT_LINE);
             EXPECT_NEAR((l[0]->GetPts(1) - l[0]->GetPts(0)).length(), c.width, 1e-6);
             EXPECT_NEAR((l[2]->GetPts(1) - l[2]->GetPts(0)).length(), c.width, 1e-6);
-            EXPECT_NEAR(volume(), 2 * c.width * h, 1e-6) << "the solid followed its sketch";
+            EXPECT_NEAR(Volume(), 2 * c.width * h, 1e-6) << "the solid followed its sketch";
             EXPECT_GT(undo->UndoCount(), undos);
             gSelect->DeSelect(1);
             script.PostKeyDown('z', 6, kModCmd);
@@ -566,7 +552,7 @@ TEST_F(DcmApp, ATypedDrivingDimensionReshapesTheSolidExtrudedFromItsSketch) {
             SCOPED_TRACE(c.way);
             EXPECT_NEAR((Of(ENT_LINE)[0]->GetPts(1) - Of(ENT_LINE)[0]->GetPts(0)).length(), 4,
                         1e-6);
-            EXPECT_NEAR(volume(), 8 * h, 1e-6) << "Ctrl+Z gave the solid back";
+            EXPECT_NEAR(Volume(), 8 * h, 1e-6) << "Ctrl+Z gave the solid back";
         });
     }
     Step([] { WINDOW_SetFileChanged(0); });

@@ -968,14 +968,7 @@ TEST_F(DcmTools, TheEquationsPaletteListsANewSketchDimensionAndItsEditObjectPage
         kvoControl* field = pTheEntEditDlg->FindCtl(2050);
         ASSERT_NE(field, nullptr) << "the dimension's page";
         field->SetText("50");
-        kvoControl* apply = pTheEntEditDlg->FindCtl(kvoIdApply);
-        ASSERT_NE(apply, nullptr);
-        kvoRect r;
-        ASSERT_TRUE(apply->GetBounds(r, 0));
-        const short x = short((r.left + r.right) / 2), y = short((r.top + r.bottom) / 2);
-        script.PostMove(x, y);
-        script.PostMouseDown(x, y);
-        script.PostMouseUp(x, y);
+        ClickIn(pTheEntEditDlg, kvoIdApply);
     });
     Step([&] {
         EXPECT_NEAR((l[0]->GetPts(1) - l[0]->GetPts(0)).length(), 50, 1e-6) << "the width";
