@@ -3,7 +3,8 @@
 // Solids palette stepped aside); lines drawn with the line tool stay; a click on the exit button
 // leaves with the palette back; Ctrl+Z then takes the sketch's creation back before the block. A
 // rectangle sketched on the work plane, held by Auto and dimensioned, follows its dimension's
-// typed and animated values, and the dimension's variable shows in Window > Equations.
+// typed and animated values, keeps its width while a corner is dragged, and the dimension's
+// variable shows in Window > Equations.
 #include "app/journeys/journey.h"
 
 #include <cstdlib>
@@ -39,6 +40,112 @@ protected:
             where = hidden.Changed(*shown, area);
         }
         return where;
+    }
+    // What the sketched and dimensioned rectangle left on the screen.
+    struct Dimensioned {
+        Rect equations, animateButton, rect, around;
+        Shot noVariables;
+        int width = 0, bottom = 0;
+        // The width of the rectangle as its top side shows it, `up` pixels above where it was.
+        int TopRun(const Shot& s, int up = 0) const {
+            return LongestLevelRun(s, {around.x, rect.y - 2 - up, around.w, 5});
+        }
+    };
+    // The equations palette of a drawing without variables opened and hidden again; sketch mode
+    // on the work plane; the rectangle tool's rectangle made 4 wide in its quick bar (at the
+    // origin), Auto over it, and the smart dimension of its bottom placed below it.
+    void DimensionedRectangle(Dimensioned* d) {
+        Launch();
+        Shot shown;
+        // The equations palette of a drawing without variables, then hidden again.
+        d->equations = OpenPalette(kEquationsRow, &shown);
+        ASSERT_FALSE(d->equations.Empty()) << "the equations palette did not open";
+        d->noVariables = shown;
+        Choose(kWindow, kEquationsRow);
+        Rest();
+
+        // Sketch mode on the work plane: Sketch Mode, then a click where nothing is.
+        const Rect sketchPalette = OpenPalette(kSketchRow, &shown);
+        ASSERT_FALSE(sketchPalette.Empty()) << "the constraint palette did not open";
+        const std::vector<Rect> buttons = PaletteButtons(shown, sketchPalette);
+        ASSERT_FALSE(buttons.empty());
+        const Rect canvas = Canvas(shown), area = DrawingArea(shown);
+        ClickAt(buttons[kSketchModeButton].CentreX(), buttons[kSketchModeButton].CentreY());
+        Rest();
+        Settled();
+        ClickAt(canvas.x + 200, canvas.y + 60);
+        Rest();
+        Shot inSketch;
+        ASSERT_TRUE(Await(
+            "the exit button at the lower right",
+            [&](const Shot& s) { return ExitButtonShown(s, area); }, &inSketch));
+        const Rect column{sketchPalette.x, sketchPalette.y, sketchPalette.w,
+                          area.Bottom() - sketchPalette.y};
+        const std::vector<Rect> tools = PaletteButtons(inSketch, column);
+        ASSERT_GT(tools.size(), std::size_t(kAutoButton + 2));
+        // The palette's items stand one pitch apart, the last (Offset) at the bottom: the chosen
+        // Sketch Mode item shows pressed, without the bevel the others have.
+        const int pitch = tools[tools.size() - 1].y - tools[tools.size() - 2].y;
+        const auto item = [&](int k) {
+            Rect r = tools.back();
+            r.y -= (kLastButton - k) * pitch;
+            return r;
+        };
+        const Rect autoButton = item(kAutoButton);
+        d->animateButton = item(kAnimateButton);
+
+        // The rectangle: two clicks, then 4 wide in its quick bar (which puts it at the origin, in
+        // the middle of the window).
+        PickTool(kPolygonTool);
+        const int x0 = canvas.x + 160, y0 = canvas.y + 140;
+        ClickAt(x0, y0);
+        ClickAt(x0 + 200, y0 + 100);
+        Rest();
+        const Rect strips = LowerStrips(AtRest());
+        std::vector<Rect> fields;
+        ASSERT_TRUE(Await("the rectangle's five fields", [&](const Shot& s) {
+            fields = QuickBarFields(s, strips, 5);
+            return fields.size() >= 5;
+        }));
+        Retype(fields[3].CentreX(), fields[3].CentreY(), "4");
+        Key("Return");
+        Rest();
+        // Right of the origin, up from it, clear of the exit button's corner.
+        const Rect middle{area.CentreX() - 60, area.y + 40, 560, area.CentreY() - area.y};
+        Rect& rect = d->rect;
+        ASSERT_TRUE(Await("the rectangle 4 wide at the origin", [&](const Shot& s) {
+            rect = s.Bounds(middle, Dark);
+            return rect.w > 100 && rect.h > 40 && rect.w < middle.w - 20;
+        }));
+        Settled();
+        rect = AtRest().Bounds(middle, Dark);
+        d->width = rect.w;
+        d->around = {middle.x - 200, middle.y, middle.w + 400, middle.h};
+        Keep("rectangle", Settled());
+
+        // Auto over the rectangle: its corners and sides are held.
+        ClickAt(autoButton.CentreX(), autoButton.CentreY());
+        Rest();
+        X().Drag(rect.x - 20, rect.y - 20, rect.Right() + 20, rect.Bottom() + 20);
+        Rest();
+        Keep("constrained", Settled());
+
+        // The smart dimension of the bottom, placed below it.
+        PickTool(kDimensionTool);
+        Rest();
+        const int bottom = d->bottom = rect.Bottom() - 1;
+        ClickAt(rect.x + rect.w / 3, bottom);
+        Rest();
+        MoveTo(rect.x + rect.w / 2, bottom + 24);
+        Rest();
+        MoveTo(rect.x + rect.w / 2 + 1, bottom + 30);
+        Rest();
+        ClickAt(rect.x + rect.w / 2 + 1, bottom + 30);
+        Rest();
+        const Rect below{rect.x, bottom + 6, rect.w, 40};
+        ASSERT_TRUE(Await("the dimension below the rectangle",
+                          [&](const Shot& s) { return s.Count(below, Dark) > 20; }));
+        Keep("dimensioned", Settled());
     }
     // The exit button's red cross within the drawing's lower right corner.
     static bool ExitButtonShown(const Shot& s, const Rect& area) {
@@ -151,100 +258,13 @@ TEST_F(SketchJourney, ARectanglesDimensionTypedAndAnimatedReshapesItAndIsListedA
     } else {
         GTEST_SKIP() << "no data folder of the journey's own";
     }
-    Launch();
-    Shot shown;
-    // The equations palette of a drawing without variables, then hidden again.
-    const Rect equations = OpenPalette(kEquationsRow, &shown);
-    ASSERT_FALSE(equations.Empty()) << "the equations palette did not open";
-    const Shot noVariables = shown;
-    Choose(kWindow, kEquationsRow);
-    Rest();
-
-    // Sketch mode on the work plane: Sketch Mode, then a click where nothing is.
-    const Rect sketchPalette = OpenPalette(kSketchRow, &shown);
-    ASSERT_FALSE(sketchPalette.Empty()) << "the constraint palette did not open";
-    const std::vector<Rect> buttons = PaletteButtons(shown, sketchPalette);
-    ASSERT_FALSE(buttons.empty());
-    const Rect canvas = Canvas(shown), area = DrawingArea(shown);
-    ClickAt(buttons[kSketchModeButton].CentreX(), buttons[kSketchModeButton].CentreY());
-    Rest();
-    Settled();
-    ClickAt(canvas.x + 200, canvas.y + 60);
-    Rest();
-    Shot inSketch;
-    ASSERT_TRUE(Await(
-        "the exit button at the lower right",
-        [&](const Shot& s) { return ExitButtonShown(s, area); }, &inSketch));
-    const Rect column{sketchPalette.x, sketchPalette.y, sketchPalette.w,
-                      area.Bottom() - sketchPalette.y};
-    const std::vector<Rect> tools = PaletteButtons(inSketch, column);
-    ASSERT_GT(tools.size(), std::size_t(kAutoButton + 2));
-    // The palette's items stand one pitch apart, the last (Offset) at the bottom: the chosen
-    // Sketch Mode item shows pressed, without the bevel the others have.
-    const int pitch = tools[tools.size() - 1].y - tools[tools.size() - 2].y;
-    const auto item = [&](int k) {
-        Rect r = tools.back();
-        r.y -= (kLastButton - k) * pitch;
-        return r;
-    };
-    const Rect autoButton = item(kAutoButton), animateButton = item(kAnimateButton);
-
-    // The rectangle: two clicks, then 4 wide in its quick bar (which puts it at the origin, in
-    // the middle of the window).
-    PickTool(kPolygonTool);
-    const int x0 = canvas.x + 160, y0 = canvas.y + 140;
-    ClickAt(x0, y0);
-    ClickAt(x0 + 200, y0 + 100);
-    Rest();
-    const Rect strips = LowerStrips(AtRest());
-    std::vector<Rect> fields;
-    ASSERT_TRUE(Await("the rectangle's five fields", [&](const Shot& s) {
-        fields = QuickBarFields(s, strips, 5);
-        return fields.size() >= 5;
-    }));
-    Retype(fields[3].CentreX(), fields[3].CentreY(), "4");
-    Key("Return");
-    Rest();
-    // Right of the origin, up from it, clear of the exit button's corner.
-    const Rect middle{area.CentreX() - 60, area.y + 40, 560, area.CentreY() - area.y};
-    Rect rect;
-    ASSERT_TRUE(Await("the rectangle 4 wide at the origin", [&](const Shot& s) {
-        rect = s.Bounds(middle, Dark);
-        return rect.w > 100 && rect.h > 40 && rect.w < middle.w - 20;
-    }));
-    Settled();
-    rect = AtRest().Bounds(middle, Dark);
-    const int width = rect.w;
-    const Rect around{middle.x - 200, middle.y, middle.w + 400, middle.h};
-    Keep("rectangle", Settled());
-    // The width of the rectangle as its top side shows it.
-    const auto topRun = [&](const Shot& s) {
-        return LongestLevelRun(s, {around.x, rect.y - 2, around.w, 5});
-    };
-
-    // Auto over the rectangle: its corners and sides are held.
-    ClickAt(autoButton.CentreX(), autoButton.CentreY());
-    Rest();
-    X().Drag(rect.x - 20, rect.y - 20, rect.Right() + 20, rect.Bottom() + 20);
-    Rest();
-    Keep("constrained", Settled());
-
-    // The smart dimension of the bottom, placed below it.
-    PickTool(kDimensionTool);
-    Rest();
-    const int bottom = rect.Bottom() - 1;
-    ClickAt(rect.x + rect.w / 3, bottom);
-    Rest();
-    MoveTo(rect.x + rect.w / 2, bottom + 24);
-    Rest();
-    MoveTo(rect.x + rect.w / 2 + 1, bottom + 30);
-    Rest();
-    ClickAt(rect.x + rect.w / 2 + 1, bottom + 30);
-    Rest();
-    const Rect below{rect.x, bottom + 6, rect.w, 40};
-    ASSERT_TRUE(Await("the dimension below the rectangle",
-                      [&](const Shot& s) { return s.Count(below, Dark) > 20; }));
-    Keep("dimensioned", Settled());
+    Dimensioned d;
+    DimensionedRectangle(&d);
+    if (HasFatalFailure()) return;
+    const Rect &rect = d.rect, &equations = d.equations, &animateButton = d.animateButton;
+    const Shot& noVariables = d.noVariables;
+    const int width = d.width, bottom = d.bottom;
+    const auto topRun = [&](const Shot& s) { return d.TopRun(s); };
 
     // 5 typed into the quick bar: the rectangle is a quarter wider.
     Type("5");
@@ -303,6 +323,89 @@ TEST_F(SketchJourney, ARectanglesDimensionTypedAndAnimatedReshapesItAndIsListedA
     const Shot listed = Settled();
     EXPECT_FALSE(listed.SameAs(noVariables, equations)) << "the palette shows what it showed";
     Keep("equations", listed);
+}
+
+// The same dimensioned rectangle: its right side picked with the select tool and its top right
+// corner dragged half an inch (an eighth of its width) up and to the right. The corner goes up,
+// but the dimension holds the width: the top side, now higher, is as long as before, and the
+// dimension below follows the rectangle over.
+TEST_F(SketchJourney, ADraggedCornerOfADimensionedRectangleKeepsItsWidth) {
+    Dimensioned d;
+    DimensionedRectangle(&d);
+    if (HasFatalFailure()) return;
+    const Rect& rect = d.rect;
+    const int step = d.width / 8;
+    PickTool(kSelectTool);
+    ClickAt(rect.Right() - 1, rect.y + rect.h / 2);
+    Rest();
+    const Shot picked = Settled();
+    Keep("side picked", picked);
+    // The dimension's right end, where its arrow meets the right witness line.
+    const Rect dimensionRow{d.around.x, d.bottom + 20, d.around.w, 20};
+    const Rect dimensionWas = picked.Bounds(dimensionRow, Dark);
+    // The top side as the picked side's end handles leave it.
+    const int topWas = d.TopRun(picked);
+    X().Drag(rect.Right() - 1, rect.y, rect.Right() - 1 + step, rect.y - step);
+    Rest();
+    Shot dragged;
+    ASSERT_TRUE(Await(
+        "the top side higher", [&](const Shot& s) { return d.TopRun(s, step) > 20; }, &dragged))
+        << "the top side an eighth of the width up is " << d.TopRun(dragged, step)
+        << " pixels long";
+    dragged = Settled();
+    Keep("dragged", dragged);
+    EXPECT_NEAR(d.TopRun(dragged, step), topWas, 3) << "the width held by its dimension";
+    EXPECT_LT(d.TopRun(dragged), topWas / 4) << "nothing left where the top was";
+    const Rect dimensionNow = dragged.Bounds(dimensionRow, Dark);
+    EXPECT_NEAR(dimensionNow.x, dimensionWas.x + step, 3) << "the dimension follows";
+    EXPECT_NEAR(dimensionNow.Right(), dimensionWas.Right() + step, 3);
+}
+
+// The same dimensioned rectangle: the dimension's right-click menu ends with Driving Dimension,
+// checked; chosen, the dimension only measures. The top right corner dragged an eighth of the
+// width to the right then widens the rectangle by as much.
+TEST_F(SketchJourney, ADimensionMadeToMeasureFromItsMenuLetsTheDraggedCornerWidenTheRectangle) {
+    Dimensioned d;
+    DimensionedRectangle(&d);
+    if (HasFatalFailure()) return;
+    const Rect& rect = d.rect;
+    const int step = d.width / 8;
+    PickTool(kSelectTool);
+    Rest();
+    const Shot before = Settled();
+    int dimX = 0, dimY = 0;
+    ASSERT_TRUE(DarkNear(before, rect.x + rect.w / 2 - 40, d.bottom + 34, 12, &dimX, &dimY))
+        << "no dimension line below the rectangle";
+    MoveTo(dimX, dimY);
+    X().Click(dimX, dimY, 3);
+    Shot menu;
+    ASSERT_TRUE(Await(
+        "the dimension's menu",
+        [&](const Shot& s) {
+            const Rect r = before.Changed(s, X().Bounds());
+            return r.h > 150;
+        },
+        &menu));
+    menu = Settled();
+    Keep("menu", menu);
+    const Rect shown =
+        before.Changed(menu, {dimX, dimY, X().Bounds().w - dimX, X().Bounds().h - dimY});
+    // The last item, Driving Dimension, at the menu's foot.
+    ClickAt(shown.x + 40, shown.Bottom() - 9);
+    Rest();
+    Keep("chosen", Settled());
+    ClickAt(rect.Right() - 1, rect.y + rect.h / 2);
+    Rest();
+    const Shot picked = Settled();
+    const int topWas = d.TopRun(picked);
+    X().Drag(rect.Right() - 1, rect.y, rect.Right() - 1 + step, rect.y);
+    Rest();
+    Shot dragged;
+    EXPECT_TRUE(Await(
+        "the rectangle wider", [&](const Shot& s) { return d.TopRun(s) >= topWas + step - 3; },
+        &dragged))
+        << "the top side is " << d.TopRun(dragged) << " pixels, wanted " << topWas + step;
+    Keep("dragged", dragged);
 }
 
 } // namespace

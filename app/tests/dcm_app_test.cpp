@@ -9,12 +9,17 @@
 // of the dragged rectangle.
 #include "app/tests/running_app.h"
 
+#include "foundation/ui/menuids.h"
+#include "interaction/dialogs/entedit.h"
 #include "interaction/selection/entsel.h"
+#include "interaction/ui/instream.h"
+#include "interaction/ui/quickbar/quickbar.h"
 #include "interaction/ui/smartpop.h"
 #include "interaction/ui/snap/smartcursor.h"
 #include "model/annotations/dcmclass.h"
 #include "model/annotations/dcmsketch.h"
 #include "model/annotations/dcmsolve.h"
+#include "model/annotations/dcmuio.h"
 #include "model/annotations/dcmupkeep.h"
 #include "model/annotations/text.h"
 #include "model/annotations/varequation.h"
@@ -22,13 +27,16 @@
 #include "model/dialogs/deobjects.h"
 #include "model/dialogs/modeless.h"
 #include "model/dimensions/ndim.h"
+#include "model/entities/entlistmodify.h"
 #include "model/entities/linkmgr.h"
+#include "model/globals/inputslots.h"
 #include "model/modeler/gei_measure.h"
 #include "model/solids/solid.h"
 #include "model/solids/solidsubtypes.h"
 #include "model/undo/undo.h"
 #include "model/views/view.h"
 #include "platform/system/sys_windows.h"
+#include "platform/ui/menubar.h"
 #include "tools/solids/solidextrudeuio.h"
 
 #include <cmath>
@@ -97,6 +105,53 @@ protected:
     static void Near(Pt3D const& a, Pt3D const& b, double tol) {
         EXPECT_NEAR(a.x, b.x, tol);
         EXPECT_NEAR(a.y, b.y, tol);
+    }
+    // The extrusion of the sketch, and its volume.
+    static SolidClass* Extrusion() {
+        for (EntData* e : Of(ENT_SOLID))
+            if (e->m_flags.subtype == 4) return static_cast<SolidClass*>(e);
+        return nullptr;
+    }
+    static double Volume() {
+        SolidClass* s = Extrusion();
+        double v = 0;
+        EXPECT_TRUE(s && GEI_ClosedVolume(s, &v) == 1) << "no closed volume";
+        return v;
+    }
+    // The rectangle's lines made members of a sketch in the XY plane.
+    static SolidClass* SketchOfLines() {
+        auto* sketch = new SolidClass();
+        sketch->m_flags.SetSubType(kSolidSketch);
+        const Pt3D origin(0, 0, 0);
+        sketch->AssignPts(const_cast<Pt3D*>(&origin), 1);
+        thelist->Insert(sketch);
+        for (EntData* l : Of(ENT_LINE))
+            LINK_AddPCLink(l, sketch, LINK_SKETCH, 0, 2);
+        return sketch;
+    }
+    // The rectangle extruded h deep.
+    static void Extrude(double h) {
+        for (EntData* l : Of(ENT_LINE))
+            gSelect->SelectOne(l, 0, 1, 0);
+        QBLoadExtrudeVec(0, 0, h, 0);
+        AutoExtrudeFromSelects(0);
+        gSelect->DeSelect(1);
+    }
+    // A dimension of a line of the sketch from its start to its end, made driving the smart
+    // tool's way (named, with its variable) unless it is to measure only.
+    static DimenClass* DimensionOf(EntData* line, bool driving) {
+        auto* dim = new DimenClass();
+        dim->m_flags.SetSubType(kDimSubParallel);
+        const Pt3D at[2] = {line->GetPts(0), line->GetPts(1)};
+        dim->AssignPts(const_cast<Pt3D*>(at), 2);
+        dim->parentPointId1 = -1;
+        dim->parentPointId2 = -3;
+        dim->dimData.valueInText = 1;
+        LINK_AddPCLink(line, dim, LINK_DIM_TEXT, 0, 1);
+        thelist->Insert(dim);
+        dim->Regen();
+        if (driving) DCM_DistantConstraint(dim, nullptr);
+        return dim;
     }
     // Picks the right line's end (4, 2), as a click on its shown point does.
     static void PickCorner() {
@@ -275,36 +330,15 @@ TEST_F(DcmApp, RenamingADimensionFromItsMenuRenamesItsVariable) {
 // the solid with the rectangle, and Ctrl+Z brings both back.
 TEST_F(DcmApp, ADraggedCornerReshapesTheSolidExtrudedFromTheRectangle) {
     const double h = 3;
-    auto solid = [] {
-        for (EntData* e : Of(ENT_SOLID))
-            if (e->m_flags.subtype == 4) return static_cast<SolidClass*>(e);
-        return static_cast<SolidClass*>(nullptr);
-    };
-    auto volume = [&] {
-        SolidClass* s = solid();
-        double v = 0;
-        EXPECT_TRUE(s && GEI_ClosedVolume(s, &v) == 1) << "no closed volume";
-        return v;
-    };
     const std::string path = root + "docs/block.qmb";
     Step([&] {
         Free();
         Fixture(false);
-        // The rectangle is the sketch's: its lines are members of a sketch in the XY plane.
-        auto* sketch = new SolidClass();
-        sketch->m_flags.SetSubType(kSolidSketch);
-        const Pt3D origin(0, 0, 0);
-        sketch->AssignPts(const_cast<Pt3D*>(&origin), 1);
-        thelist->Insert(sketch);
-        for (EntData* l : Of(ENT_LINE)) {
-            LINK_AddPCLink(l, sketch, LINK_SKETCH, 0, 2);
-            gSelect->SelectOne(l, 0, 1, 0);
-        }
-        QBLoadExtrudeVec(0, 0, h, 0);
-        AutoExtrudeFromSelects(0);
-        gSelect->DeSelect(1);
-        ASSERT_NE(solid(), nullptr);
-        EXPECT_NEAR(volume(), 8 * h, 1e-6);
+        // The rectangle is the sketch's.
+        SketchOfLines();
+        Extrude(h);
+        ASSERT_NE(Extrusion(), nullptr);
+        EXPECT_NEAR(Volume(), 8 * h, 1e-6);
         ASSERT_EQ(NATIVE_SaveDrawing(path.c_str(), 2, 0), 1);
         WINDOW_SetFileChanged(0);
         SYS_FileDialogResponder().openFile = [path](FileNameSpec* f, short) {
@@ -322,9 +356,11 @@ TEST_F(DcmApp, ADraggedCornerReshapesTheSolidExtrudedFromTheRectangle) {
         kvoList curves;
         DCM_GetSketchCurves(static_cast<EntData*>(sketches.Data(0)), &curves);
         EXPECT_EQ(curves.Qty(), 4) << "its rectangle";
-        ASSERT_NE(solid(), nullptr);
-        if (!solid()->data.Body) EXPECT_EQ(solid()->Regen(), 1);
-        EXPECT_NEAR(volume(), 8 * h, 1e-6);
+        ASSERT_NE(Extrusion(), nullptr);
+        if (!Extrusion()->data.Body) {
+            EXPECT_EQ(Extrusion()->Regen(), 1);
+        }
+        EXPECT_NEAR(Volume(), 8 * h, 1e-6);
         PickCorner();
     });
     // The grid takes the pointer onto (5, 3) exactly.
@@ -343,13 +379,13 @@ TEST_F(DcmApp, ADraggedCornerReshapesTheSolidExtrudedFromTheRectangle) {
             Near(l[size_t(i)]->GetPts(0), c[i], 1e-9);
             Near(l[size_t(i)]->GetPts(1), c[(i + 1) % 4], 1e-9);
         }
-        EXPECT_NEAR(volume(), 15 * h, 1e-6) << "the solid followed its profile";
+        EXPECT_NEAR(Volume(), 15 * h, 1e-6) << "the solid followed its profile";
         gSelect->DeSelect(1);
         script.PostKeyDown('z', 6, kModCmd);
         script.PostKeyUp('z', 6, kModCmd);
     });
     Step([&] {
-        EXPECT_NEAR(volume(), 8 * h, 1e-6);
+        EXPECT_NEAR(Volume(), 8 * h, 1e-6);
         const std::vector<EntData*> l = Of(ENT_LINE);
         Near(l[1]->GetPts(1), Pt3D(4, 2, 0), 1e-9); // Ctrl+Z took the corner back
     });
@@ -443,6 +479,220 @@ TEST_F(DcmApp, ADrivingDimensionHoldsTheWidthWhileTheCornerIsDragged) {
         EXPECT_NEAR(l[3]->GetPts(0).y, 3, 1e-9);
         gSelect->DeSelect(1);
     });
+    EXPECT_EQ(Run(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The bracket's way: the rectangle as a sketch, its bottom dimensioned as the sketch's driving
+// D1 and the sketch extruded; then, out of sketch mode, the dimension picked and a new value
+// typed in the quick bar or on its Edit Object page: the rectangle and the solid built on it
+// take the width, and Ctrl+Z gives both back.
+TEST_F(DcmApp, ATypedDrivingDimensionReshapesTheSolidExtrudedFromItsSketch) {
+    const double h = 3;
+    DimenClass* dim = nullptr;
+    Step([&] {
+        Free();
+        Fixture(false);
+        Record(DCM_FIXED, Of(ENT_LINE)[3], nullptr, 0, 0)->value = -1.0;
+        SolidClass* sketch = SketchOfLines();
+        dim = DimensionOf(Of(ENT_LINE)[0], true);
+        ASSERT_TRUE(dim->dimData.dimFlags & kDimFlagSketch);
+        ASSERT_EQ(DCM_GetSketchSurface(dim), sketch);
+        Extrude(h);
+        ASSERT_NE(Extrusion(), nullptr);
+        EXPECT_NEAR(Volume(), 8 * h, 1e-6);
+    });
+    struct Case {
+        const char* way;
+        const char* typed;
+        double width;
+    };
+    for (const Case c : {Case{"quick bar", "5", 5}, Case{"Edit Object", "6", 6}}) {
+        long undos = 0;
+        Step([&, c] {
+            SCOPED_TRACE(c.way);
+            undos = undo->UndoCount();
+            gSelect->DeSelect(1);
+            gSelect->SelectOne(dim, 1, 1, 1);
+            ActivateQB();
+            if (std::string(c.way) == "quick bar") {
+                ASSERT_NE(gQBar, nullptr);
+                ASSERT_EQ(gQBar->entity, dim) << "the bar edits the picked dimension";
+                for (char ch : std::string(c.typed) + "\r") {
+                    script.PostKeyDown(static_cast<unsigned char>(ch), ch == '\r' ? 36 : 0);
+                    script.PostKeyUp(static_cast<unsigned char>(ch), ch == '\r' ? 36 : 0);
+                }
+                return;
+            }
+            instream_options(kWindowMenu, kEditObjectSlot);
+        });
+        if (std::string(c.way) == "Edit Object")
+            Step([&, c] {
+                ASSERT_NE(pTheEntEditDlg, nullptr);
+                kvoControl* field = pTheEntEditDlg->FindCtl(2050);
+                ASSERT_NE(field, nullptr) << "the dimension's page";
+                field->SetText(c.typed);
+                pTheEntEditDlg->ForceApply();
+            });
+        Step([&, c] {
+            SCOPED_TRACE(c.way);
+            const std::vector<EntData*> l = Of(ENT_LINE);
+            EXPECT_NEAR((l[0]->GetPts(1) - l[0]->GetPts(0)).length(), c.width, 1e-6);
+            EXPECT_NEAR((l[2]->GetPts(1) - l[2]->GetPts(0)).length(), c.width, 1e-6);
+            EXPECT_NEAR(Volume(), 2 * c.width * h, 1e-6) << "the solid followed its sketch";
+            EXPECT_GT(undo->UndoCount(), undos);
+            gSelect->DeSelect(1);
+            script.PostKeyDown('z', 6, kModCmd);
+            script.PostKeyUp('z', 6, kModCmd);
+        });
+        Step([&, c] {
+            SCOPED_TRACE(c.way);
+            EXPECT_NEAR((Of(ENT_LINE)[0]->GetPts(1) - Of(ENT_LINE)[0]->GetPts(0)).length(), 4,
+                        1e-6);
+            EXPECT_NEAR(Volume(), 8 * h, 1e-6) << "Ctrl+Z gave the solid back";
+        });
+    }
+    Step([] { WINDOW_SetFileChanged(0); });
+    EXPECT_EQ(Run(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The entity menu answering its item labelled gWanted, and whether that item was checked.
+const char* gWanted = "";
+int gWantedChecked = -1;
+bool PickWanted(kvoPopupMenu& menu, unsigned* menuId, int* item) {
+    *menuId = 0;
+    *item = 0;
+    gWantedChecked = -1;
+    kvoMenu* m = menu.Menu();
+    for (long p = 1; p <= m->Records(); ++p) {
+        if (m->SubmenuAt(static_cast<int>(p))) continue;
+        kvoMenuItem* it = m->ItemAt(static_cast<int>(p));
+        if (!it || !it->Label() || std::string(it->Label()) != gWanted) continue;
+        gWantedChecked = it->IsChecked();
+        *menuId = m->Cmd() / 256;
+        *item = static_cast<int>(it->Cmd() & 0xFF);
+    }
+    return true;
+}
+
+// A dimension of the sketch that only measures (as the level and upright tools make them) is
+// made driving from its right-click menu: it is named, gets its variable and a typed value
+// reshapes the rectangle. The same item, now checked, makes it measure again (the rectangle
+// stays, its dimension shows what it measures), and Ctrl+Z makes it driving again.
+TEST_F(DcmApp, TheDrivingItemOfADimensionsMenuSwitchesItBetweenDrivingAndMeasuring) {
+    DimenClass* dim = nullptr;
+    auto width = [] {
+        const std::vector<EntData*> l = Of(ENT_LINE);
+        return (l[0]->GetPts(1) - l[0]->GetPts(0)).length();
+    };
+    auto choose = [&] {
+        SMARTPOP_menuObserver = &PickWanted;
+        gWanted = "Driving Dimension";
+        std::vector<EntData*> targets{dim};
+        HandleEntSelectedPopup(targets, nullptr, nullptr, 150, 150);
+        SMARTPOP_menuObserver = nullptr;
+    };
+    Step([&] {
+        Free();
+        Fixture(false);
+        Record(DCM_FIXED, Of(ENT_LINE)[3], nullptr, 0, 0)->value = -1.0;
+        SolidClass* sketch = SketchOfLines();
+        dim = DimensionOf(Of(ENT_LINE)[0], false);
+        LINK_AddPCLink(dim, sketch, LINK_SKETCH, 0, 2);
+        ASSERT_FALSE(dim->dimData.dimFlags & kDimFlagSketch);
+        choose();
+        EXPECT_EQ(gWantedChecked, 0) << "offered, unchecked, on a measuring dimension";
+        EXPECT_TRUE(dim->dimData.dimFlags & kDimFlagSketch) << "driving now";
+        char name[64] = {};
+        EXPECT_STREQ(dim->GetName(name, sizeof name), "D1");
+        bool listed = false;
+        for (long i = 0; varList && i < varList->Qty(); ++i)
+            listed =
+                listed || std::string(static_cast<VarEquation*>(varList->Data(i))->name) == "D1";
+        EXPECT_TRUE(listed) << "with its variable";
+        ASSERT_NE(undo->TopUndoCmd(), nullptr);
+        EXPECT_STREQ(undo->TopUndoCmd()->Name(), "Driving Dimension");
+        gSelect->SelectOne(dim, 1, 1, 1);
+        ActivateQB();
+        for (char ch : std::string("6\r")) {
+            script.PostKeyDown(static_cast<unsigned char>(ch), ch == '\r' ? 36 : 0);
+            script.PostKeyUp(static_cast<unsigned char>(ch), ch == '\r' ? 36 : 0);
+        }
+    });
+    Step([&] {
+        EXPECT_NEAR(width(), 6, 1e-6) << "the typed value drives the rectangle";
+        choose();
+        EXPECT_EQ(gWantedChecked, 1) << "checked on a driving dimension";
+        EXPECT_FALSE(dim->dimData.dimFlags & kDimFlagSketch) << "measuring again";
+        EXPECT_NEAR(width(), 6, 1e-6) << "the rectangle stays";
+        EXPECT_NEAR(DIMEN_GetDimensionValue(dim, nullptr, 0), 6, 1e-6);
+        gSelect->DeSelect(1);
+        script.PostKeyDown('z', 6, kModCmd);
+        script.PostKeyUp('z', 6, kModCmd);
+    });
+    Step([&] {
+        EXPECT_TRUE(dim->dimData.dimFlags & kDimFlagSketch) << "Ctrl+Z made it driving again";
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The rectangle's bottom and top both driving (4 and 4): 5 typed for the bottom, in the quick
+// bar or on its Edit Object page, cannot be solved (the top holds the width), so the bottom
+// keeps 4 and shows it.
+TEST_F(DcmApp, AValueTheSketchCannotTakeIsNotKeptInTheBarNorOnTheEditObjectPage) {
+    DimenClass* bottom = nullptr;
+    Step([&] {
+        Free();
+        Fixture(false);
+        Record(DCM_FIXED, Of(ENT_LINE)[3], nullptr, 0, 0)->value = -1.0;
+        SketchOfLines();
+        bottom = DimensionOf(Of(ENT_LINE)[0], true);
+        DimensionOf(Of(ENT_LINE)[2], true);
+        ASSERT_TRUE(bottom->dimData.dimFlags & kDimFlagSketch);
+    });
+    for (const char* way : {"quick bar", "Edit Object"}) {
+        Step([&, way] {
+            gSelect->DeSelect(1);
+            gSelect->SelectOne(bottom, 1, 1, 1);
+            ActivateQB();
+            if (std::string(way) == "quick bar") {
+                for (char ch : std::string("5\r")) {
+                    script.PostKeyDown(static_cast<unsigned char>(ch), ch == '\r' ? 36 : 0);
+                    script.PostKeyUp(static_cast<unsigned char>(ch), ch == '\r' ? 36 : 0);
+                }
+                return;
+            }
+            instream_options(kWindowMenu, kEditObjectSlot);
+        });
+        if (std::string(way) == "Edit Object")
+            Step([&] {
+                ASSERT_NE(pTheEntEditDlg, nullptr);
+                kvoControl* field = pTheEntEditDlg->FindCtl(2050);
+                ASSERT_NE(field, nullptr) << "the dimension's page";
+                field->SetText("5");
+                pTheEntEditDlg->ForceApply();
+            });
+        Step([&, way] {
+            SCOPED_TRACE(way);
+            const std::vector<EntData*> l = Of(ENT_LINE);
+            EXPECT_NEAR((l[0]->GetPts(1) - l[0]->GetPts(0)).length(), 4, 1e-6);
+            EXPECT_STREQ(bottom->GetTextPtr(kDimTextValue)->m_text, "4") << "the value kept";
+            EXPECT_NEAR(DIMEN_GetDimensionValue(bottom, nullptr, 0), 4, 1e-9);
+        });
+    }
+    Step([] { WINDOW_SetFileChanged(0); });
     EXPECT_EQ(Run(), 0);
 }
 

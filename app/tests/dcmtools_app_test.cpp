@@ -9,7 +9,10 @@
 #include "foundation/ui/menuids.h"
 #include "foundation/ui/prompt.h"
 #include "interaction/dialogs/dcmvcrdlg.h"
+#include "interaction/dialogs/entedit.h"
+#include "interaction/dialogs/equationsdlg.h"
 #include "interaction/selection/entsel.h"
+#include "interaction/ui/dialogc.h"
 #include "interaction/ui/instream.h"
 #include "interaction/ui/popup.h"
 #include "interaction/ui/quickbar/quickbar.h"
@@ -20,6 +23,7 @@
 #include "model/annotations/sketchdata.h"
 #include "model/annotations/text.h"
 #include "model/annotations/varequation.h"
+#include "model/annotations/varrelations.h"
 #include "model/curves/circle.h"
 #include "model/curves/line.h"
 #include "model/dimensions/ndim.h"
@@ -149,6 +153,63 @@ protected:
                 if (!d->m_flags.deleted && (kind == DCM_ANY_KIND || d->kind == kind))
                     out.push_back(d);
         return out;
+    }
+    // The corner, axis and fixed records that hold a rectangle of four lines by its left side.
+    static void Hold(std::vector<LineClass*> const& l) {
+        auto record = [](short kind, EntData* a, EntData* b, int32_t endA, int32_t endB) {
+            auto* d = new DCMClass(kind);
+            d->firstEndId = endA;
+            d->secondEndId = endB;
+            LINK_AddPCLink(a, d, LINK_CONSTRAINTS, 0, 1);
+            if (b) LINK_AddPCLink(b, d, LINK_CONSTRAINTS, 0, 1);
+            thelist->Insert(d);
+            return d;
+        };
+        for (int i = 0; i < 4; ++i)
+            record(DCM_COINCIDENT, l[size_t(i)], l[size_t((i + 1) % 4)], -3, -1);
+        record(DCM_HORIZONTAL, l[0], nullptr, 0, 0);
+        record(DCM_HORIZONTAL, l[2], nullptr, 0, 0);
+        record(DCM_VERTICAL, l[1], nullptr, 0, 0);
+        record(DCM_VERTICAL, l[3], nullptr, 0, 0);
+        record(DCM_FIXED, l[3], nullptr, 0, 0)->value = -1.0;
+    }
+    // Sketch mode, a 4 x 2 rectangle of lines drawn on the curve layer and held by its left
+    // side, and the smart dimension of its bottom placed below it.
+    void DimensionedRectangle(std::vector<LineClass*>& l) {
+        StartSketch();
+        Step([&l, this] {
+            prefs->m_general->m_autoRegen = 1;
+            SmartCursor->SetFilterOption(SNAP_GRID, 0, 0);
+            SmartCursor->UpdateInternalMasks();
+            const Pt3D lo = Model(150, 250);
+            const Pt3D c[4] = {lo, lo + Pt3D(4, 0, 0), lo + Pt3D(4, 2, 0), lo + Pt3D(0, 2, 0)};
+            for (int i = 0; i < 4; ++i)
+                l.push_back(Line(c[i], c[(i + 1) % 4]));
+            Hold(l);
+            // The smart tool of the dimension palette, from the tools palette.
+            PopUpClass* palette = nullptr;
+            ASSERT_TRUE(POPUP_GetPopup(8, &palette));
+            POPUP_SetCurOption(palette->GetMenuID(), 0);
+            script.PostMouseDown(2 + 17, short(76 + 8 * 24 + 12));
+            script.PostMouseUp(2 + 17, short(76 + 8 * 24 + 12));
+        });
+        Step([&l, this] { ClickAt(Along(l[0], 0.5)); });
+        Step([&l, this] {
+            short x = 0, y = 0;
+            curview->ModToWin(Along(l[0], 0.5) - Pt3D(0, 1, 0), &x, &y);
+            SYS_SetCurrentWindow(CurrentId(), 0);
+            MoveLocal(x, short(y - 3));
+            MoveLocal(x, y);
+        });
+        Step([&l, this] { ClickAt(Along(l[0], 0.5) - Pt3D(0, 1, 0)); });
+    }
+    // The newest dimension of the drawing.
+    static DimenClass* LastDimension() {
+        DimenClass* dim = nullptr;
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            if (el->Data() && !el->Data()->m_flags.deleted && el->Data()->m_flags.type == ENT_DIMEN)
+                dim = static_cast<DimenClass*>(el->Data());
+        return dim;
     }
     // A model point a fraction of the way along a line.
     static Pt3D Along(LineClass* l, double t) {
@@ -658,22 +719,7 @@ TEST_F(DcmTools, AnimatePlaysADrivingDimensionAndStopPutsEverythingBack) {
         const Pt3D c[4] = {lo, lo + Pt3D(4, 0, 0), lo + Pt3D(4, 2, 0), lo + Pt3D(0, 2, 0)};
         for (int i = 0; i < 4; ++i)
             l.push_back(Member(c[i], c[(i + 1) % 4]));
-        auto record = [](short kind, EntData* a, EntData* b, int32_t endA, int32_t endB) {
-            auto* d = new DCMClass(kind);
-            d->firstEndId = endA;
-            d->secondEndId = endB;
-            LINK_AddPCLink(a, d, LINK_CONSTRAINTS, 0, 1);
-            if (b) LINK_AddPCLink(b, d, LINK_CONSTRAINTS, 0, 1);
-            thelist->Insert(d);
-            return d;
-        };
-        for (int i = 0; i < 4; ++i)
-            record(DCM_COINCIDENT, l[size_t(i)], l[size_t((i + 1) % 4)], -3, -1);
-        record(DCM_HORIZONTAL, l[0], nullptr, 0, 0);
-        record(DCM_HORIZONTAL, l[2], nullptr, 0, 0);
-        record(DCM_VERTICAL, l[1], nullptr, 0, 0);
-        record(DCM_VERTICAL, l[3], nullptr, 0, 0);
-        record(DCM_FIXED, l[3], nullptr, 0, 0)->value = -1.0;
+        Hold(l);
         dim = new DimenClass();
         dim->m_flags.SetSubType(kDimSubParallel);
         dim->dimData.dimFlags |= kDimFlagSketch;
@@ -841,47 +887,7 @@ namespace {
 TEST_F(DcmTools, ADimensionMadeWhileSketchingDrivesTheRectangleFromTheQuickBar) {
     std::vector<LineClass*> l;
     DimenClass* dim = nullptr;
-    StartSketch();
-    Step([&] {
-        prefs->m_general->m_autoRegen = 1;
-        SmartCursor->SetFilterOption(SNAP_GRID, 0, 0);
-        SmartCursor->UpdateInternalMasks();
-        const Pt3D lo = Model(150, 250);
-        const Pt3D c[4] = {lo, lo + Pt3D(4, 0, 0), lo + Pt3D(4, 2, 0), lo + Pt3D(0, 2, 0)};
-        for (int i = 0; i < 4; ++i)
-            l.push_back(Line(c[i], c[(i + 1) % 4]));
-        auto record = [](short kind, EntData* a, EntData* b, int32_t endA, int32_t endB) {
-            auto* d = new DCMClass(kind);
-            d->firstEndId = endA;
-            d->secondEndId = endB;
-            LINK_AddPCLink(a, d, LINK_CONSTRAINTS, 0, 1);
-            if (b) LINK_AddPCLink(b, d, LINK_CONSTRAINTS, 0, 1);
-            thelist->Insert(d);
-            return d;
-        };
-        for (int i = 0; i < 4; ++i)
-            record(DCM_COINCIDENT, l[size_t(i)], l[size_t((i + 1) % 4)], -3, -1);
-        record(DCM_HORIZONTAL, l[0], nullptr, 0, 0);
-        record(DCM_HORIZONTAL, l[2], nullptr, 0, 0);
-        record(DCM_VERTICAL, l[1], nullptr, 0, 0);
-        record(DCM_VERTICAL, l[3], nullptr, 0, 0);
-        record(DCM_FIXED, l[3], nullptr, 0, 0)->value = -1.0;
-        // The smart tool of the dimension palette, from the tools palette.
-        PopUpClass* palette = nullptr;
-        ASSERT_TRUE(POPUP_GetPopup(8, &palette));
-        POPUP_SetCurOption(palette->GetMenuID(), 0);
-        script.PostMouseDown(2 + 17, short(76 + 8 * 24 + 12));
-        script.PostMouseUp(2 + 17, short(76 + 8 * 24 + 12));
-    });
-    Step([&] { ClickAt(Along(l[0], 0.5)); });
-    Step([&] {
-        short x = 0, y = 0;
-        curview->ModToWin(Along(l[0], 0.5) - Pt3D(0, 1, 0), &x, &y);
-        SYS_SetCurrentWindow(CurrentId(), 0);
-        MoveLocal(x, short(y - 3));
-        MoveLocal(x, y);
-    });
-    Step([&] { ClickAt(Along(l[0], 0.5) - Pt3D(0, 1, 0)); });
+    DimensionedRectangle(l);
     Step([&] {
         for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
             if (el->Data() && !el->Data()->m_flags.deleted && el->Data()->m_flags.type == ENT_DIMEN)
@@ -918,6 +924,76 @@ TEST_F(DcmTools, ADimensionMadeWhileSketchingDrivesTheRectangleFromTheQuickBar) 
     Step([&] {
         EXPECT_NEAR((l[0]->GetPts(1) - l[0]->GetPts(0)).length(), 4, 1e-6) << "undone";
         EXPECT_NEAR((l[2]->GetPts(1) - l[2]->GetPts(0)).length(), 4, 1e-6);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The Equations palette, open while the dimension is made, lists its variable at once, under
+// the sketch; 50 typed on the dimension's Edit Object page and applied makes the rectangle 50
+// wide and the palette shows 50; Ctrl+Z puts both back. An expression given to the variable
+// and the palette's Apply size the rectangle too.
+TEST_F(DcmTools, TheEquationsPaletteListsANewSketchDimensionAndItsEditObjectPageDrivesTheSketch) {
+    std::vector<LineClass*> l;
+    DimenClass* dim = nullptr;
+    Step([] { instream_options(kWindowMenu, kEquationsSlot); });
+    Step([] {
+        ASSERT_NE(DLG_EquationPalette(), nullptr);
+        ASSERT_NE(DLG_EquationPalette()->Grid(), nullptr);
+        EXPECT_EQ(DLG_EquationPalette()->Grid()->RowCount(), 0);
+    });
+    DimensionedRectangle(l);
+    const auto listed = [](double value) {
+        kvoGridControl* grid = DLG_EquationPalette()->Grid();
+        ASSERT_EQ(grid->RowCount(), 1) << "one variable listed";
+        VarEquation* v = grid->RowToEquation(0);
+        ASSERT_NE(v, nullptr);
+        EXPECT_STREQ(v->name, "D1");
+        EXPECT_EQ(v->dimensionId, sketchData.sketch->m_flags.entityId) << "under the sketch";
+        EXPECT_NEAR(VAR_ShownValue(v), value, 1e-9);
+    };
+    Step([&] {
+        dim = LastDimension();
+        ASSERT_NE(dim, nullptr);
+        listed(4);
+        gSelect->DeSelect(1);
+        gSelect->SelectOne(dim, 1, 1, 1);
+        instream_options(kWindowMenu, kEditObjectSlot);
+    });
+    Step([&] {
+        ASSERT_NE(pTheEntEditDlg, nullptr);
+        kvoControl* field = pTheEntEditDlg->FindCtl(2050);
+        ASSERT_NE(field, nullptr) << "the dimension's page";
+        field->SetText("50");
+        ClickIn(pTheEntEditDlg, kvoIdApply);
+    });
+    Step([&] {
+        EXPECT_NEAR((l[0]->GetPts(1) - l[0]->GetPts(0)).length(), 50, 1e-6) << "the width";
+        EXPECT_NEAR((l[2]->GetPts(1) - l[2]->GetPts(0)).length(), 50, 1e-6) << "the top follows";
+        EXPECT_NEAR((l[1]->GetPts(1) - l[1]->GetPts(0)).length(), 2, 1e-6) << "the height stays";
+        EXPECT_STREQ(dim->GetTextPtr(kDimTextValue)->m_text, "50");
+        listed(50);
+        MoveLocal(300, 300);
+        Undo();
+    });
+    Step([&] {
+        EXPECT_NEAR((l[0]->GetPts(1) - l[0]->GetPts(0)).length(), 4, 1e-6) << "undone";
+        EXPECT_NEAR((l[2]->GetPts(1) - l[2]->GetPts(0)).length(), 4, 1e-6);
+        EXPECT_STREQ(dim->GetTextPtr(kDimTextValue)->m_text, "4");
+        listed(4);
+        // An expression given to the variable in the palette, and Apply.
+        VarEquation* v = DLG_EquationPalette()->Grid()->RowToEquation(0);
+        ASSERT_NE(v, nullptr);
+        std::snprintf(v->expression, sizeof v->expression, "%s", "3*2");
+        ClickIn(DLG_EquationPalette(), kvoEquationDlgC::kApply);
+    });
+    Step([&] {
+        EXPECT_NEAR((l[0]->GetPts(1) - l[0]->GetPts(0)).length(), 6, 1e-6) << "the width";
+        EXPECT_NEAR((l[2]->GetPts(1) - l[2]->GetPts(0)).length(), 6, 1e-6) << "the top follows";
+        EXPECT_STREQ(dim->GetTextPtr(kDimTextValue)->m_text, "6");
     });
     EXPECT_EQ(Run(), 0);
 }

@@ -12,6 +12,7 @@
 #include "interaction/ui/ctrllist.h"
 #include "interaction/ui/ctrlslider.h"
 #include "interaction/ui/kvoevent.h"
+#include "model/annotations/dcmsolve.h"
 #include "model/annotations/dcmuio.h"
 #include "model/annotations/text.h"
 #include "model/annotations/varrelations.h"
@@ -21,6 +22,7 @@
 #include "model/dimensions/ndimsection.h"
 #include "model/entities/linkmgr.h"
 #include "model/entities/undotypes.h"
+#include "model/solids/solid.h"
 
 #include <cstring>
 
@@ -331,6 +333,8 @@ void kvoDimEditPage::ApplyChanges() {
         if (!e) continue;
         DimenClass* d = Dim(e);
         d->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
+        char before[256] = {};
+        d->GetText(before);
         bool due = false;
         if (!m_textMixed) {
             d->SetText(m_text);
@@ -371,6 +375,14 @@ void kvoDimEditPage::ApplyChanges() {
         if (due && !m_textMixed && (d->dimData.dimFlags & kDimFlagSketch)) {
             DCM_UpdateVarFromDim(d);
             DCM_UpdateAllSketches(d);
+            // A value the sketch cannot be solved for is not kept: the dimension would show a
+            // size its sketch does not have.
+            auto* sketch = dynamic_cast<SolidClass*>(DCM_GetSketchSurface(d));
+            if (sketch && !DCMTestSketch(sketch, nullptr)) {
+                d->SetText(before);
+                DCM_UpdateVarFromDim(d);
+                DCM_UpdateAllSketches(d);
+            }
         }
     }
 }
@@ -769,6 +781,8 @@ void kvoDimSectionEditPage::ApplyChanges() {
         if (!e) continue;
         DimenClass* d = Dim(e);
         d->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
+        char before[256] = {};
+        d->GetText(before);
         bool due = false;
         if (!m_textMixed) {
             d->SetText(m_text);

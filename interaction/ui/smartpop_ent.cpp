@@ -24,6 +24,7 @@
 #include "model/dialogs/layerdlgs.h"
 #include "model/dialogs/modeless.h"
 #include "model/dialogs/selectmask.h"
+#include "model/dimensions/ndim.h"
 #include "model/entities/entlist.h"
 #include "model/entities/entlistedit.h"
 #include "model/entities/enttypes.h"
@@ -117,7 +118,7 @@ bool Transparent(EntData const* e) {
 // The items of the object's kind that the menu remembers.
 struct KindItems {
     unsigned copyWithout = 0, selectParent = 0, replaceByCopy = 0, instance = 0, transparency = 0,
-             editSketch = 0;
+             editSketch = 0, driving = 0;
 };
 
 void CopyObjectWithoutHistory(EntData* e) {
@@ -156,6 +157,28 @@ void ToggleTransparency(EntData* e) {
     e->Undo(UNDO_FLAG, UNDO_FLG_TRANSPARENT);
     if (opened) undo->CloseList();
     e->m_transparent = e->m_transparent ? 0 : 1;
+}
+
+bool DrivesItsSketch(EntData const* e) {
+    auto const* d = dynamic_cast<DimenClass const*>(e);
+    return d && (d->dimData.dimFlags & kDimFlagSketch);
+}
+
+// A dimension of a sketch switched between driving its sketch and measuring it.
+void ToggleDriving(EntData* e) {
+    auto* dim = dynamic_cast<DimenClass*>(e);
+    if (!dim) return;
+    const bool opened = undo && undo->InitList(Text(kStr4927_DrivingDimension).c_str(), 1);
+    dim->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
+    dim->DrawAllWindows(kDrawInvalidate);
+    if (DrivesItsSketch(dim)) {
+        DCM_SetGeometryDriven(dim);
+        DCM_ResolveUIO(1);
+    } else {
+        DCM_DistantConstraint(dim, nullptr);
+    }
+    if (opened) undo->CloseList();
+    dim->DrawAllWindows(kDrawNormal);
 }
 
 } // namespace
@@ -593,6 +616,10 @@ short HandleEntSelectedPopup(std::vector<EntData*>& targets, EntData* sub, EntDa
             kind.transparency = next;
             if (kvoMenuItem* t = menu.AddItem(next++, Text(kStr4726_Transparent).c_str()))
                 t->SetChecked(o->m_transparent ? 1 : 0);
+        } else if (o->m_flags.type == ENT_DIMEN && DCM_GetSketchSurface(o)) {
+            kind.driving = next;
+            if (kvoMenuItem* t = menu.AddItem(next++, Text(kStr4926_DrivingDimension).c_str()))
+                t->SetChecked(DrivesItsSketch(o) ? 1 : 0);
         }
         SMARTPOP_Select::SelectAlone(o);
     } else {
@@ -646,6 +673,8 @@ short HandleEntSelectedPopup(std::vector<EntData*>& targets, EntData* sub, EntDa
         } else if (single && item == kind.transparency) {
             if (o->m_flags.type == ENT_SOLID || Transparent(o)) ToggleTransparency(o);
             if (RenderOptions.useTransparency && curDrawView) curDrawView->Change(1);
+        } else if (single && item == kind.driving) {
+            ToggleDriving(o);
         }
     } else if (menuId == 37) {
         HandleResolution(targets, item);

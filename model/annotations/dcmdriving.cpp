@@ -76,7 +76,18 @@ void DCM_DistantConstraint(EntData* first, EntData* second) {
     v->dimensionId = sketch->m_flags.entityId;
     v->value = DIMEN_GetDimensionValue(dim, nullptr, v->type == 6 ? 1 : 0);
     if (!varList) varList = new (std::nothrow) kvoList();
-    if (varList && varList->Add(v.get())) v.release();
+    if (!varList || !varList->Add(v.get())) return;
+    v.release();
+    // An open equations palette lists the new variable at once.
+    if (DCM_RefreshHooks().equations) DCM_RefreshHooks().equations();
+}
+
+void DCM_SetGeometryDriven(EntData* e) {
+    DimenClass* dim = AsDimension(e);
+    if (!dim || !(dim->dimData.dimFlags & kDimFlagSketch)) return;
+    dim->dimData.dimFlags &= uint16_t(~kDimFlagSketch);
+    dim->dimData.valueInText = 1;
+    dim->Regen();
 }
 
 short DCM_UpdateVarFromDim(EntData* e) {

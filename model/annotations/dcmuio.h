@@ -99,13 +99,13 @@ inline void DCM_SaveSketchStatus(EntData* e) {
 inline void DCM_SetDimensionDriven(EntData* e) {
     (void)e;
 }
-inline void DCM_SetGeometryDriven(EntData* e) {
-    (void)e;
-}
 // A dimension made while sketching becomes a driving dimension of its sketch: flagged, named,
 // a member of the sketch with the curves drawn so far, and given a variable of its name (the
 // equations palette lists it). second is unused. In dcmdriving.cpp.
 void DCM_DistantConstraint(EntData* first, EntData* second);
+// A driving dimension of a sketch becomes driven: it measures its geometry again and holds
+// nothing (its variable stays). In dcmdriving.cpp.
+void DCM_SetGeometryDriven(EntData* e);
 // The sketch's driving dimensions whose variables carry an expression take its value as their
 // typed value. In dcmdriving.cpp.
 void DCM_UpdateDimensions(EntData* sketch);

@@ -10,6 +10,7 @@
 #include "foundation/ui/prompt.h"
 #include "foundation/units/units.h"
 #include "model/annotations/bom.h"
+#include "model/annotations/dcmsketch.h"
 #include "model/annotations/dcmsolve.h"
 #include "model/annotations/dcmuio.h"
 #include "model/annotations/group.h"
@@ -624,6 +625,15 @@ void DCM_DynamicDragUIO(kvoList* list, Pt3D const& start) {
     const unsigned char filterWas = ENTSNAP_Engine()->entFilter;
     ENTSNAP_Engine()->entFilter = 1;
     TOOLWAIT_CheckKey(-1);
+    // The dimensions on the members are measured again by each solve: they are drawn again
+    // with them, else the screen keeps them where the drag began.
+    std::vector<EntData*> shown = solve.Members();
+    kvoList members, dims;
+    for (EntData* m : solve.Members())
+        members.Add(m);
+    DCM_GetDimensions(solve.Sketch(), &members, &dims);
+    for (long i = 0; i < dims.Qty(); ++i)
+        if (EntData* d = At(dims, i)) shown.push_back(d);
     bool first = true, failed = false;
     Pt3D previous = start;
     for (short buttonDown = 1; buttonDown && !NewOption;) {
@@ -641,11 +651,11 @@ void DCM_DynamicDragUIO(kvoList* list, Pt3D const& start) {
                     RecordMoveUndo(m);
             first = false;
         }
-        for (EntData* m : solve.Members())
-            DrawModify(m);
+        for (EntData* e : shown)
+            DrawModify(e);
         const short solved = solve.Solve(dragged, end, p, false);
-        for (EntData* m : solve.Members())
-            DrawModify(m);
+        for (EntData* e : shown)
+            DrawModify(e);
         if (!solved && !failed) PROMPT_Message(4, 0, ENTU_StringText(kUnsolvable).c_str());
         failed = !solved;
         ENTLIST_AssignObjectUpdate(1);
