@@ -18,6 +18,7 @@
 #include "foundation/ui/menuids.h"
 #include "foundation/ui/prompt.h"
 #include "interaction/dialogs/auxpropsdlg.h"
+#include "interaction/dialogs/changeviewdlg.h"
 #include "interaction/dialogs/drawwizdlg.h"
 #include "interaction/drawingviews/auxviewtools.h"
 #include "interaction/selection/entsel.h"
@@ -48,8 +49,10 @@
 #include "model/undo/undo.h"
 #include "model/views/testing/view_pixels.h"
 #include "model/views/view.h"
+#include "model/views/viewlist.h"
 #include "platform/system/sys_alert.h"
 #include "platform/system/sys_controls.h"
+#include "platform/system/sys_cursor.h"
 #include "platform/system/sys_printing.h"
 #include "platform/system/sys_types.h"
 #include "platform/system/sys_windows.h"
@@ -1219,6 +1222,110 @@ TEST_F(DrawViewToolsApp, PropertiesFromThePopUpRefuseAZeroScaleThenApplyAsOneUnd
         EXPECT_EQ(v->Data().wireframeMode, 20);
         AUXVIEW_popItemChooser = nullptr;
         DLG_AuxPropsResponderSlot() = nullptr;
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// Change View from the corner tab's pop-up: Apply turns the edited view at once and leaves the
+// dialog open, with the whole window to draw in and the arrow cursor; OK turns it again, also
+// from the whole window; Cancel changes nothing.
+TEST_F(DrawViewToolsApp, ChangeViewAppliesAndTurnsTheViewFromTheWholeWindow) {
+    script.waitForSteps = true;
+    AuxViewClass* v = nullptr;
+    Rect whole{};
+    struct Seen {
+        unsigned char subtype = 0;
+        std::string name;
+        Rect clip{};
+        short cursor = -10;
+        bool open = false;
+    } applied;
+    auto tab = [&] {
+        AUXVIEW_popItemChooser = [] { return 5; };
+        Click(short(v->OwnView()->SMinX + 5), short(v->OwnView()->SMinY + 4));
+    };
+    // Drawing cut down to a corner, as a pick leaves it.
+    auto narrow = [] { SYS_2DWinClip(globals->m_curWindow, 10, 10, 20, 20); };
+    auto pick = [](kvoChangeViewDlgC& d, unsigned item) {
+        d.ViewList()->SetCurItem(item);
+        kvoEventDropDown picked(0xE00, d.ViewList());
+        kvoDialog::SysDispatchEvent(&d, kvoChangeViewDlgC::kViewList, picked);
+    };
+    auto press = [](kvoChangeViewDlgC& d, unsigned id) {
+        kvoEventPushBtn click(0x500);
+        kvoDialog::SysDispatchEvent(&d, id, click);
+    };
+    auto expectWhole = [&](Rect const& clip) {
+        EXPECT_EQ(clip.left, whole.left);
+        EXPECT_EQ(clip.top, whole.top);
+        EXPECT_EQ(clip.right, whole.right);
+        EXPECT_EQ(clip.bottom, whole.bottom);
+    };
+    auto nameOfView = [&] {
+        char name[256] = {};
+        v->GetName(name, sizeof name);
+        return std::string(name);
+    };
+    auto nameOf = [](unsigned char id) {
+        char name[256] = {};
+        VIEW_GetViewName(name, id);
+        return std::string(name);
+    };
+    Step([&] {
+        SolidClass* block = Block();
+        block->m_flags.shown = 0;
+        v = BlockView(block, 150, 100, 450, 300);
+        ASSERT_NE(v, nullptr);
+        MENU_SetArrowTool();
+        SYS_2DWinClip(globals->m_curWindow, -1, -1, -1, -1);
+        whole = SYS_WindowOfId(globals->m_curWindow)->clip;
+    });
+    Step([&] { Click(300, 200); });
+    // Item 7 applied, then item 0 taken with OK.
+    Step([&] {
+        ASSERT_EQ(globals->m_activeAuxView, v);
+        DLG_ChangeViewResponderSlot() = [&](kvoChangeViewDlgC& d) {
+            kvoEventDlg shown(257);
+            kvoDialog::SysDispatchEvent(&d, kvoChangeViewDlgC::kDialog, shown);
+            pick(d, 7);
+            narrow();
+            SYS_SetCursor(4);
+            press(d, kvoChangeViewDlgC::kApply);
+            applied.subtype = v->OwnView()->IsSubType(255);
+            applied.name = nameOfView();
+            applied.clip = SYS_WindowOfId(globals->m_curWindow)->clip;
+            applied.cursor = SYS_LastCursor();
+            applied.open = !d.IsDone();
+            pick(d, 0);
+            narrow();
+            press(d, kvoIdOK);
+            return d.Result();
+        };
+        tab();
+    });
+    Step([&] {
+        EXPECT_EQ(applied.subtype, 31) << "Apply turned the view";
+        EXPECT_EQ(applied.name, nameOf(31));
+        expectWhole(applied.clip);
+        EXPECT_EQ(applied.cursor, 0) << "the arrow";
+        EXPECT_TRUE(applied.open) << "Apply keeps the dialog";
+        EXPECT_EQ(v->OwnView()->IsSubType(255), 1) << "OK turned it to item 0's view";
+        EXPECT_EQ(nameOfView(), nameOf(1));
+        expectWhole(SYS_WindowOfId(globals->m_curWindow)->clip);
+        DLG_ChangeViewResponderSlot() = [&](kvoChangeViewDlgC& d) {
+            kvoEventDlg shown(257);
+            kvoDialog::SysDispatchEvent(&d, kvoChangeViewDlgC::kDialog, shown);
+            pick(d, 9);
+            press(d, kvoIdCancel);
+            return d.Result();
+        };
+        tab();
+    });
+    Step([&] {
+        EXPECT_EQ(v->OwnView()->IsSubType(255), 1) << "Cancel keeps the view";
+        AUXVIEW_popItemChooser = nullptr;
+        DLG_ChangeViewResponderSlot() = nullptr;
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);
