@@ -421,7 +421,7 @@ void DoAlign(AuxViewClass* view) {
     AuxViewClass* other = Edited();
     if (NewOption || !other) return;
     RecordSettings(view, kStrUndoAlign);
-    AUXVIEW_Align(view, other);
+    view->Align(other);
     AUXVIEW_UpdateWindowFrame(view);
     if (view->Data().shrinkAfterRegen) {
         view->ShrinkView();

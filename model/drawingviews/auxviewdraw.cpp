@@ -268,6 +268,13 @@ void AuxViewClass::ShrinkPercent(double fraction) {
 
 void AuxViewClass::Align(AuxViewClass* other) {
     if (!other || other == this) return;
+    // A view projected along a line lines up on the projection line through the other's origin.
+    const unsigned char sub = m_flags.subtype;
+    if (sub == kAuxViewAuxiliary || ((sub == kAuxViewSection || sub == kAuxViewAlignedSection) &&
+                                     m_data.sectionOrientation == 2)) {
+        AlignAuxView(this, other);
+        return;
+    }
     const Pt3D o = GetModelCenter(other), m = GetModelCenter(this);
     const double dx = m.x - o.x, dy = m.y - o.y, k = Inverse(m_data.scale);
     ViewClass* own = OwnView();
