@@ -177,6 +177,8 @@ EntData* ExplodeDimension(DimenClass* dim, Matrix4 const& modelToView, Matrix4 c
     d.scale = 1.0;
     for (TextClass* t : d.textPtr) {
         if (!t) continue;
+        // Its texts live on the sheet with it, not in the view they were made in.
+        t->m_flags.ownerViewId = 0;
         t->m_xAxis = d.xAxis;
         t->m_yAxis = d.yAxis;
         t->m_normal = d.zAxis;

@@ -174,6 +174,8 @@ TEST_F(AuxViewRegenTest, ExplodingPlacesCopiesOfSolidsAndDimensionsOnTheSheet) {
     for (EntData* e : {static_cast<EntData*>(shown), static_cast<EntData*>(dim)})
         LINK_AddPCLink(v, e, LINK_AUXVIEW_CHILD, 0, 2);
     ASSERT_NE(dim->GetTextPtr(kDimTextValue), nullptr);
+    for (TextClass* t : dim->dimData.textPtr)
+        if (t) t->m_flags.ownerViewId = v->m_flags.entityId;
     const std::string text = dim->GetTextPtr(kDimTextValue)->m_text;
     const float height = dim->GetTextPtr(kDimTextValue)->m_height;
     const double arrow = dim->dimData.arrowHeight, gap = dim->dimData.witnessGap,
@@ -204,6 +206,8 @@ TEST_F(AuxViewRegenTest, ExplodingPlacesCopiesOfSolidsAndDimensionsOnTheSheet) {
 
     EXPECT_EQ(placed->dimData.valueInText, 0);
     EXPECT_EQ(placed->m_flags.ownerViewId, 0);
+    for (TextClass* t : placed->dimData.textPtr)
+        if (t) EXPECT_EQ(t->m_flags.ownerViewId, 0) << "its texts are the sheet's too";
     ASSERT_NE(placed->GetTextPtr(kDimTextValue), nullptr);
     EXPECT_EQ(std::string(placed->GetTextPtr(kDimTextValue)->m_text), text)
         << "the value the view showed, not the sheet length";
