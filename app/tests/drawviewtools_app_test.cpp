@@ -56,6 +56,7 @@
 #include "platform/system/sys_printing.h"
 #include "platform/system/sys_types.h"
 #include "platform/system/sys_windows.h"
+#include "platform/views/renderoptions.h"
 #include "platform/system/testing/pdf_pixels.h"
 #include "platform/ui/menubar.h"
 #include "tools/ui/toolsmenu.h"
@@ -1222,6 +1223,45 @@ TEST_F(DrawViewToolsApp, PropertiesFromThePopUpRefuseAZeroScaleThenApplyAsOneUnd
         EXPECT_EQ(v->Data().wireframeMode, 20);
         AUXVIEW_popItemChooser = nullptr;
         DLG_AuxPropsResponderSlot() = nullptr;
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// Leaving a view wipes its handles: the corner squares it showed while entered are gone.
+TEST_F(DrawViewToolsApp, LeavingAViewWipesItsHandles) {
+    script.waitForSteps = true;
+    AuxViewClass* v = nullptr;
+    std::vector<uint32_t> outside, entered;
+    int w = 0, h = 0;
+    short hx = 0, hy = 0;
+    auto at = [&](std::vector<uint32_t> const& px) { return px[size_t(hy * w + hx)] & 0xFFFFFFu; };
+    Step([&] {
+        SolidClass* block = Block();
+        block->m_flags.shown = 0;
+        v = BlockView(block, 150, 100, 450, 300);
+        ASSERT_NE(v, nullptr);
+        v->Data().drawFrame = 0;
+        MENU_SetArrowTool();
+        curDrawView->Repaint(RenderOptions.staticMode, 1, 1, nullptr);
+    });
+    Step([&] {
+        // Inside handle 3, the bottom-right corner's square, clear of the frame's sides.
+        ViewClass const* own = v->OwnView();
+        hx = short(own->SMaxX - 3), hy = short(own->SMaxY - 3);
+        outside = TEST_ViewPixels(CurrentId(), &w, &h);
+        Click(300, 200);
+    });
+    Step([&] {
+        ASSERT_EQ(globals->m_activeAuxView, v);
+        entered = TEST_ViewPixels(CurrentId(), &w, &h);
+        EXPECT_NE(at(entered), at(outside)) << "the handle is shown while the view is entered";
+        Click(600, 420);
+    });
+    Step([&] {
+        EXPECT_EQ(globals->m_activeAuxView, nullptr);
+        const std::vector<uint32_t> left = TEST_ViewPixels(CurrentId(), &w, &h);
+        EXPECT_EQ(at(left), at(outside)) << "the handle is wiped";
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);

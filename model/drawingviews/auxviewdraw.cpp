@@ -113,7 +113,8 @@ void DrawMarker(short handle, short x, short y, short mode) {
         break;
     }
     const short xs[4] = {x0, x1, x1, x0}, ys[4] = {y0, y0, y1, y1};
-    G2D_DrawPoly(1, 4, xs, ys, mode == 2 ? 2 : 1);
+    // 1 fills with the pen, 0 with the background (a handle wiped), 2 inverts.
+    G2D_DrawPoly(1, 4, xs, ys, mode == 0 || mode == 2 ? mode : short(1));
 }
 
 void DrawAuxViewBox(AuxViewClass* view) {
