@@ -4,6 +4,7 @@
 #include "model/drafting/auxview.h"
 
 #include "foundation/entities/drawmodes.h"
+#include "foundation/geometry/geomu.h"
 #include "model/entities/entlist.h"
 #include "model/entities/enttypes.h"
 #include "model/entities/entutil.h"
@@ -119,10 +120,9 @@ void DrawMarker(short handle, short x, short y, short mode) {
 
 void DrawAuxViewBox(AuxViewClass* view) {
     if (!view->m_pts || view->NumDefPts < 2) return;
-    Pt3D n = view->Data().sheetNormal;
-    n.normalize();
-    Pt3D u = std::fabs(n.z) < 0.9 ? (Pt3D(0, 0, 1) ^ n) : (Pt3D(0, 1, 0) ^ n);
-    u.normalize();
+    // The rectangle lies on the plane the view was made on, along that plane's x axis.
+    Pt3D u, unusedY;
+    GEOMU_AxisFromNormal(view->Data().sheetNormal, &u, &unusedY);
     const Pt3D p0 = view->m_pts[0], p1 = view->m_pts[1];
     auto along = [&](Pt3D const& from, Pt3D const& to) {
         const Pt3D d = to - from;
