@@ -5,6 +5,7 @@
 
 #include "foundation/kernel/api_body.h"
 #include "foundation/kernel/kernapi.h"
+#include "model/annotations/pict.h"
 #include "model/annotations/text.h"
 #include "model/curves/line.h"
 #include "model/dimensions/ndim.h"
@@ -232,6 +233,41 @@ TEST_F(AuxViewRegenTest, ExplodingPlacesCopiesOfSolidsAndDimensionsOnTheSheet) {
         if (e->m_flags.type == ENT_SOLID && GEI_GetEntity(e)) GEI_Delete(e);
         delete e;
     }
+}
+
+// A rendered view explodes into its picture stretched over its frame, and its dimensions; not
+// into the pieces the picture shows.
+TEST_F(AuxViewRegenTest, ARenderedViewExplodesIntoItsPictureOverTheFrame) {
+    AuxViewClass* v = FrontView({}, 1, 0);
+    v->Data().shadedMode = 17;
+    v->Data().drawName = 0;
+    v->picture = new PictClass(200, 30, 30);
+    auto* line = new LineClass(Pt3D(-1, 0, 0), Pt3D(1, 0, 0));
+    line->m_flags.ownerViewId = v->m_flags.entityId;
+    thelist->Insert(line);
+    LINK_AddPCLink(v, line, LINK_AUXVIEW_CHILD, 0, 2);
+    kvoList parts;
+    ASSERT_EQ(ExplodeView(v, &parts), 1) << "the picture alone: without a line mode no curves";
+    auto* picture = dynamic_cast<PictClass*>(static_cast<EntData*>(parts.Data(0)));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_NE(picture, v->picture) << "a copy";
+    EXPECT_EQ(picture->Width(), v->picture->Width());
+    ASSERT_EQ(picture->NumDefPts, 4);
+    EXPECT_EQ(picture->Data().scaleToCorners, 1);
+    EXPECT_EQ(picture->m_flags.ownerViewId, 0);
+    // Its corners are the frame's, to a pixel: upper left, lower right, lower left, upper right.
+    double px = 0, py = 0, qx = 0, qy = 0, z = 0;
+    view_.WinToMod(0, 0, &px, &py, &z);
+    view_.WinToMod(1, 1, &qx, &qy, &z);
+    const double pixel = std::max(std::fabs(qx - px), std::fabs(qy - py)) + 1e-9;
+    const Pt3D a = v->m_pts[0], b = v->m_pts[1];
+    const Pt3D want[4] = {a, b, Pt3D(a.x, b.y, 0), Pt3D(b.x, a.y, 0)};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(picture->m_pts[i].x, want[i].x, pixel);
+        EXPECT_NEAR(picture->m_pts[i].y, want[i].y, pixel);
+    }
+    delete picture;
 }
 
 // Arrowheads and dashes are drawn in model lengths inside a view: on the sheet they keep the size
