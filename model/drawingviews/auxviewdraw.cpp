@@ -50,11 +50,6 @@ void DrawOne(EntData* e) {
 // DSP_DrawLine's mode for points given in model coordinates.
 constexpr short kModelPoints = 2;
 
-// The modes whose contents are a shaded display or a rendered image.
-bool ShadedSet(unsigned mode) {
-    return mode == 0 || (mode >= 2 && mode <= 6) || (mode >= 17 && mode <= 19);
-}
-
 void SetFrameColor(AuxViewClass* view, short kind) {
     const RGB8 fore = prefs && prefs->m_color ? prefs->m_color->GetForeground() : RGB8(0, 0, 0);
     const RGB8 back =
@@ -414,7 +409,7 @@ void AuxViewClass::Draw(short kind) {
             if (B > H) B = short(H - 1);
             // The shaded pass shows the shaded copies; a view without one shows its lines in
             // the line pass only.
-            const bool shaded = ShadedSet(m_data.displayMode) && m_data.shadedMode != 0;
+            const bool shaded = AUXVIEW_InShadedSet(m_data.displayMode) && m_data.shadedMode != 0;
             // A shaded section shows its cut bodies, made the first time it is drawn.
             if (shaded) AUXVIEW_RegenPendingSection(this);
             auto collect = [this, shaded](kvoList* contents) {
