@@ -7,7 +7,9 @@
 #include "foundation/geometry/mat.h"
 #include "foundation/strings/istring.h"
 #include "foundation/strings/stringids.h"
+#include "model/annotations/penstyles.h"
 #include "model/curves/curve.h"
+#include "model/curves/curveisect.h"
 #include "model/curves/curvematch.h"
 #include "model/curves/curvevec.h"
 #include "model/entities/entlist.h"
@@ -136,18 +138,47 @@ void UpdateRenderView(AuxViewClass* view, kvoList& bodies) {
     LINK_ReplaceEdgeLinks(&old, &copies, view, 2, LINK_AUXVIEW_CHILD);
 }
 
+// The name of the pen style a default-styled edge takes its width from.
+constexpr unsigned kStrDefaultPenStyle = 4782;
+
+// A copied model curve in the view's visible-edge pen style; the default style (255) keeps the
+// curve's own pen at the width of the default pen style.
+void VisibleEdgePen(EntData* e, unsigned char style) {
+    if (style != 255) {
+        e->m_flags.pen.SetPenStyle(e, style);
+        return;
+    }
+    if (!StyleManager) return;
+    if (classStyle const* s =
+            StyleManager->GetStyle(StyleManager->GetStyleId(SS_Text(kStrDefaultPenStyle).c_str())))
+        e->m_flags.pen.SetWidth(s->width);
+}
+
 short RegenModelToSheet(AuxViewClass* view) {
     AuxViewData& d = view->Data();
     unsigned char pens[5];
     std::memcpy(pens, d.penStyles, sizeof pens);
-    kvoList curves, bodies, linked, hidden;
+    kvoList curves, bodies, linked, hidden, copies;
     Parents(view, &curves, &bodies);
-    Matrix4 identity;
-    for (long i = 0; i < curves.Qty(); ++i) {
-        EntData* copy = static_cast<EntData*>(curves.Data(i))->Copy(identity);
-        if (!copy) continue;
+    ViewClass* own = view->OwnView();
+    if (curves.Qty()) {
+        if (!d.flatten || !own || own->Perspective()) {
+            Matrix4 identity;
+            for (long i = 0; i < curves.Qty(); ++i)
+                if (EntData* copy = static_cast<EntData*>(curves.Data(i))->Copy(identity))
+                    copies.Add(copy);
+        } else if (!CURVE_ProjectToPlane(&curves, &copies, Pt3D(0, 0, 0), own->viewNorm, 0)) {
+            // A projection that fails gives no copies, rather than some of them.
+            for (long i = 0; i < copies.Qty(); ++i)
+                delete static_cast<EntData*>(copies.Data(i));
+            copies.Reset();
+        }
+    }
+    for (long i = 0; i < copies.Qty(); ++i) {
+        auto* copy = static_cast<EntData*>(copies.Data(i));
         copy->m_flags.SetBitFlag(ENT_BIT_VIEW_CURVE_COPY);
         copy->m_flags.layerId = view->m_flags.layerId;
+        VisibleEdgePen(copy, pens[0]);
         linked.Add(copy);
     }
     if (InShadedSet(d.displayMode) && d.displayMode != 0) {
@@ -157,7 +188,6 @@ short RegenModelToSheet(AuxViewClass* view) {
         return 1;
     }
     short r = 1;
-    ViewClass* own = view->OwnView();
     if (d.displayMode != 0 && bodies.Qty() && own) {
         CurrentViewScope scope(own);
         const short persp = own->Perspective() ? 1 : 0;

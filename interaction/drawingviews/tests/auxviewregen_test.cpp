@@ -235,6 +235,33 @@ TEST_F(AuxViewRegenTest, ExplodingPlacesCopiesOfSolidsAndDimensionsOnTheSheet) {
     }
 }
 
+// A model-to-sheet view shows a copy of each model curve it is given: flattened onto the drawing
+// plane through the origin when the view flattens, as it lies otherwise.
+TEST_F(AuxViewRegenTest, CopiesOfModelCurvesAreFlattenedWhenTheViewFlattens) {
+    struct Case {
+        unsigned char flatten;
+        double depth; // the copy's y, along the front view's line of sight
+    };
+    for (Case c : {Case{0, 2}, Case{1, 0}}) {
+        SCOPED_TRACE(int(c.flatten));
+        auto* line = new LineClass(Pt3D(0, 2, 0), Pt3D(1, 2, 3));
+        thelist->Insert(line);
+        AuxViewClass* v = FrontView({line}, 1, 20);
+        v->Data().flatten = c.flatten;
+        ASSERT_EQ(v->Regen(), 1);
+        const std::vector<EntData*> children = Children(v);
+        ASSERT_EQ(children.size(), 1u);
+        EntData* copy = children[0];
+        ASSERT_EQ(copy->m_flags.type, ENT_LINE);
+        EXPECT_NE(copy, line);
+        EXPECT_TRUE(copy->m_flags.ChkBitFlag(ENT_BIT_VIEW_CURVE_COPY, 1));
+        for (int k = 0; k < 2; ++k)
+            EXPECT_NEAR(copy->m_pts[k].y, c.depth, 1e-9) << k;
+        EXPECT_NEAR(copy->m_pts[1].z, 3, 1e-9) << "seen from the front, its height stays";
+        EXPECT_NEAR(line->m_pts[0].y, 2, 1e-12) << "the model's line is left alone";
+    }
+}
+
 // A rendered view explodes into its picture stretched over its frame, and its dimensions; not
 // into the pieces the picture shows.
 TEST_F(AuxViewRegenTest, ARenderedViewExplodesIntoItsPictureOverTheFrame) {
