@@ -56,9 +56,9 @@
 #include "platform/system/sys_printing.h"
 #include "platform/system/sys_types.h"
 #include "platform/system/sys_windows.h"
-#include "platform/views/renderoptions.h"
 #include "platform/system/testing/pdf_pixels.h"
 #include "platform/ui/menubar.h"
+#include "platform/views/renderoptions.h"
 #include "tools/ui/toolsmenu.h"
 
 #include <algorithm>
@@ -1262,6 +1262,44 @@ TEST_F(DrawViewToolsApp, LeavingAViewWipesItsHandles) {
         EXPECT_EQ(globals->m_activeAuxView, nullptr);
         const std::vector<uint32_t> left = TEST_ViewPixels(CurrentId(), &w, &h);
         EXPECT_EQ(at(left), at(outside)) << "the handle is wiped";
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A line pasted into an edited view is a linked copy: when the line is moved and the view
+// regenerates, the copy follows.
+TEST_F(DrawViewToolsApp, APastedLineFollowsItsSourceWhenTheViewRegenerates) {
+    script.waitForSteps = true;
+    AuxViewClass* v = nullptr;
+    LineClass* line = nullptr;
+    Step([&] {
+        SolidClass* block = Block();
+        block->m_flags.shown = 0;
+        v = BlockView(block, 150, 100, 450, 300);
+        ASSERT_NE(v, nullptr);
+        line = new LineClass(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+        thelist->Insert(line);
+        gSelect->SelectOne(line, 1, 1, 0);
+        instream_options(kEditMenu, kCopyItem);
+        gSelect->DeSelect(1);
+        MENU_SetArrowTool();
+    });
+    Step([&] { Click(300, 200); });
+    Step([&] {
+        ASSERT_EQ(globals->m_activeAuxView, v);
+        instream_options(kEditMenu, kPasteItem);
+        kvoList copies;
+        v->GetChildren(LINK_AUXVIEW_COPY, &copies);
+        ASSERT_EQ(copies.Qty(), 1) << "the line is copied into the view";
+        auto* copy = static_cast<EntData*>(copies.Data(0));
+        EntData* source = nullptr;
+        ASSERT_TRUE(LINK_GetPLink(copy->m_links, LINK_AUXVIEW_COPY, 2, &source));
+        EXPECT_EQ(source, line) << "and remembers what it copies";
+        line->m_pts[1] = Pt3D(2, 3, 0);
+        ASSERT_EQ(v->Regen(), 1);
+        EXPECT_NEAR(copy->m_pts[1].x, 2, 1e-12);
+        EXPECT_NEAR(copy->m_pts[1].y, 3, 1e-12);
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);

@@ -500,6 +500,9 @@ void AUXVIEW_PasteLinks(AuxViewClass* view) {
             if (!copy) continue;
             copy->m_flags.layerId = view->m_flags.layerId;
             LINK_AddPCLink(view, copy, LINK_AUXVIEW_COPY, 0, 1);
+            // Its second parent of the kind is what it copies: the view's regeneration
+            // makes it follow.
+            LINK_AddPCLink(m, copy, LINK_AUXVIEW_COPY, 0, 1);
             if (!thelist->Insert(copy)) {
                 LINK_RemoveLinks(copy, 0, 0);
                 delete copy;

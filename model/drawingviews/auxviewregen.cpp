@@ -312,6 +312,43 @@ short AuxViewClass::Regen(short) {
     return static_cast<short>(r1 & r2);
 }
 
+namespace {
+
+// The view's linked copies take their sources as they are now: a line its source's points,
+// any other copy is made again from its source in its place (links, layer and owner kept).
+void RefreshLinkedCopies(AuxViewClass* view) {
+    std::vector<EntData*> copies;
+    EntData* c = nullptr;
+    for (long n = 1; LINK_GetCLink(view->m_links, LINK_AUXVIEW_COPY, n, &c); ++n) {
+        if (c) copies.push_back(c);
+        c = nullptr;
+    }
+    for (EntData* copy : copies) {
+        EntData* source = nullptr;
+        if (!LINK_GetPLink(copy->m_links, LINK_AUXVIEW_COPY, 2, &source) || !source ||
+            source->m_flags.type != copy->m_flags.type)
+            continue;
+        if (copy->m_flags.type == ENT_LINE) {
+            if (source->m_pts && source->NumDefPts > 0)
+                copy->AssignPts(source->m_pts, source->NumDefPts);
+            copy->Regen();
+            continue;
+        }
+        EntData* fresh = source->Copy(Matrix4());
+        if (!fresh) continue;
+        if (!thelist || !thelist->Insert(fresh)) {
+            delete fresh;
+            continue;
+        }
+        fresh->m_flags.layerId = copy->m_flags.layerId;
+        LINK_ReplaceLinks(copy, fresh);
+        fresh->m_flags.ownerViewId = view->m_flags.entityId;
+        copy->m_flags.deleted = 1;
+    }
+}
+
+} // namespace
+
 short AuxViewClass::_Regen(short) {
     if (!LINK_RegenUpdateParents(this)) {
         if (globals) globals->m_regenState = 0;
@@ -322,6 +359,7 @@ short AuxViewClass::_Regen(short) {
         m_flags.SetRegenDue(0);
         return 1;
     }
+    RefreshLinkedCopies(this);
     m_flags.SetRegenDue(0);
     const short r = RegenDependingOnSubType();
     if (r) {

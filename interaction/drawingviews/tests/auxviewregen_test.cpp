@@ -7,6 +7,7 @@
 #include "foundation/kernel/kernapi.h"
 #include "model/annotations/pict.h"
 #include "model/annotations/text.h"
+#include "model/curves/circle.h"
 #include "model/curves/line.h"
 #include "model/dimensions/ndim.h"
 #include "model/entities/enttypes.h"
@@ -260,6 +261,45 @@ TEST_F(AuxViewRegenTest, CopiesOfModelCurvesAreFlattenedWhenTheViewFlattens) {
         EXPECT_NEAR(copy->m_pts[1].z, 3, 1e-9) << "seen from the front, its height stays";
         EXPECT_NEAR(line->m_pts[0].y, 2, 1e-12) << "the model's line is left alone";
     }
+}
+
+// A linked copy in a view follows what it copies when the view regenerates: a line takes its
+// source's points; a circle is made again in its place, keeping its links.
+TEST_F(AuxViewRegenTest, LinkedCopiesFollowTheirSourcesAtTheNextRegeneration) {
+    AuxViewClass* v = FrontView({}, 1, 20);
+    auto* line = new LineClass(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    auto* circle = new CircleClass(Pt3D(0, 0, 0), 1.0, Pt3D(0, 0, 1));
+    std::vector<EntData*> copies;
+    for (EntData* source : {static_cast<EntData*>(line), static_cast<EntData*>(circle)}) {
+        thelist->Insert(source);
+        EntData* copy = source->Copy(Matrix4());
+        thelist->Insert(copy);
+        copy->m_flags.ownerViewId = v->m_flags.entityId;
+        LINK_AddPCLink(v, copy, LINK_AUXVIEW_COPY, 0, 1);
+        LINK_AddPCLink(source, copy, LINK_AUXVIEW_COPY, 0, 1);
+        copies.push_back(copy);
+    }
+    line->m_pts[1] = Pt3D(3, 4, 0);
+    Matrix4 shift;
+    shift.translate(5, 0, 0);
+    circle->Modify(2, shift, nullptr);
+    ASSERT_EQ(v->Regen(), 1);
+    kvoList now;
+    v->GetChildren(LINK_AUXVIEW_COPY, &now);
+    ASSERT_EQ(now.Qty(), 2);
+    auto* followedLine = static_cast<EntData*>(now.Data(0));
+    EXPECT_EQ(followedLine, copies[0]) << "a line is the same entity";
+    EXPECT_NEAR(followedLine->m_pts[1].x, 3, 1e-12);
+    EXPECT_NEAR(followedLine->m_pts[1].y, 4, 1e-12);
+    auto* remade = static_cast<EntData*>(now.Data(1));
+    ASSERT_EQ(remade->m_flags.type, ENT_CIRCLE);
+    EXPECT_NE(remade, copies[1]) << "made again";
+    EXPECT_EQ(copies[1]->m_flags.deleted, 1);
+    EXPECT_EQ(remade->m_flags.ownerViewId, v->m_flags.entityId);
+    EXPECT_NEAR(remade->m_pts[0].x, circle->m_pts[0].x, 1e-12) << "where its source is now";
+    EntData* source = nullptr;
+    ASSERT_TRUE(LINK_GetPLink(remade->m_links, LINK_AUXVIEW_COPY, 2, &source));
+    EXPECT_EQ(source, circle) << "it still follows the circle";
 }
 
 // A rendered view explodes into its picture stretched over its frame, and its dimensions; not
