@@ -7,7 +7,8 @@
 // mode 1 placed below its parent with its label there, a detail whose scale the quick bar
 // sets, Align from the pop-up and the pop-up through a Control click; Properties from the
 // pop-up refusing a zero scale and applying as one undo step; the smart and radius dimension
-// tools on a view's line of a round model edge.
+// tools on a view's line of a round model edge; leaving a view wiping its handles; a pasted
+// line following its source; Change View's Apply, OK and Cancel.
 #include "app/tests/running_app.h"
 
 #include "foundation/inicache/iniutils.h"
