@@ -1306,6 +1306,50 @@ TEST_F(DrawViewToolsApp, APastedLineFollowsItsSourceWhenTheViewRegenerates) {
     EXPECT_EQ(Run(), 0);
 }
 
+// A click on the sheet starts from the whole window, whatever clip an earlier drawing left:
+// inside the edited view (left to the running tool) and outside it (leaving the view).
+TEST_F(DrawViewToolsApp, ClicksOnTheSheetStartFromTheWholeWindow) {
+    script.waitForSteps = true;
+    AuxViewClass* v = nullptr;
+    Rect whole{};
+    std::vector<Rect> seen;
+    auto narrow = [] { SYS_2DWinClip(globals->m_curWindow, 10, 10, 20, 20); };
+    auto clip = [] { return SYS_WindowOfId(globals->m_curWindow)->clip; };
+    Step([&] {
+        SolidClass* block = Block();
+        block->m_flags.shown = 0;
+        v = BlockView(block, 150, 100, 450, 300);
+        ASSERT_NE(v, nullptr);
+        MENU_SetArrowTool();
+        SYS_2DWinClip(globals->m_curWindow, -1, -1, -1, -1);
+        whole = clip();
+    });
+    Step([&] { Click(300, 200); });
+    Step([&] {
+        ASSERT_EQ(globals->m_activeAuxView, v);
+        narrow();
+        Click(310, 210);
+    });
+    Step([&] {
+        EXPECT_EQ(globals->m_activeAuxView, v) << "a click inside stays in the view";
+        seen.push_back(clip());
+        narrow();
+        Click(600, 420);
+    });
+    Step([&] {
+        EXPECT_EQ(globals->m_activeAuxView, nullptr);
+        seen.push_back(clip());
+        for (Rect const& r : seen) {
+            EXPECT_EQ(r.left, whole.left);
+            EXPECT_EQ(r.top, whole.top);
+            EXPECT_EQ(r.right, whole.right);
+            EXPECT_EQ(r.bottom, whole.bottom);
+        }
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 // Change View from the corner tab's pop-up: Apply turns the edited view at once and leaves the
 // dialog open, with the whole window to draw in and the arrow cursor; OK turns it again, also
 // from the whole window; Cancel changes nothing.

@@ -386,6 +386,8 @@ short AUXVIEW_ActivateView(short x, short y, short window, short button) {
     }
     if (edited && curview && !curview->auxView) VIEW_SetActiveView(1);
     if (!button) return 0;
+    // The click's tool, or the view entered or left, draws in the whole window.
+    SYS_2DWinClip(window, -1, -1, -1, -1);
     if (edited && curDrawView && std::fabs(curDrawView->viewNorm.z) == 1.0 &&
         InsideWindow(edited, x, y))
         return 0;
@@ -396,6 +398,7 @@ short AUXVIEW_ActivateView(short x, short y, short window, short button) {
     if (found == edited) return 0;
     if (gSelect) gSelect->DeSelect(1);
     WaitUp();
+    SYS_2DWinClip(window, -1, -1, -1, -1);
     if (edited) {
         edited->DrawTriad(0);
         edited->Activate(0);
