@@ -1,7 +1,8 @@
 // Drawing views as a person sees them: a drawing of a block's view with a detail taken from it
 // opens showing the block's edges, the detail circle and its letter in the view and the detail's
 // own frame beside it; a click inside the block's view enters it, which puts the frame's handles
-// and its corner tab round it, as they looked when the kept picture was taken. The drawing
+// and its corner tab round it, as they looked when the kept picture was taken, and a click on
+// the sheet below leaves it without a handle left behind. The drawing
 // wizard lays two blocks out on its sheet with everything inside the sheet's border, the title
 // inside the title block and the views clear of it.
 #include "app/journeys/journey.h"
@@ -45,6 +46,16 @@ TEST_F(DrawingViewsJourney, AClickEntersTheBlocksViewAndShowsItsHandlesBesideThe
     const int y1 = std::max(frame.Bottom(), ink.Bottom()) + 8;
     const Rect around{x0, y0, x1 - x0, y1 - y0};
     EXPECT_TRUE(LooksLikeGolden(entered.Crop(around), "drawingviews.png"));
+    // A click on the empty sheet below the views leaves the view: its handles go with its
+    // red frame, none is left behind in black.
+    const Rect handle{frame.Right() - 7, frame.Bottom() - 7, 8, 8};
+    const int handleDark = before.Count(handle, Dark);
+    ClickAt(frame.x + 10, std::min(area.y + area.h - 30, y1 + 60));
+    Rest();
+    ASSERT_TRUE(
+        Await("the view left", [&](const Shot& s) { return s.Count(corner, red) <= cornerRed; }));
+    const Shot left = Settled();
+    EXPECT_LE(left.Count(handle, Dark), handleDark + 2) << handle.Text();
 }
 
 TEST_F(DrawingViewsJourney, TheWizardsSheetHoldsItsTitleAndViewsInsideItsBorder) {

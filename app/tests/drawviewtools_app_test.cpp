@@ -7,7 +7,8 @@
 // mode 1 placed below its parent with its label there, a detail whose scale the quick bar
 // sets, Align from the pop-up and the pop-up through a Control click; Properties from the
 // pop-up refusing a zero scale and applying as one undo step; the smart and radius dimension
-// tools on a view's line of a round model edge.
+// tools on a view's line of a round model edge; leaving a view wiping its handles; a pasted
+// line following its source; Change View's Apply, OK and Cancel.
 #include "app/tests/running_app.h"
 
 #include "foundation/inicache/iniutils.h"
@@ -18,6 +19,7 @@
 #include "foundation/ui/menuids.h"
 #include "foundation/ui/prompt.h"
 #include "interaction/dialogs/auxpropsdlg.h"
+#include "interaction/dialogs/changeviewdlg.h"
 #include "interaction/dialogs/drawwizdlg.h"
 #include "interaction/drawingviews/auxviewtools.h"
 #include "interaction/selection/entsel.h"
@@ -48,13 +50,16 @@
 #include "model/undo/undo.h"
 #include "model/views/testing/view_pixels.h"
 #include "model/views/view.h"
+#include "model/views/viewlist.h"
 #include "platform/system/sys_alert.h"
 #include "platform/system/sys_controls.h"
+#include "platform/system/sys_cursor.h"
 #include "platform/system/sys_printing.h"
 #include "platform/system/sys_types.h"
 #include "platform/system/sys_windows.h"
 #include "platform/system/testing/pdf_pixels.h"
 #include "platform/ui/menubar.h"
+#include "platform/views/renderoptions.h"
 #include "tools/ui/toolsmenu.h"
 
 #include <algorithm>
@@ -1219,6 +1224,231 @@ TEST_F(DrawViewToolsApp, PropertiesFromThePopUpRefuseAZeroScaleThenApplyAsOneUnd
         EXPECT_EQ(v->Data().wireframeMode, 20);
         AUXVIEW_popItemChooser = nullptr;
         DLG_AuxPropsResponderSlot() = nullptr;
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// Leaving a view wipes its handles: the corner squares it showed while entered are gone.
+TEST_F(DrawViewToolsApp, LeavingAViewWipesItsHandles) {
+    script.waitForSteps = true;
+    AuxViewClass* v = nullptr;
+    std::vector<uint32_t> outside, entered;
+    int w = 0, h = 0;
+    short hx = 0, hy = 0;
+    auto at = [&](std::vector<uint32_t> const& px) { return px[size_t(hy * w + hx)] & 0xFFFFFFu; };
+    Step([&] {
+        SolidClass* block = Block();
+        block->m_flags.shown = 0;
+        v = BlockView(block, 150, 100, 450, 300);
+        ASSERT_NE(v, nullptr);
+        v->Data().drawFrame = 0;
+        MENU_SetArrowTool();
+        curDrawView->Repaint(RenderOptions.staticMode, 1, 1, nullptr);
+    });
+    Step([&] {
+        // Inside handle 3, the bottom-right corner's square, clear of the frame's sides.
+        ViewClass const* own = v->OwnView();
+        hx = short(own->SMaxX - 3), hy = short(own->SMaxY - 3);
+        outside = TEST_ViewPixels(CurrentId(), &w, &h);
+        Click(300, 200);
+    });
+    Step([&] {
+        ASSERT_EQ(globals->m_activeAuxView, v);
+        entered = TEST_ViewPixels(CurrentId(), &w, &h);
+        EXPECT_NE(at(entered), at(outside)) << "the handle is shown while the view is entered";
+        Click(600, 420);
+    });
+    Step([&] {
+        EXPECT_EQ(globals->m_activeAuxView, nullptr);
+        const std::vector<uint32_t> left = TEST_ViewPixels(CurrentId(), &w, &h);
+        EXPECT_EQ(at(left), at(outside)) << "the handle is wiped";
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A line pasted into an edited view is a linked copy: when the line is moved and the view
+// regenerates, the copy follows.
+TEST_F(DrawViewToolsApp, APastedLineFollowsItsSourceWhenTheViewRegenerates) {
+    script.waitForSteps = true;
+    AuxViewClass* v = nullptr;
+    LineClass* line = nullptr;
+    Step([&] {
+        SolidClass* block = Block();
+        block->m_flags.shown = 0;
+        v = BlockView(block, 150, 100, 450, 300);
+        ASSERT_NE(v, nullptr);
+        line = new LineClass(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+        thelist->Insert(line);
+        gSelect->SelectOne(line, 1, 1, 0);
+        instream_options(kEditMenu, kCopyItem);
+        gSelect->DeSelect(1);
+        MENU_SetArrowTool();
+    });
+    Step([&] { Click(300, 200); });
+    Step([&] {
+        ASSERT_EQ(globals->m_activeAuxView, v);
+        instream_options(kEditMenu, kPasteItem);
+        kvoList copies;
+        v->GetChildren(LINK_AUXVIEW_COPY, &copies);
+        ASSERT_EQ(copies.Qty(), 1) << "the line is copied into the view";
+        auto* copy = static_cast<EntData*>(copies.Data(0));
+        EntData* source = nullptr;
+        ASSERT_TRUE(LINK_GetPLink(copy->m_links, LINK_AUXVIEW_COPY, 2, &source));
+        EXPECT_EQ(source, line) << "and remembers what it copies";
+        line->m_pts[1] = Pt3D(2, 3, 0);
+        ASSERT_EQ(v->Regen(), 1);
+        EXPECT_NEAR(copy->m_pts[1].x, 2, 1e-12);
+        EXPECT_NEAR(copy->m_pts[1].y, 3, 1e-12);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A click on the sheet starts from the whole window, whatever clip an earlier drawing left:
+// inside the edited view (left to the running tool) and outside it (leaving the view).
+TEST_F(DrawViewToolsApp, ClicksOnTheSheetStartFromTheWholeWindow) {
+    script.waitForSteps = true;
+    AuxViewClass* v = nullptr;
+    Rect whole{};
+    std::vector<Rect> seen;
+    auto narrow = [] { SYS_2DWinClip(globals->m_curWindow, 10, 10, 20, 20); };
+    auto clip = [] { return SYS_WindowOfId(globals->m_curWindow)->clip; };
+    Step([&] {
+        SolidClass* block = Block();
+        block->m_flags.shown = 0;
+        v = BlockView(block, 150, 100, 450, 300);
+        ASSERT_NE(v, nullptr);
+        MENU_SetArrowTool();
+        SYS_2DWinClip(globals->m_curWindow, -1, -1, -1, -1);
+        whole = clip();
+    });
+    Step([&] { Click(300, 200); });
+    Step([&] {
+        ASSERT_EQ(globals->m_activeAuxView, v);
+        narrow();
+        Click(310, 210);
+    });
+    Step([&] {
+        EXPECT_EQ(globals->m_activeAuxView, v) << "a click inside stays in the view";
+        seen.push_back(clip());
+        narrow();
+        Click(600, 420);
+    });
+    Step([&] {
+        EXPECT_EQ(globals->m_activeAuxView, nullptr);
+        seen.push_back(clip());
+        for (Rect const& r : seen) {
+            EXPECT_EQ(r.left, whole.left);
+            EXPECT_EQ(r.top, whole.top);
+            EXPECT_EQ(r.right, whole.right);
+            EXPECT_EQ(r.bottom, whole.bottom);
+        }
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// Change View from the corner tab's pop-up: Apply turns the edited view at once and leaves the
+// dialog open, with the whole window to draw in and the arrow cursor; OK turns it again, also
+// from the whole window; Cancel changes nothing.
+TEST_F(DrawViewToolsApp, ChangeViewAppliesAndTurnsTheViewFromTheWholeWindow) {
+    script.waitForSteps = true;
+    AuxViewClass* v = nullptr;
+    Rect whole{};
+    struct Seen {
+        unsigned char subtype = 0;
+        std::string name;
+        Rect clip{};
+        short cursor = -10;
+        bool open = false;
+    } applied;
+    auto tab = [&] {
+        AUXVIEW_popItemChooser = [] { return 5; };
+        Click(short(v->OwnView()->SMinX + 5), short(v->OwnView()->SMinY + 4));
+    };
+    // Drawing cut down to a corner, as a pick leaves it.
+    auto narrow = [] { SYS_2DWinClip(globals->m_curWindow, 10, 10, 20, 20); };
+    auto pick = [](kvoChangeViewDlgC& d, unsigned item) {
+        d.ViewList()->SetCurItem(item);
+        kvoEventDropDown picked(0xE00, d.ViewList());
+        kvoDialog::SysDispatchEvent(&d, kvoChangeViewDlgC::kViewList, picked);
+    };
+    auto press = [](kvoChangeViewDlgC& d, unsigned id) {
+        kvoEventPushBtn click(0x500);
+        kvoDialog::SysDispatchEvent(&d, id, click);
+    };
+    auto expectWhole = [&](Rect const& clip) {
+        EXPECT_EQ(clip.left, whole.left);
+        EXPECT_EQ(clip.top, whole.top);
+        EXPECT_EQ(clip.right, whole.right);
+        EXPECT_EQ(clip.bottom, whole.bottom);
+    };
+    auto nameOfView = [&] {
+        char name[256] = {};
+        v->GetName(name, sizeof name);
+        return std::string(name);
+    };
+    auto nameOf = [](unsigned char id) {
+        char name[256] = {};
+        VIEW_GetViewName(name, id);
+        return std::string(name);
+    };
+    Step([&] {
+        SolidClass* block = Block();
+        block->m_flags.shown = 0;
+        v = BlockView(block, 150, 100, 450, 300);
+        ASSERT_NE(v, nullptr);
+        MENU_SetArrowTool();
+        SYS_2DWinClip(globals->m_curWindow, -1, -1, -1, -1);
+        whole = SYS_WindowOfId(globals->m_curWindow)->clip;
+    });
+    Step([&] { Click(300, 200); });
+    // Item 7 applied, then item 0 taken with OK.
+    Step([&] {
+        ASSERT_EQ(globals->m_activeAuxView, v);
+        DLG_ChangeViewResponderSlot() = [&](kvoChangeViewDlgC& d) {
+            kvoEventDlg shown(257);
+            kvoDialog::SysDispatchEvent(&d, kvoChangeViewDlgC::kDialog, shown);
+            pick(d, 7);
+            narrow();
+            SYS_SetCursor(4);
+            press(d, kvoChangeViewDlgC::kApply);
+            applied.subtype = v->OwnView()->IsSubType(255);
+            applied.name = nameOfView();
+            applied.clip = SYS_WindowOfId(globals->m_curWindow)->clip;
+            applied.cursor = SYS_LastCursor();
+            applied.open = !d.IsDone();
+            pick(d, 0);
+            narrow();
+            press(d, kvoIdOK);
+            return d.Result();
+        };
+        tab();
+    });
+    Step([&] {
+        EXPECT_EQ(applied.subtype, 31) << "Apply turned the view";
+        EXPECT_EQ(applied.name, nameOf(31));
+        expectWhole(applied.clip);
+        EXPECT_EQ(applied.cursor, 0) << "the arrow";
+        EXPECT_TRUE(applied.open) << "Apply keeps the dialog";
+        EXPECT_EQ(v->OwnView()->IsSubType(255), 1) << "OK turned it to item 0's view";
+        EXPECT_EQ(nameOfView(), nameOf(1));
+        expectWhole(SYS_WindowOfId(globals->m_curWindow)->clip);
+        DLG_ChangeViewResponderSlot() = [&](kvoChangeViewDlgC& d) {
+            kvoEventDlg shown(257);
+            kvoDialog::SysDispatchEvent(&d, kvoChangeViewDlgC::kDialog, shown);
+            pick(d, 9);
+            press(d, kvoIdCancel);
+            return d.Result();
+        };
+        tab();
+    });
+    Step([&] {
+        EXPECT_EQ(v->OwnView()->IsSubType(255), 1) << "Cancel keeps the view";
+        AUXVIEW_popItemChooser = nullptr;
+        DLG_ChangeViewResponderSlot() = nullptr;
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);

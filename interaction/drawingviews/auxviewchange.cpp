@@ -11,6 +11,8 @@
 #include "model/views/view.h"
 #include "model/views/viewdialogs.h"
 #include "model/views/viewlist.h"
+#include "platform/system/sys_cursor.h"
+#include "platform/system/sys_windows.h"
 #include "platform/views/renderoptions.h"
 
 #include <cmath>
@@ -38,6 +40,8 @@ void Regenerate(AuxViewClass* view) {
     view->Regen();
     if (d.displayMode != 18) view->CenterObjects(0);
     d.spareFlag = spare;
+    // A clip left by the drag or pick before the dialog would cut the repaint short.
+    if (globals && globals->m_curWindow >= 0) SYS_2DWinClip(globals->m_curWindow, -1, -1, -1, -1);
     if (curDrawView) curDrawView->Repaint(RenderOptions.staticMode, 1, 1, nullptr);
 }
 
@@ -108,7 +112,10 @@ void DoChangeView(AuxViewClass* view) {
     kvoChangeViewDlgC dialog(SS_Text(kStrChangeViewTitle).c_str(), current, 1);
     dialog.apply = [](unsigned item) {
         AuxViewClass* edited = globals ? globals->m_activeAuxView : nullptr;
-        if (edited && TurnTo(edited, item)) Regenerate(edited);
+        if (!edited || !TurnTo(edited, item)) return;
+        Regenerate(edited);
+        // The regeneration may have shown the watch; the dialog stays open under the arrow.
+        SYS_SetCursor(0);
     };
     short result = 0;
     if (DLG_ChangeViewResponder& responder = DLG_ChangeViewResponderSlot())

@@ -204,7 +204,7 @@ AuxViewClass* MakeSectionView(short mode, Pt3D* linePts, Pt3D* xDir, Pt3D* yDir)
     d.flatten = 1;
     d.shrinkAfterRegen = 1;
     LINK_AddPCLink(parent, copy, LINK_AUXVIEW_PARENT, 0, 1);
-    AUXVIEW_Align(copy, parent);
+    copy->Align(parent);
     copy->AutoName(gSectionStr);
     copy->DrawName(1);
     copy->DrawScale(1);
@@ -251,7 +251,7 @@ void AUXVIEW_AuxView() {
             delete copy;
             continue;
         }
-        AUXVIEW_Align(copy, parent);
+        copy->Align(parent);
         const Pt3D direction = GetPositionVector(parent, fold);
         copy->ShrinkView();
         PositionWindow(copy, direction);
@@ -264,7 +264,7 @@ void AUXVIEW_AuxView() {
         }
         copy->DrawName(1);
         copy->DrawScale(1);
-        AUXVIEW_Align(copy, parent);
+        copy->Align(parent);
         copy->ShrinkView();
         copy->Data().shrinkAfterRegen = 1;
         copy->CalcExtents(17);
@@ -315,9 +315,9 @@ void AUXVIEW_SectionView(short mode) {
                 PositionWindow(view, AUXVIEW_SectionPlacement(parent, mode, line));
                 OpenUndo(kStrUndoSection);
                 if (InsertRecorded(view)) {
-                    AUXVIEW_Align(view, parent);
+                    view->Align(parent);
                     view->ShrinkView();
-                    AUXVIEW_Align(view, parent);
+                    view->Align(parent);
                     if (view->Regen()) {
                         view->CalcExtents(17);
                         SectionLabel(view, parent, mode, xDir, yDir);

@@ -386,6 +386,8 @@ short AUXVIEW_ActivateView(short x, short y, short window, short button) {
     }
     if (edited && curview && !curview->auxView) VIEW_SetActiveView(1);
     if (!button) return 0;
+    // The click's tool, or the view entered or left, draws in the whole window.
+    SYS_2DWinClip(window, -1, -1, -1, -1);
     if (edited && curDrawView && std::fabs(curDrawView->viewNorm.z) == 1.0 &&
         InsideWindow(edited, x, y))
         return 0;
@@ -396,6 +398,7 @@ short AUXVIEW_ActivateView(short x, short y, short window, short button) {
     if (found == edited) return 0;
     if (gSelect) gSelect->DeSelect(1);
     WaitUp();
+    SYS_2DWinClip(window, -1, -1, -1, -1);
     if (edited) {
         edited->DrawTriad(0);
         edited->Activate(0);
@@ -421,7 +424,7 @@ void DoAlign(AuxViewClass* view) {
     AuxViewClass* other = Edited();
     if (NewOption || !other) return;
     RecordSettings(view, kStrUndoAlign);
-    AUXVIEW_Align(view, other);
+    view->Align(other);
     AUXVIEW_UpdateWindowFrame(view);
     if (view->Data().shrinkAfterRegen) {
         view->ShrinkView();
@@ -500,6 +503,9 @@ void AUXVIEW_PasteLinks(AuxViewClass* view) {
             if (!copy) continue;
             copy->m_flags.layerId = view->m_flags.layerId;
             LINK_AddPCLink(view, copy, LINK_AUXVIEW_COPY, 0, 1);
+            // Its second parent of the kind is what it copies: the view's regeneration
+            // makes it follow.
+            LINK_AddPCLink(m, copy, LINK_AUXVIEW_COPY, 0, 1);
             if (!thelist->Insert(copy)) {
                 LINK_RemoveLinks(copy, 0, 0);
                 delete copy;

@@ -39,6 +39,10 @@ short HVP_PositionText(DimenClass* dim);
 short HVP_TrimLeaders(DimenClass* dim);
 // The parameter of P2 along the untrimmed dimension line (0 at extension line 1, 1 at 2).
 double HVP_GetTextPercent(DimenClass* dim);
+// Whether the untrimmed line is too short for the texts and two arrowheads on their leaders,
+// and whether the texts are wider than it or stand off it; the laid-out lines are kept.
+bool HVP_ArrowsOutside(DimenClass* dim);
+bool HVP_TextOutside(DimenClass* dim);
 // Where the segment line[0]-line[1] crosses the edges of the outline B (5 points, closed);
 // line[1] and B are first moved into the plane through line[0] with the normal. The count.
 short DIMEN_CalcBoxIsect(Pt3D const& normal, Pt3D* B, Pt3D* line, Pt3D* out);

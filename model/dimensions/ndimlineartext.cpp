@@ -7,6 +7,7 @@
 #include "model/annotations/text.h"
 #include "model/dimensions/dimenformat.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -370,9 +371,13 @@ struct Layout {
         }
         return p > 1 ? r - Mul(dl, gap) : r + Mul(dl, gap);
     }
-    void MoveTexts(Pt3D const& to) {
+    // fallback: where a placement that chooses no edge point puts the text, when given.
+    void MoveTexts(Pt3D const& to, Pt3D const* fallback = nullptr) {
         Pt3D z;
-        if (EdgePoint(&z)) dim->TranslateTextPtr(-1, to - z);
+        if (EdgePoint(&z))
+            dim->TranslateTextPtr(-1, to - z);
+        else if (fallback)
+            dim->TranslateTextPtr(-1, to - *fallback);
     }
     void TextOutArrowsIn() {
         const double lead = dim->dimData.arrowLeader;
@@ -388,7 +393,9 @@ struct Layout {
             MoveTexts(end);
         }
     }
-    void TextOutArrowsOut(double lead) {
+    // startFirst: a text wider than the line starts at the outer leader's end whatever its
+    // placement (the horizontal kind's rule).
+    void TextOutArrowsOut(double lead, bool startFirst) {
         if (p > 1) {
             Halves(e0, e0 - Mul(dl, lead), g, e1);
             MoveTexts(g);
@@ -397,7 +404,8 @@ struct Layout {
             MoveTexts(g);
         } else {
             Halves(e0, e0 - Mul(dl, lead), e1 + Mul(dl, lead), e1);
-            MoveTexts(e1 + Mul(dl, lead));
+            const Pt3D start = OnLine(vertLevel ? b[1] : b[0]);
+            MoveTexts(e1 + Mul(dl, lead), startFirst ? &start : nullptr);
         }
     }
     bool InsideArrowsOutside() {
@@ -480,6 +488,43 @@ double HVP_GetTextPercent(DimenClass* dim) {
     return t;
 }
 
+namespace {
+
+// The untrimmed line E0-E1, the laid-out halves given back; false without a line.
+bool UntrimmedLine(DimenClass* dim, Pt3D* e0, Pt3D* e1) {
+    if (!dim || !dim->m_pts || dim->NumDefPts < 2) return false;
+    Pt3D kept[4];
+    std::copy(dim->dimLinePts, dim->dimLinePts + 4, kept);
+    const bool ok = HVP_CalcLeadersExtensions(dim) != 0;
+    *e0 = dim->dimLinePts[0], *e1 = dim->dimLinePts[1];
+    std::copy(kept, kept + 4, dim->dimLinePts);
+    return ok;
+}
+
+double TextsWidth(DimenClass* dim) {
+    Pt3D b[5];
+    return dim->GetCornerPoints(0, b) ? (b[3] - b[0]).length() : 0.0;
+}
+
+} // namespace
+
+bool HVP_ArrowsOutside(DimenClass* dim) {
+    Pt3D e0, e1;
+    if (!UntrimmedLine(dim, &e0, &e1)) return false;
+    DimenStruct const& d = dim->dimData;
+    return (e1 - e0).length() < 2.025 * d.arrowLeader + 2.025 * d.arrowWidth + TextsWidth(dim);
+}
+
+bool HVP_TextOutside(DimenClass* dim) {
+    Pt3D e0, e1;
+    if (!UntrimmedLine(dim, &e0, &e1)) return false;
+    if (TextsWidth(dim) > (e1 - e0).length()) return true;
+    if (dim->NumDefPts < 3) return false;
+    double t = 0;
+    Foot(dim->m_pts[2], e0, e1, &t);
+    return !(t > 0 && t < 1);
+}
+
 short HVP_TrimLeaders(DimenClass* dim) {
     if (!dim) return 0;
     DimenStruct const& d = dim->dimData;
@@ -510,9 +555,9 @@ short HVP_TrimLeaders(DimenClass* dim) {
         if (arrowsIn)
             l.TextOutArrowsIn();
         else if (l.sub == kDimSubHorizontal)
-            l.TextOutArrowsOut(d.arrowLeader > 0 ? d.arrowLeader : 3 * d.arrowWidth);
+            l.TextOutArrowsOut(d.arrowLeader > 0 ? d.arrowLeader : 3 * d.arrowWidth, true);
         else
-            l.TextOutArrowsOut(d.arrowLeader);
+            l.TextOutArrowsOut(d.arrowLeader, false);
         return 1;
     }
     if (!l.InsideArrowsOutside()) l.InsideArrowsInside(n, x);

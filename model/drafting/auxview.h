@@ -139,10 +139,8 @@ AuxViewClass* AUXVIEW_Cast(EntData* e);
 // Whether e belongs to the drawing view being edited, or to the sheet when none is.
 bool AUXVIEW_IsActiveEntity(const EntData* e);
 
-// Alignment along a projection line and the viewing position a derived view takes from its line.
-// AUXVIEW_Align lines an auxiliary view, or a section cut through two points, up along its line
-// (AlignAuxView) and any other view by its model centre (AuxViewClass::Align).
-void AUXVIEW_Align(AuxViewClass* view, AuxViewClass* other);
+// Alignment along a projection line (AuxViewClass::Align's way for an auxiliary view and a
+// section cut through two points) and the viewing position a derived view takes from its line.
 void AlignAuxView(AuxViewClass* view, AuxViewClass* other);
 // The plane, eye, target and up vector of a section or auxiliary view for the line segment
 // that starts at line point index (the section-line label's points when it has one).
@@ -170,6 +168,10 @@ void AUXVIEW_UpdateWindowFrame(AuxViewClass* view);
 void GetViewDiagonals(AuxViewClass* view, Pt3D corners[2]);
 Pt3D ViewToSheet(AuxViewClass* view, Pt3D& p);
 Pt3D GetModelCenter(AuxViewClass* view);
+// The square round a detail view's circle (points 2 and 3) in its own view's coordinates;
+// false, and nothing written, without the circle's points or an own view.
+bool DetailCalcBoundingBox(AuxViewClass* view, double* xMin, double* yMin, double* xMax,
+                           double* yMax);
 // The scale label of a view: "(2:1)", "(1:2)".
 void AUXVIEW_ScaleLabel(double scale, char* out, size_t size);
 // Explodes a view into plain sheet entities appended to out (the caller owns them), each the

@@ -73,18 +73,6 @@ void AlignAuxView(AuxViewClass* view, AuxViewClass* other) {
     d.winYMin -= my, d.winYMax -= my;
 }
 
-void AUXVIEW_Align(AuxViewClass* view, AuxViewClass* other) {
-    if (!view || !other || view == other) return;
-    const unsigned char sub = view->m_flags.subtype;
-    const bool alongLine =
-        sub == kAuxViewAuxiliary || ((sub == kAuxViewSection || sub == kAuxViewAlignedSection) &&
-                                     view->Data().sectionOrientation == 2);
-    if (alongLine)
-        AlignAuxView(view, other);
-    else
-        view->Align(other);
-}
-
 void RotateAuxViewEye(AuxViewClass* parent, Pt3D* linePoints, Pt3D eyeDirection, Pt3D* up) {
     ViewClass* own = parent ? parent->OwnView() : nullptr;
     if (!own || !linePoints || !up) return;

@@ -4,6 +4,7 @@
 #include "model/drafting/auxview.h"
 
 #include "foundation/entities/drawmodes.h"
+#include "foundation/geometry/geomu.h"
 #include "model/entities/entlist.h"
 #include "model/entities/enttypes.h"
 #include "model/entities/entutil.h"
@@ -48,11 +49,6 @@ void DrawOne(EntData* e) {
 
 // DSP_DrawLine's mode for points given in model coordinates.
 constexpr short kModelPoints = 2;
-
-// The modes whose contents are a shaded display or a rendered image.
-bool ShadedSet(unsigned mode) {
-    return mode == 0 || (mode >= 2 && mode <= 6) || (mode >= 17 && mode <= 19);
-}
 
 void SetFrameColor(AuxViewClass* view, short kind) {
     const RGB8 fore = prefs && prefs->m_color ? prefs->m_color->GetForeground() : RGB8(0, 0, 0);
@@ -113,15 +109,15 @@ void DrawMarker(short handle, short x, short y, short mode) {
         break;
     }
     const short xs[4] = {x0, x1, x1, x0}, ys[4] = {y0, y0, y1, y1};
-    G2D_DrawPoly(1, 4, xs, ys, mode == 2 ? 2 : 1);
+    // 1 fills with the pen, 0 with the background (a handle wiped), 2 inverts.
+    G2D_DrawPoly(1, 4, xs, ys, mode == 0 || mode == 2 ? mode : short(1));
 }
 
 void DrawAuxViewBox(AuxViewClass* view) {
     if (!view->m_pts || view->NumDefPts < 2) return;
-    Pt3D n = view->Data().sheetNormal;
-    n.normalize();
-    Pt3D u = std::fabs(n.z) < 0.9 ? (Pt3D(0, 0, 1) ^ n) : (Pt3D(0, 1, 0) ^ n);
-    u.normalize();
+    // The rectangle lies on the plane the view was made on, along that plane's x axis.
+    Pt3D u, unusedY;
+    GEOMU_AxisFromNormal(view->Data().sheetNormal, &u, &unusedY);
     const Pt3D p0 = view->m_pts[0], p1 = view->m_pts[1];
     auto along = [&](Pt3D const& from, Pt3D const& to) {
         const Pt3D d = to - from;
@@ -268,6 +264,13 @@ void AuxViewClass::ShrinkPercent(double fraction) {
 
 void AuxViewClass::Align(AuxViewClass* other) {
     if (!other || other == this) return;
+    // A view projected along a line lines up on the projection line through the other's origin.
+    const unsigned char sub = m_flags.subtype;
+    if (sub == kAuxViewAuxiliary || ((sub == kAuxViewSection || sub == kAuxViewAlignedSection) &&
+                                     m_data.sectionOrientation == 2)) {
+        AlignAuxView(this, other);
+        return;
+    }
     const Pt3D o = GetModelCenter(other), m = GetModelCenter(this);
     const double dx = m.x - o.x, dy = m.y - o.y, k = Inverse(m_data.scale);
     ViewClass* own = OwnView();
@@ -406,7 +409,7 @@ void AuxViewClass::Draw(short kind) {
             if (B > H) B = short(H - 1);
             // The shaded pass shows the shaded copies; a view without one shows its lines in
             // the line pass only.
-            const bool shaded = ShadedSet(m_data.displayMode) && m_data.shadedMode != 0;
+            const bool shaded = AUXVIEW_InShadedSet(m_data.displayMode) && m_data.shadedMode != 0;
             // A shaded section shows its cut bodies, made the first time it is drawn.
             if (shaded) AUXVIEW_RegenPendingSection(this);
             auto collect = [this, shaded](kvoList* contents) {

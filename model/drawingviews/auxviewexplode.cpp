@@ -5,6 +5,7 @@
 #include "foundation/geometry/matrix4.h"
 #include "model/annotations/group.h"
 #include "model/annotations/hatch.h"
+#include "model/annotations/pict.h"
 #include "model/annotations/text.h"
 #include "model/curves/circle.h"
 #include "model/dimensions/ndim.h"
@@ -177,6 +178,8 @@ EntData* ExplodeDimension(DimenClass* dim, Matrix4 const& modelToView, Matrix4 c
     d.scale = 1.0;
     for (TextClass* t : d.textPtr) {
         if (!t) continue;
+        // Its texts live on the sheet with it, not in the view they were made in.
+        t->m_flags.ownerViewId = 0;
         t->m_xAxis = d.xAxis;
         t->m_yAxis = d.yAxis;
         t->m_normal = d.zAxis;
@@ -184,6 +187,27 @@ EntData* ExplodeDimension(DimenClass* dim, Matrix4 const& modelToView, Matrix4 c
     }
     placed->Regen();
     return placed;
+}
+
+// A rendered view's image, a copy stretched over the frame as the window shows it: corners
+// (left, top), (right, bottom), (left, bottom), (right, top).
+EntData* ExplodePicture(AuxViewClass* view) {
+    ViewClass* own = view->OwnView();
+    if (!view->picture || !own || !curDrawView) return nullptr;
+    auto* copy = dynamic_cast<PictClass*>(view->picture->Copy(Matrix4()));
+    if (!copy) return nullptr;
+    copy->Data().scaleToCorners = 1;
+    copy->Data().modelPlaced = 1;
+    const double xs[4] = {double(own->SMinX), double(own->SMaxX), double(own->SMinX),
+                          double(own->SMaxX)};
+    const double ys[4] = {double(own->SMinY), double(own->SMaxY), double(own->SMaxY),
+                          double(own->SMinY)};
+    Pt3D corners[4];
+    for (int i = 0; i < 4; ++i)
+        curDrawView->WinToMod(xs[i], ys[i], &corners[i].x, &corners[i].y, &corners[i].z);
+    copy->AssignPts(corners, 4);
+    copy->CalcExtents(1);
+    return copy;
 }
 
 // A hatch as its lines where the view shows them, grouped.
@@ -241,8 +265,8 @@ long ExplodeView(AuxViewClass* view, kvoList* out, short keepResolution) {
     for (short kind :
          {short(LINK_AUXVIEW_CHILD), short(LINK_AUXVIEW_VIEWDEPEND), short(LINK_AUXVIEW_COPY)})
         view->GetChildren(kind, &contents);
-    // A rendered view gives its picture (none without a rendering engine), its dimensions and,
-    // with a line mode, its curves; nothing else.
+    // A rendered view gives its picture, its dimensions and, with a line mode, its curves;
+    // nothing else.
     AuxViewData const& d = view->Data();
     const bool rendered = d.shadedMode == 17 || d.shadedMode == 19;
     Matrix4 placement;
@@ -255,8 +279,8 @@ long ExplodeView(AuxViewClass* view, kvoList* out, short keepResolution) {
         if (rendered && e &&
             !(e->m_flags.type == ENT_DIMEN || (d.wireframeMode != 0 && e->ClassType() == 1)))
             continue;
-        // Modeler surfaces are shown through their lines; a picture a view holds (none without
-        // a rendering engine) is not part of its contents.
+        // Modeler surfaces are shown through their lines; the view's picture is given once,
+        // stretched over the frame, not as one of its contents.
         if (!e || e->m_flags.deleted || e->m_flags.type == ENT_AUXVIEW ||
             e->m_flags.type == ENT_ASURF || e->m_flags.type == ENT_PICT)
             continue;
@@ -290,6 +314,12 @@ long ExplodeView(AuxViewClass* view, kvoList* out, short keepResolution) {
         out->Add(copy);
         ++n;
     }
+    if (rendered)
+        if (EntData* picture = ExplodePicture(view)) {
+            picture->m_flags.layerId = view->m_flags.layerId;
+            out->Add(picture);
+            ++n;
+        }
     const long before = out->Qty();
     ExplodeName(view, out);
     ExplodeCircle(view, m, out);

@@ -36,12 +36,8 @@ Box Contents(AuxViewClass* view, bool excludeDims) {
     ViewClass* own = view->OwnView();
     if (!own) return box;
     if (view->m_flags.subtype == kAuxViewDetail) {
-        if (view->NumDefPts < 4 || !view->m_pts) return box;
-        Pt3D c = view->m_pts[2], p = view->m_pts[3];
-        own->ModToView(1, &c, 0);
-        own->ModToView(1, &p, 0);
-        const double r = std::hypot(p.x - c.x, p.y - c.y);
-        return Box{c.x - r, c.y - r, c.x + r, c.y + r};
+        DetailCalcBoundingBox(view, &box.x0, &box.y0, &box.x1, &box.y1);
+        return box;
     }
     kvoList all, kept;
     view->GetAllEntities(&all);
@@ -58,6 +54,20 @@ Box Contents(AuxViewClass* view, bool excludeDims) {
 }
 
 } // namespace
+
+bool DetailCalcBoundingBox(AuxViewClass* view, double* xMin, double* yMin, double* xMax,
+                           double* yMax) {
+    ViewClass* own = view ? view->OwnView() : nullptr;
+    if (!own || !view->m_pts || view->NumDefPts < 4 || !xMin || !yMin || !xMax || !yMax)
+        return false;
+    Pt3D c = view->m_pts[2], p = view->m_pts[3];
+    own->ModToView(1, &c, 0);
+    own->ModToView(1, &p, 0);
+    // The radius as the view shows it: the depth between the two points does not widen it.
+    const double r = std::hypot(p.x - c.x, p.y - c.y);
+    *xMin = c.x - r, *yMin = c.y - r, *xMax = c.x + r, *yMax = c.y + r;
+    return true;
+}
 
 void AuxViewClass::CenterObjects(short excludeDims) {
     ViewClass* own = OwnView();

@@ -7,7 +7,9 @@
 #include "foundation/geometry/mat.h"
 #include "foundation/strings/istring.h"
 #include "foundation/strings/stringids.h"
+#include "model/annotations/penstyles.h"
 #include "model/curves/curve.h"
+#include "model/curves/curveisect.h"
 #include "model/curves/curvematch.h"
 #include "model/curves/curvevec.h"
 #include "model/entities/entlist.h"
@@ -136,18 +138,47 @@ void UpdateRenderView(AuxViewClass* view, kvoList& bodies) {
     LINK_ReplaceEdgeLinks(&old, &copies, view, 2, LINK_AUXVIEW_CHILD);
 }
 
+// The name of the pen style a default-styled edge takes its width from.
+constexpr unsigned kStrDefaultPenStyle = 4782;
+
+// A copied model curve in the view's visible-edge pen style; the default style (255) keeps the
+// curve's own pen at the width of the default pen style.
+void VisibleEdgePen(EntData* e, unsigned char style) {
+    if (style != 255) {
+        e->m_flags.pen.SetPenStyle(e, style);
+        return;
+    }
+    if (!StyleManager) return;
+    if (classStyle const* s =
+            StyleManager->GetStyle(StyleManager->GetStyleId(SS_Text(kStrDefaultPenStyle).c_str())))
+        e->m_flags.pen.SetWidth(s->width);
+}
+
 short RegenModelToSheet(AuxViewClass* view) {
     AuxViewData& d = view->Data();
     unsigned char pens[5];
     std::memcpy(pens, d.penStyles, sizeof pens);
-    kvoList curves, bodies, linked, hidden;
+    kvoList curves, bodies, linked, hidden, copies;
     Parents(view, &curves, &bodies);
-    Matrix4 identity;
-    for (long i = 0; i < curves.Qty(); ++i) {
-        EntData* copy = static_cast<EntData*>(curves.Data(i))->Copy(identity);
-        if (!copy) continue;
+    ViewClass* own = view->OwnView();
+    if (curves.Qty()) {
+        if (!d.flatten || !own || own->Perspective()) {
+            Matrix4 identity;
+            for (long i = 0; i < curves.Qty(); ++i)
+                if (EntData* copy = static_cast<EntData*>(curves.Data(i))->Copy(identity))
+                    copies.Add(copy);
+        } else if (!CURVE_ProjectToPlane(&curves, &copies, Pt3D(0, 0, 0), own->viewNorm, 0)) {
+            // A projection that fails gives no copies, rather than some of them.
+            for (long i = 0; i < copies.Qty(); ++i)
+                delete static_cast<EntData*>(copies.Data(i));
+            copies.Reset();
+        }
+    }
+    for (long i = 0; i < copies.Qty(); ++i) {
+        auto* copy = static_cast<EntData*>(copies.Data(i));
         copy->m_flags.SetBitFlag(ENT_BIT_VIEW_CURVE_COPY);
         copy->m_flags.layerId = view->m_flags.layerId;
+        VisibleEdgePen(copy, pens[0]);
         linked.Add(copy);
     }
     if (InShadedSet(d.displayMode) && d.displayMode != 0) {
@@ -157,7 +188,6 @@ short RegenModelToSheet(AuxViewClass* view) {
         return 1;
     }
     short r = 1;
-    ViewClass* own = view->OwnView();
     if (d.displayMode != 0 && bodies.Qty() && own) {
         CurrentViewScope scope(own);
         const short persp = own->Perspective() ? 1 : 0;
@@ -282,6 +312,43 @@ short AuxViewClass::Regen(short) {
     return static_cast<short>(r1 & r2);
 }
 
+namespace {
+
+// The view's linked copies take their sources as they are now: a line its source's points,
+// any other copy is made again from its source in its place (links, layer and owner kept).
+void RefreshLinkedCopies(AuxViewClass* view) {
+    std::vector<EntData*> copies;
+    EntData* c = nullptr;
+    for (long n = 1; LINK_GetCLink(view->m_links, LINK_AUXVIEW_COPY, n, &c); ++n) {
+        if (c) copies.push_back(c);
+        c = nullptr;
+    }
+    for (EntData* copy : copies) {
+        EntData* source = nullptr;
+        if (!LINK_GetPLink(copy->m_links, LINK_AUXVIEW_COPY, 2, &source) || !source ||
+            source->m_flags.type != copy->m_flags.type)
+            continue;
+        if (copy->m_flags.type == ENT_LINE) {
+            if (source->m_pts && source->NumDefPts > 0)
+                copy->AssignPts(source->m_pts, source->NumDefPts);
+            copy->Regen();
+            continue;
+        }
+        EntData* fresh = source->Copy(Matrix4());
+        if (!fresh) continue;
+        if (!thelist || !thelist->Insert(fresh)) {
+            delete fresh;
+            continue;
+        }
+        fresh->m_flags.layerId = copy->m_flags.layerId;
+        LINK_ReplaceLinks(copy, fresh);
+        fresh->m_flags.ownerViewId = view->m_flags.entityId;
+        copy->m_flags.deleted = 1;
+    }
+}
+
+} // namespace
+
 short AuxViewClass::_Regen(short) {
     if (!LINK_RegenUpdateParents(this)) {
         if (globals) globals->m_regenState = 0;
@@ -292,6 +359,7 @@ short AuxViewClass::_Regen(short) {
         m_flags.SetRegenDue(0);
         return 1;
     }
+    RefreshLinkedCopies(this);
     m_flags.SetRegenDue(0);
     const short r = RegenDependingOnSubType();
     if (r) {

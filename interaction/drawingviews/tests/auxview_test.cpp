@@ -10,6 +10,7 @@
 #include "model/entities/linkmgr.h"
 #include "model/entities/tests/document_fixture.h"
 #include "model/views/dsp.h"
+#include "model/views/testing/recording_output.h"
 
 #include <gtest/gtest.h>
 
@@ -195,6 +196,35 @@ TEST_F(AuxViewTest, AViewIsNotPickedWithTheSheetSeenAtAnAngle) {
     SelectInfoStruct info;
     v->Data().sheetNormal = Pt3D(0, 1, 0);
     EXPECT_EQ(v->EntSelect(request, &distance, &info), 0);
+}
+
+// Seen at an angle, a view is only its frame's rectangle, its sides along the work-plane axes of
+// the plane it was made on.
+TEST_F(AuxViewTest, AViewSeenAtAnAngleIsTheRectangleOfItsPlane) {
+    AuxViewClass* v = View();
+    Pt3D n(0.3, 0, 0.95);
+    n.normalize();
+    v->Data().sheetNormal = n;
+    RecordingOutput out;
+    v->Draw(1);
+    // That plane's x axis is the y axis: the corners between run along it from each end.
+    const Pt3D want[5] = {Pt3D(100, 300, 0), Pt3D(100, 250, 0), Pt3D(200, 250, 0),
+                          Pt3D(200, 300, 0), Pt3D(100, 300, 0)};
+    ASSERT_EQ(out.segments.size(), 4u);
+    auto pixel = [&](Pt3D const& p) {
+        double x = 0, y = 0;
+        view_.ModToWin(p.x, p.y, p.z, &x, &y);
+        return std::pair<double, double>(x, y);
+    };
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        RecordingOutput::Segment const& s = out.segments[size_t(i)];
+        const auto a = pixel(want[i]), b = pixel(want[i + 1]);
+        EXPECT_NEAR(s.x1, a.first, 1.01);
+        EXPECT_NEAR(s.y1, a.second, 1.01);
+        EXPECT_NEAR(s.x2, b.first, 1.01);
+        EXPECT_NEAR(s.y2, b.second, 1.01);
+    }
 }
 
 TEST_F(AuxViewTest, ASelectedViewIsTakenByThePixelTestOnItsEdgesOnly) {

@@ -61,6 +61,23 @@ TEST_F(AuxViewFitTest, CentringLeavesTheEditedViewAndActiveMarksAsTheyWere) {
     }
 }
 
+// A detail view fits to the square round its circle, whatever it holds.
+TEST_F(AuxViewFitTest, ADetailFitsToTheSquareRoundItsCircle) {
+    AuxViewClass* v = ViewOfLine(Pt3D(-40, -40, 0), Pt3D(40, 40, 0));
+    double box[4] = {};
+    EXPECT_FALSE(DetailCalcBoundingBox(v, &box[0], &box[1], &box[2], &box[3])) << "no circle yet";
+    v->m_flags.SetSubType(kAuxViewDetail);
+    const Pt3D pts[4] = {v->m_pts[0], v->m_pts[1], Pt3D(10, 5, 0), Pt3D(13, 9, 0)};
+    v->AssignPts(pts, 4);
+    ASSERT_TRUE(DetailCalcBoundingBox(v, &box[0], &box[1], &box[2], &box[3]));
+    const double want[4] = {5, 0, 15, 10};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(box[i], want[i], 1e-9) << i;
+    v->CenterObjects(0);
+    EXPECT_NEAR((v->Data().winXMin + v->Data().winXMax) / 2, 10, 1e-6);
+    EXPECT_NEAR((v->Data().winYMin + v->Data().winYMax) / 2, 5, 1e-6);
+}
+
 TEST_F(AuxViewFitTest, ShrinkingLeavesAFifteenPercentMargin) {
     AuxViewClass* v = ViewOfLine(Pt3D(-20, -10, 0), Pt3D(20, 10, 0));
     v->ShrinkView();

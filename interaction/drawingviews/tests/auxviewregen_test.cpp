@@ -5,7 +5,9 @@
 
 #include "foundation/kernel/api_body.h"
 #include "foundation/kernel/kernapi.h"
+#include "model/annotations/pict.h"
 #include "model/annotations/text.h"
+#include "model/curves/circle.h"
 #include "model/curves/line.h"
 #include "model/dimensions/ndim.h"
 #include "model/entities/enttypes.h"
@@ -174,6 +176,8 @@ TEST_F(AuxViewRegenTest, ExplodingPlacesCopiesOfSolidsAndDimensionsOnTheSheet) {
     for (EntData* e : {static_cast<EntData*>(shown), static_cast<EntData*>(dim)})
         LINK_AddPCLink(v, e, LINK_AUXVIEW_CHILD, 0, 2);
     ASSERT_NE(dim->GetTextPtr(kDimTextValue), nullptr);
+    for (TextClass* t : dim->dimData.textPtr)
+        if (t) t->m_flags.ownerViewId = v->m_flags.entityId;
     const std::string text = dim->GetTextPtr(kDimTextValue)->m_text;
     const float height = dim->GetTextPtr(kDimTextValue)->m_height;
     const double arrow = dim->dimData.arrowHeight, gap = dim->dimData.witnessGap,
@@ -204,6 +208,8 @@ TEST_F(AuxViewRegenTest, ExplodingPlacesCopiesOfSolidsAndDimensionsOnTheSheet) {
 
     EXPECT_EQ(placed->dimData.valueInText, 0);
     EXPECT_EQ(placed->m_flags.ownerViewId, 0);
+    for (TextClass* t : placed->dimData.textPtr)
+        if (t) EXPECT_EQ(t->m_flags.ownerViewId, 0) << "its texts are the sheet's too";
     ASSERT_NE(placed->GetTextPtr(kDimTextValue), nullptr);
     EXPECT_EQ(std::string(placed->GetTextPtr(kDimTextValue)->m_text), text)
         << "the value the view showed, not the sheet length";
@@ -228,6 +234,107 @@ TEST_F(AuxViewRegenTest, ExplodingPlacesCopiesOfSolidsAndDimensionsOnTheSheet) {
         if (e->m_flags.type == ENT_SOLID && GEI_GetEntity(e)) GEI_Delete(e);
         delete e;
     }
+}
+
+// A model-to-sheet view shows a copy of each model curve it is given: flattened onto the drawing
+// plane through the origin when the view flattens, as it lies otherwise.
+TEST_F(AuxViewRegenTest, CopiesOfModelCurvesAreFlattenedWhenTheViewFlattens) {
+    struct Case {
+        unsigned char flatten;
+        double depth; // the copy's y, along the front view's line of sight
+    };
+    for (Case c : {Case{0, 2}, Case{1, 0}}) {
+        SCOPED_TRACE(int(c.flatten));
+        auto* line = new LineClass(Pt3D(0, 2, 0), Pt3D(1, 2, 3));
+        thelist->Insert(line);
+        AuxViewClass* v = FrontView({line}, 1, 20);
+        v->Data().flatten = c.flatten;
+        ASSERT_EQ(v->Regen(), 1);
+        const std::vector<EntData*> children = Children(v);
+        ASSERT_EQ(children.size(), 1u);
+        EntData* copy = children[0];
+        ASSERT_EQ(copy->m_flags.type, ENT_LINE);
+        EXPECT_NE(copy, line);
+        EXPECT_TRUE(copy->m_flags.ChkBitFlag(ENT_BIT_VIEW_CURVE_COPY, 1));
+        for (int k = 0; k < 2; ++k)
+            EXPECT_NEAR(copy->m_pts[k].y, c.depth, 1e-9) << k;
+        EXPECT_NEAR(copy->m_pts[1].z, 3, 1e-9) << "seen from the front, its height stays";
+        EXPECT_NEAR(line->m_pts[0].y, 2, 1e-12) << "the model's line is left alone";
+    }
+}
+
+// A linked copy in a view follows what it copies when the view regenerates: a line takes its
+// source's points; a circle is made again in its place, keeping its links.
+TEST_F(AuxViewRegenTest, LinkedCopiesFollowTheirSourcesAtTheNextRegeneration) {
+    AuxViewClass* v = FrontView({}, 1, 20);
+    auto* line = new LineClass(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    auto* circle = new CircleClass(Pt3D(0, 0, 0), 1.0, Pt3D(0, 0, 1));
+    std::vector<EntData*> copies;
+    for (EntData* source : {static_cast<EntData*>(line), static_cast<EntData*>(circle)}) {
+        thelist->Insert(source);
+        EntData* copy = source->Copy(Matrix4());
+        thelist->Insert(copy);
+        copy->m_flags.ownerViewId = v->m_flags.entityId;
+        LINK_AddPCLink(v, copy, LINK_AUXVIEW_COPY, 0, 1);
+        LINK_AddPCLink(source, copy, LINK_AUXVIEW_COPY, 0, 1);
+        copies.push_back(copy);
+    }
+    line->m_pts[1] = Pt3D(3, 4, 0);
+    Matrix4 shift;
+    shift.translate(5, 0, 0);
+    circle->Modify(2, shift, nullptr);
+    ASSERT_EQ(v->Regen(), 1);
+    kvoList now;
+    v->GetChildren(LINK_AUXVIEW_COPY, &now);
+    ASSERT_EQ(now.Qty(), 2);
+    auto* followedLine = static_cast<EntData*>(now.Data(0));
+    EXPECT_EQ(followedLine, copies[0]) << "a line is the same entity";
+    EXPECT_NEAR(followedLine->m_pts[1].x, 3, 1e-12);
+    EXPECT_NEAR(followedLine->m_pts[1].y, 4, 1e-12);
+    auto* remade = static_cast<EntData*>(now.Data(1));
+    ASSERT_EQ(remade->m_flags.type, ENT_CIRCLE);
+    EXPECT_NE(remade, copies[1]) << "made again";
+    EXPECT_EQ(copies[1]->m_flags.deleted, 1);
+    EXPECT_EQ(remade->m_flags.ownerViewId, v->m_flags.entityId);
+    EXPECT_NEAR(remade->m_pts[0].x, circle->m_pts[0].x, 1e-12) << "where its source is now";
+    EntData* source = nullptr;
+    ASSERT_TRUE(LINK_GetPLink(remade->m_links, LINK_AUXVIEW_COPY, 2, &source));
+    EXPECT_EQ(source, circle) << "it still follows the circle";
+}
+
+// A rendered view explodes into its picture stretched over its frame, and its dimensions; not
+// into the pieces the picture shows.
+TEST_F(AuxViewRegenTest, ARenderedViewExplodesIntoItsPictureOverTheFrame) {
+    AuxViewClass* v = FrontView({}, 1, 0);
+    v->Data().shadedMode = 17;
+    v->Data().drawName = 0;
+    v->picture = new PictClass(200, 30, 30);
+    auto* line = new LineClass(Pt3D(-1, 0, 0), Pt3D(1, 0, 0));
+    line->m_flags.ownerViewId = v->m_flags.entityId;
+    thelist->Insert(line);
+    LINK_AddPCLink(v, line, LINK_AUXVIEW_CHILD, 0, 2);
+    kvoList parts;
+    ASSERT_EQ(ExplodeView(v, &parts), 1) << "the picture alone: without a line mode no curves";
+    auto* picture = dynamic_cast<PictClass*>(static_cast<EntData*>(parts.Data(0)));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_NE(picture, v->picture) << "a copy";
+    EXPECT_EQ(picture->Width(), v->picture->Width());
+    ASSERT_EQ(picture->NumDefPts, 4);
+    EXPECT_EQ(picture->Data().scaleToCorners, 1);
+    EXPECT_EQ(picture->m_flags.ownerViewId, 0);
+    // Its corners are the frame's, to a pixel: upper left, lower right, lower left, upper right.
+    double px = 0, py = 0, qx = 0, qy = 0, z = 0;
+    view_.WinToMod(0, 0, &px, &py, &z);
+    view_.WinToMod(1, 1, &qx, &qy, &z);
+    const double pixel = std::max(std::fabs(qx - px), std::fabs(qy - py)) + 1e-9;
+    const Pt3D a = v->m_pts[0], b = v->m_pts[1];
+    const Pt3D want[4] = {a, b, Pt3D(a.x, b.y, 0), Pt3D(b.x, a.y, 0)};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(picture->m_pts[i].x, want[i].x, pixel);
+        EXPECT_NEAR(picture->m_pts[i].y, want[i].y, pixel);
+    }
+    delete picture;
 }
 
 // Arrowheads and dashes are drawn in model lengths inside a view: on the sheet they keep the size

@@ -514,7 +514,7 @@ TEST_F(DerivedViewsTest, AlignAlongTheFoldPutsTheOriginOnTheProjectionLine) {
     aux->Data().winYMin += 17, aux->Data().winYMax += 17;
     aux->Data().winXMin += 9, aux->Data().winXMax += 9;
     AUXVIEW_UpdateWindowFrame(aux);
-    AUXVIEW_Align(aux, parent);
+    aux->Align(parent);
     AUXVIEW_UpdateWindowFrame(aux);
     const Pt3D o = Win(parent->OwnView(), Pt3D(0, 0, 0));
     const Pt3D v = Win(aux->OwnView(), Pt3D(0, 0, 0));
@@ -523,7 +523,7 @@ TEST_F(DerivedViewsTest, AlignAlongTheFoldPutsTheOriginOnTheProjectionLine) {
     AuxViewClass* plain = View();
     plain->m_pts[0].x += 300, plain->m_pts[1].x += 300;
     plain->Data().winYMin += 11, plain->Data().winYMax += 11;
-    AUXVIEW_Align(plain, parent);
+    plain->Align(parent);
     EXPECT_NEAR(GetModelCenter(plain).y, GetModelCenter(parent).y, 1e-6);
 }
 

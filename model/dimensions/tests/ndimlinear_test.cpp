@@ -223,6 +223,51 @@ TEST(LinearDimenTest, TheLineFitsAroundTheText) {
     }
 }
 
+// A horizontal text wider than a short line, at placement 0 that picks no edge of it, starts
+// at the end of the outer leader on the second extension line's side.
+TEST(LinearDimenTest, AWideUnplacedTextStartsAtTheOuterLeadersEnd) {
+    auto d = Linear(kDimSubHorizontal, {{0, 0, 0}, {0.3, 0, 0}, {0.15, 1, 0}});
+    d->dimData.textPlacement = 0;
+    d->dimData.textHeight = 0.25;
+    d->dimData.arrowLeader = 0.1875;
+    d->dimData.arrowWidth = 0.125;
+    ASSERT_EQ(d->Regen(), 1);
+    Near(d->dimLinePts[2], Pt3D(0.3 + 0.1875, 1, 0), 1e-9);
+    Pt3D b[5];
+    ASSERT_TRUE(d->GetCornerPoints(0x20, b));
+    ASSERT_GT((b[3] - b[0]).length(), 0.3) << "the text is wider than the line";
+    EXPECT_NEAR(b[0].x, 0.3 + 0.1875, 1e-9);
+}
+
+// The two queries read the untrimmed line and leave the laid-out halves as they were.
+TEST(LinearDimenTest, TheQueriesTellWhetherArrowsAndTextGoOutside) {
+    struct Case {
+        char const* name;
+        double length, textAt;
+        bool arrowsOut, textOut;
+    };
+    const Case cases[] = {{"long, centred", 10, 5, false, false},
+                          {"short", 0.3, 0.15, true, true},
+                          {"long, dragged beyond", 10, 13, false, true},
+                          {"long, dragged before", 10, -2, false, true},
+                          {"long, on the second extension line", 10, 10, false, true}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto d = Linear(kDimSubHorizontal, {{0, 0, 0}, {c.length, 0, 0}, {c.textAt, 1, 0}});
+        d->dimData.textPlacement = 1;
+        d->dimData.textHeight = 0.25;
+        d->dimData.arrowLeader = 0.1875;
+        d->dimData.arrowWidth = 0.125;
+        ASSERT_EQ(d->Regen(), 1);
+        Pt3D laid[4];
+        std::copy(d->dimLinePts, d->dimLinePts + 4, laid);
+        EXPECT_EQ(HVP_ArrowsOutside(d.get()), c.arrowsOut);
+        EXPECT_EQ(HVP_TextOutside(d.get()), c.textOut);
+        for (int i = 0; i < 4; ++i)
+            Near(d->dimLinePts[i], laid[i]);
+    }
+}
+
 TEST(LinearDimenTest, ExplodeGivesTheHalvesExtensionsAndToleranceBox) {
     for (short type : {1, 7, 8}) {
         SCOPED_TRACE(type);
