@@ -4,6 +4,7 @@
 // again, and a drawing closed or saved is never asked about.
 #include "app/tests/running_app.h"
 
+#include "interaction/filemgr/fileopen.h"
 #include "interaction/filemgr/filesave.h"
 #include "interaction/filemgr/unclosed.h"
 #include "model/preferences/prefs.h"
@@ -160,6 +161,28 @@ TEST_F(Unclosed, ADrawingClosedOrSavedAfterItsBackupIsNotOffered) {
         NextRun(1);
         EXPECT_TRUE(Offers().empty()) << Offers().front();
     }
+}
+
+// Work saved into the backup folder would be written over by the next backups of that name.
+TEST_F(Unclosed, ABackupOpenedByFileOpenIsAnUntitledCopyKeptOffTheRecentFiles) {
+    SaveThePlateAndChangeIt();
+    Step([this] {
+        WINDOW_SetFileChanged(0);
+        std::string copy;
+        for (const auto& e : std::filesystem::directory_iterator(root + "user/Backup"))
+            copy = e.path().string();
+        ASSERT_FALSE(copy.empty()) << "no backup was written";
+        FileNameSpec file(copy.c_str());
+        file.untitled = 0;
+        ASSERT_EQ(FILE_ReadExplicit(file, 1, FILE_OPEN_NEW_WINDOW), 1);
+        EXPECT_EQ(WINDOW_CurDrawWindow()->file.untitled, 1);
+        EXPECT_EQ(WINDOW_fileChangedState, 1);
+        EXPECT_EQ(Entities(), 2);
+        for (const std::string& r : prefs->m_filing->m_recentFiles)
+            EXPECT_EQ(r.find("/Backup/"), std::string::npos) << r;
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
 }
 
 TEST_F(Unclosed, SigtermQuitsWithoutAskingAndKeepsTheUnsavedWorkForTheNextStart) {
