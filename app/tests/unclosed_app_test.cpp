@@ -200,6 +200,7 @@ TEST_F(Unclosed, SigtermQuitsWithoutAskingAndKeepsTheUnsavedWorkForTheNextStart)
     EXPECT_NE(Offers()[0].find("\"Untitled 1\""), std::string::npos) << Offers()[0];
     EXPECT_EQ(seen.entities, 1);
     EXPECT_EQ(seen.changed, 1);
+    SYS_ResetRequests();
 }
 
 } // namespace
