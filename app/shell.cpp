@@ -76,6 +76,7 @@
 #include "interaction/exchange/filefilter_native.h"
 #include "interaction/filemgr/fileopen.h"
 #include "interaction/filemgr/filesave.h"
+#include "interaction/filemgr/unclosed.h"
 #include "interaction/selection/entsel.h"
 #include "interaction/ui/commandtable.h"
 #include "interaction/ui/cpuio.h"
@@ -309,6 +310,7 @@ void OpenDocuments(const std::vector<std::string>& files) {
         if (ec || !fs::is_regular_file(path, ec)) {
             const std::string text =
                 "The file \"" + each + "\" cannot be opened: it does not exist.";
+            MSGLOG_AddWarningMsg(text.c_str(), __FILE__, __LINE__);
             SYS_AlertDialog(1, text.c_str(), "Open");
             continue;
         }
@@ -402,6 +404,12 @@ void SHELL_InstallAutoSaveHost() {
         FILE_SetSelection(FILE_SAVE_BACKUP, 1);
         const short written = FILE_WriteTheFile(target, 1, FILE_SAVE_BACKUP);
         FILE_SetSelection(FILE_SAVE_BACKUP, 0);
+        char full[2 * kFileNameSpecText];
+        if (written && target.FullName(full, sizeof full)) {
+            // An untitled drawing goes by its window's name ("Untitled 1").
+            const bool named = drawing->file.name[0] != '\0';
+            FILE_NoteBackup(id, named ? drawing->file.name : SS_Text(605), full);
+        }
         if (other && current) current->UpdateGlobalPtrs(0);
         return written;
     };
@@ -484,6 +492,28 @@ void QuitRequested() {
 
 } // namespace
 
+namespace {
+
+// A backup of every drawing with unsaved changes, then closing asks nothing.
+void KeepUnsavedWork() {
+    auto& write = PREFS_AutoSaveHost().writeBackup;
+    for (short s = 0; s < WINDOW_Count() && write && prefs && prefs->m_filing; ++s) {
+        auto* w = dynamic_cast<kvoDrawWindowClass*>(WINDOW_AtSlot(s));
+        if (!w || !w->Changed()) continue;
+        const bool named = w->file.name[0] != '\0';
+        const std::string name =
+            prefs->m_filing->BackupName(w->id, named ? w->file.name : SS_Text(605).c_str());
+        FileNameSpec target(FILE_BuildBackupFile("").c_str(), name.c_str());
+        target.untitled = 0;
+        target.SyncLocation();
+        if (!write(w->id, target))
+            MSGLOG_AddErrorMsg(("Quit: no backup of " + name).c_str(), __FILE__, __LINE__);
+    }
+    FILE_KeepBackupNotes(true);
+}
+
+} // namespace
+
 void CheckFileClose() {
     if (!globals) return;
     const short request = globals->m_closeRequest;
@@ -491,9 +521,13 @@ void CheckFileClose() {
         globals->m_activeAuxView = nullptr;
         WINDOW_Close(globals->m_curWindow);
     } else if (request == 2) {
+        // Asked by SIGTERM, nobody answers questions: unsaved work is kept as backups, which
+        // the next start offers back, and the drawings close without asking.
+        if (SYS_QuitBySignal()) KeepUnsavedWork();
         // The groups hear of the quit while the windows still stand (the layout is saved).
         QuitRequested();
         WINDOW_Quit();
+        FILE_KeepBackupNotes(false);
         // A refused quit: the next request tells the groups again.
         if (!Quitting) g_quitTold = false;
     }
@@ -845,6 +879,8 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     TEXT_UpdateFontMenu(kDimFontMenu);
     VIEWUIO_UpdatePerspectiveTool();
     OpenDocuments(files);
+    // Work an earlier session did not close, offered back once.
+    if (SHELL_offerBackups) FILE_OfferUnclosedBackups();
     bStillInitializing = 0;
     WINDOW_DrawAllWindows(kDrawNormal);
     return true;
@@ -939,7 +975,31 @@ int SHELL_ShutDown() {
     return 0;
 }
 
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: quillmark [FILE...] [--print FILE...]\n"
+    "       quillmark --write-dxf DRAWING OUT\n"
+    "       quillmark --convert-dxf\n"
+    "       quillmark --help\n"
+    "\n"
+    "Opens each drawing FILE in a window of its own.\n"
+    "  --print FILE...          opens and prints the files named after it; started with\n"
+    "                           nothing else to open, the program ends once they are printed\n"
+    "  --write-dxf DRAWING OUT  writes the drawing DRAWING as the DXF file OUT, then ends\n"
+    "  --convert-dxf            turns \"dxf_copy\" of the temporary folder into \"dxf_copy.fn\"\n"
+    "                           with the older DXF translator, then ends\n"
+    "  --help                   prints this and ends\n";
+
+} // namespace
+
 int SHELL_Run(int argc, char** argv) {
+    // Asked for its options, the program prints them and opens nothing, not even the display.
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
     // SIGTERM becomes the desktop's quit request. The files named here are opened by the shell
     // itself after the first idle pass, with its own messages for missing and unreadable files.
     // Two doors to the older DXF translator, which no menu reaches: "--convert-dxf" turns the
@@ -956,6 +1016,7 @@ int SHELL_Run(int argc, char** argv) {
     // nobody.
     static int callerErr = -1;
     if (convert || write) {
+        SHELL_offerBackups = false;
         callerErr = dup(2);
         DLG_MessageBoxResponderSlot() = [](const char* message, const char* title, short) {
             dprintf(callerErr, "%s: %s\n", title ? title : "", message ? message : "");

@@ -11,6 +11,9 @@ inline constexpr double ModelingVersion = 90.7;
 
 // Tests running the application in their own process keep the standard streams on the console.
 inline bool SHELL_keepConsole = false;
+// Whether the start-up offers back the backups of drawings an earlier session did not close
+// (the command-line doors, which nobody watches, do not).
+inline bool SHELL_offerBackups = true;
 
 // Starts the application: the standard streams go to "PWOUT.LOG" and "PWERR.LOG" in the
 // temporary folder, the application log "AppLog.log" opens, the platform, the string tables,

@@ -17,7 +17,7 @@ class InquiryJourney : public Journey {
 protected:
     // Verify: Point Coordinates, Angle, Distance, Minimum Distance, Length, Area, Volume,
     // Properties.
-    static constexpr int kAreaRow = 5, kPropertiesRow = 7;
+    static constexpr int kAreaRow = 5, kPropertiesRow = 7, kObjectCountsRow = 12;
     static constexpr uint32_t kGreen = 0x00FF00;
 
     // The user's settings files, where the program looks for them under this journey's data
@@ -161,6 +161,16 @@ TEST_F(InquiryJourney, AreaShowsTheSelectedCirclesAreaInThreeUnits) {
     ExpectField(shown, area, 19, 22, 149, 72, "inquiry_area_values.png");
     Key("Return");
     Rest();
+    EXPECT_TRUE(Await("the dialog to close", [&](const Shot& s) { return ModalBox(s).Empty(); }));
+}
+
+// Object Counts has one button: Escape closes it as that button does.
+TEST_F(InquiryJourney, EscapeClosesObjectCounts) {
+    Launch();
+    Choose(kVerify, kObjectCountsRow);
+    ASSERT_TRUE(
+        Await("the Object Counts dialog", [&](const Shot& s) { return !ModalBox(s).Empty(); }));
+    Key("Escape");
     EXPECT_TRUE(Await("the dialog to close", [&](const Shot& s) { return ModalBox(s).Empty(); }));
 }
 

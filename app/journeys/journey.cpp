@@ -149,13 +149,19 @@ int Journey::WaitForExit(std::chrono::milliseconds timeout) {
 
 void Journey::Stop() {
     if (!Running()) return;
-    // A changed drawing may ask to be saved; the journey's drawings are not kept.
+    // SIGTERM quits without asking and keeps the unsaved work for the next start; the journey's
+    // drawings are not kept, so the next launch is not asked about them.
     kill(pid_, SIGTERM);
-    if (WaitForExit(5s) >= 0) return;
-    kill(pid_, SIGKILL);
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    pid_ = -1;
+    if (WaitForExit(5s) < 0) {
+        kill(pid_, SIGKILL);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = -1;
+    }
+    const char* data = std::getenv("XDG_DATA_HOME");
+    std::error_code ignored;
+    if (data)
+        std::filesystem::remove(std::string(data) + "/quillmark/Environ/Unclosed.ini", ignored);
 }
 
 std::string Journey::AppLog() const {

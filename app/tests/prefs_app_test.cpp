@@ -228,6 +228,22 @@ TEST_F(PrefsApp, TheFilingPageSetsAutoSaveAndTheListSize) {
     EXPECT_EQ(Run(), 0);
 }
 
+TEST_F(PrefsApp, TheFilingPageSaysWhereBackupsGo) {
+    script.waitForSteps = true;
+    OpenPreferences();
+    Step([this] {
+        kvoPrefsDlgC* d = Dialog();
+        ASSERT_NE(d, nullptr);
+        ASSERT_EQ(d->Pages()->SetCurItem("Filing"), 1);
+        char folder[512] = {};
+        ASSERT_NE(d->FindCtl(kvoFilePrefsPage::kBackupFolder), nullptr);
+        d->GetControlText(kvoFilePrefsPage::kBackupFolder, folder, sizeof folder);
+        EXPECT_EQ(std::string(folder), root + "user/Backup/");
+        Click(kvoIdCancel);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 TEST_F(PrefsApp, NetFileSharingHoldsTheOpenDrawingsFilesReadOnlyAndGivesThemBack) {
     script.waitForSteps = true;
     const std::string path = root + "docs/Shared.vq3";

@@ -12,6 +12,7 @@
 #include "model/entities/layers.h"
 #include "model/solids/solid.h"
 #include "model/surfaces/surfutil.h"
+#include "platform/system/sys_controls.h"
 
 #include <cstdio>
 #include <vector>
@@ -150,8 +151,9 @@ kvoObjectCountDlgC::kvoObjectCountDlgC(unsigned value, unsigned flags)
         AddControl(new kvoTextControl(this, unsigned(144 + 2 * r), 4, "0",
                                       kvoRect(85, top, MaxX - 3 * Margin, short(top + CntItemHt))));
     }
+    // The only button: Escape presses it too, as in a one-button alert.
     AddControl(
-        new kvoPushBtnControl(this, kvoIdOK, 1, SS_Text(128).c_str(),
+        new kvoPushBtnControl(this, kvoIdOK, 1 | kSysPushBtnEscape, SS_Text(128).c_str(),
                               kvoRect(MaxX / 3, DlgHt - BtnHt - 5, 2 * MaxX / 3, DlgHt - 5)));
     _LoadModeDropDown();
     char stored[64] = {};

@@ -53,7 +53,8 @@ class kvoFilePrefsPage : public kvoPrefsCtlPage {
 public:
     static constexpr unsigned kNativeOnly = 400, kClearUndo = 401, kCompact = 402,
                               kNetSharing = 403, kAcisCheck = 404, kMaxFiles = 405, kShowPath = 406,
-                              kAutoSave = 407, kCommands = 409, kMinutes = 412, kTmpFiles = 415;
+                              kAutoSave = 407, kCommands = 409, kMinutes = 412, kTmpFiles = 415,
+                              kBackupFolder = 421;
     kvoFilePrefsPage(kvoFilePrefsGroup* group, kvoListPgMgrControl* pages);
     short DispatchEvent(unsigned id, kvoEvent& event) override;
     short SaveSettings() override;

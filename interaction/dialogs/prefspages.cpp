@@ -7,6 +7,7 @@
 #include "interaction/ui/ctrledit.h"
 #include "interaction/ui/ctrlslider.h"
 #include "model/annotations/penstyles.h"
+#include "model/filemgr/appfolders.h"
 #include "model/preferences/layoutprefs.h"
 
 #include <algorithm>
@@ -178,6 +179,14 @@ kvoFilePrefsPage::kvoFilePrefsPage(kvoFilePrefsGroup* group, kvoListPgMgrControl
             m_dialog, row.unit, 0, SS_Text(row.unitText).c_str(),
             kvoRect(static_cast<short>(x + 162), y, right, static_cast<short>(y + 18))));
     }
+    // Where the backups go, which the next start offers back after a crash.
+    y = static_cast<short>(y + 26);
+    Add(new kvoTextControl(m_dialog, 420, 0, "Backups are kept in:",
+                           kvoRect(x, y, right, static_cast<short>(y + 18))));
+    y = static_cast<short>(y + 18);
+    Add(new kvoTextControl(
+        m_dialog, kBackupFolder, 0, FILE_BuildBackupFile("").c_str(),
+        kvoRect(static_cast<short>(x + 8), y, right, static_cast<short>(y + 34))));
     m_maxFiles->AddItem(SS_Text(1877).c_str(), 0);
     for (unsigned n = 1; n <= kvoFilePrefsGroup::kMaxRecentFiles; ++n)
         m_maxFiles->AddItem(std::to_string(n).c_str(), n);

@@ -3,6 +3,7 @@
 #include "interaction/dialogs/verifydlgs.h"
 
 #include "foundation/strings/istring.h"
+#include "foundation/textformat/strformat.h"
 #include "foundation/units/units.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrledit.h"
@@ -10,6 +11,8 @@
 #include "interaction/ui/inputset.h"
 #include "platform/system/sys_appflags.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -157,6 +160,25 @@ short kvoVerify3PtAngleDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
 
 // ---- Area
 
+namespace {
+
+// An area too small for the preference's places (78.54 mm² in square metres) is shown with four
+// significant digits instead of reading as 0.
+std::string AreaText(double value) {
+    char text[64];
+    const char* shown = STR_Format(value, text, sizeof text, 1, 0);
+    std::string out = shown ? shown : "";
+    const double size = std::fabs(value);
+    if (size > 0 && out.find_first_of("123456789") == std::string::npos) {
+        const int places = std::min(12, 3 - static_cast<int>(std::floor(std::log10(size))));
+        shown = STR_Format(value, text, sizeof text, 1, static_cast<short>(-places));
+        out = shown ? shown : "";
+    }
+    return out;
+}
+
+} // namespace
+
 kvoVerifyAreaDlgC::kvoVerifyAreaDlgC(unsigned value, unsigned style)
     : kvoDialog(kvoIdDialog, SS_Text(2524).c_str(), kvoRect(0, 0, 167, 126), style, value,
                 "Verify Area") {
@@ -191,7 +213,7 @@ short kvoVerifyAreaDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         }
         SetControlText(kName, name ? name : "* unknown *");
         for (unsigned i = 0; i < 3; ++i) {
-            FindCtl(kValue1 + i)->kvoUserObj::SetText(values[i], 0, 16);
+            SetControlText(kValue1 + i, AreaText(values[i]).c_str());
             SetControlText(kUnit1 + i, units[i] ? units[i] : "???");
         }
     } else if (Clicked(id, event)) {

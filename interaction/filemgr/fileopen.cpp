@@ -26,6 +26,7 @@
 #include "model/entities/entlist.h"
 #include "model/entities/layers.h"
 #include "model/exchange/folder_c.h"
+#include "model/filemgr/appfolders.h"
 #include "model/filemgr/fileformats.h"
 #include "model/filemgr/native_sections.h"
 #include "model/filemgr/native_strings.h"
@@ -44,6 +45,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
@@ -196,6 +198,23 @@ void KeepAsRecoveredCopy() {
     WINDOW_SetFileChanged(1);
 }
 
+// A drawing read from the backup folder is a copy of work, not a file to work in (the automatic
+// backups write over that folder's files in turn): like a recovered drawing it is opened
+// untitled and changed, and kept off the recent-files list.
+bool IsBackupCopy(FileNameSpec const& file) {
+    char full[2 * kFileNameSpecText];
+    if (!file.FullName(full, sizeof full)) return false;
+    std::error_code ec;
+    const std::string folder =
+        std::filesystem::weakly_canonical(FILE_BuildBackupFile(""), ec).string();
+    const std::string path = std::filesystem::weakly_canonical(full, ec).string();
+    return !ec && !folder.empty() && path.rfind(folder, 0) == 0;
+}
+
+bool ReadAsCopy(FileNameSpec const& file) {
+    return NATIVE_LastReadRecovered() || IsBackupCopy(file);
+}
+
 // The refreshes that follow a read into the current drawing.
 // Whether the current work plane is the world plane: origin at zero, the world's axes.
 bool OnWorldPlane() {
@@ -236,7 +255,7 @@ short ReadNative(FileNameSpec& file, short type, short openMode, bool hadEntitie
     FileFlags flags;
     if (!readdatabase(file, mode, flags, version, openMode, 1)) return 0;
     const bool insert = openMode == FILE_OPEN_INSERT;
-    const bool recovered = NATIVE_LastReadRecovered();
+    const bool recovered = ReadAsCopy(file);
     if (!(insert && hadEntities) && !recovered) FILECMD_SetDrawingFile(file);
     flags.ProcessFlags();
     if (!flags.zoomExtents && curDrawView) curDrawView->Change(1);
@@ -470,7 +489,7 @@ short FILE_ReadExplicit(FileNameSpec& file, short type, short openMode) {
         // Only a native drawing that was read becomes the drawing's file: a Save writes a
         // native drawing over the current file, which would destroy a file that was not read
         // or is of another format.
-        const bool recovered = result && IsNative(type) && NATIVE_LastReadRecovered();
+        const bool recovered = result && IsNative(type) && ReadAsCopy(file);
         if (result && IsNative(type) && !recovered) {
             if (newWindow) {
                 if (kvoDrawWindowClass* window = WINDOW_CurDrawWindow()) {
@@ -550,7 +569,7 @@ short FILE_OpenFromFinder(FileNameSpec file, char mode, short newWindow, double 
         if (made) CloseFailedWindow(previousWindow);
         return 0;
     }
-    if (NATIVE_LastReadRecovered()) {
+    if (ReadAsCopy(file)) {
         KeepAsRecoveredCopy();
     } else {
         file.untitled = 0;

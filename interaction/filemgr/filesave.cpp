@@ -1,4 +1,5 @@
 #include "interaction/filemgr/filesave.h"
+#include "interaction/filemgr/unclosed.h"
 
 #include "display/views/docclose.h"
 #include "display/views/docwindow.h"
@@ -381,6 +382,8 @@ short FILE_WriteTheFile(FileNameSpec file, short type, short kind) {
             WINDOW_SetFileChanged(0);
             if (menuBar) menuBar->EnableItem(kFileMenu, kRevertItem, 0);
             if (Filing()) Filing()->FileListPushEntry(file);
+            // Saved work is no longer work a crash could lose.
+            if (globals) FILE_ForgetBackup(globals->m_curWindow);
         }
     } else if (type == 11) {
         // The 3DMF export writes nothing.
@@ -521,7 +524,7 @@ short FILE_Close() {
     kvoWindowClass* window = nullptr;
     if (!WINDOW_CurDrawWinClass(&window)) return 0;
     if (gEndEditing) gEndEditing();
-    if (WINDOW_fileChangedState) {
+    if (WINDOW_fileChangedState && !FILE_KeepingBackupNotes()) {
         const short current = globals ? globals->m_curWindow : -1;
         unsigned char answer = 4;
         SYS_SaveChanges(&answer, FILECMD_CurrentFile());
@@ -532,6 +535,8 @@ short FILE_Close() {
     // The selection's records point into the list freed below: were they kept, the next menu
     // update would read freed objects.
     if (EntSelection* selection = ENTSEL_Current(); selection && thelist) selection->DeSelect(1);
+    // A drawing closed (saved or given up) leaves nothing to offer back at the next start.
+    if (globals) FILE_ForgetBackup(globals->m_curWindow);
     // The current document's objects belong to the current drawing window (docwindow.h).
     delete undo;
     undo = nullptr;

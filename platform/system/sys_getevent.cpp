@@ -11,6 +11,7 @@
 #include "platform/system/sys_eventsource.h"
 #include "platform/system/sys_mouse.h"
 #include "platform/system/sys_pending.h"
+#include "platform/system/sys_requests.h"
 #include "platform/system/sys_timer.h"
 #include "platform/system/sys_windowobject.h"
 #include "platform/system/sys_windows.h"
@@ -286,6 +287,16 @@ void SYS_GetEvent(EventRecord* record) {
         }
     }
     WM_Flush();
+    // SIGTERM asked for a quit: nobody is there to answer a modal dialog, so each one is
+    // dismissed as Escape dismisses it, until the quit request gets through and the program ends.
+    if ((SYS_QuitSignalPending() || SYS_QuitBySignal()) && SYS_IsModalDialog(nullptr)) {
+        *record = EventRecord{};
+        record->what = kEvtKeyDown;
+        record->message = 27u | (0x35u << 8);
+        record->where = g.last;
+        record->when = SYS_Timer(nullptr);
+        return;
+    }
     // A loop waiting for input (the short form's callers and the modal dialogs' steps) sleeps
     // once quiet, also while a dialog's field has the focus: nothing there needs a spinning poll.
     const bool idle = g.idlePoll || std::exchange(g.idleAllowed, false);

@@ -35,6 +35,8 @@ std::deque<Request>& Delivered() {
 }
 
 volatile std::sig_atomic_t g_quitSignal = 0;
+// The quit handed out last came from SIGTERM.
+bool g_quitBySignal = false;
 SysDocumentOpener g_opener = nullptr;
 
 void OnTerm(int) {
@@ -107,6 +109,7 @@ bool SYS_TakeRequestEvent(EventRecord* e) {
     uint32_t kind = 0;
     if (g_quitSignal) {
         g_quitSignal = 0;
+        g_quitBySignal = true;
         kind = kAEQuit;
     } else if (!Waiting().empty()) {
         Delivered().push_back(Waiting().front());
@@ -125,7 +128,16 @@ void SYS_ResetRequests() {
     Waiting().clear();
     Delivered().clear();
     g_quitSignal = 0;
+    g_quitBySignal = false;
     gOApped = 0;
+}
+
+bool SYS_QuitSignalPending() {
+    return g_quitSignal != 0;
+}
+
+bool SYS_QuitBySignal() {
+    return g_quitBySignal;
 }
 
 void SYS_SetDocumentOpener(SysDocumentOpener opener) {

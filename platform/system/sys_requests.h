@@ -29,6 +29,11 @@ bool SYS_TakeRequestEvent(EventRecord* e);
 void SYS_ResetRequests();
 // What SIGTERM's handler does (the flag the poll reads).
 void SYS_NoteQuitSignal();
+// Whether SIGTERM asked for a quit that the poll has not handed out yet (a modal dialog is up).
+bool SYS_QuitSignalPending();
+// Whether a quit request that SIGTERM made has been handed out: nobody is there to answer
+// questions, and unsaved work is kept as backups.
+bool SYS_QuitBySignal();
 
 // Opens one document file (the file commands install it): 0 done, else an error.
 using SysDocumentOpener = short (*)(const char* path, short mode);

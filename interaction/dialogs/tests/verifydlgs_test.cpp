@@ -163,6 +163,21 @@ TEST_F(MeasureDlgs, TheAreaDialogNamesUnknownItemsAndUnits) {
     }
 }
 
+TEST_F(MeasureDlgs, TheAreaDialogShowsSmallAreasInEveryUnitNotAsZero) {
+    // A circle of 10 mm: 78.54 mm², 0.785 cm² (the preference's places), 0.00007854 m².
+    const double values[3] = {78.539816, 0.78539816, 0.000078539816};
+    std::string shown[3];
+    DLG_MeasureResponderSlot() = [&](kvoDialog& d) {
+        for (unsigned i = 0; i < 3; ++i)
+            shown[i] = Text(d, kvoVerifyAreaDlgC::kValue1 + i);
+        return short(1);
+    };
+    EXPECT_EQ(DLG_VerifyArea("Circle", "mm2", "cm2", "m2", values), 1);
+    const char* expected[3] = {"78.54", "0.785", "0.00007854"};
+    for (unsigned i = 0; i < 3; ++i)
+        EXPECT_NE(shown[i].find(expected[i]), std::string::npos) << shown[i];
+}
+
 TEST_F(MeasureDlgs, OkWritesOnlyTheCoordinatesTheUserChanged) {
     struct Case {
         const char* name;
