@@ -157,10 +157,8 @@ short kvoRenderProps::ReadOther(long file, char mode) {
     if (const short r = ENTU_ReadRecordStart(file, mode, 1, 6, &end, &version)) return r;
     const short r = Read(file, mode, version, end);
     // A record that is not read whole, to the byte, is declined and kept raw.
-    if (r != 101 || fileio_ReadFailed() || (end >= 0 && FILEIO_Tell(file) != end)) {
-        fileio_ClearReadFailure();
-        return ENT_READ_DROP;
-    }
+    if (r != 101 || fileio_ReadFailed() || (end >= 0 && FILEIO_Tell(file) != end))
+        return ENTU_DeclineDamaged(file, mode, -1);
     return ENT_READ_KEEP;
 }
 

@@ -212,10 +212,7 @@ short kvoModelRenderProps::ReadOther(long file, char mode) {
     if (const short r = ENTU_ReadRecordStart(file, mode, 1, 6, &end, &version)) return r;
     // Anything not read whole, to the byte, is declined: the drawing reader keeps the record as
     // it stands and writes it back unchanged.
-    auto decline = [] {
-        fileio_ClearReadFailure();
-        return ENT_READ_DROP;
-    };
+    auto decline = [file, mode] { return ENTU_DeclineDamaged(file, mode, -1); };
     if (Read(file, mode, version, end) != 101) return decline();
     if (mode == 2 && start >= 0 && end - start <= kSplitFirstBlock) {
         // The body had a block of its own; the rest follows in a second block.
