@@ -29,6 +29,10 @@
 #include "model/surfaces/ssurf.h"
 #include "model/surfaces/surfsubtypes.h"
 #include "model/undo/undo.h"
+#include "platform/system/sys_alert.h"
+#include "platform/system/sys_windowobject.h"
+#include "platform/system/sys_windows.h"
+#include "platform/system/sys_winmgr.h"
 #include "platform/ui/menubar.h"
 #include "platform/views/renderoptions.h"
 
@@ -626,6 +630,37 @@ TEST_F(ConvertApp, BodiesToCurvesGiveTheIsoCurvesTheyShow) {
 // alone in the facet render mode with its facet outlines, and Update repaints it so; OK or
 // Cancel, the drawing gets its shown states and render mode back. The dialog opens on the
 // solid's own defaults.
+TEST_F(ConvertApp, TheLinkQuestionGivesTheDrawingWindowBackWhateverTheAnswer) {
+    script.waitForSteps = true;
+    Step([] {
+        LineClass* a = Line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+        LineClass* b = Line(Pt3D(0, 1, 0), Pt3D(1, 1, 0));
+        LINK_AddPCLink(a, b, LINK_PROFILE, 0, LINK_CLASS_NORMAL);
+        kvoList sources;
+        sources.Add(b);
+        WindowRef drawing = SYS_WindowOfId(CurrentId());
+        ASSERT_NE(drawing, nullptr);
+        ASSERT_NE(SYS_WindowOfId(StatusWindowId), nullptr);
+        for (short yes : {short(1), short(0)}) {
+            SCOPED_TRACE(yes ? "Yes" : "No");
+            int asked = 0;
+            // A real box draws in its own port and may leave it there.
+            DLG_MessageBoxResponderSlot() = [&](const char*, const char* title, short) -> short {
+                ++asked;
+                EXPECT_EQ(std::string(title), SS_Text(2938));
+                SYS_SetCurrentWindow(StatusWindowId, 0);
+                return yes;
+            };
+            EXPECT_EQ(OkToConvertDialog(sources, 1), yes);
+            EXPECT_EQ(asked, 1);
+            EXPECT_EQ(WM_GetPort(), drawing);
+        }
+        DLG_MessageBoxResponderSlot() = nullptr;
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 TEST_F(ConvertApp, TheMeshParametersDialogShowsTheSolidAloneAndGivesTheDrawingBack) {
     script.waitForSteps = true;
     for (short ok : {short(1), short(0)}) {

@@ -17,6 +17,7 @@
 #include "model/annotations/varequation.h"
 #include "model/curves/circle.h"
 #include "model/curves/point.h"
+#include "model/dialogs/deobjects.h"
 #include "model/dialogs/modeless.h"
 #include "model/dimensions/ndim.h"
 #include "model/entities/featutils.h"
@@ -27,6 +28,8 @@
 #include "model/modeler/gei_measure.h"
 #include "model/modeler/gei_pid.h"
 #include "model/modeler/tests/gei_test_util.h"
+#include "model/render/kvorendermaterial.h"
+#include "model/render/kvorenderprops.h"
 #include "model/solids/hole.h"
 #include "model/solids/primitives.h"
 #include "model/solids/solid.h"
@@ -427,14 +430,31 @@ TEST_F(ObjectsApp, RowsShowPicturesSuffixesAndStatesByKind) {
             p->m_flags.SetSubType(sub);
             return p;
         };
+        auto props = [](bool onFaces) {
+            auto* m = new kvoRenderMaterial;
+            if (onFaces) {
+                m->SetWholeEntity(0);
+                m->FaceIds() = {3, 5};
+            }
+            return new kvoRenderProps(m, -1);
+        };
         const Case cases[] = {
-            {"null", nullptr, 6129},           {"plain line", line(0), 400},
-            {"line of 7", line(7), 127},       {"point", point(0), 147},
-            {"point 21", point(21), 148},      {"point 99", point(99), 6129},
-            {"block", solid(120), 5020},       {"container", solid(53), 297},
-            {"hole", solid(212), 1071},        {"boss", solid(215), 1086},
-            {"fillet", solid(235), 1083},      {"instance", solid(220), 6134},
-            {"array member", solid(248), 993}, {"unknown solid", solid(7), 6129},
+            {"body material", props(false), 6138},
+            {"face material", props(true), 6147},
+            {"null", nullptr, 6129},
+            {"plain line", line(0), 400},
+            {"line of 7", line(7), 127},
+            {"point", point(0), 147},
+            {"point 21", point(21), 148},
+            {"point 99", point(99), 6129},
+            {"block", solid(120), 5020},
+            {"container", solid(53), 297},
+            {"hole", solid(212), 1071},
+            {"boss", solid(215), 1086},
+            {"fillet", solid(235), 1083},
+            {"instance", solid(220), 6134},
+            {"array member", solid(248), 993},
+            {"unknown solid", solid(7), 6129},
         };
         for (Case const& c : cases) {
             SCOPED_TRACE(c.what);
@@ -471,6 +491,43 @@ TEST_F(ObjectsApp, RowsShowPicturesSuffixesAndStatesByKind) {
         EXPECT_EQ(DEO_LinkSuffix(a), " [0/1/0]");
         EXPECT_EQ(DEO_LinkSuffix(b), " [1/1/1]");
         EXPECT_EQ(DEO_LinkSuffix(c), " [1/0/0]");
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(ObjectsApp, ASelectionChangeStopsEveryHiddenStepShowingAndRepaintsOnlyThen) {
+    script.waitForSteps = true;
+    Step([] {
+        auto* shown = new SolidClass;
+        auto* other = new SolidClass;
+        thelist->Insert(shown);
+        thelist->Insert(other);
+        shown->m_flags.selected = 1;
+        ASSERT_NE(curDrawView, nullptr);
+        struct Case {
+            const char* what;
+            bool marked;
+            short repaint;
+            long repaints;
+        };
+        for (Case c : {Case{"marked steps", true, 1, 1}, Case{"nothing marked", false, 1, 0},
+                       Case{"marked, no repaint asked", true, 0, 0}}) {
+            SCOPED_TRACE(c.what);
+            if (c.marked) {
+                shown->data.ThroughHist = 1;
+                other->data.ThroughHist = 1;
+            }
+            const long before = curDrawView->ChangeCount();
+            DE_UpdateDExOpts(c.repaint);
+            EXPECT_EQ(shown->data.ThroughHist, 0);
+            EXPECT_EQ(other->data.ThroughHist, 0);
+            EXPECT_EQ(curDrawView->ChangeCount() - before, c.repaints);
+        }
+        // The entry the rest of the system calls clears them too.
+        other->data.ThroughHist = 1;
+        FEAT_SetFromSelections(0);
+        EXPECT_EQ(other->data.ThroughHist, 0);
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);

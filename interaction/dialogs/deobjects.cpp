@@ -10,17 +10,6 @@
 #include "model/solids/solid.h"
 #include "model/views/view.h"
 
-#include <unordered_set>
-
-namespace {
-
-std::unordered_set<SolidClass*>& ShowingWhileSelected() {
-    static std::unordered_set<SolidClass*> solids;
-    return solids;
-}
-
-} // namespace
-
 kvoDEObjectsCtlPgC::kvoDEObjectsCtlPgC(kvoDialog* dialog, const kvoRect& rect, unsigned userData)
     : kvoDesignExplCtlPg(dialog, 1, "Objects", rect, userData) {
     if (!_pDEObjectsPg) _pDEObjectsPg = this;
@@ -121,15 +110,17 @@ void FEAT_SetFromSelectionsImpl(short mode) {
     GROUP_UpdateSelectFlags(1, 1);
 }
 
-void DE_ShowWhileSelected(SolidClass* solid) {
-    if (solid) ShowingWhileSelected().insert(solid);
-}
-
 void DE_UpdateDExOpts(short repaint) {
-    auto& marked = ShowingWhileSelected();
-    if (marked.empty()) return;
-    marked.clear();
-    if (repaint && curDrawView) curDrawView->Change(1);
+    bool cleared = false;
+    for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next()) {
+        EntData* e = el->Data();
+        if (!e || e->m_flags.type != ENT_SOLID) continue;
+        auto* s = dynamic_cast<SolidClass*>(e);
+        if (!s || !s->data.ThroughHist) continue;
+        s->data.ThroughHist = 0;
+        cleared = true;
+    }
+    if (cleared && repaint && curDrawView) curDrawView->Change(1);
 }
 
 void DEOBJ_Install() {

@@ -88,10 +88,9 @@ inline short gNewHoleCenterSelected = 0;
 
 void DEFeatTree_UpdateImpl(short mode);
 void FEAT_SetFromSelectionsImpl(short mode);
-// Stops hidden history steps from drawing while they are selected; repaints when one did.
+// Clears every solid's show-through-history switch (a hidden step drawn while selected);
+// repaints the current view when one was set and repaint is asked.
 void DE_UpdateDExOpts(short repaint);
-// Marks a hidden history step to draw while it is selected (cleared by DE_UpdateDExOpts).
-void DE_ShowWhileSelected(SolidClass* solid);
 // A point picked on a face of the solid, with the face and its u and v (the solid tools' pick,
 // which lives above this layer; the shell installs it). 0 when nothing was picked.
 using DEOPickOnFaceFn = short (*)(SolidClass* solid, long& faceId, short dirType, Pt3D* pt,

@@ -5,6 +5,8 @@
 #include "model/annotations/dcmclass.h"
 #include "model/entities/entdata.h"
 #include "model/entities/linkmgr.h"
+#include "model/render/kvorendermaterial.h"
+#include "model/render/kvorenderprops.h"
 
 #include <initializer_list>
 #include <utility>
@@ -73,6 +75,17 @@ short SolidImage(EntData* e) {
                     {{247}, 992},      {{248}, 993},       {{251}, 991},
                     {{252}, 990},      {{253}, 1453},      {{254}, 1553}},
                 kUnknown);
+}
+
+// Every material this system makes carries its own flag, so the pictures for properties
+// without it are never due; what tells the rows apart is whether the material covers the body
+// or faces picked on it.
+short MaterialImage(EntData* e) {
+    auto* props = dynamic_cast<kvoRenderProps*>(e);
+    if (!props) return 6138;
+    const kvoRenderMaterial* material = props->GetMaterial();
+    const bool onFaces = props->GetFaceId() > 0 || (material && !material->WholeEntity());
+    return onFaces ? 6147 : 6138;
 }
 
 short CurveImage(EntData* e) {
@@ -167,8 +180,7 @@ short GetImageId(EntData* e) {
         return Pick(s, {{{0, 20}, 147}, {{21}, 148}, {{53}, 330}}, kUnknown);
     case ENT_MATERIAL:
     case ENT_RENDERPROPS:
-        // Every material this system makes carries its own flag and applies to the whole body.
-        return 6138;
+        return MaterialImage(e);
     case ENT_ASURF:
         return Pick(s, {{{11}, 320},     {{12, 24}, 902},  {{13}, 903},      {{14, 64}, 905},
                         {{20, 32}, 906}, {{21, 31}, 153},  {{22, 57}, 6144}, {{23}, 186},

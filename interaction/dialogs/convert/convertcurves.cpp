@@ -2,6 +2,7 @@
 
 #include "interaction/dialogs/convert/convert.h"
 
+#include "display/windows/window.h"
 #include "foundation/base/safemalloc.h"
 #include "foundation/entities/drawmodes.h"
 #include "foundation/strings/istring.h"
@@ -19,6 +20,7 @@
 #include "model/entities/layers.h"
 #include "model/entities/linkmgr.h"
 #include "model/entities/linkreplace.h"
+#include "model/globals/globals.h"
 #include "model/modeler/gei_edges_to_curves.h"
 #include "model/surfaces/nurbkit_entities.h"
 #include "model/undo/undo.h"
@@ -107,7 +109,10 @@ short OkToConvertDialog(kvoList& list, short deleteSources) {
         char message[1024];
         std::snprintf(message, sizeof message, "%s %s %s", SS_Text(2940).c_str(),
                       SS_Text(2941).c_str(), SS_Text(2942).c_str());
-        return SYS_AlertDialog(2, message, SS_Text(2938).c_str()) ? 1 : 0;
+        const short yes = SYS_AlertDialog(2, message, SS_Text(2938).c_str()) ? 1 : 0;
+        // The box drew in its own port; the conversion draws in the drawing window.
+        if (globals) WINDOW_SetCurrentWindow(globals->m_curWindow, 0);
+        return yes;
     }
     return 1;
 }
