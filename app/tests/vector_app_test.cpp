@@ -5,6 +5,7 @@
 
 #include "app/tests/running_app.h"
 
+#include "foundation/basics/replacefile.h"
 #include "foundation/ui/menuids.h"
 #include "interaction/dialogs/importexportdlg.h"
 #include "interaction/exchange/cgmwrite.h"
@@ -23,7 +24,6 @@
 #include "model/entities/linkmgr.h"
 #include "model/entities/pwapi.h"
 #include "model/exchange/postscript.h"
-#include "model/exchange/replacefile.h"
 #include "model/exchange/tests/cgm_decoder.h"
 #include "model/modeler/gei_primitives.h"
 #include "model/solids/solid.h"
