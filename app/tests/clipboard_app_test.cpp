@@ -7,6 +7,7 @@
 #include "app/tests/solidtools_app.h"
 
 #include "interaction/selection/entsel.h"
+#include "model/annotations/group.h"
 #include "model/annotations/hatch.h"
 #include "model/annotations/symbol.h"
 #include "model/curves/circle.h"
@@ -176,6 +177,15 @@ TEST_F(ClipboardApp, ACutThatTheClipboardCannotHoldIsRefusedAndWhatItHoldsComesB
          },
          true},
         {"a symbol instance", [] { return std::vector<EntData*>{MarkInstance()}; }, true},
+        {"a group of a line and a hatch",
+         [] {
+             kvoList members;
+             members.Add(Shown(new LineClass(Pt3D(1, 2, 0), Pt3D(5, 3, 0))));
+             members.Add(HatchOf(Shown(new CircleClass(Pt3D(1, 1, 0), 1.5))));
+             GroupClass* group = GROUP_CreateFromList(&members);
+             return std::vector<EntData*>{Shown(group)};
+         },
+         true},
         {"a line and a symbol instance",
          [] {
              return std::vector<EntData*>{Shown(new LineClass(Pt3D(1, 2, 0), Pt3D(5, 3, 0))),

@@ -59,9 +59,18 @@ EntListElement* Start(EntData* after) {
 }
 
 // Kinds whose copy the clipboard cannot hold: a symbol's copy needs its definition in the same
-// drawing, and a hatch has no copy of its own. Cut would take them away with nothing to paste.
-bool StaysOffTheClipboard(const EntData* e) {
-    return e->m_flags.type == ENT_SYMBOL || e->m_flags.type == ENT_HATCH;
+// drawing, and a hatch has no copy of its own. Cut would take them away with nothing to paste;
+// a group's copy leaves out such a member.
+bool StaysOffTheClipboard(EntData* e, int depth = 0) {
+    if (e->m_flags.type == ENT_SYMBOL || e->m_flags.type == ENT_HATCH) return true;
+    if (e->m_flags.type != ENT_GROUP || depth >= 64) return false;
+    kvoList members;
+    LINK_GetLinks(members, e, LINK_DIR_PARENT, LINK_GROUP);
+    for (long i = 0; i < members.Qty(); ++i)
+        if (auto* member = static_cast<EntData*>(members.Data(i));
+            Live(member) && StaysOffTheClipboard(member, depth + 1))
+            return true;
+    return false;
 }
 
 enum class Dependence { None, Dependants, HistoryOnly };
