@@ -1,6 +1,7 @@
 #include "app/windowcapture.h"
 
 #include "display/windows/window.h"
+#include "foundation/basics/replacefile.h"
 #include "foundation/entities/drawmodes.h"
 #include "model/globals/globals.h"
 #include "model/preferences/prefs.h"
@@ -113,15 +114,9 @@ bool APP_SaveScreenToBmpFile(const char* path, bool zoom, bool whiteBackground) 
     if (changed) Redraw(window);
     if (!ok) return false;
 
-    // Written beside its name and renamed, so a reader never finds half a picture.
-    const std::string temp = std::string(path) + ".part";
-    const std::string bytes = Bmp(argb, width, height);
-    std::FILE* out = std::fopen(temp.c_str(), "wb");
-    ok = out && std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-    ok = out && std::fclose(out) == 0 && ok;
-    ok = ok && std::rename(temp.c_str(), path) == 0;
-    if (!ok) std::remove(temp.c_str());
-    return ok;
+    // Written beside its name and committed, so a reader never finds half a picture.
+    FILE_ReplacingFile out(path);
+    return out.Write(Bmp(argb, width, height)) && out.Commit();
 }
 
 bool APP_CaptureDrawingArea(bool viewAreaOnly, bool ignoreBackground, int* width, int* height,

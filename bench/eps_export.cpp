@@ -1,9 +1,9 @@
 // The EPS writer's output of 100,000 stroked lines (header, pattern prolog, one path a line, the
 // replacing file committed) against Cairo's PostScript surface in EPS mode stroking the same
 // lines into a file: the writer's cost against a mature PostScript generator.
+#include "foundation/basics/replacefile.h"
 #include "interaction/exchange/postscript_save.h"
 #include "model/exchange/postscript.h"
-#include "model/exchange/replacefile.h"
 
 #include <benchmark/benchmark.h>
 #include <cairo-ps.h>

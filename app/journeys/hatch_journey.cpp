@@ -2,6 +2,7 @@
 // selected, Pen > Hatch Selection fills the square's inside around the circle with the default
 // pattern's lines and leaves the circle's inside empty; Ctrl+Z takes the hatch away. In a
 // millimetre drawing the default pattern is drawn at its own size, lines apart, not a black fill.
+// Edit > Cut of the hatched square says the clipboard cannot hold the hatch and takes nothing.
 #include "app/journeys/journey.h"
 
 #include <cmath>
@@ -80,6 +81,36 @@ TEST_F(HatchJourney, InAMillimetreDrawingTheDefaultHatchShowsItsLinesApart) {
     const Shot settled = Settled();
     // Lines with paper between them: far from every pixel dark.
     EXPECT_LT(settled.Count(inside, Dark), inside.w * inside.h / 2) << "a black fill";
+}
+
+TEST_F(HatchJourney, CutOfAHatchedSquareSaysWhyAndLeavesItAsItWas) {
+    Launch();
+    const Rect canvas = Canvas(X().Grab());
+    const int x0 = canvas.x + 100, y0 = canvas.y + 80, side = 240;
+    DrawSquare(x0, y0, side);
+    HatchTheSquare(x0, y0, side);
+    const Rect inside{x0 + 15, y0 + 15, side - 30, side - 30};
+    auto hatched = [&](const Shot& s) { return s.Count(inside, Dark) > inside.w * inside.h / 40; };
+    // A side shows as a dark run the length of the square near where it was drawn (its ends
+    // land on the grid).
+    auto sides = [&](const Shot& s) {
+        return s.Count({x0 + 12, y0 - 10, side - 24, 20}, Dark) >= side - 24 &&
+               s.Count({x0 - 10, y0 + 12, 20, side - 24}, Dark) >= side - 24;
+    };
+    ASSERT_TRUE(Await("hatch lines inside the square", hatched));
+    // The square's sides and its hatch boxed, then Edit > Cut (Ctrl+X).
+    X().Drag(x0 - 30, y0 - 30, x0 + side + 30, y0 + side + 30);
+    Barrier();
+    Key("ctrl+x");
+    Shot alert;
+    ASSERT_TRUE(Await(
+        "an alert that nothing was cut", [&](const Shot& s) { return !ModalBox(s).Empty(); },
+        &alert));
+    Keep("alert", alert);
+    Key("Return");
+    EXPECT_TRUE(Await("the alert gone and the hatched square still there", [&](const Shot& s) {
+        return ModalBox(s).Empty() && hatched(s) && sides(s);
+    }));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "app/tests/running_app.h"
 
 #include "display/views/docwindow.h"
+#include "foundation/basics/replacefile.h"
 #include "foundation/kernel/api_body.h"
 #include "foundation/kernel/kernapi.h"
 #include "foundation/ui/menuids.h"
@@ -28,7 +29,6 @@
 #include "model/entities/layers.h"
 #include "model/entities/mesh.h"
 #include "model/exchange/pdf/testing/pdftools.h"
-#include "model/exchange/replacefile.h"
 #include "model/modeler/gei_binding.h"
 #include "model/modeler/gei_primitives.h"
 #include "model/preferences/prefs.h"

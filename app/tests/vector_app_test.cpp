@@ -5,6 +5,7 @@
 
 #include "app/tests/running_app.h"
 
+#include "foundation/basics/replacefile.h"
 #include "foundation/strings/istring.h"
 #include "foundation/ui/menuids.h"
 #include "foundation/ui/prompt.h"
@@ -25,7 +26,6 @@
 #include "model/entities/linkmgr.h"
 #include "model/entities/pwapi.h"
 #include "model/exchange/postscript.h"
-#include "model/exchange/replacefile.h"
 #include "model/exchange/tests/cgm_decoder.h"
 #include "model/modeler/gei_primitives.h"
 #include "model/solids/solid.h"

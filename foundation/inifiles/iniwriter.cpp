@@ -1,33 +1,19 @@
 #include "foundation/inifiles/iniwriter.h"
 
 #include "foundation/basics/qm_assert.h"
+#include "foundation/basics/replacefile.h"
 #include "foundation/inifiles/inierror.h"
 #include "foundation/inifiles/iniprofile.h"
 #include "foundation/logging/context.h"
 
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace Ini {
 
 namespace {
 
 const char kLineEnd[] = "\r\n";
-
-// The file a write to path replaces: the one a symbolic link names, so the link stays.
-std::string ResolvedTarget(const std::string& path) {
-    char resolved[PATH_MAX];
-    struct stat info;
-    if (lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode) &&
-        realpath(path.c_str(), resolved))
-        return resolved;
-    return path;
-}
 
 } // namespace
 
@@ -41,10 +27,8 @@ Writer::~Writer() {
 }
 
 void Writer::Discard() {
-    if (m_file) std::fclose(m_file);
-    m_file = nullptr;
-    if (!m_tempPath.empty()) unlink(m_tempPath.c_str());
-    m_tempPath.clear();
+    // An uncommitted file is removed with its writer; the old file stays.
+    m_file.reset();
 }
 
 void Writer::Fail(const std::string& what, int error) {
@@ -57,40 +41,15 @@ void Writer::Fail(const std::string& what, int error) {
 }
 
 void Writer::Put(const std::string& text) {
-    if (std::fwrite(text.data(), 1, text.size(), m_file) != text.size()) Fail("Can't write", errno);
+    if (!m_file->Write(text)) Fail("Can't write", m_file->Error());
 }
 
 void Writer::BeginProfile(const Profile* profile) {
     QM_ASSERT(profile != nullptr);
     QM_ASSERT(m_profile == nullptr);
-    m_target = ResolvedTarget(m_path);
-
     // A new file gets the permissions the user's umask allows; a rewritten one keeps its own.
-    struct stat old;
-    const bool exists = stat(m_target.c_str(), &old) == 0;
-    int fd = -1;
-    int error = 0;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        m_tempPath = m_target + ".~" + std::to_string(getpid()) + "-" + std::to_string(attempt);
-        fd = open(m_tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        error = errno;
-        if (fd < 0 && error != EEXIST) break;
-    }
-    if (fd < 0) {
-        m_tempPath.clear();
-        Fail("Can't open", error);
-    }
-    if (exists && fchmod(fd, old.st_mode & 07777) != 0) {
-        error = errno;
-        close(fd);
-        Fail("Can't open", error);
-    }
-    m_file = fdopen(fd, "wb");
-    if (!m_file) {
-        error = errno;
-        close(fd);
-        Fail("Can't open", error);
-    }
+    m_file = std::make_unique<FILE_ReplacingFile>(m_path, FILE_ReadOnlyTarget::replaced);
+    if (!m_file->Good()) Fail("Can't open", m_file->Error());
     m_profile = profile;
 }
 
@@ -98,13 +57,11 @@ void Writer::EndProfile(const Profile* profile) {
     QM_ASSERT(m_profile != nullptr && profile == m_profile);
     QM_ASSERT(m_section == nullptr);
     m_profile = nullptr;
-    if (std::fflush(m_file) != 0 || std::ferror(m_file)) Fail("Can't write", errno);
-    if (fsync(fileno(m_file)) != 0) Fail("Can't write", errno);
-    std::FILE* file = m_file;
-    m_file = nullptr;
-    if (std::fclose(file) != 0) Fail("Can't write", errno);
-    if (std::rename(m_tempPath.c_str(), m_target.c_str()) != 0) Fail("Can't replace", errno);
-    m_tempPath.clear();
+    // What the disk did not take is a failed write; the rest of the commit replaces the file.
+    if (std::fflush(m_file->Stream()) != 0 || std::ferror(m_file->Stream()))
+        Fail("Can't write", errno);
+    if (!m_file->Commit()) Fail("Can't replace", m_file->Error());
+    m_file.reset();
 }
 
 void Writer::BeginSection(const Section* section) {

@@ -3,12 +3,14 @@
 // BeginSection, WriteParameter and WriteComment, EndSection; last EndProfile. Every line ends
 // in CR LF and each section header follows an empty line.
 //
-// The text goes to a temporary file beside the target, every write checked; EndProfile
-// renames it over the target, so a failed write never leaves a half-written file in place of
-// a good one. Failures are logged and thrown as ini_error.
+// The text goes through the replacing writer (foundation/basics/replacefile.h), every write
+// checked; EndProfile commits it over the target, so a failed write never leaves a
+// half-written file in place of a good one. Failures are logged and thrown as ini_error.
 
-#include <cstdio>
+#include <memory>
 #include <string>
+
+class FILE_ReplacingFile;
 
 namespace Ini {
 
@@ -39,9 +41,8 @@ private:
     void Discard();
 
     std::string m_path;
-    std::FILE* m_file = nullptr;
-    std::string m_target;   // the file replaced: m_path, or the file a link at m_path names
-    std::string m_tempPath; // the temporary file while one is open or not yet renamed
+    // The file beside the target while the profile is written; committed at its end.
+    std::unique_ptr<FILE_ReplacingFile> m_file;
     const Profile* m_profile = nullptr;
     const Section* m_section = nullptr;
 };

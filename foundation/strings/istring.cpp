@@ -2,6 +2,7 @@
 
 #include "foundation/applog/msglog.h"
 #include "foundation/base/strutil.h"
+#include "foundation/basics/replacefile.h"
 #include "foundation/filemgr/basefolders.h"
 #include "foundation/filestream/fileio.h"
 #include "foundation/inicache/iniutils.h"
@@ -94,55 +95,6 @@ void Increment(int32_t& counter) {
 void Decrement(int32_t& counter) {
     counter = int32_t(uint32_t(counter) - 1u);
 }
-
-// A string file under construction: a temporary file beside the target, renamed over it when
-// everything was written, so an existing good file is never left half-written.
-class OutputFile {
-public:
-    explicit OutputFile(const std::string& target) : m_target(target) {
-        for (int attempt = 0; attempt < 100 && !m_file; ++attempt) {
-            m_temp = target + ".~" + std::to_string(getpid()) + "-" + std::to_string(attempt);
-            const int fd = open(m_temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (fd < 0) {
-                if (errno != EEXIST) break;
-                continue;
-            }
-            m_file = fdopen(fd, "wb");
-            if (!m_file) {
-                close(fd);
-                unlink(m_temp.c_str());
-                break;
-            }
-        }
-        if (!m_file) m_temp.clear();
-    }
-    ~OutputFile() {
-        if (m_file) std::fclose(m_file);
-        if (!m_temp.empty()) unlink(m_temp.c_str());
-    }
-    OutputFile(const OutputFile&) = delete;
-    OutputFile& operator=(const OutputFile&) = delete;
-
-    bool IsOpen() const { return m_file != nullptr; }
-    long Handle() const { return FILEIO_Handle(m_file); }
-    bool Failed() const { return !m_file || std::ferror(m_file); }
-
-    // Flushes, closes and renames; false when any of it failed.
-    bool Commit() {
-        if (!m_file) return false;
-        bool ok = std::fflush(m_file) == 0 && !std::ferror(m_file) && fsync(fileno(m_file)) == 0;
-        ok = std::fclose(m_file) == 0 && ok;
-        m_file = nullptr;
-        if (!ok || std::rename(m_temp.c_str(), m_target.c_str()) != 0) return false;
-        m_temp.clear();
-        return true;
-    }
-
-private:
-    std::string m_target;
-    std::string m_temp;
-    std::FILE* m_file = nullptr;
-};
 
 } // namespace
 
@@ -368,11 +320,14 @@ short InternationalString::CreateFile(const char* language, std::string subFolde
         ~InputCloser() { std::fclose(file); }
     } closeInput{input};
 
-    OutputFile out(output);
-    if (!out.IsOpen()) return 0;
+    // A temporary file beside the target, committed when everything was written, so an
+    // existing good file is never left half-written.
+    FILE_ReplacingFile out(output, FILE_ReadOnlyTarget::replaced);
+    if (!out.Good()) return 0;
+    const long handle = FILEIO_Handle(out.Stream());
     if (report) std::fprintf(report, "Parsing file %s\n\n", master.c_str());
-    FILEIO_write_long(out.Handle(), kBinary, 1);
-    FILEIO_write_long(out.Handle(), kBinary, 0);
+    FILEIO_write_long(handle, kBinary, 1);
+    FILEIO_write_long(handle, kBinary, 0);
 
     long errors = 0;
     int32_t lines = 0;
@@ -390,12 +345,12 @@ short InternationalString::CreateFile(const char* language, std::string subFolde
         entry.length = int32_t(text.size());
         entry.text.reset(new char[text.size() + 1]);
         std::memcpy(entry.text.get(), text.c_str(), text.size() + 1);
-        entry.WriteEntry(out.Handle(), kBinary);
-        if (out.Failed()) break;
+        entry.WriteEntry(handle, kBinary);
+        if (std::ferror(out.Stream())) break;
     }
-    FILEIO_Seek(out.Handle(), kBinary, 4);
-    FILEIO_write_long(out.Handle(), kBinary, lines);
-    const bool built = !std::ferror(input) && !out.Failed() && out.Commit();
+    FILEIO_Seek(handle, kBinary, 4);
+    FILEIO_write_long(handle, kBinary, lines);
+    const bool built = !std::ferror(input) && !std::ferror(out.Stream()) && out.Commit();
     if (!built) {
         ++errors;
         if (report) std::fprintf(report, "Line: Can't write the file %s\n", output.c_str());

@@ -2,6 +2,7 @@
 
 #include "interaction/dialogs/massprop3ddlg.h"
 
+#include "foundation/basics/replacefile.h"
 #include "foundation/entities/drawmodes.h"
 #include "foundation/geometry/mathu.h"
 #include "foundation/inicache/iniutils.h"
@@ -69,20 +70,12 @@ short DLG_WriteTextReport(const std::vector<std::string>& lines) {
     if (!SYS_SafeSaveFile(30, &spec)) return 0;
     char full[2 * kFileNameSpecText] = {};
     if (!spec.FullName(full, sizeof full) || !spec.name[0]) return 0;
-    const std::string target = full, temp = target + ".tmp";
-    bool ok = false;
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (out) {
-            for (const std::string& line : lines)
-                out << line << '\n';
-            out.flush();
-            ok = bool(out);
-        }
-    }
-    if (ok) ok = std::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok) {
-        std::remove(temp.c_str());
+    const std::string target = full;
+    FILE_ReplacingFile out(target);
+    bool ok = out.Good();
+    for (auto line = lines.begin(); ok && line != lines.end(); ++line)
+        ok = out.Write(*line + '\n');
+    if (!ok || !out.Commit()) {
         DLG_MessageBox(Format("%s\r%s", Str(4137).c_str(), target.c_str()).c_str(), "", 1);
         return 0;
     }

@@ -4,6 +4,7 @@
 
 #include "foundation/applog/msglog.h"
 #include "foundation/base/kvolist.h"
+#include "foundation/basics/replacefile.h"
 #include "foundation/ui/prompt.h"
 #include "model/annotations/group.h"
 #include "model/annotations/poly.h"
@@ -16,7 +17,6 @@
 #include "model/entities/entlist.h"
 #include "model/entities/entlistextents.h"
 #include "model/entities/enttypes.h"
-#include "model/exchange/replacefile.h"
 #include "model/filemgr/fileformats.h"
 #include "model/solids/solid.h"
 #include "model/surfaces/ssurf.h"

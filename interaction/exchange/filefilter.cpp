@@ -5,6 +5,7 @@
 
 #include "display/views/docwindow.h"
 #include "foundation/base/kvolist.h"
+#include "foundation/basics/replacefile.h"
 #include "foundation/strings/istring.h"
 #include "interaction/dialogs/importexportdlg.h"
 #include "interaction/filemgr/fileopen.h"
@@ -13,7 +14,6 @@
 #include "model/entities/entlist.h"
 #include "model/entities/entlistdelete.h"
 #include "model/entities/linkuio.h"
-#include "model/exchange/replacefile.h"
 #include "model/filemgr/iconhelper.h"
 #include "model/globals/globals.h"
 #include "model/undo/undo.h"

@@ -2,6 +2,7 @@
 
 #include "interaction/exchange/meshfilter.h"
 
+#include "foundation/basics/replacefile.h"
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
 #include "foundation/ui/prompt.h"
@@ -14,7 +15,6 @@
 #include "model/entities/enttypes.h"
 #include "model/entities/linkmgr.h"
 #include "model/entities/mesh.h"
-#include "model/exchange/replacefile.h"
 #include "platform/system/sys_alert.h"
 
 #include <cmath>

@@ -2,9 +2,9 @@
 
 #include "interaction/exchange/postscript_save.h"
 
+#include "foundation/basics/replacefile.h"
 #include "model/entities/entlistextents.h"
 #include "model/exchange/postscript.h"
-#include "model/exchange/replacefile.h"
 #include "model/filemgr/fileformats.h"
 #include "model/globals/globals.h"
 #include "model/views/view.h"

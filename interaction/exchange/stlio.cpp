@@ -3,6 +3,7 @@
 #include "interaction/exchange/stlfilter.h"
 
 #include "display/views/docwindow.h"
+#include "foundation/basics/replacefile.h"
 #include "foundation/geometry/facet.h"
 #include "foundation/geometry/v3.h"
 #include "foundation/strings/istring.h"
@@ -14,7 +15,6 @@
 #include "model/entities/enttypes.h"
 #include "model/entities/mesh.h"
 #include "model/entities/pwapi.h"
-#include "model/exchange/replacefile.h"
 #include "model/globals/globals.h"
 #include "model/modeler/gei_solid_values.h"
 #include "model/solids/solidutil.h"

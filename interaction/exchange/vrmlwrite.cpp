@@ -1,6 +1,7 @@
 // The VRML writer. Everything is counted first and written through a replacing file, so a
 // failed or empty export leaves the old file as it was.
 
+#include "foundation/basics/replacefile.h"
 #include "foundation/geometry/facet.h"
 #include "foundation/strings/istring.h"
 #include "foundation/ui/prompt.h"
@@ -8,7 +9,6 @@
 #include "interaction/exchange/vrmlfilter.h"
 #include "model/entities/entlist.h"
 #include "model/entities/enttypes.h"
-#include "model/exchange/replacefile.h"
 #include "model/preferences/prefs.h"
 #include "model/surfaces/surfutil.h"
 #include "model/views/light.h"

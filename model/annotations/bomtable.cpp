@@ -2,13 +2,13 @@
 // and kept by a table entity) and as tab-separated text.
 #include "model/annotations/bom.h"
 
+#include "foundation/basics/replacefile.h"
 #include "foundation/geometry/mat.h"
 #include "model/annotations/text.h"
 #include "model/curves/line.h"
 #include "model/entities/cplane.h"
 #include "model/entities/entlist.h"
 #include "model/entities/linkmgr.h"
-#include "model/exchange/replacefile.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -4,7 +4,7 @@
 // file-to-file conversion.
 #include "model/annotations/pict.h"
 
-#include "foundation/basics/besidefile.h"
+#include "foundation/basics/replacefile.h"
 
 #include "model/exchange/bmpread.h"
 #include "model/render/renderimage.h"
@@ -144,47 +144,18 @@ FIBITMAP* Prepare(FREE_IMAGE_FORMAT format, FIBITMAP* b) {
     }
 }
 
-// A new file beside the target that no other writer uses, readable as the user's mask allows;
-// what an earlier save of the target, killed before its rename, left there goes first. Empty
-// when none can be made.
-std::string TempBeside(std::string const& path) {
-    std::string temp;
-    const int fd = FILE_OpenTemporaryBeside(path, &temp);
-    if (fd < 0) return std::string();
-    close(fd);
-    return temp;
-}
-
-// Writes through a temporary file renamed over the target on success: a failed save leaves
-// what was there.
+// Writes through a file beside the target, committed over it on success: a failed save leaves
+// what was there. The libraries write the file by its name.
 bool SaveReplacing(FREE_IMAGE_FORMAT format, FIBITMAP* b, std::string const& path) {
     RouteTiffMessages();
     if (!b) return false;
-    const std::string temp = TempBeside(path);
-    if (temp.empty()) return false;
-    if (!FreeImage_Save(format, b, temp.c_str(), 0)) {
-        std::remove(temp.c_str());
-        return false;
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        std::remove(temp.c_str());
-        return false;
-    }
-    return true;
+    FILE_ReplacingFile out(path);
+    return out.Good() && FreeImage_Save(format, b, out.Temporary().c_str(), 0) && out.Commit();
 }
 
 bool SaveRenderImage(kvoRenderImage const& image, std::string const& path) {
-    const std::string temp = TempBeside(path);
-    if (temp.empty()) return false;
-    if (!image.SaveToFile(temp.c_str())) {
-        std::remove(temp.c_str());
-        return false;
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        std::remove(temp.c_str());
-        return false;
-    }
-    return true;
+    FILE_ReplacingFile out(path);
+    return out.Good() && image.SaveToFile(out.Temporary().c_str()) && out.Commit();
 }
 
 } // namespace

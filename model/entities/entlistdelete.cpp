@@ -29,6 +29,7 @@ namespace {
 constexpr unsigned kCutName = kStr901_Cut;
 constexpr unsigned kDependantsText = kStr904_OtherObjectsDependOn;
 constexpr unsigned kDependantsTitle = kStr905_Delete;
+constexpr unsigned kNotOnClipboardText = kStr908_SymbolsAndHatchesCannot;
 constexpr unsigned char kSubHistoryContainer = 53;
 constexpr unsigned char kSubSplitPiece = 204;
 constexpr unsigned char kSubProfileSurface = 36;
@@ -55,6 +56,21 @@ SolidClass* HistoryContainerOf(EntData* e) {
 // The first element after after (the first of the list when after is null).
 EntListElement* Start(EntData* after) {
     return thelist->SetCurrent(after);
+}
+
+// Kinds whose copy the clipboard cannot hold: a symbol's copy needs its definition in the same
+// drawing, and a hatch has no copy of its own. Cut would take them away with nothing to paste;
+// a group's copy leaves out such a member.
+bool StaysOffTheClipboard(EntData* e, int depth = 0) {
+    if (e->m_flags.type == ENT_SYMBOL || e->m_flags.type == ENT_HATCH) return true;
+    if (e->m_flags.type != ENT_GROUP || depth >= 64) return false;
+    kvoList members;
+    LINK_GetLinks(members, e, LINK_DIR_PARENT, LINK_GROUP);
+    for (long i = 0; i < members.Qty(); ++i)
+        if (auto* member = static_cast<EntData*>(members.Data(i));
+            Live(member) && StaysOffTheClipboard(member, depth + 1))
+            return true;
+    return false;
 }
 
 enum class Dependence { None, Dependants, HistoryOnly };
@@ -220,6 +236,15 @@ long SelectRenderLinkedEntitiesOfSelectedEntities(kvoList* list) {
 
 void ENTLIST_Cut(short copyFirst) {
     if (!thelist || ENTSEL_Current()->Count() <= 0) return;
+    // What the clipboard cannot hold is not taken away: the selection stays as it was.
+    if (copyFirst)
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            if (EntData* e = el->Data();
+                Live(e) && e->m_flags.selected && StaysOffTheClipboard(e)) {
+                SYS_AlertDialog(1, ENTU_StringText(kNotOnClipboardText).c_str(),
+                                ENTU_StringText(kCutName).c_str());
+                return;
+            }
     ENTSEL_NotifySelect(1);
     // Without a command nothing could be undone: nothing is cut.
     if (!undo || !undo->InitList(ENTU_StringText(kCutName).c_str(), 1)) {

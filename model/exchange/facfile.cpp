@@ -2,6 +2,7 @@
 
 #include "model/exchange/facfile.h"
 
+#include "foundation/basics/replacefile.h"
 #include "foundation/geometry/v3.h"
 #include "foundation/strings/istring.h"
 #include "foundation/ui/appversion.h"
@@ -10,7 +11,6 @@
 #include "model/entities/mesh.h"
 #include "model/entities/meshconvert.h"
 #include "model/exchange/importreport.h"
-#include "model/exchange/replacefile.h"
 #include "model/preferences/prefs.h"
 #include "model/surfaces/surfutil.h"
 #include "model/views/rgbtable.h"

@@ -2,7 +2,7 @@
 
 #include "model/exchange/postscript.h"
 
-#include "model/exchange/replacefile.h"
+#include "foundation/basics/replacefile.h"
 #include "model/globals/globals.h"
 
 #include <algorithm>

@@ -2,13 +2,13 @@
 
 #include "model/exchange/texttable.h"
 
+#include "foundation/basics/replacefile.h"
 #include "foundation/strings/istring.h"
 #include "foundation/ui/prompt.h"
 #include "model/annotations/text.h"
 #include "model/entities/entlist.h"
 #include "model/entities/entselect.h"
 #include "model/entities/enttypes.h"
-#include "model/exchange/replacefile.h"
 #include "model/undo/undo.h"
 #include "platform/filemgr/filenamerec.h"
 #include "platform/system/sys_alert.h"

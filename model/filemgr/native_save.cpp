@@ -1,7 +1,7 @@
 #include "model/filemgr/native_save.h"
 
 #include "foundation/applog/msglog.h"
-#include "foundation/basics/besidefile.h"
+#include "foundation/basics/replacefile.h"
 #include "foundation/filestream/fileio.h"
 #include "model/filemgr/native_writer.h"
 #include "model/globals/globals.h"
@@ -38,52 +38,27 @@ short Failed(int error, std::string const& what) {
     return 0;
 }
 
-// The file a path names: a symbolic link is followed so that the link stays.
-std::string Target(const char* path) {
-    char resolved[PATH_MAX];
-    struct stat st;
-    if (lstat(path, &st) == 0 && S_ISLNK(st.st_mode) && realpath(path, resolved)) return resolved;
-    return path;
-}
-
-void SyncFolder(std::string const& folder) {
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return;
-    fsync(fd);
-    close(fd);
-}
-
 } // namespace
 
 short NATIVE_SaveDrawing(const char* path, char mode, unsigned char selectionOnly,
                          const char* setAside) {
     if (!path || !*path || (mode != 1 && mode != 2)) return Failed(EINVAL, "Save: no file name");
-    const std::string target = Target(path);
-    const size_t slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
     // A save cut short leaves its temporary file beside the drawing: this one clears it away.
-    std::string temporary;
-    const int fd = FILE_OpenTemporaryBeside(target, &temporary);
-    if (fd < 0) return Failed(errno, "Save: cannot create a file in " + folder);
-    close(fd);
-
-    const long stream = FILEIO_open_file(mode, FILEIO_WRITE, temporary.c_str(), nullptr, 1);
-    if (!stream) {
-        const int error = errno;
-        unlink(temporary.c_str());
-        return Failed(error, "Save: cannot open " + temporary);
+    // The file commands ask before a read-only drawing is written over.
+    FILE_ReplacingFile out(path, FILE_ReadOnlyTarget::replaced);
+    const std::string& target = out.Target();
+    if (!out.Good()) {
+        const size_t slash = target.rfind('/');
+        const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+        return Failed(out.Error(), "Save: cannot create a file in " + folder);
     }
-    if (!writedatabase(nullptr, selectionOnly, stream, mode)) {
-        unlink(temporary.c_str());
+    // The typed stream opens the file by its name; Commit syncs what it wrote all the same.
+    const long stream = FILEIO_open_file(mode, FILEIO_WRITE, out.Temporary().c_str(), nullptr, 1);
+    if (!stream) return Failed(errno, "Save: cannot open " + out.Temporary());
+    if (!writedatabase(nullptr, selectionOnly, stream, mode))
         return Failed(ENOSPC, "Save: writing " + target + " failed; the old file is kept");
-    }
     // The old file keeps its name until the rename: its set-aside copy is no longer needed.
     if (setAside && *setAside) unlink(setAside);
-    if (std::rename(temporary.c_str(), target.c_str()) != 0) {
-        const int error = errno;
-        unlink(temporary.c_str());
-        return Failed(error, "Save: cannot replace " + target);
-    }
-    SyncFolder(folder);
+    if (!out.Commit()) return Failed(out.Error(), "Save: cannot replace " + target);
     return 1;
 }

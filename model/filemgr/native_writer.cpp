@@ -3,6 +3,7 @@
 
 #include "foundation/applog/msglog.h"
 #include "foundation/base/kvolist.h"
+#include "foundation/basics/replacefile.h"
 #include "foundation/filestream/fileio.h"
 #include "foundation/ui/prompt.h"
 #include "model/annotations/poly.h"
@@ -297,8 +298,9 @@ short writedatabase(FileNameSpec* file, unsigned char selectionOnly, long stream
 void RAW_Write(FileNameSpec const& file, short kind) {
     char path[2 * kFileNameSpecText + 2];
     std::snprintf(path, sizeof path, "%s%s", file.path, file.name);
-    std::FILE* f = std::fopen(path, "w+");
-    if (!f) return;
+    // Beside the old file until it is whole: a failed export keeps what was there.
+    FILE_ReplacingFile out(path);
+    if (!out.Good()) return;
     EntListClass entities;
     for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next()) {
         EntData* e = el->Data();
@@ -306,11 +308,16 @@ void RAW_Write(FileNameSpec const& file, short kind) {
     }
     long bodies = 0, facets = 0;
     if (NativeModelerHooks const& modeler = NATIVE_ModelerHooks(); modeler.writeRAWFacets)
-        facets = modeler.writeRAWFacets(entities, f, &bodies);
+        facets = modeler.writeRAWFacets(entities, out.Stream(), &bodies);
     entities.FreeList(0);
+    if (!out.Commit()) {
+        MSGLOG_AddErrorMsg(
+            ("RAW export: cannot write " + out.Target() + ": " + out.Reason()).c_str(), __FILE__,
+            __LINE__);
+        return;
+    }
     char text[512];
     std::snprintf(text, sizeof text, "%s = %4ld\n%s = %4ld", NATIVE_String(4128).c_str(), bodies,
                   NATIVE_String(4129).c_str(), facets);
     DLG_MessageBox(text, NATIVE_String(4127).c_str(), 1);
-    std::fclose(f);
 }

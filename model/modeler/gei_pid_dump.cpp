@@ -7,6 +7,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "foundation/basics/replacefile.h"
 #include "foundation/kernel/bracket.h"
 #include "foundation/kernel/curve.h"
 #include "foundation/kernel/spa_transf.h"
@@ -36,16 +37,9 @@ RGB8 Foreground() {
 void dump_ids(ENTITY* entity, long n, const char* name, const char* prefix, IdKind kind) {
     if (!entity) return;
     const std::string path = prefix + std::to_string(n);
-    std::string temp = path + ".XXXXXX";
-    const int fd = mkstemp(temp.data());
-    if (fd < 0) return;
-    std::FILE* f = fdopen(fd, "w");
-    if (!f) {
-        close(fd);
-        std::remove(temp.c_str());
-        return;
-    }
-    bool ok = std::fprintf(f, "%s\n", name ? name : "") >= 0;
+    FILE_ReplacingFile file(path);
+    if (!file.Good()) return;
+    bool ok = file.Printf("%s\n", name ? name : "");
     DspOutput* out = DSP_Output();
     if (out && kind == IdKind::faces) {
         out->Colour(Foreground());
@@ -56,12 +50,11 @@ void dump_ids(ENTITY* entity, long n, const char* name, const char* prefix, IdKi
     long index = 0;
     for (ENTITY* e : GEI_Elements(entity, kind)) {
         const long id = GEI_GetId(e);
-        ok = ok && std::fprintf(f, "%ld %ld \n", index++, id) >= 0;
+        ok = ok && file.Printf("%ld %ld \n", index++, id);
         if (id != -1) DisplayEntity(e, nullptr);
     }
     if (out) out->ColourIndex(0);
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) std::remove(temp.c_str());
+    if (ok) file.Commit();
 }
 
 void dump_parents(EntData* entity, long* counter, std::set<EntData*>& seen) {

@@ -3,6 +3,7 @@
 #include "model/modeler/gei_sat.h"
 
 #include "foundation/basics/besidefile.h"
+#include "foundation/basics/replacefile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -97,26 +98,15 @@ attrib_record colour_record(const EntData* entity) {
 // Writes the bytes to a temporary file beside the path and renames it over the path.
 bool write_replacing(const std::string& path, const std::vector<unsigned char>& data,
                      std::string& why) {
-    const size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
-    std::string temporary;
-    const int fd = FILE_OpenTemporaryBeside(path, &temporary);
-    if (fd < 0) {
-        why = "cannot create a file in " + folder + ": " + std::strerror(errno);
+    FILE_ReplacingFile out(path);
+    if (!out.Good() && !FILE_IsReadOnlyTarget(path)) {
+        const size_t slash = path.rfind('/');
+        const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
+        why = "cannot create a file in " + folder + ": " + out.Reason();
         return false;
     }
-    size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = write(fd, data.data() + done, data.size() - done);
-        if (n <= 0) break;
-        done += size_t(n);
-    }
-    const bool ok = done == data.size() && fsync(fd) == 0;
-    const int error = errno;
-    close(fd);
-    if (!ok || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        why = "cannot write " + path + ": " + std::strerror(ok ? errno : error);
-        unlink(temporary.c_str());
+    if (!out.Write(data.data(), data.size()) || !out.Commit()) {
+        why = "cannot write " + path + ": " + out.Reason();
         return false;
     }
     return true;

@@ -3,7 +3,7 @@
 #include "model/render/itempreview.h"
 
 #include "foundation/applog/msglog.h"
-#include "foundation/basics/besidefile.h"
+#include "foundation/basics/replacefile.h"
 #include "foundation/geometry/facet.h"
 #include "foundation/inicache/iniutils.h"
 #include "model/exchange/folder_c.h"
@@ -284,21 +284,8 @@ bool WriteBmp(const std::string& target, const kvoRenderImage& image) {
             dst[3 * x] = p[2], dst[3 * x + 1] = p[1], dst[3 * x + 2] = p[0];
         }
     }
-    std::string temp;
-    const int fd = FILE_OpenTemporaryBeside(target, &temp);
-    if (fd < 0) return false;
-    size_t done = 0;
-    while (done < out.size()) {
-        const ssize_t n = ::write(fd, out.data() + done, out.size() - done);
-        if (n <= 0) break;
-        done += size_t(n);
-    }
-    const bool ok = ::close(fd) == 0 && done == out.size();
-    if (!ok || std::rename(temp.c_str(), target.c_str()) != 0) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    return true;
+    FILE_ReplacingFile file(target, FILE_ReadOnlyTarget::replaced);
+    return file.Write(out.data(), out.size()) && file.Commit();
 }
 
 bool EngineHere() {

@@ -2,7 +2,7 @@
 
 #include "foundation/applog/msglog.h"
 #include "foundation/base/entedithooks.h"
-#include "foundation/basics/besidefile.h"
+#include "foundation/basics/replacefile.h"
 #include "model/entities/entdata.h"
 #include "model/entities/enttypes.h"
 #include "model/entities/linkmgr.h"
@@ -92,17 +92,15 @@ short RENU_AddMaterialToLib(kvoRenderMaterial& material, const std::string& cate
                            kSource, __LINE__);
         return 0;
     }
-    std::string temporary;
-    const int fd = FILE_OpenTemporaryBeside(full, &temporary);
-    if (fd < 0) return 0;
-    ::close(fd);
+    // The library's own file: one of the same name is replaced, as before.
+    FILE_ReplacingFile out(full, FILE_ReadOnlyTarget::replaced);
+    if (!out.Good()) return 0;
     material.SetSysDefined(0);
     material.SetImgAllowed(1);
-    const short written = material.WriteSpecFile(temporary.c_str(), category.c_str(), name.c_str());
-    if (!written || std::rename(temporary.c_str(), full.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        return 0;
-    }
+    // The spec writer opens the file by its name; the commit syncs what it wrote.
+    const short written =
+        material.WriteSpecFile(out.Temporary().c_str(), category.c_str(), name.c_str());
+    if (!written || !out.Commit()) return 0;
     material.SetFileName(full.c_str());
     // The library's folder listing is read anew.
     FILE_CacheFolders(FILE_CacheFolders(false));

@@ -1,6 +1,6 @@
 #include "model/render/texturecheck.h"
 
-#include "foundation/basics/besidefile.h"
+#include "foundation/basics/replacefile.h"
 #include "foundation/strings/istring.h"
 #include "model/exchange/folder_c.h"
 
@@ -31,31 +31,18 @@ State& S() {
 bool CopyBeside(const std::string& source, const std::string& target) {
     const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) return false;
-    std::string temp;
-    const int out = FILE_OpenTemporaryBeside(target, &temp);
-    if (out < 0) {
-        ::close(in);
-        return false;
-    }
-    bool ok = true;
+    FILE_ReplacingFile out(target, FILE_ReadOnlyTarget::replaced);
+    bool ok = out.Good();
     char buffer[65536];
     for (ssize_t n; ok && (n = ::read(in, buffer, sizeof buffer)) != 0;) {
         if (n < 0) {
             ok = false;
             break;
         }
-        for (ssize_t done = 0; ok && done < n;) {
-            const ssize_t w = ::write(out, buffer + done, size_t(n - done));
-            if (w <= 0) ok = false;
-            done += w > 0 ? w : 0;
-        }
+        ok = out.Write(buffer, size_t(n));
     }
-    ok = ok && ::fsync(out) == 0;
-    ok = (::close(out) == 0) && ok;
     ::close(in);
-    if (ok) ok = std::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok) ::unlink(temp.c_str());
-    return ok;
+    return ok && out.Commit();
 }
 
 } // namespace

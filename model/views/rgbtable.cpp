@@ -1,7 +1,7 @@
 #include "model/views/rgbtable.h"
 
 #include "foundation/base/strutil.h"
-#include "foundation/basics/besidefile.h"
+#include "foundation/basics/replacefile.h"
 #include "foundation/strings/istring.h"
 #include "model/filemgr/initable.h"
 #include "platform/system/sys_colourtable.h"
@@ -172,26 +172,15 @@ bool RGBTableClass::WriteTableToFile() {
     const std::string path = ColourFilePath();
     if (path.empty()) return false;
     // Written beside the old file and renamed over it, so a failed write leaves it whole.
-    std::string temp;
-    const int fd = FILE_OpenTemporaryBeside(path, &temp);
-    if (fd < 0) return false;
-    std::FILE* f = fdopen(fd, "wb");
-    if (!f) {
-        close(fd);
-        unlink(temp.c_str());
-        return false;
-    }
-    bool ok = true;
+    // A setting of the program's own: a read-only one is replaced as before.
+    FILE_ReplacingFile out(path, FILE_ReadOnlyTarget::replaced);
+    bool ok = out.Good();
     for (int32_t i = StartNdx < 0 ? 0 : StartNdx; i < kListed && ok; ++i) {
         const RGB_ENTRYtag& e = entries[i];
-        ok = std::fprintf(f, "%03hd %03hd %03hd %s\n", short(e.color.red), short(e.color.green),
-                          short(e.color.blue), e.name) > 0;
+        ok = out.Printf("%03hd %03hd %03hd %s\n", short(e.color.red), short(e.color.green),
+                        short(e.color.blue), e.name);
     }
-    ok = std::fflush(f) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-    if (ok && std::rename(temp.c_str(), path.c_str()) != 0) ok = false;
-    if (!ok) unlink(temp.c_str());
-    return ok;
+    return ok && out.Commit();
 }
 
 short RGBTableClass::ReadTableFromFile(int32_t start) {

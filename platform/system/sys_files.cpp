@@ -2,6 +2,7 @@
 
 #include "foundation/applog/msglog.h"
 #include "foundation/basics/besidefile.h"
+#include "foundation/basics/replacefile.h"
 #include "foundation/system/sys_beep.h"
 
 #include <cerrno>
@@ -137,10 +138,6 @@ void SYS_SetResourceInfo(const std::string& fullPath, short fileType) {
 
 bool SYS_FileCopy(const std::string& src, const std::string& dst, bool clearReadOnly) {
     if (dst.empty()) return false;
-    const std::string::size_type slash = dst.rfind('/');
-    const std::string folder =
-        slash == std::string::npos ? std::string() : dst.substr(0, slash + 1);
-
     const int from = open(src.c_str(), O_RDONLY | O_CLOEXEC);
     struct stat info;
     if (from < 0 || fstat(from, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -149,29 +146,28 @@ bool SYS_FileCopy(const std::string& src, const std::string& dst, bool clearRead
         return false;
     }
 
-    std::string temp = folder + ".qmcopy-XXXXXX";
-    std::vector<char> name(temp.begin(), temp.end());
-    name.push_back('\0');
-    const int to = mkostemp(name.data(), O_CLOEXEC);
-    if (to < 0) {
+    // A copy keeps its source's mode, so one of a read-only file is itself replaced next time.
+    FILE_ReplacingFile out(dst, FILE_ReadOnlyTarget::replaced);
+    if (!out.Good()) {
         close(from);
         LogCopyError("Can't write file");
         return false;
     }
-    temp = name.data();
 
     mode_t mode = (info.st_mode & 0777) & ~FILE_Umask();
     if (clearReadOnly) mode |= S_IWUSR;
-    bool ok = CopyData(from, to);
+    bool ok = CopyData(from, out.Descriptor());
+    if (!ok) out.Fail(errno);
     close(from);
-    ok = fchmod(to, mode) == 0 && ok;
-    ok = close(to) == 0 && ok;
-    if (ok && rename(temp.c_str(), dst.c_str()) != 0) ok = false;
-    if (!ok) {
-        unlink(temp.c_str());
-        LogCopyError("Can't write file");
+    if (ok && fchmod(out.Descriptor(), mode) != 0) {
+        out.Fail(errno);
+        ok = false;
     }
-    return ok;
+    if (!ok || !out.Commit()) {
+        LogCopyError("Can't write file");
+        return false;
+    }
+    return true;
 }
 
 short SYS_FileRename(const char* src, const char* dst) {

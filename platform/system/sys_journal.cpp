@@ -4,7 +4,7 @@
 #include "platform/system/sys_journal.h"
 
 #include "foundation/applog/msglog.h"
-#include "foundation/basics/besidefile.h"
+#include "foundation/basics/replacefile.h"
 #include "foundation/system/sys_beep.h"
 #include "platform/filemgr/filenamerec.h"
 #include "platform/system/sys_alert.h"
@@ -31,6 +31,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -61,9 +62,8 @@ struct State {
     long count = 0;
     JournEventClass last;
     bool haveLast = false;
-    // Recording: the temporary file and the journal it becomes.
-    FILE* out = nullptr;
-    std::string target, temp;
+    // Recording: the file beside the journal it becomes.
+    std::unique_ptr<FILE_ReplacingFile> out;
     short lastX = 0, lastY = 0;
     // The note window: its handle, lifetime and opening tick; the journal's font.
     uint32_t note = 0;
@@ -182,10 +182,7 @@ void FlushEvents() {
 
 void StopRecordingWith(const char* message) {
     State& s = S();
-    if (s.out) std::fclose(s.out);
-    s.out = nullptr;
-    if (!s.temp.empty()) ::unlink(s.temp.c_str());
-    s.temp.clear();
+    s.out.reset();
     s.recording = false;
     MSGLOG_AddErrorMsg(message, __FILE__, __LINE__);
     DLG_MessageBox(message, "Journal", 1);
@@ -194,7 +191,7 @@ void StopRecordingWith(const char* message) {
 bool WriteLine(const std::string& line) {
     State& s = S();
     if (!s.out) return false;
-    if (std::fputs(line.c_str(), s.out) < 0 || std::fflush(s.out) != 0) {
+    if (std::fputs(line.c_str(), s.out->Stream()) < 0 || std::fflush(s.out->Stream()) != 0) {
         StopRecordingWith("The journal could not be written; the recording was stopped.");
         return false;
     }
@@ -555,21 +552,13 @@ short JOURN_StartRecording(const char* path) {
     State& s = S();
     if (!path || !*path || s.playing) return 0;
     if (s.recording) JOURN_Stop();
-    std::string temp;
-    const int fd = FILE_OpenTemporaryBeside(path, &temp);
-    FILE* f = fd >= 0 ? ::fdopen(fd, "w") : nullptr;
-    if (!f) {
-        if (fd >= 0) {
-            ::close(fd);
-            ::unlink(temp.c_str());
-        }
+    auto file = std::make_unique<FILE_ReplacingFile>(path);
+    if (!file->Good()) {
         MSGLOG_AddErrorMsg((std::string("Cannot record the journal ") + path).c_str(), __FILE__,
                            __LINE__);
         return 0;
     }
-    s.out = f;
-    s.target = path;
-    s.temp = temp;
+    s.out = std::move(file);
     s.recording = true;
     s.count = 0;
     s.haveLast = false;
@@ -625,15 +614,9 @@ short JOURN_Play() {
 void JOURN_Stop() {
     State& s = S();
     if (s.recording && s.out) {
-        FILE* f = s.out;
-        s.out = nullptr;
-        const bool ok = std::fflush(f) == 0 && ::fsync(::fileno(f)) == 0;
-        const bool closed = std::fclose(f) == 0;
-        if (ok && closed && std::rename(s.temp.c_str(), s.target.c_str()) == 0) {
-            s.temp.clear();
-        } else {
+        const std::unique_ptr<FILE_ReplacingFile> file = std::move(s.out);
+        if (!file->Commit())
             StopRecordingWith("The journal could not be written; the old file was kept.");
-        }
     }
     s.recording = false;
     if (s.playing) {

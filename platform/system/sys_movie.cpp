@@ -2,7 +2,7 @@
 #include "platform/system/sys_movie.h"
 
 #include "foundation/applog/msglog.h"
-#include "foundation/basics/besidefile.h"
+#include "foundation/basics/replacefile.h"
 #include "foundation/strings/istring.h"
 #include "platform/filemgr/filenamerec.h"
 #include "platform/system/sys_alert.h"
@@ -35,6 +35,7 @@ extern "C" {
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 #include <vector>
 
@@ -231,7 +232,8 @@ const ErrorText kErrors[] = {
 struct Recording {
     bool active = false;
     int width = 0, height = 0, rate = 1;
-    std::string target, temp;
+    // The file beside the movie it becomes.
+    std::unique_ptr<FILE_ReplacingFile> file;
     AVFormatContext* format = nullptr;
     AVCodecContext* codec = nullptr;
     AVStream* stream = nullptr;
@@ -255,8 +257,7 @@ struct Recording {
     }
     void Discard() {
         Release();
-        if (!temp.empty()) ::unlink(temp.c_str());
-        temp.clear();
+        file.reset();
     }
 };
 
@@ -414,26 +415,24 @@ short QTMOV_BeginMovie(long width, long height, long fps, unsigned kind) {
     r.height = static_cast<int>(height) & ~1;
     if (r.width <= 0 || r.height <= 0) return 0;
     r.rate = QTMOV_FramesPerSec();
-    r.target = full;
     // A unique temporary file beside the target, so a failed recording costs nothing; it has the
-    // permissions the movie keeps.
-    const int fd = FILE_OpenTemporaryBeside(r.target, &r.temp);
-    if (fd < 0) {
-        r.temp.clear();
+    // permissions the movie keeps. The libraries write it by its name.
+    r.file = std::make_unique<FILE_ReplacingFile>(full);
+    if (!r.file->Good()) {
+        r.file.reset();
         CheckError(kStepFailed, "CreateMovieFile");
         return 0;
     }
-    ::close(fd);
+    const std::string& temp = r.file->Temporary();
     const bool animation = settings.codecType == kMovieCodecAnimation;
     const AVCodec* encoder =
         Av().avcodec_find_encoder(animation ? AV_CODEC_ID_QTRLE : AV_CODEC_ID_MJPEG);
     const AVOutputFormat* mov = Av().av_guess_format("mov", nullptr, nullptr);
     bool ok = encoder && mov &&
-              Step(Av().avformat_alloc_output_context2(&r.format, mov, nullptr, r.temp.c_str()),
+              Step(Av().avformat_alloc_output_context2(&r.format, mov, nullptr, temp.c_str()),
                    "CreateMovieFile");
     if (ok)
-        ok =
-            Step(Av().avio_open(&r.format->pb, r.temp.c_str(), AVIO_FLAG_WRITE), "CreateMovieFile");
+        ok = Step(Av().avio_open(&r.format->pb, temp.c_str(), AVIO_FLAG_WRITE), "CreateMovieFile");
     if (ok) {
         r.stream = Av().avformat_new_stream(r.format, nullptr);
         r.codec = Av().avcodec_alloc_context3(encoder);
@@ -621,11 +620,10 @@ short QTMOV_EndMovie() {
     if (ok) ok = Encode(r, nullptr);
     if (ok) ok = Step(Av().av_write_trailer(r.format), "AddMovieResource");
     r.Release();
-    if (ok && std::rename(r.temp.c_str(), r.target.c_str()) != 0) {
+    if (ok && !r.file->Commit()) {
         CheckError(kStepFailed, "FlattenMovieData");
         ok = false;
     }
-    if (ok) r.temp.clear();
     r.Discard();
     return ok ? 1 : 0;
 }

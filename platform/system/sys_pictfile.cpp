@@ -2,7 +2,7 @@
 // reader, and the drawing's picture for them.
 #include "platform/system/sys_pictfile.h"
 
-#include "foundation/basics/besidefile.h"
+#include "foundation/basics/replacefile.h"
 
 #include "foundation/applog/msglog.h"
 #include "foundation/system/sys_memory.h"
@@ -333,24 +333,11 @@ SysImage* SYS_DecodePict(const unsigned char* data, size_t size, Rect* frame) {
 
 short SYS_WritePictBytes(const std::string& path, const std::vector<unsigned char>& picture) {
     if (path.empty()) return 0;
-    std::string temp;
-    const int fd = FILE_OpenTemporaryBeside(path, &temp);
-    if (fd < 0) return 0;
     std::vector<unsigned char> all(kFileHeader, 0);
     all.insert(all.end(), picture.begin(), picture.end());
-    size_t done = 0;
-    bool ok = true;
-    while (ok && done < all.size()) {
-        const ssize_t n = ::write(fd, all.data() + done, all.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) done += static_cast<size_t>(n);
-    }
-    ok = ok && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && std::rename(temp.c_str(), path.c_str()) == 0;
+    FILE_ReplacingFile out(path);
+    const bool ok = out.Write(all.data(), all.size()) && out.Commit();
     if (!ok) {
-        ::unlink(temp.c_str());
         MSGLOG_AddWarningMsg(("The picture file could not be written: " + path).c_str(), __FILE__,
                              __LINE__);
     }

@@ -3,6 +3,7 @@
 
 #include "foundation/applog/msglog.h"
 #include "foundation/basics/besidefile.h"
+#include "foundation/basics/replacefile.h"
 #include "foundation/filemgr/basefolders.h"
 #include "platform/system/sys_lazylib.h"
 #include "platform/system/sys_winmgr.h"
@@ -19,6 +20,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -311,8 +313,9 @@ struct SysPrintJob::Impl {
     SysPrintDestination dest;
     SysPageFormat format;
     std::string title;
-    std::string temp; // the document being written
-    int fd = -1;
+    std::string temp;                         // the document a printer is sent
+    std::unique_ptr<FILE_ReplacingFile> file; // the PDF file the document becomes
+    int fd = -1;                              // the one being written
     cairo_surface_t* pdf = nullptr;
     SysWindow* port = nullptr;
     cairo_surface_t* overlay = nullptr; // vector drawing of the page, above the pixels
@@ -338,7 +341,8 @@ struct SysPrintJob::Impl {
             cairo_surface_destroy(pdf);
         }
         pdf = nullptr;
-        if (fd >= 0) {
+        // The PDF file's writer syncs and closes it when it commits.
+        if (fd >= 0 && !file) {
             if (::fsync(fd) != 0 && error.empty()) error = std::strerror(errno);
             if (::close(fd) != 0 && error.empty()) error = std::strerror(errno);
         }
@@ -347,6 +351,7 @@ struct SysPrintJob::Impl {
     }
     void Discard() {
         Close();
+        file.reset();
         if (!temp.empty()) ::unlink(temp.c_str());
         temp.clear();
     }
@@ -380,7 +385,13 @@ bool SysPrintJob::Begin(const SysPrintDestination& dest, const SysPageFormat& fo
             return false;
         }
         // Beside the file it replaces, with the permissions the finished file gets.
-        m->fd = FILE_OpenTemporaryBeside(dest.pdfPath, &m->temp);
+        m->file = std::make_unique<FILE_ReplacingFile>(dest.pdfPath);
+        if (!m->file->Good()) {
+            m->error = "The document cannot be written: " + m->file->Reason();
+            m->file.reset();
+            return false;
+        }
+        m->fd = m->file->Descriptor();
     } else {
         m->temp = FILE_BuildTempFile("print.XXXXXX");
         if (m->temp.empty()) {
@@ -475,12 +486,12 @@ bool SysPrintJob::End(bool deliver) {
     m->Close();
     bool ok = m->error.empty();
     if (ok && m->dest.pdfFile) {
-        ok = std::rename(m->temp.c_str(), m->dest.pdfPath.c_str()) == 0;
-        if (!ok) m->error = std::string("The PDF file cannot be written: ") + std::strerror(errno);
-        if (ok) m->temp.clear();
+        ok = m->file->Commit();
+        if (!ok) m->error = "The PDF file cannot be written: " + m->file->Reason();
     } else if (ok) {
         ok = m->Send();
     }
+    m->file.reset();
     if (!m->temp.empty()) ::unlink(m->temp.c_str());
     m->temp.clear();
     return ok;

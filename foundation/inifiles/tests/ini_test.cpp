@@ -1,3 +1,4 @@
+#include "foundation/basics/besidefile.h"
 #include "foundation/inifiles/inierror.h"
 #include "foundation/inifiles/iniparser.h"
 #include "foundation/inifiles/iniprofile.h"
@@ -361,10 +362,10 @@ TEST(IniWriter, FailedWriteLeavesTheOldFileWhole) {
     EXPECT_EQ(ReadText(path), old);
     // No temporary file is left beside it.
     std::vector<std::string> left;
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        std::string temp = path + ".~" + std::to_string(getpid()) + "-" + std::to_string(attempt);
-        if (access(temp.c_str(), F_OK) == 0) left.push_back(temp);
-    }
+    const std::string name = path.substr(path.rfind('/') + 1);
+    for (auto const& entry : std::filesystem::directory_iterator(path.substr(0, path.rfind('/'))))
+        if (FILE_IsTemporaryOf(entry.path().filename().c_str(), name))
+            left.push_back(entry.path().string());
     EXPECT_TRUE(left.empty());
     TakeLog();
 }

@@ -1,9 +1,9 @@
 // The EPS writer's primitives, fonts, patterns and bounding box, rendered by ghostscript.
 
+#include "foundation/basics/replacefile.h"
 #include "foundation/basics/testing/scratchdir.h"
 #include "interaction/exchange/postscript_save.h"
 #include "model/exchange/postscript.h"
-#include "model/exchange/replacefile.h"
 
 #include <gtest/gtest.h>
 

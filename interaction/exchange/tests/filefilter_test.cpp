@@ -1,5 +1,6 @@
 // The filter base and the native, older-version and legacy filters.
 
+#include "foundation/basics/replacefile.h"
 #include "interaction/exchange/filefilter_native.h"
 #include "interaction/exchange/tests/filter_fixture.h"
 #include "interaction/ui/ctrlbtn.h"
@@ -7,7 +8,6 @@
 #include "model/curves/line.h"
 #include "model/entities/entlist.h"
 #include "model/exchange/lanrek/lkexport.h"
-#include "model/exchange/replacefile.h"
 #include "model/filemgr/fileformats.h"
 #include "model/views/view.h"
 

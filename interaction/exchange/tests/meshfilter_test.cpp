@@ -1,13 +1,13 @@
 // The quadrilateral panel export: the framed patch file against a fixture typed from the format,
 // the sections of each kind of mesh, the grid layout, the selection and the failures.
 
+#include "foundation/basics/replacefile.h"
 #include "interaction/exchange/meshfilter.h"
 #include "interaction/exchange/tests/filter_fixture.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "model/entities/layers.h"
 #include "model/entities/linkmgr.h"
 #include "model/entities/mesh.h"
-#include "model/exchange/replacefile.h"
 
 #include <cmath>
 #include <limits>

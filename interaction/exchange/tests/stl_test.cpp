@@ -2,12 +2,12 @@
 // quadrilateral and degenerate facets, reading back what was written (and what assimp counts in
 // it), the unit of binary files, the page's settings, and bad files that insert nothing.
 
+#include "foundation/basics/replacefile.h"
 #include "interaction/exchange/stlfilter.h"
 #include "interaction/exchange/tests/filter_fixture.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrllist.h"
 #include "model/entities/mesh.h"
-#include "model/exchange/replacefile.h"
 
 #include <array>
 #include <cmath>

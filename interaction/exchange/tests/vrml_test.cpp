@@ -1,12 +1,12 @@
 // The VRML filter and writer: the text written, byte for byte where it is short, the units,
 // versions, lights, colours and the failures that keep the old file.
 
+#include "foundation/basics/replacefile.h"
 #include "interaction/dialogs/importexportdlg.h"
 #include "interaction/exchange/tests/filter_fixture.h"
 #include "interaction/exchange/vrmlfilter.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "model/entities/mesh.h"
-#include "model/exchange/replacefile.h"
 #include "model/views/light.h"
 
 #include <string>

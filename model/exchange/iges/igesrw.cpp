@@ -4,6 +4,7 @@
 
 #include "foundation/applog/msglog.h"
 #include "foundation/base/kvolist.h"
+#include "foundation/basics/replacefile.h"
 #include "foundation/kernel/api_body.h"
 #include "foundation/kernel/api_iges.h"
 #include "foundation/kernel/api_query.h"
@@ -20,7 +21,6 @@
 #include "model/exchange/iges/igesdirectory.h"
 #include "model/exchange/iges/xchgdraw.h"
 #include "model/exchange/importreport.h"
-#include "model/exchange/replacefile.h"
 #include "model/modeler/gei_binding.h"
 #include "model/modeler/gei_edges_to_curves.h"
 #include "model/modeler/gei_heal.h"

@@ -1,5 +1,6 @@
 #include "model/exchange/iges/xchgdraw.h"
 
+#include "foundation/basics/replacefile.h"
 #include "foundation/kernel/api_body.h"
 #include "foundation/kernel/api_rgb.h"
 #include "foundation/kernel/api_sheets.h"
@@ -13,7 +14,6 @@
 #include "model/entities/entdata.h"
 #include "model/entities/entlist.h"
 #include "model/entities/pwapi.h"
-#include "model/exchange/replacefile.h"
 #include "model/modeler/gei_heal.h"
 #include "model/modeler/gei_measure.h"
 #include "model/modeler/gei_sat.h"

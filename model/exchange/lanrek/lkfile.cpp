@@ -1,7 +1,6 @@
 // Opening and closing a legacy file: the header, the section table and the two sections of the
 // record layer itself (the class table and the index table).
 
-#include "foundation/basics/besidefile.h"
 #include "foundation/basics/qm_assert.h"
 #include "model/exchange/lanrek/lkprivate.h"
 #include "model/exchange/lanrek/lksections.h"
@@ -159,32 +158,17 @@ bool writeHeader(io_buf* io) {
     return std::fwrite(bytes, 1, sizeof bytes, io->stream) == sizeof bytes;
 }
 
-// A fresh file beside the target, so that a failed write never leaves a half-written file in
-// its place.
-std::FILE* createTemporary(const std::string& target, std::string* temporary) {
-    std::string name;
-    const int fd = FILE_OpenTemporaryBeside(target, &name);
-    if (fd < 0) return nullptr;
-    std::FILE* f = fdopen(fd, "w+b");
-    if (!f) {
-        close(fd);
-        unlink(name.c_str());
-        return nullptr;
-    }
-    *temporary = name;
-    return f;
-}
-
 // Frees the state of a failed open.
 int failOpen(std::unique_ptr<io_buf> io, bool released) {
     if (io->stream) {
         if (released)
             runHandlers(io.get(),
                         io->mode == 'w' ? LK_SECTION_RELEASE_WRITE : LK_SECTION_RELEASE_READ);
-        std::fclose(io->stream);
+        // The writer's own stream closes with it, its file removed.
+        if (!io->output) std::fclose(io->stream);
         io->stream = nullptr;
     }
-    if (!io->temporaryPath.empty()) unlink(io->temporaryPath.c_str());
+    io->output.reset();
     lkClearFormats();
     return 0;
 }
@@ -244,8 +228,11 @@ int openWrite(std::unique_ptr<io_buf> io, io_buf** out) {
     io->version = LK_WRITE_VERSION;
     io->header[1] = LK_WRITE_VERSION;
     io->header[2] = LK_HEADER_SIZE;
-    io->stream = createTemporary(io->path, &io->temporaryPath);
-    if (!io->stream) return 0;
+    // A fresh file beside the target, so that a failed write never leaves a half-written file in
+    // its place.
+    io->output = std::make_unique<FILE_ReplacingFile>(io->path);
+    if (!io->output->Good()) return 0;
+    io->stream = io->output->Stream();
     if (!writeHeader(io.get())) return failOpen(std::move(io), false);
     io->mode = 'w';
     runHandlers(io.get(), LK_SECTION_BEFORE_WRITE);
@@ -305,11 +292,10 @@ int ioClose(io_buf* io) {
     ok = std::fflush(io->stream) == 0 && ok;
     runHandlers(io, io->mode == 'w' ? LK_SECTION_RELEASE_WRITE : LK_SECTION_RELEASE_READ);
     if (io->mode == 'w') {
-        ok = !std::ferror(io->stream) && fsync(fileno(io->stream)) == 0 && ok;
-        ok = std::fclose(io->stream) == 0 && ok;
+        ok = !std::ferror(io->stream) && ok;
         io->stream = nullptr;
-        if (ok && std::rename(io->temporaryPath.c_str(), io->path.c_str()) != 0) ok = false;
-        if (!ok) unlink(io->temporaryPath.c_str());
+        ok = ok && io->output->Commit();
+        io->output.reset();
     } else {
         std::fclose(io->stream);
         io->stream = nullptr;

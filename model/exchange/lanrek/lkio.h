@@ -18,6 +18,8 @@
 // ioDamaged set. Writing goes to a temporary file beside the target, renamed over it only when
 // every write succeeded.
 
+#include "foundation/basics/replacefile.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -244,11 +246,12 @@ struct io_buf {
     std::vector<long> recordEnds; // reading: the ends of the records being read, innermost last
     std::shared_ptr<lkStyle> currentStyle; // the style the last style record made
     bool damaged = false;                  // reading: the file is truncated or damaged
-    bool refused = false;      // reading: the record being read is not handed to the drawing
-    bool newer = false;        // reading: the record being read has a version newer than ours
-    bool writeFailed = false;  // writing: a write did not succeed
-    std::string temporaryPath; // writing: the file written, renamed at close
-    int memoryCounter = 100;   // records until the free-memory display is refreshed
+    bool refused = false;     // reading: the record being read is not handed to the drawing
+    bool newer = false;       // reading: the record being read has a version newer than ours
+    bool writeFailed = false; // writing: a write did not succeed
+    std::unique_ptr<FILE_ReplacingFile>
+        output;              // writing: the file beside the target, committed at close
+    int memoryCounter = 100; // records until the free-memory display is refreshed
 };
 
 // Open and close. ioOpen: 1 opened, 0 failed (nothing left open). Reading (LK_OPEN_READ) reads

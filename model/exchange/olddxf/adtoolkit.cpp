@@ -4,7 +4,7 @@
 // drawing is the kit's write database, saved as DXF beside the target and renamed over it.
 #include "model/exchange/olddxf/adtoolkit.h"
 
-#include "foundation/basics/besidefile.h"
+#include "foundation/basics/replacefile.h"
 #include "model/exchange/dwgkit/dwgkit.h"
 #include "model/exchange/dwgkit/dwgwrite.h"
 #include "model/exchange/olddxf/adprobe.h"
@@ -1187,28 +1187,16 @@ short adSaveFile(AdDwgHandle handle, const char* path, short dxf, short version,
         Critical(4);
         return 0;
     }
-    std::string temp;
-    errno = EACCES;
-    const int fd = FILE_IsReadOnlyTarget(path) ? -1 : FILE_OpenTemporaryBeside(path, &temp);
-    if (fd < 0) {
-        SetError(eCantOpenFile, std::string("The file \"") + path +
-                                    "\" cannot be written: " + std::strerror(errno));
+    // A read-only target is refused as the system refuses a write into it.
+    FILE_ReplacingFile out(path);
+    if (!out.Good()) {
+        SetError(eCantOpenFile,
+                 std::string("The file \"") + path + "\" cannot be written: " + out.Reason());
         return 0;
     }
-    FILE* f = fdopen(fd, "wb");
-    bool ok = f != nullptr;
-    if (f) {
-        std::setvbuf(f, nullptr, _IOFBF, 8192);
-        ok = odiow_fwrite(buf.bytes().data(), 1, buf.bytes().size(), f) == buf.bytes().size();
-        ok = std::fflush(f) == 0 && ok;
-        ok = ::fsync(fileno(f)) == 0 && ok;
-        ok = odiow_fclose(f) == 0 && ok;
-    } else {
-        ::close(fd);
-    }
-    if (ok) ok = std::rename(temp.c_str(), path) == 0;
-    if (!ok) {
-        ::unlink(temp.c_str());
+    const size_t size = buf.bytes().size();
+    if (odiow_fwrite(buf.bytes().data(), 1, size, out.Stream()) != size) out.Fail(errno);
+    if (!out.Commit()) {
         SetError(eCantOpenFile, std::string("The file \"") + path + "\" cannot be written.");
         return 0;
     }

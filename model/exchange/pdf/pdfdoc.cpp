@@ -3,7 +3,7 @@
 
 #include "model/exchange/pdf/pdfdoc.h"
 
-#include "model/exchange/replacefile.h"
+#include "foundation/basics/replacefile.h"
 
 #include <algorithm>
 #include <charconv>

@@ -2,6 +2,7 @@
 // audit and by our own import with the same entities; names, colours and texts; a failed write
 // leaves the old file alone.
 
+#include "foundation/basics/replacefile.h"
 #include "foundation/strings/istring.h"
 #include "interaction/exchange/tests/filter_fixture.h"
 #include "model/annotations/group.h"
@@ -24,7 +25,6 @@
 #include "model/entities/pwapi.h"
 #include "model/exchange/dxfread.h"
 #include "model/exchange/dxfwrite.h"
-#include "model/exchange/replacefile.h"
 #include "model/exchange/tests/hatchedplate.h"
 #include "model/modeler/gei_primitives.h"
 #include "model/solids/solid.h"

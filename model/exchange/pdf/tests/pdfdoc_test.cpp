@@ -5,8 +5,8 @@
 
 #include "model/exchange/pdf/testing/pdftools.h"
 
+#include "foundation/basics/replacefile.h"
 #include "foundation/basics/testing/scratchdir.h"
-#include "model/exchange/replacefile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The replacing output file: the target changes only on a whole, committed write.
 
-#include "model/exchange/replacefile.h"
+#include "foundation/basics/replacefile.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +30,7 @@ protected:
     }
     void TearDown() override {
         FILE_ReplacingWriteProbe() = nullptr;
+        FILE_ReplacingSystem() = {};
         fs::remove_all(dir);
     }
     static std::string Read(const std::string& path) {
@@ -82,6 +83,96 @@ TEST_F(ReplacingFile, FailuresKeepTheOldTargetAndRemoveTheTemporary) {
         EXPECT_EQ(Read(target), "old contents");
         EXPECT_EQ(Files(), 1u);
     }
+}
+
+// A power cut after the rename must find the whole file under the name: the bytes reach the
+// file and it is synced before the rename, and the folder holding the new name after it.
+TEST_F(ReplacingFile, CommitSyncsTheWholeFileBeforeTheRenameAndTheFolderAfter) {
+    const std::string text(100000, 'q');
+    std::vector<std::string> calls;
+    FILE_ReplacingFile out(target);
+    ASSERT_TRUE(out.Good());
+    ASSERT_TRUE(out.Write(text));
+    FILE_ReplacingSystem().syncFile = [&](int fd) {
+        struct stat st;
+        EXPECT_EQ(fstat(fd, &st), 0);
+        EXPECT_EQ(size_t(st.st_size), text.size()) << "synced before every byte was written";
+        EXPECT_EQ(Read(target), "old contents");
+        calls.push_back("sync file");
+        return fsync(fd);
+    };
+    FILE_ReplacingSystem().rename = [&](const char* from, const char* to) {
+        EXPECT_EQ(from, out.Temporary());
+        EXPECT_EQ(to, target);
+        calls.push_back("rename");
+        return std::rename(from, to);
+    };
+    FILE_ReplacingSystem().syncFolder = [&](const char* folder) {
+        EXPECT_EQ(fs::path(folder), dir);
+        EXPECT_EQ(Read(target), text) << "the folder is synced once the name holds the file";
+        calls.push_back("sync folder");
+        return 0;
+    };
+    ASSERT_TRUE(out.Commit());
+    EXPECT_EQ(calls, (std::vector<std::string>{"sync file", "rename", "sync folder"}));
+    EXPECT_EQ(Read(target), text);
+}
+
+// A sync or a rename the system refuses leaves the old file whole and nothing beside it, and
+// says the system's reason; a folder that cannot be synced after the rename fails nothing.
+TEST_F(ReplacingFile, ARefusedSyncOrRenameKeepsTheOldFileWhole) {
+    struct Case {
+        const char* what;
+        int syncError, renameError, folderError;
+        bool committed;
+    };
+    const Case cases[] = {{"the disk fails the sync", EIO, 0, 0, false},
+                          {"the disk is full at the sync", ENOSPC, 0, 0, false},
+                          {"the rename is refused", 0, EACCES, 0, false},
+                          {"the folder cannot be synced", 0, 0, EIO, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(target, std::ios::trunc) << "old contents";
+        bool renamed = false;
+        auto refuse = [](int error) {
+            errno = error;
+            return -1;
+        };
+        FILE_ReplacingSystem().syncFile = [&](int fd) {
+            return c.syncError ? refuse(c.syncError) : fsync(fd);
+        };
+        FILE_ReplacingSystem().rename = [&](const char* from, const char* to) {
+            renamed = true;
+            return c.renameError ? refuse(c.renameError) : std::rename(from, to);
+        };
+        FILE_ReplacingSystem().syncFolder = [&](const char*) {
+            return c.folderError ? refuse(c.folderError) : 0;
+        };
+        {
+            FILE_ReplacingFile out(target);
+            ASSERT_TRUE(out.Write(std::string("new contents")));
+            EXPECT_EQ(out.Commit(), c.committed);
+            const int error = c.syncError ? c.syncError : c.renameError;
+            EXPECT_EQ(out.Error(), error);
+            if (c.syncError)
+                EXPECT_FALSE(renamed) << "a file the disk has not taken is not renamed";
+        }
+        EXPECT_EQ(Read(target), c.committed ? "new contents" : "old contents");
+        EXPECT_EQ(Files(), 1u) << "nothing left beside it";
+    }
+}
+
+// A target that is a symbolic link is written through it: the link stays and names the new file.
+TEST_F(ReplacingFile, ALinkedTargetIsWrittenThroughItsLink) {
+    const fs::path real = dir / "real.txt", link = dir / "link.txt";
+    std::ofstream(real) << "old";
+    fs::create_symlink(real, link);
+    FILE_ReplacingFile out(link.string());
+    EXPECT_EQ(out.Target(), real.string());
+    ASSERT_TRUE(out.Write(std::string("new")));
+    ASSERT_TRUE(out.Commit());
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(Read(real.string()), "new");
 }
 
 TEST_F(ReplacingFile, ANewFileGetsTheUsualModeAndAReplacedOneKeepsItsOwn) {

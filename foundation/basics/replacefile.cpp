@@ -1,13 +1,16 @@
-// The replacing output file: mkstemp beside the target, checked writes, fsync, rename.
+// The replacing output file: a file beside the target, checked writes, fsync, rename, the
+// folder synced.
 
-#include "model/exchange/replacefile.h"
+#include "foundation/basics/replacefile.h"
 
 #include "foundation/basics/besidefile.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -17,10 +20,54 @@ std::function<bool(size_t bytes)>& FILE_ReplacingWriteProbe() {
     return probe;
 }
 
-FILE_ReplacingFile::FILE_ReplacingFile(std::string target) : m_target(std::move(target)) {
+FILE_ReplacingCalls& FILE_ReplacingSystem() {
+    static FILE_ReplacingCalls calls;
+    return calls;
+}
+
+namespace {
+
+int SyncFile(int fd) {
+    auto const& call = FILE_ReplacingSystem().syncFile;
+    return call ? call(fd) : fsync(fd);
+}
+
+int Rename(const char* from, const char* to) {
+    auto const& call = FILE_ReplacingSystem().rename;
+    return call ? call(from, to) : std::rename(from, to);
+}
+
+// A rename is lasting only once the folder that holds the name is on the disk too.
+int SyncFolder(const char* folder) {
+    if (auto const& call = FILE_ReplacingSystem().syncFolder) return call(folder);
+    const int fd = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    const int result = fsync(fd);
+    close(fd);
+    return result;
+}
+
+// The file a path names: a symbolic link is followed so that the link stays.
+std::string Resolved(std::string path) {
+    struct stat st;
+    if (path.empty() || lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    char resolved[PATH_MAX];
+    return realpath(path.c_str(), resolved) ? std::string(resolved) : path;
+}
+
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+} // namespace
+
+FILE_ReplacingFile::FILE_ReplacingFile(std::string target, FILE_ReadOnlyTarget readOnly)
+    : m_target(Resolved(std::move(target))) {
     // A rename replaces a file whatever its own permissions say: one its owner made read-only
     // is refused here, as a write into it would be.
-    if (FILE_IsReadOnlyTarget(m_target)) {
+    if (readOnly == FILE_ReadOnlyTarget::refused && FILE_IsReadOnlyTarget(m_target)) {
         m_error = EACCES;
         return;
     }
@@ -30,7 +77,8 @@ FILE_ReplacingFile::FILE_ReplacingFile(std::string target) : m_target(std::move(
         Failed();
         return;
     }
-    m_file = fdopen(fd, "wb");
+    // Read and write: a writer may read back what it wrote (a section table it patches).
+    m_file = fdopen(fd, "w+b");
     if (!m_file) {
         Failed();
         close(fd);
@@ -76,20 +124,29 @@ bool FILE_ReplacingFile::Printf(const char* format, ...) {
     return Write(big.data(), size_t(n));
 }
 
+void FILE_ReplacingFile::Fail(int error) {
+    errno = error;
+    Failed();
+}
+
 bool FILE_ReplacingFile::Commit() {
     if (!Good()) return false;
-    bool ok = std::fflush(m_file) == 0 && fsync(fileno(m_file)) == 0;
+    // Synced before the rename: a power cut after it must find the bytes under the name.
+    bool ok = std::fflush(m_file) == 0 && !std::ferror(m_file) && SyncFile(fileno(m_file)) == 0;
     if (!ok) Failed();
     if (std::fclose(m_file) != 0 && ok) {
         Failed();
         ok = false;
     }
     m_file = nullptr;
-    if (!ok || std::rename(m_temp.c_str(), m_target.c_str()) != 0) {
-        Failed();
+    if (!ok || Rename(m_temp.c_str(), m_target.c_str()) != 0) {
+        if (ok) Failed();
         return false;
     }
     m_temp.clear();
+    // The new file is whole under its name whatever happens now; a folder that cannot be
+    // synced only leaves the rename to the system's own flush.
+    SyncFolder(FolderOf(m_target).c_str());
     return true;
 }
 
