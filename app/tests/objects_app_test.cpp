@@ -10,6 +10,7 @@
 #include "interaction/dialogs/deobjectspg.h"
 #include "interaction/dialogs/entedit.h"
 #include "interaction/selection/entsel.h"
+#include "interaction/ui/promptbar.h"
 #include "interaction/ui/quickbar/quickbar.h"
 #include "model/annotations/dcmsketch.h"
 #include "model/annotations/symbol.h"
@@ -1101,6 +1102,80 @@ TEST_F(ObjectsApp, PickedInputsReplaceAProfileAndAHolesCentres) {
         EXPECT_EQ(undo->UndoCount(), before);
         WINDOW_SetFileChanged(0);
     });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(ObjectsApp, EachPickFromARowsMenuSaysWhatItWantsAndEscapeChangesNothing) {
+    script.waitForSteps = true;
+    ASurfClass* profile = nullptr;
+    std::vector<EntData*> sides;
+    Part part;
+    long commands = 0;
+    struct Case {
+        const char* name;
+        int command;
+        int row; // 0 the profile, 1 its first side, 2 the hole
+        unsigned prompt;
+    };
+    static const Case kCases[] = {
+        {"replace profile", 23, 0, 5773},   {"add profile curve", 22, 0, 4629},
+        {"replace curve", 12, 1, 4003},     {"add curve", 13, 1, 4629},
+        {"add centre points", 24, 2, 5830},
+    };
+    auto links = [&] {
+        std::vector<EntData*> out;
+        for (SmartStruct* r = profile->m_links; r; r = r->next)
+            out.push_back(r->target);
+        return out;
+    };
+    Step([&] {
+        script.waitForSteps = true;
+        profile = new ASurfClass;
+        profile->m_flags.SetSubType(36);
+        thelist->Insert(profile);
+        const Pt3D corners[3] = {Pt3D(0, 0, 2), Pt3D(3, 0, 2), Pt3D(0, 2, 2)};
+        for (int i = 0; i < 3; ++i) {
+            sides.push_back(Line(corners[i], corners[(i + 1) % 3]));
+            LINK_AddPCLink(sides.back(), profile, LINK_PROFILE, 0, LINK_CLASS_NORMAL);
+        }
+        part = Build();
+        ASSERT_NE(part.fillet, nullptr);
+        commands = undo->UndoCount();
+    });
+    for (Case const& c : kCases) {
+        Step([&] {
+            SCOPED_TRACE(c.name);
+            EntData* row = c.row == 0   ? static_cast<EntData*>(profile)
+                           : c.row == 1 ? sides[0]
+                                        : static_cast<EntData*>(part.hole);
+            ShowSelected(c.row == 2 ? static_cast<EntData*>(part.fillet) : profile);
+            _pTheDesExplDlg->Move(kvoPoint(740, 300), 1);
+            ASSERT_NE(RowOf(row), nullptr) << Dump(Shape());
+            const int command = c.command;
+            kvoDEObjectsCtlPgC::MenuChooser() = [command](kvoPopupMenu&) { return command; };
+            ClickRow(RowOf(row), true);
+        });
+        Step([&] {
+            SCOPED_TRACE(c.name);
+            kvoDEObjectsCtlPgC::MenuChooser() = nullptr;
+            ASSERT_NE(Prompt, nullptr);
+            const std::string wanted = SS_Text(c.prompt);
+            ASSERT_FALSE(wanted.empty());
+            EXPECT_EQ(std::string(Prompt->message).rfind(wanted, 0), 0u)
+                << "the pick waits with: " << Prompt->message;
+            script.PostKeyDown(27, 0x35);
+            script.PostKeyUp(27, 0x35);
+        });
+        Step([&] {
+            SCOPED_TRACE(c.name);
+            EXPECT_NE(std::string(Prompt->message).rfind(SS_Text(c.prompt), 0), 0u)
+                << "the pick's prompt goes with it";
+            EXPECT_EQ(links(), (std::vector<EntData*>{sides[0], sides[1], sides[2]}));
+            ASSERT_EQ(part.hole->NumDefPts, 1);
+            EXPECT_EQ(undo->UndoCount(), commands) << "a cancelled pick opens no command";
+        });
+    }
+    Step([] { WINDOW_SetFileChanged(0); });
     EXPECT_EQ(Run(), 0);
 }
 

@@ -813,7 +813,7 @@ short Replace_Hole_Boss_Element(EntData* point) {
 }
 
 short ReplaceProfile(EntData* surface) {
-    return DEO_ReplaceProfile(surface, Pick({1, 22, 7}, 0));
+    return DEO_ReplaceProfile(surface, Pick({1, 22, 7}, 5773));
 }
 
 SymbolClass* DEO_SymbolOfMember(EntData* curve) {

@@ -422,7 +422,7 @@ void CONIC_menu() {
     static constexpr CurvePaletteItem kItems[] = {
         {8000, 288, 289, "Center"},        {8001, 290, 291, "Diag"},
         {8002, 292, 293, "3-Pts"},         {8003, 294, 295, "Major"},
-        {8004, 5771, 5772, "Conic 2-Pts"}, {8005, 5773, 5774, "Conic 3-Pts"},
+        {8004, 5771, 5772, "Conic 2-Pts"}, {8005, 5767, 5774, "Conic 3-Pts"},
         {8006, 5775, 5776, "Conic 4-Pts"}};
     conic_popup = CURVETOOL_Palette(POPUP_SKINS, 4, kItems, 7);
     if (conic_popup) {
