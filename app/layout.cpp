@@ -196,8 +196,13 @@ void LAYOUT_SavePalletPositions() {
     }
     for (const ColorPalette& c : kColorPalettes)
         SaveColorPalette(ini, c);
-    // The Edit Object palette keeps its own state in the dialog settings.
+    // The modeless dialogs keep whether they are open in the dialog settings.
     DLG_EditEntity(100);
+    DLG_SelectMaskUpdate(kMaskAtQuit);
+    DLG_SelectFontUpdate(5, 0);
+    DLG_SelectDimFontUpdate(5, 0);
+    DLG_SnapFilters(100);
+    DLG_Equation(100);
 }
 
 void LAYOUT_RestoreDrawSize(short slot) {

@@ -35,6 +35,7 @@
 #include "model/render/rnd2.h"
 #include "model/render/sunlight.h"
 #include "model/render/wireframeprops.h"
+#include "model/solids/solidsubtypes.h"
 #include "model/undo/undo.h"
 #include "model/views/light.h"
 #include "model/views/view.h"
@@ -323,8 +324,25 @@ void AddLights(kvoRenderWorld& world, bool sceneLights) {
                 points.push_back(light->m_pts[k]);
             // As wide as its pen, at least one unit of line weight.
             const double width = std::max(1.0, std::fabs(double(light->m_flags.pen.GetWidth())));
-            world.AddLineGoniometricLight(intensity, colour, points, ShapeMaterial(light),
+            kvoRenderMaterial* material = ShapeMaterial(light);
+            // The tube the light tool made around it is its shape; it is no object of the
+            // scene by itself.
+            EntData* pipe = nullptr;
+            const bool piped = LINK_GetCLink(light->m_links, LINK_SOLID_PIPE, 1, &pipe) && pipe;
+            if (piped && (pipe->m_flags.type != ENT_SOLID || pipe->m_flags.subtype != kSolidPipe)) {
+                MSGLOG_AddErrorMsg("Invalid solid type while rendering curve light.",
+                                   "modeling/photorender/render2", 0);
+                pipe = nullptr;
+            }
+            world.AddLineGoniometricLight(intensity, colour, points, piped ? nullptr : material,
                                           world._WireRadius * width, shadows);
+            if (pipe && material && !pipe->m_flags.deleted) {
+                // The pipe wears the light's colour, which the material already holds.
+                const short own = material->UseEntityColor();
+                material->SetUseEntityColor(0);
+                world.AddObject(pipe, material);
+                material->SetUseEntityColor(own);
+            }
             break;
         }
         case kLightArea:
@@ -374,6 +392,7 @@ int RenderDrawing(kvoRenderWorld& world, ViewClass& view, kvoRenderImage& image,
         if (wires) {
             world._EdgesVisible = wires->m_visibleEdges;
             world._EdgesSilhouette = wires->m_silhouetteEdges;
+            world._EdgesHidden = wires->m_hiddenEdges;
             world._EdgesColour = wires->m_edgesColour;
             world._EdgeRadius = pixel * std::max(double(wires->m_edgesLineWeight), 1.0) / 2 * 1.5;
         }

@@ -338,11 +338,12 @@ void LoadRecentFilesMenu() {
         kvoMenuItem* quit = file ? file->FindItem(kFileMenu * 256 + 22) : nullptr;
         if (!quit) continue;
         bar->DeleteToEnd(kFileMenu, static_cast<unsigned>(file->IndexOf(quit) + 1));
-        if (filing.m_recentFiles.empty()) continue;
+        const std::size_t shown = filing.FileListShownCnt();
+        if (shown == 0) continue;
         file->AddItem(new kvoSeparatorItem);
         long n = 0;
-        for (const std::string& path : filing.m_recentFiles) {
-            const FileNameSpec entry(path.c_str());
+        for (std::size_t i = 0; i < shown; ++i) {
+            const FileNameSpec entry(filing.m_recentFiles[i].c_str());
             const std::string label =
                 std::to_string(++n) + " " + (filing.m_showPath ? entry.path : "") + entry.name;
             bar->AppendItem(kFileMenu, label.c_str(), kFileMenu * 256 + 23 + n);

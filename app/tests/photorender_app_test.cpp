@@ -43,6 +43,7 @@
 #include "model/solids/primitives.h"
 #include "model/solids/solid.h"
 #include "model/solids/solidhist.h"
+#include "model/solids/solidsubtypes.h"
 #include "model/views/light.h"
 #include "model/views/view.h"
 #include "model/views/viewlist.h"
@@ -1634,6 +1635,107 @@ TEST_F(PhotoRenderApp, LineAndAreaLightsLightTheSceneAndShowTheirShape) {
             EXPECT_EQ(props->m_shadowReceive, 0);
             const std::string file = material->FileName() ? material->FileName() : "";
             EXPECT_NE(file.find("LightDefault.pwm"), std::string::npos) << file;
+        });
+        EXPECT_EQ(Run(), 0);
+    }
+}
+
+// With the wireframe settings' hidden edges on, the edge the block hides (the one from its
+// corner farthest from the eye) shows through it in the edge colour; off, the block hides it.
+TEST_F(PhotoRenderApp, HiddenEdgesShowThroughTheBodyWhenTheSettingsSaySo) {
+    for (const bool hidden : {true, false}) {
+        SCOPED_TRACE(hidden ? "hidden edges on" : "hidden edges off");
+        Step([&] {
+            thelist->FreeList(1);
+            thelist->Insert(new BlockClass(Pt3D(1, 1, 0), 2, 2, 2));
+            thelist->Insert(new LightClass(kLightDistant, kLightFrom,
+                                           Pt3D(-kLightFrom.x, -kLightFrom.y, -kLightFrom.z), 1.0));
+            kvoModelRenderProps* props = _FindModelRenProps(1);
+            ASSERT_NE(props, nullptr);
+            WireframeGeometryRenderProperties* w = props->GetWireframeGeometryRenderProperties();
+            w->m_isOn = 1;
+            w->m_wireframeIsOn = 0;
+            w->m_edgesIsOn = 1;
+            w->m_edgesColour = RGB8(255, 0, 0);
+            w->m_edgesLineWeight = 4;
+            w->m_visibleEdges = 1;
+            w->m_hiddenEdges = hidden ? 1 : 0;
+            VIEW_SetCurview(1, 7, nullptr);
+            curDrawView->UpdateExtents(Pt3D(-4, -3, -10), Pt3D(4, 5, 10));
+        });
+        Step([] { menuBar->Action(kRenderCommand); });
+        Step([&] {
+            EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text);
+            const auto at = ShownAt();
+            ASSERT_TRUE(at);
+            // The bottom corner farthest from the eye, and the middle of its upright edge.
+            const Pt3D toEye = curview->eyePt - curview->refPt;
+            Pt3D far(0, 0, 0);
+            double farthest = 1e300;
+            for (const double x : {0.0, 2.0})
+                for (const double y : {0.0, 2.0}) {
+                    const double d = x * toEye.x + y * toEye.y;
+                    if (d < farthest) farthest = d, far = Pt3D(x, y, 1);
+                }
+            const uint32_t px = at(far);
+            const int r = int((px >> 16) & 255), g = int((px >> 8) & 255), b = int(px & 255);
+            if (hidden) {
+                EXPECT_GT(r, 200) << std::hex << px;
+                EXPECT_LT(std::max(g, b), 60) << std::hex << px;
+            } else {
+                EXPECT_LE(std::max({r, g, b}) - std::min({r, g, b}), 2) << std::hex << px;
+            }
+        });
+        EXPECT_EQ(Run(), 0);
+    }
+}
+
+// A line light that the light tool put in a pipe is seen as that pipe, in the light's colour;
+// a piped child of another kind than the tool's pipe is no shape at all.
+TEST_F(PhotoRenderApp, APipedLineLightIsSeenAsItsPipe) {
+    struct Case {
+        const char* name;
+        bool toolsPipe;
+    } const cases[] = {{"the tool's pipe", true}, {"another solid", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Step([&] {
+            thelist->FreeList(1);
+            thelist->Insert(Cube());
+            auto* path = new LineClass(Pt3D(-1, 1, 5), Pt3D(3, 1, 5));
+            thelist->Insert(path);
+            auto* light = new LightClass(kLightLine, 1.0);
+            light->Color(RGB8(255, 220, 40));
+            const Pt3D pts[2] = {Pt3D(-1, 1, 5), Pt3D(3, 1, 5)};
+            light->AssignPts(pts, 2);
+            LINK_AddPCLink(path, light, kLightCurveLink, 0, LINK_CLASS_LOOSE);
+            thelist->Insert(light);
+            SolidClass* tube = nullptr;
+            if (c.toolsPipe) {
+                tube = new SolidClass;
+                tube->m_flags.SetSubType(kSolidPipe);
+                tube->data.D1 = 0.4;
+                tube->data.D2 = 0.0;
+            } else {
+                tube = new BlockClass(Pt3D(-1, 0.6, 4.6), 4, 0.8, 0.8);
+            }
+            tube->m_flags.membership = 1;
+            LINK_AddPCLink(light, tube, LINK_SOLID_PIPE, 0, LINK_CLASS_NORMAL);
+            thelist->Insert(tube);
+            ASSERT_TRUE(tube->Regen());
+            VIEW_SetCurview(1, 7, nullptr);
+            curDrawView->UpdateExtents(Pt3D(-4, -3, -10), Pt3D(4, 5, 10));
+            menuBar->Action(kRenderCommand);
+        });
+        Step([&] {
+            EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text);
+            const auto at = ShownAt();
+            ASSERT_TRUE(at);
+            // Inside the pipe, well off the light's own line.
+            const uint32_t px = at(Pt3D(1, 1, 5.3));
+            const bool yellow = int((px >> 16) & 255) > int(px & 255) + 60 &&
+                                int((px >> 8) & 255) > int(px & 255) + 60;
+            EXPECT_EQ(yellow, c.toolsPipe) << std::hex << px;
         });
         EXPECT_EQ(Run(), 0);
     }

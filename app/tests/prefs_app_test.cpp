@@ -4,6 +4,7 @@
 #include "app/tests/prefs_app.h"
 #include "app/tests/running_app.h"
 #include "display/windows/window.h"
+#include "foundation/inicache/iniutils.h"
 #include "foundation/ui/menuids.h"
 #include "foundation/ui/prompt.h"
 #include "interaction/dialogs/prefsdlg.h"
@@ -15,6 +16,8 @@
 #include "interaction/ui/promptbar.h"
 #include "interaction/ui/quickbar/quickbar.h"
 #include "interaction/windows/winmenu.h"
+#include "model/dialogs/modeless.h"
+#include "model/filemgr/initable.h"
 #include "model/globals/inputslots.h"
 #include "model/preferences/prefs.h"
 #include "model/undo/undo.h"
@@ -310,6 +313,27 @@ TEST_F(LayoutApp, WithoutSavePalletPosOnlySaveNowKeepsTheLayout) {
         ASSERT_NE(Tools(), nullptr);
         EXPECT_EQ(Tools()->GetX(), 300) << "the layout Save Now wrote";
         EXPECT_EQ(Tools()->GetY(), 200);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// Save Now also lets the modeless palettes keep whether they are open, for the next start.
+TEST_F(LayoutApp, SaveNowKeepsWhichModelessPalettesAreOpen) {
+    std::filesystem::create_directories(root + "user/Environ");
+    std::ofstream(UserFile(), std::ios::binary) << "[General]\r\nSavePalletPos=FALSE\r\n";
+    script.waitForSteps = true;
+    Step([] { DLG_SnapFilters(1); });
+    OpenPreferences();
+    Step([this] {
+        kvoPrefsDlgC* d = Dialog();
+        ASSERT_NE(d, nullptr);
+        ASSERT_EQ(d->Pages()->SetCurItem("General"), 1);
+        Click(kvoGeneralPrefsPage::kSaveNow);
+    });
+    Step([this] {
+        const IniFile dialogs(FILE_BuildIniFile(2, 1), false);
+        EXPECT_TRUE(dialogs.GetBool("SnapFiltersDlg", "DisplayAtStartup", false));
+        Click(kvoIdCancel);
     });
     EXPECT_EQ(Run(), 0);
 }

@@ -5,7 +5,9 @@
 
 #include "app/tests/running_app.h"
 
+#include "foundation/strings/istring.h"
 #include "foundation/ui/menuids.h"
+#include "foundation/ui/prompt.h"
 #include "interaction/dialogs/importexportdlg.h"
 #include "interaction/exchange/cgmwrite.h"
 #include "interaction/ui/ctrlbtn.h"
@@ -122,6 +124,25 @@ protected:
         return n;
     }
 };
+
+// The progress reports of kind 1, recorded beside the bar's own hook.
+struct StatusReport {
+    std::string text;
+    long total, done;
+};
+std::vector<StatusReport> statusReports;
+void (*barShowStatus)(short, const char*, long, long, long) = nullptr;
+void RecordStatus(short kind, const char* text, long total, long step, long done) {
+    if (kind == 1) statusReports.push_back({text ? text : "", total, done});
+    if (barShowStatus) barShowStatus(kind, text, total, step, done);
+}
+// The reports under one caption, in order.
+std::vector<StatusReport> ReportsOf(const std::string& caption) {
+    std::vector<StatusReport> out;
+    for (const StatusReport& r : statusReports)
+        if (r.text == caption) out.push_back(r);
+    return out;
+}
 
 // Whether the image has a dark pixel within two pixels of (x, y).
 bool InkNear(const std::vector<uint32_t>& px, int w, int h, double x, double y) {
@@ -257,9 +278,13 @@ TEST_F(VectorApp, ExportsRenderWhereTheWindowShowsTheDrawing) {
                       std::string::npos)
                 << "each export has its prolog: " << path;
     });
+    long waitsBefore = 0;
+    Step([&] { waitsBefore = promptStatus.waitSteps; });
     Exchange(false, "*.CGM", cgm);
     Step([&] {
         ASSERT_TRUE(std::filesystem::exists(cgm)) << (boxes.empty() ? "" : boxes[0].text);
+        EXPECT_GE(promptStatus.waitSteps - waitsBefore, Live())
+            << "the wait cursor turns once an entity written";
         std::vector<CgmElement> list;
         ASSERT_TRUE(CGM_Decode(ReadFile(cgm), &list));
         std::vector<std::string> names;
@@ -357,10 +382,21 @@ TEST_F(VectorApp, AnIllustratorExportReadsBackOnItsLayersInOneUndoStep) {
         s = 72.0 / float(SYS_GetScreenDPI());
         double z0, x1, y1, z1;
         ENTLIST_Extents(2, &x0, &y0, &z0, &x1, &y1, &z1, 0);
+        statusReports.clear();
+        barShowStatus = promptHooks.showStatus;
+        promptHooks.showStatus = RecordStatus;
     });
     Exchange(false, "*.AI", ai);
     Step([&] {
         ASSERT_TRUE(std::filesystem::exists(ai)) << (boxes.empty() ? "" : boxes[0].text);
+        // Two lines, a polygon and a text: the bar runs 0 to 5 and stops at 4, one an entity.
+        const std::vector<StatusReport> writing = ReportsOf(SS_Text(3993));
+        ASSERT_EQ(writing.size(), 5u) << "the writing shows its progress";
+        for (size_t i = 0; i < writing.size(); ++i) {
+            EXPECT_EQ(writing[i].total, 5);
+            EXPECT_EQ(writing[i].done, long(i));
+        }
+        statusReports.clear();
         EXPECT_NE(ReadFile(ai).find("(Walls \\(outer\\)) Ln\r"), std::string::npos);
         EXPECT_NE(ReadFile(ai).find("(a \\(b\\) \\\\c) Tx\r"), std::string::npos);
         // A drawing of its own, then the file read into it.
@@ -376,6 +412,18 @@ TEST_F(VectorApp, AnIllustratorExportReadsBackOnItsLayersInOneUndoStep) {
         }
     });
     Step([&] {
+        promptHooks.showStatus = barShowStatus;
+        // The reading counts the file's characters, a line at a time, to its end.
+        const std::vector<StatusReport> reading = ReportsOf(SS_Text(3992));
+        const long size = long(std::filesystem::file_size(ai));
+        ASSERT_GT(reading.size(), 10u) << "the reading shows its progress";
+        for (size_t i = 1; i < reading.size(); ++i) {
+            EXPECT_EQ(reading[i].total, size);
+            EXPECT_GE(reading[i].done, reading[i - 1].done);
+        }
+        EXPECT_EQ(reading.front().done, 0);
+        EXPECT_GT(reading.back().done, size / 2) << "reports that cover a drawn pixel are dropped";
+        EXPECT_LE(reading.back().done, size);
         std::vector<EntData*> in;
         for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
             if (el->Data() && !el->Data()->m_flags.deleted) in.push_back(el->Data());

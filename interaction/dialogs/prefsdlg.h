@@ -166,6 +166,8 @@ public:
     static constexpr unsigned kButtons[4] = {1000, 1002, 1004, 1006};
     static constexpr unsigned kShowLayer = 1008;
     kvoDCMPrefsPage(kvoDCMPrefsGroup* group, kvoListPgMgrControl* pages);
+    // Shown again: the swatches are painted anew and the box shows the working switch.
+    short Activate(short show, short focus) override;
     short DispatchEvent(unsigned id, kvoEvent& event) override;
     short SaveSettings() override;
     short RevertSettings() override;
@@ -266,6 +268,8 @@ public:
                               kWeight = 705, kTransparencyText = 706, kTransparency = 707,
                               kEntire = 708, kCrossing = 709;
     kvoSelectPrefsPage(kvoSelectPrefsGroup* group, kvoListPgMgrControl* pages);
+    // Shown again: the swatch is painted anew.
+    short Activate(short show, short focus) override;
     short DispatchEvent(unsigned id, kvoEvent& event) override;
     short SaveSettings() override;
     short RevertSettings() override;

@@ -672,6 +672,12 @@ void kvoSelectPrefsPage::_SynchControls() {
     Redraw(m_dialog, m_swatch);
 }
 
+short kvoSelectPrefsPage::Activate(short show, short focus) {
+    const short result = kvoPrefsCtlPage::Activate(show, focus);
+    if (show) Redraw(m_dialog, m_swatch);
+    return result;
+}
+
 short kvoSelectPrefsPage::DispatchEvent(unsigned id, kvoEvent& event) {
     if (IsPaint(event)) {
         PaintSwatch(m_swatch, m_color);
@@ -985,8 +991,22 @@ void kvoDCMPrefsPage::_SynchControls() {
         Redraw(m_dialog, swatch);
 }
 
+short kvoDCMPrefsPage::Activate(short show, short focus) {
+    const short result = kvoPrefsCtlPage::Activate(show, focus);
+    if (!show || !m_showBox) return result;
+    for (const kvoRect& swatch : m_swatches)
+        Redraw(m_dialog, swatch);
+    m_showBox->SetChecked(m_show ? 1 : 0);
+    return result;
+}
+
 short kvoDCMPrefsPage::DispatchEvent(unsigned id, kvoEvent& event) {
     if (!m_showBox) return 0;
+    // The working switch follows the box, so that coming back to the page keeps a tick.
+    if (id == kShowLayer && Changed(event)) {
+        m_show = m_showBox->IsChecked() ? 1 : 0;
+        return 0;
+    }
     if (IsPaint(event)) {
         for (int i = 0; i < 4; ++i)
             PaintSwatch(m_swatches[i], m_colors[i]);

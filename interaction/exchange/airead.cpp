@@ -4,6 +4,8 @@
 
 #include "foundation/base/kvolist.h"
 #include "foundation/geometry/mathu.h"
+#include "foundation/strings/istring.h"
+#include "foundation/ui/prompt.h"
 #include "interaction/exchange/filefilter_ai.h"
 #include "model/annotations/fonttable.h"
 #include "model/annotations/group.h"
@@ -592,6 +594,10 @@ AI_ReadResult AI_ReadText(const std::string& text, const AI_ReadOptions& options
     r.fileName = fileName;
     size_t at = 0;
     long nextLine = 1;
+    // The progress counts the characters read, a line at a time.
+    const std::string caption = SS_Text(3992);
+    const long size = long(text.size());
+    PROMPT_ShowStatus(1, caption.c_str(), size, 1, 0);
     while (at < text.size()) {
         // Lines of at most 256 characters; a longer line goes on as the next one.
         r.lineNo = nextLine;
@@ -605,6 +611,7 @@ AI_ReadResult AI_ReadText(const std::string& text, const AI_ReadOptions& options
             ++at;
             ++nextLine;
         }
+        PROMPT_ShowStatus(1, caption.c_str(), size, 1, long(at));
         std::string trimmed = line;
         while (!trimmed.empty() && trimmed.back() == ' ')
             trimmed.pop_back();
@@ -616,6 +623,7 @@ AI_ReadResult AI_ReadText(const std::string& text, const AI_ReadOptions& options
             r.result.ended = true;
         Line(r, line);
     }
+    PROMPT_ClearStatus(1);
     // What the text left open when it ended.
     if (r.pathAt) {
         r.result.report.Found();

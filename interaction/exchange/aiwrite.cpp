@@ -5,6 +5,8 @@
 #include "display/views/lights.h"
 #include "display/views/trifacets.h"
 #include "foundation/base/kvolist.h"
+#include "foundation/strings/istring.h"
+#include "foundation/ui/prompt.h"
 #include "model/annotations/fonttable.h"
 #include "model/annotations/group.h"
 #include "model/annotations/poly.h"
@@ -428,6 +430,39 @@ int Writer::Draw(EntData* e) {
     }
 }
 
+// The items an entity adds to the progress: the curves a body is drawn with, a group's members,
+// the pieces of a dimension or a drawing view, a hatch's segments, else 1.
+long ai_Count(EntData* e) {
+    if (auto* solid = dynamic_cast<SolidClass*>(e))
+        return long(solid->data.EdgeCurves.size() + solid->data.SilCurves.size() +
+                    solid->data.IsoCurves.size());
+    if (auto* surface = dynamic_cast<ASurfClass*>(e))
+        return long(surface->m_edgeCurves.size() + surface->m_isoCurves.size() +
+                    surface->m_silCurves.size());
+    switch (e->m_flags.type) {
+    case ENT_GROUP: {
+        kvoList members;
+        GROUP_Expand(e, &members, 0, nullptr);
+        return members.Qty();
+    }
+    case ENT_DIMEN:
+    case ENT_AUXVIEW: {
+        kvoList pieces;
+        if (auto* d = dynamic_cast<DimenClass*>(e))
+            d->Explode(pieces);
+        else if (auto* view = dynamic_cast<AuxViewClass*>(e))
+            ExplodeView(view, &pieces);
+        for (long i = 0; i < pieces.Qty(); ++i)
+            delete static_cast<EntData*>(pieces.Data(i));
+        return pieces.Qty();
+    }
+    case ENT_HATCH:
+        return e->m_numDPts / 2;
+    default:
+        return 1;
+    }
+}
+
 bool ai_FileThis(EntData* e, short kind) {
     if (!e || (kind == 3 && !e->m_flags.selected) || !e->CheckFlags() ||
         e->m_flags.ownerViewId != 0)
@@ -561,6 +596,14 @@ short AI_Write(FileNameSpec& file, short kind) {
     FILE_ReplacingFile out(full);
     Header(out, layers, width, height);
     Writer w(out);
+    long total = 0;
+    for (unsigned short id : layers)
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            if (EntData* e = el->Data(); e && e->LayerId() == id && ai_FileThis(e, kind))
+                total += ai_Count(e);
+    const std::string caption = SS_Text(3993);
+    long done = 0;
+    if (!layers.empty()) PROMPT_ShowStatus(1, caption.c_str(), total + 1, 1, 0);
     for (unsigned short id : layers) {
         w.Line("%AI5_BeginLayer");
         w.Line("1 1 1 1 0 0 0 79 128 255 Lb");
@@ -568,7 +611,10 @@ short AI_Write(FileNameSpec& file, short kind) {
         layerlist->GetFullName(id, name, sizeof name, '/');
         w.Line("(" + ai_Escape(name) + ") Ln");
         for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
-            if (EntData* e = el->Data(); e && e->LayerId() == id && ai_FileThis(e, kind)) w.Draw(e);
+            if (EntData* e = el->Data(); e && e->LayerId() == id && ai_FileThis(e, kind)) {
+                done += w.Draw(e);
+                PROMPT_ShowStatus(1, caption.c_str(), total + 1, 1, done);
+            }
         w.Line("LB");
         w.Line("%AI5_EndLayer--");
     }
@@ -577,6 +623,7 @@ short AI_Write(FileNameSpec& file, short kind) {
           "Adobe_IllustratorA_AI5 /terminate get exec", "Adobe_screens_AI5 /terminate get exec",
           "Adobe_level2_AI5 /terminate get exec", "Adobe_cshow /terminate get exec", "%%EOF"})
         w.Line(t);
+    if (!layers.empty()) PROMPT_ClearStatus(1);
     if (!out.Commit()) {
         SYS_AlertDialog(1, (std::string("Could not write the file \"") + full + "\".").c_str(),
                         "Illustrator Export");

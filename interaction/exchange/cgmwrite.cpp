@@ -4,6 +4,7 @@
 
 #include "foundation/applog/msglog.h"
 #include "foundation/base/kvolist.h"
+#include "foundation/ui/prompt.h"
 #include "model/annotations/group.h"
 #include "model/annotations/poly.h"
 #include "model/annotations/text.h"
@@ -181,6 +182,8 @@ int cgm_curveList(cdImageStruct* im, const std::vector<EntData*>& list, RGB8 col
 }
 
 int cgm_Draw(cdImageStruct* im, EntData* e) {
+    // A long export keeps the wait cursor turning.
+    PROMPT_ShowStatus(3, nullptr, 0, 0, 0);
     switch (e->m_flags.type) {
     case ENT_LINE: {
         cgm_color(im, e, 0);

@@ -53,7 +53,7 @@ std::string FullPath(const FileNameSpec& file) {
 }
 
 void OpenRecent(std::size_t n) {
-    if (!prefs || !prefs->m_filing || n >= prefs->m_filing->m_recentFiles.size()) return;
+    if (!prefs || !prefs->m_filing || n >= prefs->m_filing->FileListShownCnt()) return;
     const std::string path = prefs->m_filing->m_recentFiles[n];
     FileNameSpec file(path.c_str());
     if (file.Exists()) {

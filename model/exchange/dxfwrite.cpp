@@ -1146,7 +1146,7 @@ bool DxfWriter::StartExport(const std::string& path, kvoAutoCadVer version, int 
         if (!OD_AcadVer(version)) version = kDxf2007;
         std::unique_ptr<OdWrDatabase> db = createDatabase(true, units >= 2 ? 1 : 0);
         db->insunits = InsUnits(units);
-        db->summary = "Quillmark DXF export";
+        db->summary = "File was created by Murtov Lanrek";
         DbFiller filler(*db, version, UnitScale(units), selectionOnly);
         // Shown while the drawing is gathered, gone before the file is written.
         std::unique_ptr<DxfProgress> window =

@@ -71,10 +71,7 @@ void kvoFilePrefsGroup::FileListPushEntry(FileNameSpec const& file) {
     char full[2 * kFileNameSpecText];
     if (file.name[0] == '\0' || !file.FullName(full, sizeof full)) return;
     if (m_menuMaxFiles == 0) return;
-    const std::string path = full;
-    std::erase(m_recentFiles, path);
-    m_recentFiles.insert(m_recentFiles.begin(), path);
-    if (m_recentFiles.size() > m_menuMaxFiles) m_recentFiles.resize(m_menuMaxFiles);
+    _FileListPush(full);
     _FileListWritePrefs();
 }
 
@@ -86,8 +83,32 @@ void RecentFilesChanged() {
 
 } // namespace
 
+// Only the first m_menuMaxFiles entries are managed: a file already among them moves to the top,
+// a new one goes there and, when they are all used, the last of them drops out. Entries behind
+// them (left by a lowered count) are not touched, so raising the count again shows them.
+void kvoFilePrefsGroup::_FileListPush(const std::string& path) {
+    const auto managed =
+        static_cast<long>(std::min<std::size_t>(m_menuMaxFiles, m_recentFiles.size()));
+    const auto begin = m_recentFiles.begin();
+    auto found = std::find(begin, begin + managed, path);
+    if (found != begin + managed) {
+        std::rotate(begin, found, found + 1);
+        return;
+    }
+    if (static_cast<std::size_t>(managed) == m_menuMaxFiles)
+        m_recentFiles.erase(begin + managed - 1);
+    m_recentFiles.insert(m_recentFiles.begin(), path);
+}
+
+std::size_t kvoFilePrefsGroup::FileListShownCnt() const {
+    return std::min<std::size_t>(m_menuMaxFiles, m_recentFiles.size());
+}
+
 short kvoFilePrefsGroup::FileListDeleteEntry(std::size_t index) {
-    if (index >= m_recentFiles.size()) return 0;
+    if (index >= FileListShownCnt()) return 0;
+    // The managed entries move up and leave the last managed slot unused, which ends the list:
+    // entries behind it are not kept.
+    if (m_recentFiles.size() > m_menuMaxFiles) m_recentFiles.resize(m_menuMaxFiles);
     m_recentFiles.erase(m_recentFiles.begin() + static_cast<long>(index));
     _FileListWritePrefs();
     return 1;
@@ -97,8 +118,7 @@ short kvoFilePrefsGroup::FileListSetUserMax(uint32_t count) {
     if (count > kMaxRecentFiles) return 0;
     if (count == m_menuMaxFiles) return 1;
     m_menuMaxFiles = count;
-    if (m_recentFiles.size() > count) m_recentFiles.resize(count);
-    _FileListWritePrefs();
+    RecentFilesChanged();
     return 1;
 }
 
@@ -124,16 +144,18 @@ void kvoFilePrefsGroup::_FileListReadPrefs(bool list) {
     m_showPath = ini.GetBool(kFiling, "ShowPath", false) ? 1 : 0;
     m_recentFiles.clear();
     if (!list || !ini.User()) return RecentFilesChanged();
-    for (uint32_t n = 1; n <= m_menuMaxFiles; ++n) {
+    // Every slot is read, the last first, each pushed on top: the stored entry 01 ends at the
+    // top and only the first "MenuMaxFiles" distinct entries remain.
+    for (uint32_t n = kMaxRecentFiles; n >= 1 && m_menuMaxFiles > 0; --n) {
         char folder[kFileNameSpecText] = {}, name[kFileNameSpecText] = {};
         ini.User()->GetStr(kRecentFiles, RecentKey("FilePath", n).c_str(), "", folder,
                            sizeof folder);
         ini.User()->GetStr(kRecentFiles, RecentKey("FileName", n).c_str(), "", name, sizeof name);
-        if (!folder[0] && !name[0]) break;
+        // An entry without its folder or its name (a damaged line) is left out.
+        if (!folder[0] || !name[0]) continue;
         const FileNameSpec file(folder, name);
         char full[2 * kFileNameSpecText];
-        // An entry that names no file (a damaged line) is left out.
-        if (file.name[0] && file.FullName(full, sizeof full)) m_recentFiles.emplace_back(full);
+        if (file.name[0] && file.FullName(full, sizeof full)) _FileListPush(full);
     }
     RecentFilesChanged();
 }
@@ -312,8 +334,7 @@ short kvoFilePrefsGroup::SaveSettings() {
     if (sharing)
         if (auto& apply = PREFS_NetFileSharingSlot()) apply(m_netFileSharing);
     if (menu) {
-        // The list follows a new size at once, and is written so that a crash keeps it.
-        if (m_recentFiles.size() > m_menuMaxFiles) m_recentFiles.resize(m_menuMaxFiles);
+        // The menu follows a new size at once; the entries behind it stay in the list.
         _FileListWritePrefs();
     }
     if (timing) ApplyTimerSettings();

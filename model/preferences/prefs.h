@@ -266,7 +266,8 @@ public:
     short m_untitled = 1;
     // The current drawing's file record (the current file); every drawing window holds its own.
     FileNameSpec m_curFile;
-    // The recent-files list, most recent first, as full paths; at most m_menuMaxFiles.
+    // The recent-files list, most recent first, as full paths; at most 20. The first
+    // m_menuMaxFiles are shown and managed (FileListShownCnt); the rest stay from a larger count.
     std::vector<std::string> m_recentFiles;
 
     // One change of the current drawing: 1 when it wrote a backup.
@@ -294,10 +295,14 @@ public:
     // Pushes a file onto the top of the recent-files list; an entry of the same path moves
     // there. A record without a name or whose full path cannot be formed is not listed.
     void FileListPushEntry(FileNameSpec const& file);
-    // Removes entry index; 0 when there is none.
+    // Removes entry index; 0 when it is not a shown entry.
     short FileListDeleteEntry(std::size_t index);
-    // A new list size (at most 20; 0 and nothing changed for more); the list is cut to it.
+    // The number of entries the File menu shows.
+    std::size_t FileListShownCnt() const;
+    // A new list size (at most 20; 0 and nothing changed for more); the menu shows that many,
+    // the entries behind it are kept.
     short FileListSetUserMax(uint32_t count);
+    void _FileListPush(const std::string& path);
     // Reads "MenuMaxFiles" by the lookup rule and, with list, the list from the user file.
     void _FileListReadPrefs(bool list);
     // Writes the list into the user file (only while the session state is kept).

@@ -44,6 +44,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <list>
 #include <map>
@@ -341,6 +342,8 @@ short kvoRenderWorld::ResetWorld() {
     SetForegroundShader(nullptr);
     _TempMaterials.clear();
     _EdgeMaterial = nullptr;
+    m_edgeOverlay = LiScene{};
+    _EdgeMaskMaterial = nullptr;
     return 1;
 }
 
@@ -559,6 +562,56 @@ void kvoRenderWorld::AddSolidEdges(SolidClass* solid) {
     }
     for (const std::vector<Pt3D>& piece : pieces)
         AddPrimWire(piece, _EdgeRadius, _EdgeMaterial);
+    if (!_EdgesHidden) return;
+    if (!_EdgeMaskMaterial) {
+        auto made = std::make_unique<kvoRenderMaterial>(*_EdgeMaterial);
+        made->SetColor(RGB8(255, 255, 255), 1);
+        _EdgeMaskMaterial = made.get();
+        _TempMaterials.push_back(std::move(made));
+    }
+    const size_t before = m_scene.wires.size();
+    for (const std::vector<Pt3D>& piece : pieces)
+        AddPrimWire(piece, _EdgeRadius, _EdgeMaskMaterial);
+    // The mask's wires belong to the overlay, not to the scene.
+    std::move(m_scene.wires.begin() + long(before), m_scene.wires.end(),
+              std::back_inserter(m_edgeOverlay.wires));
+    m_scene.wires.resize(before);
+}
+
+void kvoRenderWorld::DrawEdgeOverlay(kvoRenderImage& image, const LiRenderJob& job) {
+    if (m_edgeOverlay.wires.empty()) return;
+    LiScene& mask = m_edgeOverlay;
+    mask.camera = m_scene.camera;
+    mask.clip = m_scene.clip;
+    mask.clipNear = m_scene.clipNear;
+    mask.clipFar = m_scene.clipFar;
+    mask.shadows = mask.castShadows = false;
+    LiRenderJob quiet = job;
+    quiet.progress = nullptr;
+    quiet.interrupt = nullptr;
+    LiRenderOutput out;
+    if (LiRenderScene(mask, quiet, &out) != 0 || out.width != int(image.Width()) ||
+        out.height != int(image.Height()) ||
+        out.rgb.size() < size_t(out.width) * size_t(out.height) * 3) {
+        MSGLOG_AddErrorMsg("The hidden edges could not be drawn.", kLogSource, 0);
+        return;
+    }
+    // The mask's grey is how much of the edge colour covers the pixel (its antialiased rim).
+    const RGB8 edge = _EdgesColour;
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x) {
+            const unsigned char* m = &out.rgb[(size_t(y) * size_t(out.width) + size_t(x)) * 3];
+            const int cover = std::max({m[0], m[1], m[2]});
+            if (cover == 0) continue;
+            RGB8 c;
+            if (!image.GetRGB(unsigned(x), unsigned(y), c)) continue;
+            auto mix = [cover](int under, int over) {
+                return (unsigned char)((under * (255 - cover) + over * cover + 127) / 255);
+            };
+            image.SetRGB(
+                unsigned(x), unsigned(y),
+                RGB8(mix(c.red, edge.red), mix(c.green, edge.green), mix(c.blue, edge.blue)));
+        }
 }
 
 std::vector<std::vector<Pt3D>> kvoRenderWorld::CurvePieces(EntData* entity) {
@@ -1276,6 +1329,7 @@ int kvoRenderWorld::RenderToImage(kvoRenderImage& image, const kvoRenderCallback
         if (error) *error = "The rendered image cannot be held.";
         return 1;
     }
+    DrawEdgeOverlay(image, job);
     return 0;
 }
 

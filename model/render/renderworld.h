@@ -226,7 +226,8 @@ public:
     double _WireRadius = 0.01;
     // Solids' edges drawn over them as lines of one colour: on, which ones (the visible edges,
     // the silhouettes), their colour and their tubes' radius.
-    short _EdgesOn = 0, _EdgesVisible = 1, _EdgesSilhouette = 0;
+    // With _EdgesHidden the edges are also seen through the bodies in front of them.
+    short _EdgesOn = 0, _EdgesVisible = 1, _EdgesSilhouette = 0, _EdgesHidden = 0;
     RGB8 _EdgesColour{0, 0, 0};
     double _EdgeRadius = 0.01;
     DPt3D _Eye{10, 10, 10};
@@ -291,6 +292,11 @@ private:
     LtShader m_background = nullptr, m_foreground = nullptr;
     std::vector<std::unique_ptr<kvoRenderMaterial>> _TempMaterials;
     kvoRenderMaterial* _EdgeMaterial = nullptr; // one of _TempMaterials, made by the first edge
+    // The edges seen through the bodies, in white on black: rendered alone after the scene,
+    // they say where the edge colour goes over its image.
+    LiScene m_edgeOverlay;
+    kvoRenderMaterial* _EdgeMaskMaterial = nullptr;
+    void DrawEdgeOverlay(kvoRenderImage& image, const LiRenderJob& job);
 };
 
 // The folders of the "ImagePaths" section of "Render.ini", in file order: further places the

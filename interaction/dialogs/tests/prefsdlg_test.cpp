@@ -7,6 +7,7 @@
 #include "foundation/units/units.h"
 #include "interaction/dialogs/prefsdlg.h"
 #include "interaction/ui/testing/dialog_fixture.h"
+#include "model/annotations/dcmcolors.h"
 #include "model/annotations/penstyles.h"
 #include "model/filemgr/initable.h"
 #include "model/preferences/layoutprefs.h"
@@ -403,6 +404,36 @@ TEST_F(PrefsDialog, TheCommaSettingIsWrittenOnOk) {
     Press(kvoIdOK);
     EXPECT_EQ(prefs->m_local->m_commaAsDecimal, 1);
     EXPECT_EQ(UserValue("Localization", "CommaAsDecimal"), "TRUE");
+}
+
+// The constraints page's box keeps what the user ticked while other pages are looked at, and
+// shows the working switch again after Revert Page; OK shows the layer.
+TEST_F(PrefsDialog, TheConstraintsBoxKeepsItsTickAcrossPages) {
+    DCM_ShowConstraints(0);
+    Open();
+    ShowPage("DCM");
+    auto* box = dynamic_cast<kvoCheckBtnControl*>(dialog->FindCtl(kvoDCMPrefsPage::kShowLayer));
+    ASSERT_NE(box, nullptr);
+    ASSERT_FALSE(box->IsChecked());
+    const auto tick = [&] {
+        box->SetChecked(box->IsChecked() ? 0 : 1);
+        kvoEventCheckBtn click(0x600, box);
+        kvoDialog::SysDispatchEvent(dialog.get(), kvoDCMPrefsPage::kShowLayer, click);
+    };
+    tick();
+    ShowPage("Colors");
+    ShowPage("DCM");
+    EXPECT_TRUE(box->IsChecked()) << "back on the page, the tick is there";
+    Press(kvoPrefsDlgC::kRevertPage);
+    ShowPage("Select");
+    ShowPage("DCM");
+    EXPECT_FALSE(box->IsChecked()) << "reverted to the constraint module's switch";
+    tick();
+    ShowPage("Colors");
+    Press(kvoIdOK);
+    EXPECT_EQ(DCM_ShowConstraints(), 1);
+    EXPECT_EQ(UserValue("DCM", "ShowConstrLayer"), "TRUE");
+    DCM_ShowConstraints(0);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "foundation/geometry/matrix4.h"
 #include "foundation/geometry/v3.h"
 #include "foundation/strings/istring.h"
+#include "foundation/ui/prompt.h"
 #include "interaction/exchange/filefilter_dxf.h"
 #include "interaction/filemgr/filesave.h"
 #include "model/annotations/group.h"
@@ -95,6 +96,7 @@ void Stage(double bar1, unsigned label) {
 }
 void Step(long done, long count) {
     if (dxf_progDlg) dxf_progDlg->SetProgressVal2(double(done) / double(count > 0 ? count : 1));
+    PROMPT_ShowStatus(3, nullptr, 0, 0, 0);
 }
 
 // Polyline state.
@@ -180,6 +182,7 @@ short dxfread_CriticalErrorFunction(short kind) {
 }
 
 void dxfread_showPercentScan(short percent) {
+    PROMPT_ShowStatus(3, nullptr, 0, 0, 0);
     if (dxf_progDlg) dxf_progDlg->SetProgressVal2((percent + 1) / 100.0);
 }
 void dxfread_showPercentLoad(short percent) {
@@ -187,6 +190,7 @@ void dxfread_showPercentLoad(short percent) {
         firstLoad = false;
         Stage(2.0 / 13, 748);
     }
+    PROMPT_ShowStatus(3, nullptr, 0, 0, 0);
     if (dxf_progDlg) dxf_progDlg->SetProgressVal2((percent + 1) / 100.0);
 }
 
@@ -1413,6 +1417,7 @@ short DXF_Read(FileNameSpec spec, short, kvoFileFilterC* filter) {
             d->SetDisplayUnits(-1);
             d->Regen();
         }
+    PROMPT_ClearStatus(1);
     return result;
 }
 

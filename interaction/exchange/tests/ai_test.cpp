@@ -2,6 +2,8 @@
 // escapes and font names.
 
 #include "foundation/basics/testing/scratchdir.h"
+#include "foundation/strings/istring.h"
+#include "foundation/ui/prompt.h"
 #include "interaction/exchange/airead.h"
 #include "interaction/exchange/aiwrite.h"
 #include "model/annotations/group.h"
@@ -70,6 +72,36 @@ TEST_F(AiRead, AFilledPathOfLinesIsOnePolygon) {
     EXPECT_EQ(poly->m_frame, 0) << "F fills without an outline";
     EXPECT_EQ(poly->m_fillColor, RGB8(0, 0, 0));
     EXPECT_EQ(poly->Color(), RGB8(255, 0, 0));
+}
+
+// What the reader reports of its progress: the kind-1 reports and the ends.
+std::vector<std::pair<long, long>> progress; // total, done
+std::string progressCaption;
+int progressEnds = 0;
+
+TEST_F(AiRead, TheProgressCountsTheCharactersReadALineAtATime) {
+    const PromptHooks kept = promptHooks;
+    progress.clear();
+    progressEnds = 0;
+    promptHooks.showStatus = [](short kind, const char* text, long total, long, long done) {
+        if (kind != 1) return;
+        progress.emplace_back(total, done);
+        progressCaption = text ? text : "";
+    };
+    promptHooks.clearStatus = [](short kind) { progressEnds += kind == 1; };
+    const std::string text =
+        std::string("%!PS-Adobe-3.0\n%%EndSetup\n") + kSquarePath + "F\n%%EOF\n";
+    Read(std::string(kSquarePath) + "F\n%%EOF\n");
+    promptHooks = kept;
+    ASSERT_EQ(progress.size(), 8u) << "once before the first line and once after each of seven";
+    EXPECT_EQ(progressCaption, SS_Text(3992));
+    const size_t lineEnds[] = {0, 15, 26, 36, 46, 56, 58, 64};
+    for (size_t i = 0; i < progress.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(progress[i].first, long(text.size()));
+        EXPECT_EQ(progress[i].second, long(lineEnds[i]));
+    }
+    EXPECT_EQ(progressEnds, 1);
 }
 
 TEST_F(AiRead, StrokedPathsAreGroupedByTheOption) {

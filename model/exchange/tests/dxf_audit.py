@@ -10,13 +10,15 @@ of the model space, "block NAME N" per block with its entity count, "line x0 y0 
 ordinate's larger component) and "dimpoints" (10, 13, 14, 15 and 11 as x y z) per dimension,
 "extents X0 Y0 X1 Y1" ($EXTMIN and $EXTMAX), and per paper space layout "layout NAME N" (its
 viewport count) and "viewport NAME ID CX CY W H VX VY VH" (centre, size, view centre and height),
-"appid NAME" per registered application and "style NAME|FONT|FLAGS|LASTHEIGHT" per text style.
+"appid NAME" per registered application, "style NAME|FONT|FLAGS|LASTHEIGHT" per text style and
+"comment TEXT" per 999 comment line.
 Exits 1 when ezdxf cannot read the file.
 """
 import io
 import sys
 
 import ezdxf
+import ezdxf.comments
 
 def main(path):
     with open(path, "rb") as f:
@@ -92,6 +94,8 @@ def main(path):
             print("viewport %s %d %.17g %.17g %.17g %.17g %.17g %.17g %.17g" % (
                 layout.name, x.id, x.center[0], x.center[1], x.width, x.height,
                 x.view_center_point[0], x.view_center_point[1], x.view_height))
+    for tag in ezdxf.comments.from_file(path):
+        print("comment", tag.value)
     for app in doc.appids:
         print("appid", app.dxf.name)
     for st in doc.styles:

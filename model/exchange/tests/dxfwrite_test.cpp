@@ -955,6 +955,7 @@ TEST_F(DxfExportTest, TheDatabaseRegistersItsApplicationsAndStylesInEveryVersion
         EXPECT_TRUE(styles.count("OdaShxStyle|txt|0|0.2")) << ::testing::PrintToString(styles);
         EXPECT_TRUE(styles.count("|ltypeshp.shx|1|0.2")) << ::testing::PrintToString(styles);
         if (v >= kDxf2000) EXPECT_EQ(Fact(f, "layout"), "ODA Layout 2");
+        EXPECT_EQ(Fact(f, "comment"), "File was created by Murtov Lanrek");
     }
     std::remove(path.c_str());
 }

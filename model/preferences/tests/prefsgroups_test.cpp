@@ -345,6 +345,51 @@ TEST_F(RecentFiles, EveryChangeIsWrittenAtOnceNewestFirst) {
     EXPECT_EQ(prefs->m_filing->m_recentFiles, (std::vector<std::string>{"/d/a.vq3", "/d/b.vq3"}));
 }
 
+// A lowered count hides the entries behind it without losing them: additions and removals only
+// touch the shown ones, and raising the count again shows the rest.
+TEST_F(RecentFiles, ALoweredCountKeepsTheEntriesBehindIt) {
+    Files("", "");
+    PREFS_Init();
+    kvoFilePrefsGroup& filing = *prefs->m_filing;
+    for (const char* f : {"/d/a.vq3", "/d/b.vq3", "/d/c.vq3", "/d/d.vq3", "/d/e.vq3"})
+        Push(f);
+    ASSERT_EQ(filing.FileListSetUserMax(2), 1);
+    EXPECT_EQ(filing.FileListShownCnt(), 2u);
+    Push("/d/f.vq3");
+    EXPECT_EQ(filing.m_recentFiles, (std::vector<std::string>{"/d/f.vq3", "/d/e.vq3", "/d/c.vq3",
+                                                              "/d/b.vq3", "/d/a.vq3"}))
+        << "the last shown entry drops out, those behind stay";
+    Push("/d/e.vq3");
+    EXPECT_EQ(filing.m_recentFiles.front(), "/d/e.vq3");
+    EXPECT_EQ(filing.m_recentFiles.size(), 5u);
+    EXPECT_EQ(filing.FileListDeleteEntry(3), 0) << "an entry behind the count is not removed";
+    ASSERT_EQ(filing.FileListSetUserMax(5), 1);
+    EXPECT_EQ(filing.FileListShownCnt(), 5u);
+    EXPECT_EQ(UserValue("RecentFiles", "FileName05"), "a.vq3");
+    // A removal leaves the last shown slot unused, which ends the list.
+    ASSERT_EQ(filing.FileListSetUserMax(3), 1);
+    ASSERT_EQ(filing.FileListDeleteEntry(0), 1);
+    EXPECT_EQ(filing.m_recentFiles, (std::vector<std::string>{"/d/f.vq3", "/d/c.vq3"}));
+}
+
+// Every stored slot is read: an entry missing its folder or its name is skipped, not the end,
+// and a file stored twice is listed once, where it comes first.
+TEST_F(RecentFiles, ReadingSkipsHalfEntriesAndListsAFileOnce) {
+    Files("[Filing]\r\nMenuMaxFiles=4\r\n[RecentFiles]\r\n"
+          "FilePath01=/d/\r\nFileName01=a.vq3\r\n"
+          "FileName02=nofolder.vq3\r\n"
+          "FilePath03=/d/\r\n"
+          "FilePath05=/d/\r\nFileName05=b.vq3\r\n"
+          "FilePath06=/d/\r\nFileName06=a.vq3\r\n"
+          "FilePath09=/d/\r\nFileName09=c.vq3\r\n"
+          "FilePath20=/d/\r\nFileName20=d.vq3\r\n"
+          "FilePath19=/d/\r\nFileName19=e.vq3\r\n",
+          "");
+    PREFS_Init();
+    EXPECT_EQ(prefs->m_filing->m_recentFiles,
+              (std::vector<std::string>{"/d/a.vq3", "/d/b.vq3", "/d/c.vq3", "/d/e.vq3"}));
+}
+
 TEST_F(RecentFiles, QuittingLeavesAtMostTheMenusCountInTheFile) {
     struct Case {
         const char* maxFiles;

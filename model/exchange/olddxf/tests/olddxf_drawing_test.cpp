@@ -6,6 +6,7 @@
 #include "model/exchange/olddxf/tests/olddxf_kinds.h"
 
 #include "foundation/strings/istring.h"
+#include "foundation/ui/prompt.h"
 #include "interaction/exchange/filefilter_dxf.h"
 #include "interaction/exchange/tests/filter_fixture.h"
 #include "model/annotations/group.h"
@@ -689,7 +690,10 @@ TEST_F(OldDxfDrawing, ProgressRunsThroughTheStages) {
     };
     const std::string path = root + "stages.dxf";
     WriteBytes(path, EntitiesFile(Dxf({{0, "POINT"}, {8, "0"}, {10, "1"}, {20, "2"}, {30, "0"}})));
+    // The status area shows the wait cursor while the stages run.
+    const long waits = promptStatus.waitSteps;
     EXPECT_EQ(DXF_Read(FileNameSpec(path.c_str()), 0, nullptr), 1);
+    EXPECT_GT(promptStatus.waitSteps, waits) << "the wait cursor turns";
     DXF_ProgressWindow() = nullptr;
     ASSERT_GE(labels.size(), 4u);
     EXPECT_EQ(labels[0], "1:" + SS_Text(3195));
