@@ -43,6 +43,7 @@
 #include "model/dimensions/ndimradial.h"
 #include "model/entities/entlist.h"
 #include "model/entities/entlistmodify.h"
+#include "model/entities/entselect.h"
 #include "model/entities/entutil.h"
 #include "model/entities/layers.h"
 #include "model/entities/linkmgr.h"
@@ -112,6 +113,11 @@ bool IsAngular(DimenClass* d) {
 
 template <typename Fn> void ForSelectedDims(Fn fn) {
     if (!thelist) return;
+    if (auto const* census = ENTSEL_CensusSelected()) {
+        for (EntData* e : *census)
+            if (IsDim(e) && e->m_flags.selected && e->CheckFlags()) fn(static_cast<DimenClass*>(e));
+        return;
+    }
     for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
         EntData* e = el->Data();
         if (IsDim(e) && e->m_flags.selected && e->CheckFlags()) fn(static_cast<DimenClass*>(e));

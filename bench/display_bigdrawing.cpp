@@ -10,6 +10,9 @@
 //   screen showing it done (the *_raw_s figures), less input_s, the time a pointer move takes to
 //   show in the readouts with nothing else to do; pan_s (a page of the horizontal scroll bar):
 //   from the button's press to the page shown (the median of three each)
+// - select_all_s, delete_s, undo_s (Ctrl+A, Delete, Ctrl+Z of the whole drawing) and
+//   window_select_s (a window selection's release), with the CPU of the last three: from the
+//   input to the canvas showing it (for the other program too)
 // - the *_cpu_s figures: the processor time the program's threads took for the same spans, which
 //   a loaded machine's waits for a core do not lengthen (the X server's share is not in them)
 // - rss_MB, and rss_per_entity against the program started on an empty drawing
@@ -258,6 +261,29 @@ public:
     // The time from pressing at (x, y) to `watch` showing something else, the button let go
     // as soon as it does: a page of the scroll bar shows while its button is held, and a whole
     // click's hold and rest would be timed with it.
+    // The time from letting the button go at (toX, toY), after a drag from (fromX, fromY), to
+    // `watch` showing something else: a window selection's release.
+    double ReleaseShows(int fromX, int fromY, int toX, int toY, const Rect& watch) {
+        x_.Move(fromX, fromY);
+        x_.Press();
+        x_.Move((fromX + toX) / 2, (fromY + toY) / 2);
+        x_.Move(toX, toY);
+        std::this_thread::sleep_for(100ms);
+        Settle();
+        const Shot before = x_.Grab(watch);
+        const auto t = Clock::now();
+        const double cpu = Cpu();
+        x_.Release();
+        Shot now;
+        const bool shown =
+            x_.WaitFor([&](const Shot& s) { return !s.SameAs(before, watch); }, 60s, &now, &watch);
+        const double seconds = Since(t);
+        lastCpu_ = Cpu() - cpu;
+        Settle();
+        x_.Move(restX_, restY_);
+        Settle();
+        return shown ? seconds : -1;
+    }
     double PressShows(int x, int y, const Rect& watch) {
         x_.Move(x, y);
         std::this_thread::sleep_for(50ms);
@@ -315,6 +341,36 @@ Empty const& EmptyProgram(XScreen& x) {
     p.Settle();
     empty.kb = StatusKB(p.Pid(), "VmRSS:");
     return empty;
+}
+
+// Edits of the whole drawing, three rounds, each leaving the drawing as it was: everything
+// selected (Ctrl+A) and deleted, the delete undone, then a window selection over the canvas let
+// go. The medians, with the CPU of the delete, the undo and the release, go to `state`.
+void EditRounds(benchmark::State& state, Program& p, XScreen& x, Rect const& canvas) {
+    std::vector<double> alls, dels, delCpus, undos, undoCpus, marquees, marqueeCpus;
+    const Rect band = canvas.Inset(std::min(canvas.w, canvas.h) / 8);
+    const auto escape = [&] {
+        x.Key("Escape");
+        p.Settle();
+    };
+    for (int i = 0; i < 3; ++i) {
+        alls.push_back(p.ShowsAlone([&] { x.Key("ctrl+a"); }, canvas));
+        dels.push_back(p.ShowsAlone([&] { x.Key("Delete"); }, canvas));
+        delCpus.push_back(p.LastCpu());
+        undos.push_back(p.ShowsAlone([&] { x.Key("ctrl+z"); }, canvas));
+        undoCpus.push_back(p.LastCpu());
+        escape();
+        marquees.push_back(p.ReleaseShows(band.x, band.y, band.Right(), band.Bottom(), canvas));
+        marqueeCpus.push_back(p.LastCpu());
+        escape();
+    }
+    state.counters["select_all_s"] = Median(alls);
+    state.counters["delete_s"] = Median(dels);
+    state.counters["delete_cpu_s"] = Median(delCpus);
+    state.counters["undo_s"] = Median(undos);
+    state.counters["undo_cpu_s"] = Median(undoCpus);
+    state.counters["window_select_s"] = Median(marquees);
+    state.counters["window_select_cpu_s"] = Median(marqueeCpus);
 }
 
 void BM_DisplayBigDrawing(benchmark::State& state) {
@@ -389,6 +445,7 @@ void BM_DisplayBigDrawing(benchmark::State& state) {
         wheelCpu = Median(wheelCpus);
         wheelPan = Median(wheelPans);
         wheelPanCpu = Median(wheelPanCpus);
+        EditRounds(state, p, x, canvas);
         // Nothing happens for five seconds: the scheduler's count of every thread, which the
         // clock ticks (a fifth of a percent each over five seconds) could not tell from none.
         const long long before = CpuNanoseconds(p.Pid());
@@ -498,6 +555,7 @@ void BM_PeerBigDrawing(benchmark::State& state) {
         wheelCpu = Median(wheelCpus);
         wheelPan = Median(wheelPans);
         wheelPanCpu = Median(wheelPanCpus);
+        EditRounds(state, p, x, canvas);
     }
     state.counters["entities"] = double(count);
     state.counters["start_s"] = start;

@@ -24,6 +24,18 @@ run_one() {
   artifacts="$dir/artifacts/$name"
   mkdir -p "$work" "$artifacts"
   seeds="$root/fuzz/corpus/${name#fuzz_}"
+  # The work corpus kept from earlier runs is minimised first (the smallest inputs that keep its
+  # and the seeds' coverage): grown from large damaged seeds it holds many large inputs, and
+  # every run would mutate those at a few inputs a second.
+  if [[ -n "$(ls -A "$work")" ]]; then
+    rm -rf "$work.min" && mkdir -p "$work.min"
+    if "$f" -merge=1 -timeout=10 -rss_limit_mb=2048 "$work.min" "$work" \
+          $( [[ -d "$seeds" ]] && echo "$seeds" ) >"$dir/$name.merge.log" 2>&1; then
+      rm -rf "$work" && mv "$work.min" "$work"
+    else
+      rm -rf "$work.min"
+    fi
+  fi
   if "$f" -max_total_time="$secs" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 \
         -artifact_prefix="$artifacts/" \
         "$work" $( [[ -d "$seeds" ]] && echo "$seeds" ) >"$dir/$name.log" 2>&1; then

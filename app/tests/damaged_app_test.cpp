@@ -310,3 +310,38 @@ TEST_F(DamagedDrawing, ADamagedDimensionRecordCostsThatDimensionAlone) {
 }
 
 } // namespace
+
+namespace {
+// A record its class declines as damaged was kept raw and showed nothing, with no word: the
+// drawing opens as a recovered copy that names the record.
+TEST_F(DamagedDrawing, ARecordItsClassCannotReadMakesARecoveredCopyThatNamesIt) {
+    struct Case {
+        const char* file;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"native_picture_kept.vq3", "Record 10, a picture, could not be read: it is kept as it "
+                                    "stands in the file and shows nothing."},
+        // One character less in the picture's pixels: its end lands inside the symbol after it.
+        {"native_symbol_kept.vq3", "Record 10, a picture, could not be read"},
+        {"native_material_kept.vq3", "Record 35, render settings, could not be read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string path = root + "docs/" + c.file;
+        std::ofstream(path, std::ios::binary) << Bytes(
+            std::string(QM_APP_TEST_DIR) + "/../../model/exchange/tests/data/damaged/" + c.file);
+        boxes.clear();
+        script.steps.clear();
+        Step([&] {
+            ASSERT_EQ(boxes.size(), 1u) << "the alert of the recovered copy";
+            EXPECT_NE(boxes[0].text.find(c.says), std::string::npos) << boxes[0].text;
+            EXPECT_EQ(Title(CurrentId()), "Untitled 1*--Top") << "a copy, never saved over";
+            SYS_FileDialogResponder().saveChanges = [](FileNameSpec const&) {
+                return static_cast<unsigned char>(2); // Don't save
+            };
+        });
+        EXPECT_EQ(Run({path}), 0);
+    }
+}
+} // namespace

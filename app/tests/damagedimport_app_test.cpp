@@ -76,7 +76,17 @@ TEST_F(DamagedImportApp, EachImportSaysWhatItLeftOutByKindAndASoundFileSaysNothi
          "*.IGS, *.IGES",
          2,
          {"Left out: solids 1.", "2 of the file's 3 objects", "its line 100"}},
+        // A damaged pointer of a loop made more of the file than its directory holds.
+        {damaged + "igs_more_than_held.igs",
+         "*.IGS, *.IGES",
+         24,
+         {"\"igs_more_than_held.igs\": 24 objects were made of it where its directory holds 18 "
+          "(solids and surfaces 4 for 2, curves 20 for 16): damaged entries made objects the "
+          "file does not hold"}},
         {damaged + "ccad_127.ccad", "*.CCAD, *.*", 0, {"the drawing database names no layer"}},
+        // An INT_MAX across an object header marked it deleted among bits no writer sets.
+        {damaged + "ccad_count_a.ccad", "*.CCAD, *.*", 21, {"objects whose flags were damaged 1"}},
+        {damaged + "ccad_count_b.ccad", "*.CCAD, *.*", 27, {"objects whose flags were damaged 1"}},
         // One byte of the polygon's vertex record length changed: it came in as a line.
         {damaged + "ccad_196.ccad",
          "*.CCAD, *.*",
@@ -87,6 +97,17 @@ TEST_F(DamagedImportApp, EachImportSaysWhatItLeftOutByKindAndASoundFileSaysNothi
          "*.LNR, *.LN6",
          42,
          {"231 bytes of its drawing lie past what its counts describe"}},
+        // A volume whose surfaces no longer close, and volumes that lost members to damage.
+        {damaged + "lnr_solids_a.ln6",
+         "*.LNR, *.LN6",
+         83,
+         {"solids whose surfaces do not close 1", "they came in as loose surfaces"}},
+        {damaged + "lnr_solids_b.ln6", "*.LNR, *.LN6", 75, {"members the file's counts promise 4"}},
+        {damaged + "lnr_surfaces_c.ln6",
+         "*.LNR, *.LN6",
+         75,
+         {"members the file's counts promise 4"}},
+        {damaged + "lnr_lines_d.ln6", "*.LNR, *.LN6", 55, {"members that could not be read 4"}},
         // A damaged member count left four of a group's lines unread: the group came in alone.
         {damaged + "lnr_184_members.ln6",
          "*.LNR, *.LN6",

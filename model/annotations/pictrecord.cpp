@@ -190,9 +190,8 @@ short PictClass::ReadOther(long file, char mode) {
         return r;
     }
     auto decline = [&]() -> short {
-        if (end >= 0) FILEIO_Seek(file, mode, end);
         m_data.invalid = 1;
-        return ENT_READ_DROP;
+        return ENTU_DeclineDamaged(file, mode, end);
     };
 
     PictData d;
@@ -285,7 +284,12 @@ short PictClass::ReadOther(long file, char mode) {
             SYS_ReleaseImage(display);
             return ENT_READ_FAILED;
         }
-        FILEIO_Seek(file, mode, end);
+        // A record of a version read here ends where its fields do: one that ends elsewhere
+        // lost or gained bytes, and its end would land inside the next record.
+        if (Room(file, end) > 0) {
+            SYS_ReleaseImage(display);
+            return decline();
+        }
     }
 
     SYS_ReleaseImage(m_data.display);

@@ -297,9 +297,7 @@ short ENTU_ReadRecordStart(long file, char mode, short minVersion, short maxVers
 
 short ENTU_DropDamagedRecord(long file, char mode, long end) {
     if (end < 0) return ENT_READ_FAILED;
-    fileio_ClearReadFailure();
-    FILEIO_Seek(file, mode, end);
-    return ENT_READ_DROP;
+    return ENTU_DeclineDamaged(file, mode, end);
 }
 
 namespace {
@@ -320,6 +318,13 @@ short ENTU_DamagedRecord(long file, char mode, long end, std::string const& kind
         FILEIO_Seek(file, mode, end);
     }
     return ENT_READ_FAILED;
+}
+
+short ENTU_DeclineDamaged(long file, char mode, long end) {
+    fileio_ClearReadFailure();
+    if (end >= 0) FILEIO_Seek(file, mode, end);
+    LastDamage().declined = true;
+    return ENT_READ_DROP;
 }
 
 ENTU_Damage ENTU_TakeDamage() {

@@ -29,6 +29,10 @@ short ENTU_ReadRecordStart(long file, char mode, short minVersion, short maxVers
 // What ReadOther answers for a damaged record: stepped over whole (ENT_READ_DROP) when its end
 // is known, else ENT_READ_FAILED.
 short ENTU_DropDamagedRecord(long file, char mode, long end);
+// What ReadOther answers for a record it found damaged but leaves to be kept as it stands:
+// ENT_READ_DROP, at the record's end when it is known (end >= 0). Unlike a record of another
+// version, the drawing reader tells it (ENTU_Damage::declined).
+short ENTU_DeclineDamaged(long file, char mode, long end);
 
 // A damaged record an entity reader names in words: its kind ("a dimension") and what is
 // wrong ("it ends inside its texts"). It is passed over whole when its end is known, so that
@@ -41,5 +45,6 @@ short ENTU_DamagedRecord(long file, char mode, long end, std::string const& kind
 struct ENTU_Damage {
     bool passedOver = false;
     std::string kind, why;
+    bool declined = false; // declined as damaged (ENTU_DeclineDamaged)
 };
 ENTU_Damage ENTU_TakeDamage();

@@ -4,6 +4,7 @@
 #include "model/entities/entdata.h"
 #include "model/entities/entlist.h"
 #include "model/entities/entlistedit.h"
+#include "model/entities/entselect.h"
 #include "model/globals/globals.h"
 #include "model/system/sys_scrap.h"
 #include "platform/system/sys_pending.h"
@@ -18,6 +19,11 @@ constexpr short kDrawingWizardItem = 13;
 constexpr short kArrangeMenu = 134;
 
 bool AnySelected() {
+    if (auto const* census = ENTSEL_CensusSelected()) {
+        for (EntData* e : *census)
+            if (e->m_flags.selected) return true;
+        return false;
+    }
     for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next())
         if (EntData* e = el->Data(); e && e->m_flags.deleted == 0 && e->m_flags.selected)
             return true;
@@ -53,6 +59,7 @@ void LAYOUT_SelUpdate() {
 
 short ENTLIST_SetMenus(short fromSelection) {
     if (!thelist) return 0;
+    const SelectionCensus census;
     DIMEN_SetMenus();
     if (ENTLIST_VerifyMenuProc) ENTLIST_VerifyMenuProc();
     EDIT_SelUpdate();
@@ -74,10 +81,10 @@ short ENTLIST_SetMenus(short fromSelection) {
     }
     // The arrangement items stay off while a selected entity is a clipping entity.
     bool clipping = false;
-    for (EntListElement* el = thelist->GetFirst(); el && !clipping; el = el->Next()) {
-        EntData* e = el->Data();
-        clipping = e && e->CheckFlags() && e->m_flags.selected &&
-                   e->m_flags.ChkBitFlag(ENT_BIT_CLIPPING, 1);
+    for (EntData* e : *ENTSEL_CensusSelected()) {
+        clipping =
+            e->CheckFlags() && e->m_flags.selected && e->m_flags.ChkBitFlag(ENT_BIT_CLIPPING, 1);
+        if (clipping) break;
     }
     menuHandling(kArrangeMenu, {1, 2, 3, 4}, !clipping);
     return 0;

@@ -139,9 +139,60 @@ void ENTSEL_SetMask(unsigned char* typeMask, short type, short op) {
 
 // ---- queries
 
+namespace {
+
+struct Census {
+    int owners = 0;
+    bool counted = false;
+    std::vector<EntData*> selected;
+};
+Census& TheCensus() {
+    static Census census;
+    return census;
+}
+
+} // namespace
+
+SelectionCensus::SelectionCensus() : owner_(TheCensus().owners == 0) {
+    Census& c = TheCensus();
+    ++c.owners;
+    if (owner_) c.counted = false;
+}
+
+SelectionCensus::~SelectionCensus() {
+    Census& c = TheCensus();
+    --c.owners;
+    if (owner_) {
+        c.counted = false;
+        c.selected.clear();
+    }
+}
+
+std::vector<EntData*> const* ENTSEL_CensusSelected() {
+    Census& c = TheCensus();
+    if (c.owners == 0) return nullptr;
+    if (!c.counted) {
+        c.selected.clear();
+        for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next())
+            if (EntData* e = el->Data();
+                e && e->m_flags.deleted == 0 && (e->m_flags.selected || e->m_numSelectPIds > 0))
+                c.selected.push_back(e);
+        c.counted = true;
+    }
+    return &c.selected;
+}
+
 long ENTSEL_GetFlagCount(short all) {
     if (!thelist) return 0;
     long n = 0;
+    if (auto const* census = ENTSEL_CensusSelected()) {
+        for (EntData* e : *census) {
+            if (!e->CheckFlags()) continue;
+            ++n;
+            if (!all) return 1;
+        }
+        return n;
+    }
     for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
         EntData* e = el->Data();
         if (!e || !e->CheckFlags() || !(e->m_flags.selected || e->m_numSelectPIds > 0)) continue;

@@ -123,6 +123,24 @@ void ENTSEL_SetMask(unsigned char* typeMask, short type, short op);
 // number (all), or 1 as soon as there is one.
 long ENTSEL_GetFlagCount(short all);
 
+// One count of the selection shared by everything that asks while the census lives: a menu
+// update asks "what is selected?" of a dozen menus, and each would otherwise pass over every
+// entity of the drawing. Nothing may select or deselect while one lives. Nested censuses share
+// the outermost one.
+class SelectionCensus {
+public:
+    SelectionCensus();
+    ~SelectionCensus();
+    SelectionCensus(const SelectionCensus&) = delete;
+    SelectionCensus& operator=(const SelectionCensus&) = delete;
+
+private:
+    bool owner_ = false;
+};
+// While a census lives: the undeleted entities of the current list that are selected or have
+// selected sub-objects, in list order (counted at the first call). Null when none lives.
+std::vector<EntData*> const* ENTSEL_CensusSelected();
+
 // The selection module's services, installed by it. Box: left, bottom, right, top in view
 // coordinates of the current view; a rectangle: left, top, right, bottom in window pixels.
 struct EntSelectServices {

@@ -101,6 +101,62 @@ NativeEntityMaker* Makers() {
     return makers;
 }
 
+// What a record of a type holds, as the alert names it.
+const char* KindOf(short type) {
+    switch (type) {
+    case ENT_SURF:
+    case ENT_ASURF:
+        return "a surface";
+    case ENT_MESH:
+        return "a mesh";
+    case ENT_SOLID:
+        return "a solid";
+    case ENT_TEXT:
+        return "a text";
+    case ENT_POLY:
+        return "a polygon";
+    case ENT_POINT:
+        return "a point";
+    case ENT_LINE:
+        return "a line";
+    case ENT_CIRCLE:
+        return "a circle";
+    case ENT_CONIC:
+        return "a conic";
+    case ENT_SPLINE:
+    case ENT_ACURVE:
+    case ENT_BSPL:
+        return "a curve";
+    case ENT_ELLIPSE:
+        return "an ellipse";
+    case ENT_MATERIAL:
+        return "a material";
+    case ENT_SYMBOL:
+        return "a symbol definition";
+    case ENT_GROUP:
+        return "a group";
+    case ENT_CPLANE:
+        return "a work plane";
+    case ENT_LIGHT:
+        return "a light";
+    case ENT_PICT:
+        return "a picture";
+    case ENT_DIMEN:
+        return "a dimension";
+    case ENT_HATCH:
+        return "a hatch";
+    case ENT_AUXVIEW:
+        return "a drawing view";
+    case ENT_RENDERPROPS:
+    case ENT_MODELRENDERPROPS:
+        return "render settings";
+    case ENT_DECAL:
+        return "a decal";
+    default:
+        return "an object";
+    }
+}
+
 enum class Group { direct, annotation, misc, generic };
 
 Group GroupOf(short type) {
@@ -413,6 +469,9 @@ private:
     // The damaged records passed over whole, and their numbers; the last record's damage.
     std::vector<ENTU_Damage> leftOut_;
     std::vector<long> leftOutAt_;
+    // The records of a known kind their class declined, kept as they stand: types and numbers.
+    std::vector<short> declined_;
+    std::vector<long> declinedAt_;
     ENTU_Damage damage_;
     // The record the entities were damaged at (0 when they were read whole), what is wrong
     // with it, and how many records before it were read.
@@ -520,7 +579,9 @@ short DrawingReader::ReadRecord(short type) {
         leftOut_.push_back(damage_);
         return ENT_READ_KEEP;
     }
-    // Declined: the record is kept as it stands in the file.
+    // Declined: the record is kept as it stands in the file. A record of another version is
+    // kept without a word; one its class found damaged shows nothing kept, so it is told.
+    if (ENTU_TakeDamage().declined) declined_.push_back(type);
     if (at < 0) return ENT_READ_FAILED;
     FILEIO_ClearError(stream_);
     FILEIO_Seek(stream_, mode_, at);
@@ -559,7 +620,7 @@ DrawingReader::Records DrawingReader::ReadEntities() {
         if (type >= kTypeLimit)
             return damaged(index + 1,
                            Format("Record %ld has the unknown entity type %d.", index + 1, type));
-        const size_t leftOut = leftOut_.size();
+        const size_t leftOut = leftOut_.size(), declined = declined_.size();
         if (ReadRecord(type) == ENT_READ_FAILED) {
             if (damage_.kind.empty())
                 return damaged(index + 1, Format("Record %ld (entity type %d) is damaged or cut "
@@ -569,6 +630,7 @@ DrawingReader::Records DrawingReader::ReadEntities() {
                                              damage_.kind.c_str(), damage_.why.c_str()));
         }
         if (leftOut_.size() > leftOut) leftOutAt_.push_back(index + 1);
+        if (declined_.size() > declined) declinedAt_.push_back(index + 1);
     }
 }
 
@@ -810,6 +872,15 @@ void DrawingReader::Tell(long unreadable, long dropped, long boundless) {
             notes.push_back(Format("%ld more damaged records were left out.",
                                    static_cast<long>(leftOut_.size() - 1)));
     }
+    if (!declined_.empty()) {
+        notes.push_back(Format("Record %ld, %s, could not be read: it is kept as it stands in "
+                               "the file and shows nothing.",
+                               declinedAt_.front(), KindOf(declined_.front())));
+        if (declined_.size() > 1)
+            notes.push_back(Format("%ld more records could not be read and are kept as they "
+                                   "stand.",
+                                   static_cast<long>(declined_.size() - 1)));
+    }
     if (dropped > 0)
         notes.push_back(Format(
             dropped == 1 ? "%ld object was left out." : "%ld objects were left out.", dropped));
@@ -923,8 +994,8 @@ short DrawingReader::Run() {
     PROMPT_ClearStatus(1);
     // What is missing, or was left out, makes the drawing a recovered copy of the file: the
     // commands do not let a Save write it over the damaged file.
-    gRecovered =
-        !missing_.empty() || dropped > 0 || !leftOut_.empty() || boundless > 0 || damagedAt_ > 0;
+    gRecovered = !missing_.empty() || dropped > 0 || !leftOut_.empty() || !declined_.empty() ||
+                 boundless > 0 || damagedAt_ > 0;
     // Without the file's named views the window keeps a view of its own, which may show none of
     // what was read: the caller zooms to the drawing's extents.
     if (openMode_ != FILE_OPEN_INSERT &&
@@ -950,7 +1021,8 @@ bool DrawingReader::RunPrivate(NativePrivateDrawing& into) {
     if (ReadEntities() != Records::complete) return false;
     NoteLive();
     // Anything missing or left out is a damaged file, which has no picture.
-    if (ReadSections() != Section::done || CountDropped() > 0 || !leftOut_.empty())
+    if (ReadSections() != Section::done || CountDropped() > 0 || !leftOut_.empty() ||
+        !declined_.empty())
         return Fail({}) != 0;
     CloseStream();
     if (NativeModelerHooks const& modeler = NATIVE_ModelerHooks(); modeler.takeUnreadable)

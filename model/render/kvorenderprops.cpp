@@ -4,6 +4,7 @@
 #include "foundation/filestream/fileio.h"
 #include "foundation/filestream/fileio_state.h"
 #include "foundation/inicache/iniutils.h"
+#include "foundation/strings/istring.h"
 #include "model/entities/entheader.h"
 #include "model/entities/enttypes.h"
 #include "model/filemgr/native_reader.h"
@@ -157,10 +158,8 @@ short kvoRenderProps::ReadOther(long file, char mode) {
     if (const short r = ENTU_ReadRecordStart(file, mode, 1, 6, &end, &version)) return r;
     const short r = Read(file, mode, version, end);
     // A record that is not read whole, to the byte, is declined and kept raw.
-    if (r != 101 || fileio_ReadFailed() || (end >= 0 && FILEIO_Tell(file) != end)) {
-        fileio_ClearReadFailure();
-        return ENT_READ_DROP;
-    }
+    if (r != 101 || fileio_ReadFailed() || (end >= 0 && FILEIO_Tell(file) != end))
+        return ENTU_DeclineDamaged(file, mode, -1);
     return ENT_READ_KEEP;
 }
 
@@ -196,7 +195,8 @@ EntData* kvoRenderProps::Copy(Matrix4 const&) {
 
 char* kvoRenderProps::GetSubName(char* buf, short len, short full) {
     static char shared[256];
-    std::string text = "Render Properties";
+    // The label of render properties in lists, in the user's language.
+    std::string text = SS_Text(3633);
     if (full) {
         text += "_";
         if (m_material)

@@ -8,6 +8,7 @@
 #include "model/exchange/folder_c.h"
 #include "model/filemgr/native_reader.h"
 #include "model/preferences/prefs.h"
+#include "model/render/engine/li.h"
 #include "model/render/lwenvmap.h"
 #include "model/render/sunlight.h"
 #include "model/render/wireframeprops.h"
@@ -122,6 +123,20 @@ void kvoModelRenderProps::SetWireframeGeometryRenderProperties(
     WireframeGeometryRenderProperties* w) {
     Replace(m_wireframe, w);
 }
+short kvoModelRenderProps::SetToneShader(kvoShaderTone* tone) {
+    if (!tone || !tone->GetShPtr()) return 0;
+    LtShaderReference list = LiToneListGet();
+    list = LiShaderReferenceAppend(list, LiShaderReferenceCreate(tone->GetShPtr()));
+    return short(LiToneListSet(list));
+}
+
+short kvoModelRenderProps::DestroyToneList() {
+    LtShaderReference list = LiToneListGet();
+    if (!list) return 0;
+    LiShaderReferenceDestroy(list);
+    return short(LiToneListSet(nullptr));
+}
+
 void kvoModelRenderProps::SetSunShader(kvoShaderLight* s) {
     Replace(m_sunShader, s);
 }
@@ -212,10 +227,7 @@ short kvoModelRenderProps::ReadOther(long file, char mode) {
     if (const short r = ENTU_ReadRecordStart(file, mode, 1, 6, &end, &version)) return r;
     // Anything not read whole, to the byte, is declined: the drawing reader keeps the record as
     // it stands and writes it back unchanged.
-    auto decline = [] {
-        fileio_ClearReadFailure();
-        return ENT_READ_DROP;
-    };
+    auto decline = [file, mode] { return ENTU_DeclineDamaged(file, mode, -1); };
     if (Read(file, mode, version, end) != 101) return decline();
     if (mode == 2 && start >= 0 && end - start <= kSplitFirstBlock) {
         // The body had a block of its own; the rest follows in a second block.

@@ -39,6 +39,11 @@ public:
     WireframeGeometryRenderProperties* GetWireframeGeometryRenderProperties();
     kvoShaderLight* GetSunShader() const { return m_sunShader; }
 
+    // The tone shaders are the engine's, not the drawing's: these add one to the engine's tone
+    // list and empty it (0 when there is no list, else the engine's status).
+    short SetToneShader(kvoShaderTone* tone);
+    short DestroyToneList();
+
     // What is held, without making anything.
     kvoShaderFGround* Foreground() const { return m_foreground; }
     kvoShaderBGround* Background() const { return m_background; }

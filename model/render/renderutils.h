@@ -64,3 +64,5 @@ short RENU_SetSunShader(kvoShaderLight* s);
 short RENU_SetIsDefaultBackground(short on);
 // The sun shader made from the sun-light settings, kept in the model.
 short RENU_CreateSunAndToneShader();
+// Finds or makes the model render settings and empties the engine's tone list.
+short RENU_DestroyToneList();

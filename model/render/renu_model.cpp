@@ -120,6 +120,11 @@ short RENU_SetIsDefaultBackground(short on) {
     return 1;
 }
 
+short RENU_DestroyToneList() {
+    kvoModelRenderProps* m = _FindModelRenProps(1);
+    return m ? m->DestroyToneList() : 0;
+}
+
 short RENU_CreateSunAndToneShader() {
     kvoModelRenderProps* m = _FindModelRenProps(1);
     SunLightRenderProperties* sun = m ? m->GetSunLightRenderProperties() : nullptr;

@@ -25,6 +25,7 @@
 #include "model/curves/curveisect.h"
 #include "model/curves/curveutil.h"
 #include "model/entities/entlist.h"
+#include "model/entities/entselect.h"
 #include "model/entities/entutil.h"
 #include "model/entities/linkmgr.h"
 #include "model/entities/linkuio.h"
@@ -114,6 +115,11 @@ private:
 std::vector<EntData*> Selected() {
     std::vector<EntData*> out;
     if (!thelist) return out;
+    if (auto const* census = ENTSEL_CensusSelected()) {
+        for (EntData* e : *census)
+            if (e->CheckFlags() && e->m_flags.selected) out.push_back(e);
+        return out;
+    }
     for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
         if (EntData* e = el->Data(); e && e->CheckFlags() && e->m_flags.selected) out.push_back(e);
     return out;
@@ -201,10 +207,21 @@ bool PlaneOf(EntData* e, Pt3D* o, Pt3D* n) {
 
 void GetMenuStatus(short& normalsOff, short& curvatureOff) {
     normalsOff = 1;
-    std::vector<EntData*> s = Selected();
-    if (s.empty()) return;
-    if (s[0]->m_flags.displayBits & 4) normalsOff = 0;
-    if (s[0]->m_flags.displayBits & 2) curvatureOff = 0;
+    EntData* first = nullptr;
+    if (auto const* census = ENTSEL_CensusSelected()) {
+        for (EntData* e : *census)
+            if (e->CheckFlags() && e->m_flags.selected) {
+                first = e;
+                break;
+            }
+    } else {
+        for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el && !first;
+             el = el->Next())
+            if (EntData* e = el->Data(); e && e->CheckFlags() && e->m_flags.selected) first = e;
+    }
+    if (!first) return;
+    if (first->m_flags.displayBits & 4) normalsOff = 0;
+    if (first->m_flags.displayBits & 2) curvatureOff = 0;
 }
 
 short VerifySurfAnalItemsSelected() {
@@ -223,7 +240,7 @@ void VERIFY_SetMenu() {
     menuBar->CheckItem(kMenu, 13, curvatureOff ? 0 : 1);
     menuBar->CheckItem(kMenu, 12, normalsOff ? 0 : 1);
     bool points = false, solid = false;
-    for (int i = 0; i < Count(); ++i) {
+    for (int i = 0; i < Count() && !(points && solid); ++i) {
         SelectInfoStruct const& r = Record(i);
         if (!r.entity) continue;
         if ((r.pickCount > 0 && r.pickIds[0] != -1) || r.entity->m_flags.type == ENT_POINT ||
@@ -235,8 +252,9 @@ void VERIFY_SetMenu() {
     menuBar->EnableItem(kMenu, 4, Count() > 1);
     menuBar->EnableItem(kMenu, 17, Count() > 0);
     menuBar->EnableItem(kMenu, 19, 1);
-    menuBar->EnableItem(204, 4, VerifySurfAnalItemsSelected());
-    menuBar->EnableItem(204, 5, VerifySurfAnalItemsSelected());
+    const short surfaces = VerifySurfAnalItemsSelected();
+    menuBar->EnableItem(204, 4, surfaces);
+    menuBar->EnableItem(204, 5, surfaces);
     menuBar->EnableItem(kMenu, 8, solid);
 }
 

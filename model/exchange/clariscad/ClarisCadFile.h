@@ -163,7 +163,8 @@ public:
     const std::vector<std::pair<std::string, long>>& droppedBy() const { return m_droppedBy; }
     // The objects of kinds the reader does not read (garbage in a damaged file reads as such).
     long unread() const { return m_unread; }
-    // The objects the layers' own counts hold (deleted ones and group ends aside).
+    // The objects the layers' own counts hold (deleted ones and group ends aside; an object
+    // marked deleted by a damaged flag word is counted, and dropped).
     long found() const { return m_found; }
     // The bytes past the end of what the database lays out.
     long unreached() const { return m_unreached; }

@@ -37,6 +37,8 @@ struct DPObj {
     bool Locked() const { return flags & 0x2000; }
     bool Extended() const { return flags & 0x4000; }
     bool Rotated() const { return flags < 0; }
+    // Bits no writer of the format sets: a header that carries them was damaged.
+    bool UndefinedFlags() const { return flags & 0x1D00; }
     int ObjPen() const { return pen & 0xFF; }
     int ColorIndex() const { return (colour & 0x4000) ? (colour & 0xFF) : 0; }
     int FillPattern() const { return fill; }

@@ -467,54 +467,62 @@ bool ClarisCADFile::Parse() {
         for (int32_t k = 0; k < layer->objectCount; ++k) {
             DPObj h;
             h.Read(&cursor);
-            if (!h.IsDeleted() && h.ObjType() != 27) ++m_found;
             const ClarisDrop* drop = nullptr;
-            switch (h.ObjType()) {
-            case 1:
-                drop = tTextRead(db, h, value, current);
-                break;
-            case 2:
-                drop = tLineRead(db, h, value, current);
-                break;
-            case 3:
-                drop = tRectRead(db, h, value, current);
-                break;
-            case 4:
-                drop = tRoundRectRead(db, h, value, current);
-                break;
-            case 5:
-                drop = tOvalRead(db, h, value, current);
-                break;
-            case 6:
-                drop = tArcRead(db, h, value, current);
-                break;
-            case 7:
-                drop = tFreeRead(db, h, value, current);
-                break;
-            case 8:
-                drop = tPolyRead(db, h, value, current);
-                break;
-            case 14:
-                drop = tPointRead(db, h, value, current);
-                break;
-            case 26:
-                if (QList* members = tGroupBegin(db, h, value, current)) {
-                    if (int(stack.size()) >= kClarisMaxGroupDepth) {
-                        m_error = "groups are nested more than " +
-                                  STR_ToString(kClarisMaxGroupDepth) + " deep";
-                        return false;
+            if (h.IsDeleted() && h.UndefinedFlags() && h.ObjType() != 27) {
+                // The layer's count holds it, but only damage marked it deleted.
+                ++m_found;
+                drop = &kClarisDamagedFlags;
+            } else if (!h.IsDeleted() && h.ObjType() != 27) {
+                ++m_found;
+            }
+            if (!drop) {
+                switch (h.ObjType()) {
+                case 1:
+                    drop = tTextRead(db, h, value, current);
+                    break;
+                case 2:
+                    drop = tLineRead(db, h, value, current);
+                    break;
+                case 3:
+                    drop = tRectRead(db, h, value, current);
+                    break;
+                case 4:
+                    drop = tRoundRectRead(db, h, value, current);
+                    break;
+                case 5:
+                    drop = tOvalRead(db, h, value, current);
+                    break;
+                case 6:
+                    drop = tArcRead(db, h, value, current);
+                    break;
+                case 7:
+                    drop = tFreeRead(db, h, value, current);
+                    break;
+                case 8:
+                    drop = tPolyRead(db, h, value, current);
+                    break;
+                case 14:
+                    drop = tPointRead(db, h, value, current);
+                    break;
+                case 26:
+                    if (QList* members = tGroupBegin(db, h, value, current)) {
+                        if (int(stack.size()) >= kClarisMaxGroupDepth) {
+                            m_error = "groups are nested more than " +
+                                      STR_ToString(kClarisMaxGroupDepth) + " deep";
+                            return false;
+                        }
+                        stack.push_back(members);
+                        current = members;
                     }
-                    stack.push_back(members);
-                    current = members;
+                    break;
+                case 27:
+                    if (tGroupEnd(h, value) && !stack.empty()) stack.pop_back();
+                    current = stack.empty() ? nullptr : stack.back();
+                    break;
+                default:
+                    if (!h.IsDeleted()) ++m_unread;
+                    break;
                 }
-                break;
-            case 27:
-                if (tGroupEnd(h, value) && !stack.empty()) stack.pop_back();
-                current = stack.empty() ? nullptr : stack.back();
-                break;
-            default:
-                if (!h.IsDeleted()) ++m_unread;
-                break;
             }
             if (drop) {
                 m_dropped.push_back("Claris CAD layer " + STR_ToString(value) + ", object " +

@@ -20,6 +20,10 @@ inline constexpr ClarisDrop kClarisOutside{"its record lies outside its block",
 // A vertex record's length is its head and whole vertices: any other was damaged.
 inline constexpr ClarisDrop kClarisPartVertex{"its length holds no whole number of vertices",
                                               "vertex records of a damaged length"};
+// A deleted mark among flag bits no writer sets is damage, not a deletion: the object is lost.
+inline constexpr ClarisDrop kClarisDamagedFlags{
+    "its flags hold bits no drawing sets, among them the deleted mark",
+    "objects whose flags were damaged"};
 
 const ClarisDrop* tTextRead(DBaseRec& db, const DPObj& header, short layer, ClarisCad::QList* list);
 const ClarisDrop* tLineRead(DBaseRec& db, const DPObj& header, short layer, ClarisCad::QList* list);

@@ -257,29 +257,45 @@ short IGES_Read(FileNameSpec file, const IGES_Settings* settings) {
     }
     report.LeftOut("shapes that could not be made into objects", unmade);
     report.Made(tally.objects - lost);
-    // A directory line that is not a whole record shifts the fields the translator reads, and
-    // a damaged pointer makes an object look used by another: the file's own entries that it
-    // then neither made nor named are left out too.
-    if (const IGES_Directory directory = IGES_ReadDirectory(path); directory.firstBroken) {
-        long promised[3] = {}, named[3] = {};
-        int only[3] = {};
-        for (const auto& [type, n] : directory.objects) {
-            const int row = IGES_ItemRow(type);
-            only[row] = promised[row] ? -1 : type;
-            promised[row] += n;
+    // The file's own directory against what was made. A directory line that is not a whole
+    // record shifts the fields the translator reads, and a damaged pointer makes an object look
+    // used by another: the file's own entries that it then neither made nor named are left out
+    // too. A damaged entry can also make more of a row than the directory holds, never a sound
+    // file.
+    const IGES_Directory directory = IGES_ReadDirectory(path);
+    long promised[3] = {}, named[3] = {};
+    int only[3] = {};
+    for (const auto& [type, n] : directory.objects) {
+        const int row = IGES_ItemRow(type);
+        only[row] = promised[row] ? -1 : type;
+        promised[row] += n;
+    }
+    for (const auto& [type, n] : tally.unconverted)
+        named[IGES_ItemRow(type)] += n;
+    static const char* const kRows[] = {"solids and surfaces", "curves", "points"};
+    long held = 0, made = 0;
+    std::string more;
+    for (int row = 0; row < 3; ++row) {
+        if (const long hidden = promised[row] - rowItems[row] - named[row];
+            hidden > 0 && directory.firstBroken) {
+            report.Found(hidden);
+            report.LeftOut(only[row] > 0 ? IgesKind(only[row]) : kRows[row], hidden);
         }
-        for (const auto& [type, n] : tally.unconverted)
-            named[IGES_ItemRow(type)] += n;
-        static const char* const kRows[] = {"solids and surfaces", "curves", "points"};
-        for (int row = 0; row < 3; ++row)
-            if (const long hidden = promised[row] - rowItems[row] - named[row]; hidden > 0) {
-                report.Found(hidden);
-                report.LeftOut(only[row] > 0 ? IgesKind(only[row]) : kRows[row], hidden);
-            }
+        held += promised[row];
+        made += rowItems[row];
+        if (rowItems[row] > promised[row])
+            more += std::string(more.empty() ? "" : ", ") + kRows[row] + " " +
+                    std::to_string(rowItems[row]) + " for " + std::to_string(promised[row]);
+    }
+    if (directory.firstBroken)
         report.Note("\"" + std::string(file.name) + "\": its line " +
                     std::to_string(directory.firstBroken) +
                     " is the first damaged directory record");
-    }
+    // A directory this reader found nothing in says nothing of what the file holds.
+    if (!more.empty() && held > 0)
+        report.Note("\"" + std::string(file.name) + "\": " + std::to_string(made) +
+                    " objects were made of it where its directory holds " + std::to_string(held) +
+                    " (" + more + "): damaged entries made objects the file does not hold");
     if (tally.first_damaged)
         report.Note("\"" + std::string(file.name) + "\": its entry " +
                     std::to_string(tally.first_damaged) + " (type " +

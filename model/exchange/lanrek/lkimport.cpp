@@ -259,7 +259,11 @@ private:
     }
     // What the objects read so far gave: entities, named views, or kinds not converted.
     std::size_t Produced() const {
-        return m_list.size() + m_symbolParts.size() + m_namedViews.size() + m_notConvertedCount;
+        std::size_t faces = 0;
+        for (const OpenVolume& v : m_volumes)
+            faces += v.faces.size();
+        return m_list.size() + m_symbolParts.size() + m_namedViews.size() + m_notConvertedCount +
+               faces;
     }
     void Discard();
 
@@ -846,8 +850,11 @@ void Importer::NurbSurfAdd(const lkNurbSurf& r) {
     }
     surface->m_isoU = ENT_IsoLineCount(r.isoU > 0 ? long(r.isoU) - 2 : 0);
     surface->m_isoV = ENT_IsoLineCount(r.isoV > 0 ? long(r.isoV) - 2 : 0);
-    if (!m_volumes.empty()) {
-        // The volume trims its faces once it has all its curves.
+    if (!m_volumes.empty() && m_inTrim == 0) {
+        // The volume trims its faces once it has all its curves. Trims a face before this one
+        // did not take (a surface of a symbol's part) are not the volume's.
+        for (EntData* c : m_faceTrims)
+            delete c;
         m_faceTrims = std::move(trims);
         trims.clear();
         SetEntityValues(surface, r);
@@ -1002,6 +1009,9 @@ void Importer::VolumeEnd(const gobject& r) {
         } else {
             GEI_Delete(solid);
             delete solid;
+            m_report.LeftOut("solids whose surfaces do not close");
+            m_report.Note(Where(Here()) + ": its " + std::to_string(finals.size()) +
+                          " surfaces do not close into a solid; they came in as loose surfaces");
         }
         return;
     }
@@ -1096,9 +1106,9 @@ void Importer::BeginMember() {
 
 // A member that gave nothing, nor was told as a kind not converted, was lost to a record its
 // class could not read or make: the group, wall or hatch it belonged to came in without it.
-// Trims and volumes keep what their members give elsewhere and tell their own losses.
+// Trims keep what their members give elsewhere; a volume holds its surfaces until it ends.
 void Importer::EndMember(int classId) {
-    if (m_members.empty() || m_inTrim > 0 || !m_volumes.empty()) return;
+    if (m_members.empty() || m_inTrim > 0) return;
     if (Produced() > m_members.back().before) return;
     m_report.LeftOut("members that could not be read");
     m_report.Note(Where(Here()) + " (record class " + std::to_string(classId) +

@@ -610,9 +610,15 @@ int volumeIO(lkVolume* v, io_buf* io) {
         int8_t kind = 0;
         if (ioFormat(io, "b", &kind) < 0) break;
         drawing.VolumeMember(kind);
+        drawing.BeginMember();
         int status = 0;
-        objRead(io, &status);
-        if (status == -1) break;
+        const int classId = objRead(io, &status);
+        if (status == -1) {
+            // An end marker where a surface or curve was promised: the rest are not read.
+            if (!ioDamaged(io)) drawing.MembersCut(v->memberCount - i);
+            break;
+        }
+        drawing.EndMember(classId);
     }
     r = ioFormat(io, "12d", v->transform);
     drawing.EndMembers(*v);

@@ -3,7 +3,9 @@
 // is reported by name.
 #include "native_fixture.h"
 
+#include "model/entities/entheader.h"
 #include "model/entities/linkmgr.h"
+#include "model/views/material.h"
 
 #include <algorithm>
 #include <cstring>
@@ -412,6 +414,53 @@ TEST_F(NativeDamaged, GarbledBytesNeverHurtTheDocument) {
                 EXPECT_EQ(Entities().front(), before.entities.front());
             }
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A material whose class finds every record of it damaged and leaves it to be kept as it
+// stands.
+class DecliningMaterial : public MaterialClass {
+public:
+    static EntData* Make() { return new DecliningMaterial; }
+    short ReadOther(long file, char mode) override {
+        MaterialClass::ReadOther(file, mode);
+        return ENTU_DeclineDamaged(file, mode, -1);
+    }
+};
+
+// A record its class declines as damaged is kept as it stands but shows nothing: the drawing is
+// a recovered copy whose alert names the record. A record of another version is kept without a
+// word (NativeCurves.ARecordOfAnotherVersionIsKeptRawAndWrittenBackUnchanged).
+TEST_F(NativeDamaged, ARecordItsClassDeclinesAsDamagedIsToldAndTheDrawingIsACopy) {
+    for (int i = 0; i < 3; ++i)
+        Add<MaterialClass>();
+    struct Case {
+        const char* file;
+        char mode;
+    } cases[] = {{"declined.vq3", 2}, {"declined.txt", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        Save(c.file, c.mode);
+        NewDocument();
+        boxes_.clear();
+        const NativeEntityMaker before =
+            NATIVE_SetEntityMaker(ENT_MATERIAL, DecliningMaterial::Make);
+        EXPECT_EQ(Open(c.file, c.mode), 1);
+        NATIVE_SetEntityMaker(ENT_MATERIAL, before);
+        EXPECT_EQ(Entities().size(), 3u) << "kept as they stand";
+        EXPECT_TRUE(NATIVE_LastReadRecovered()) << "a Save must not write over the file";
+        ASSERT_EQ(boxes_.size(), 1u) << "never a silent loss";
+        EXPECT_EQ(
+            boxes_[0].text,
+            "Record 1, a material, could not be read: it is kept as it stands in the file and "
+            "shows nothing.\r2 more records could not be read and are kept as they stand.");
+        NewDocument();
+        for (int i = 0; i < 3; ++i)
+            Add<MaterialClass>();
     }
 }
 

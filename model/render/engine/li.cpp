@@ -668,3 +668,44 @@ size_t LI_PutLimit(unsigned char* out, uint32_t element, double value) {
     std::memcpy(out, &k, 4);
     return 4;
 }
+
+namespace {
+struct ShaderReference {
+    LtShader shader = nullptr;
+    ShaderReference* next = nullptr;
+};
+ShaderReference* gToneList = nullptr;
+} // namespace
+
+LtShaderReference LiShaderReferenceCreate(LtShader shader) {
+    return shader ? new ShaderReference{shader, nullptr} : nullptr;
+}
+LtShaderReference LiShaderReferenceAppend(LtShaderReference list, LtShaderReference ref) {
+    if (!list) return ref;
+    auto* last = static_cast<ShaderReference*>(list);
+    while (last->next)
+        last = last->next;
+    last->next = static_cast<ShaderReference*>(ref);
+    return list;
+}
+LtStatus LiShaderReferenceDestroy(LtShaderReference ref) {
+    for (auto* r = static_cast<ShaderReference*>(ref); r;) {
+        ShaderReference* next = r->next;
+        delete r;
+        r = next;
+    }
+    return 0;
+}
+LtShader LiShaderReferenceShader(LtShaderReference ref) {
+    return ref ? static_cast<ShaderReference*>(ref)->shader : nullptr;
+}
+LtShaderReference LiShaderReferenceNext(LtShaderReference ref) {
+    return ref ? static_cast<ShaderReference*>(ref)->next : nullptr;
+}
+LtShaderReference LiToneListGet() {
+    return gToneList;
+}
+LtStatus LiToneListSet(LtShaderReference list) {
+    gToneList = static_cast<ShaderReference*>(list);
+    return 0;
+}

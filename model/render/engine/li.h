@@ -141,5 +141,18 @@ LtStatus LiMaterialDestroy(LtMaterial);
 LtShader LiMaterialGetShader(LtMaterial, uint32_t classNumber);
 LtStatus LiMaterialSetShader(LtMaterial, LtShader);
 LtStatus LiLightDestroyShadow(LtShader);
+// A chain of shader references, the form of the engine's shader lists. A reference names its
+// shader and does not own it.
+using LtShaderReference = void*;
+LtShaderReference LiShaderReferenceCreate(LtShader shader);
+// Appends ref at the end of list and answers the list; a null list gives ref as the new list.
+LtShaderReference LiShaderReferenceAppend(LtShaderReference list, LtShaderReference ref);
+// Destroys every reference of the chain from ref on (their shaders stay).
+LtStatus LiShaderReferenceDestroy(LtShaderReference ref);
+LtShader LiShaderReferenceShader(LtShaderReference ref);
+LtShaderReference LiShaderReferenceNext(LtShaderReference ref);
+// The tone list every render is mapped through, in order; null when there is none.
+LtShaderReference LiToneListGet();
+LtStatus LiToneListSet(LtShaderReference list);
 // Finds the renderer (povscene.h, LI_FindRenderer): 0 found, 2 none.
 LtStatus LiSystemInitialise();

@@ -1,4 +1,6 @@
 #include "foundation/basics/testing/scratchdir.h"
+#include "foundation/strings/istring.h"
+#include "interaction/dialogs/tests/englishstrings.h"
 #include "model/entities/generic.h"
 #include "model/entities/linkmgr.h"
 #include "model/exchange/folder_c.h"
@@ -347,3 +349,38 @@ TEST_F(RenderProps, SeedsWrittenOnRequest) {
 }
 
 } // namespace
+
+// The label in lists is the string table's, followed by the material's full name or the id.
+TEST_F(RenderProps, TheListLabelIsTheStringTablesTextAndTheMaterialOrTheId) {
+    kvoMaterialSpec spec(oak.c_str());
+    kvoRenderProps* worn = nullptr;
+    ASSERT_EQ(RENU_SetEntMaterial(owner, spec, &worn), 1);
+    kvoRenderProps bare;
+    bare.m_flags.entityId = 42;
+    const std::unique_ptr<InternationalString> english = DLGTEST_LoadEnglish(root + "english.lng");
+    InternationalString* const saved = SS;
+    struct Case {
+        InternationalString* table;
+        kvoRenderProps* props;
+        short full;
+        const char* label;
+    };
+    const Case cases[] = {
+        {english.get(), worn, 0, "Render Properties"},
+        {english.get(), worn, 1, "Render Properties_Wood.Oak"},
+        {english.get(), &bare, 1, "Render Properties_42"},
+        {nullptr, &bare, 1, "_42"},
+        {nullptr, &bare, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        SS = c.table;
+        char buf[64] = "x";
+        EXPECT_STREQ(c.props->GetSubName(buf, sizeof buf, c.full), c.label);
+        EXPECT_STREQ(c.props->GetSubName(nullptr, 0, c.full), c.label);
+        char cut[5];
+        EXPECT_EQ(std::string(c.props->GetSubName(cut, sizeof cut, c.full)),
+                  std::string(c.label).substr(0, 4));
+    }
+    SS = saved;
+}

@@ -8,6 +8,7 @@
 #include "model/entities/generic.h"
 #include "model/filemgr/tests/native_fixture.h"
 #include "model/preferences/prefs.h"
+#include "model/render/engine/li.h"
 #include "model/render/lwenvmap.h"
 #include "model/render/modelrenderprops.h"
 #include "model/render/renderimage.h"
@@ -883,3 +884,24 @@ TEST_F(ModelRenderProps, SettersWithUndoGiveTheOldSettingsBack) {
 }
 
 } // namespace
+
+TEST_F(ModelRenderProps, ToneShadersGoToTheEnginesListInOrderAndTheListEmpties) {
+    kvoModelRenderProps* m = _FindModelRenProps(1);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(RENU_DestroyToneList(), 0) << "no list yet";
+    kvoShaderTone first("none"), second("none");
+    EXPECT_EQ(m->SetToneShader(&first), 0);
+    EXPECT_EQ(m->SetToneShader(&second), 0);
+    LtShaderReference list = LiToneListGet();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(LiShaderReferenceShader(list), first.GetShPtr());
+    ASSERT_NE(LiShaderReferenceNext(list), nullptr);
+    EXPECT_EQ(LiShaderReferenceShader(LiShaderReferenceNext(list)), second.GetShPtr());
+    EXPECT_EQ(LiShaderReferenceNext(LiShaderReferenceNext(list)), nullptr);
+    EXPECT_EQ(m->m_backdrop, 0) << "nothing of it is kept in the entity";
+    const long shaders = LI_LiveShaders();
+    EXPECT_EQ(RENU_DestroyToneList(), 0);
+    EXPECT_EQ(LiToneListGet(), nullptr);
+    EXPECT_EQ(LI_LiveShaders(), shaders) << "the references go, their shaders stay";
+    EXPECT_NE(first.GetShPtr(), nullptr);
+}

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <memory>
 
 using namespace ClarisTest;
@@ -264,6 +265,39 @@ TEST_F(ClarisImport, AVertexRecordOfADamagedLengthIsToldByKindAndPlace) {
              {std::string("Left out: vertex records of a damaged length 1."),
               std::string("12 of the file's 13 objects were imported."),
               c.names + ": its length holds no whole number of vertices; dropped"})
+            EXPECT_NE(alerts_[0].find(says), std::string::npos) << says << " in\n" << alerts_[0];
+    }
+}
+
+// Damage that sets the deleted mark among flag bits no writer sets hid the object behind it
+// without a word: the layer's count holds it, so it is told as lost. A deleted object of a sound
+// header stays silent.
+TEST_F(ClarisImport, ADeletedMarkOfADamagedFlagWordIsToldAsALoss) {
+    struct Case {
+        const char* file;
+        size_t made; // of the sample's 30 entities
+        std::string names;
+    } cases[] = {
+        {"ccad_count_a.ccad", 21,
+         "Claris CAD layer 2, object 3, a rounded rectangle (its record at byte 926 of the "
+         "file): "},
+        {"ccad_count_b.ccad", 27, "Claris CAD layer 1, object 4: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::ifstream in(std::string(QM_DAMAGED) + "/" + c.file, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        ASSERT_FALSE(bytes.empty());
+        thelist->FreeList(1);
+        alerts_.clear();
+        ASSERT_EQ(Import(bytes), 1);
+        EXPECT_EQ(Entities().size(), c.made);
+        ASSERT_EQ(alerts_.size(), 1u);
+        for (const std::string& says :
+             {std::string("Left out: objects whose flags were damaged 1."),
+              std::string("12 of the file's 13 objects were imported."),
+              c.names + "its flags hold bits no drawing sets, among them the deleted mark; "
+                        "dropped"})
             EXPECT_NE(alerts_[0].find(says), std::string::npos) << says << " in\n" << alerts_[0];
     }
 }

@@ -1277,3 +1277,66 @@ TEST_F(LkImport, ADamagedNetIsRebuiltThroughItsRepairedBoundaries) {
     GEI_Delete(surface);
     delete surface;
 }
+
+// A volume nested in a surface's trims hands its curves to the surfaces it holds, which the trim
+// does not keep: every curve made on the way is freed, whatever the damage (the sanitizers'
+// leak check sees what is not).
+TEST_F(LkImport, AVolumeInsideATrimLeavesNoCurveBehind) {
+    AlertCatcher alerts;
+    lkImportOptions heal;
+    heal.autoHeal = 1;
+    ASSERT_EQ(LANREK_ReadPath((std::string(QM_DAMAGED) + "/lnr_trim_leak.ln6").c_str(), &heal), 1);
+    EXPECT_TRUE(Entities().empty()) << "a damaged stream inserts nothing";
+    ASSERT_EQ(alerts.alerts.size(), 1u);
+}
+
+// Damaged volumes lost what they held without a word: a volume whose surfaces no longer close
+// makes no solid (its surfaces come in loose, and say so), and a volume's member that makes
+// nothing, or an end marker before its last member, is told as a group's would be.
+TEST_F(LkImport, WhatADamagedVolumeLosesIsToldByKindAndPlace) {
+    struct Case {
+        const char* file;
+        std::size_t made; // of the sound drawing's 85, sheet-view copies included
+        std::vector<std::string> says;
+    };
+    const Case cases[] = {
+        // The whole alert, word for word.
+        {"lnr_solids_a.ln6",
+         83,
+         {"1 object of the file could not be read and was left out.\rLeft out: solids whose "
+          "surfaces do not close 1.\rmodel 1, object 19: its 3 surfaces do not close into a "
+          "solid; they came in as loose surfaces"}},
+        {"lnr_solids_b.ln6",
+         75,
+         {"members the file's counts promise 4", "solids whose surfaces do not close 1",
+          "model 1, object 18: the member records of its object end before member 15; 4 "
+          "promised were not read"}},
+        {"lnr_surfaces_c.ln6",
+         75,
+         {"members the file's counts promise 4",
+          "model 1, object 19: the member records of its object end before member 2"}},
+        {"lnr_lines_d.ln6",
+         55,
+         {"members that could not be read 4", "members the file's counts promise 10",
+          "model 1, object 18, member 5 (record class 60): nothing could be made of it"}},
+    };
+    lkImportOptions heal;
+    heal.autoHeal = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        AlertCatcher alerts;
+        ASSERT_EQ(LANREK_ReadPath((std::string(QM_DAMAGED) + "/" + c.file).c_str(), &heal), 1);
+        EXPECT_EQ(Entities().size(), c.made);
+        if (alerts.alerts.size() != 1u) {
+            ADD_FAILURE() << "one alert, not " << alerts.alerts.size();
+        } else {
+            for (const std::string& text : c.says)
+                EXPECT_NE(alerts.alerts[0].first.find(text), std::string::npos)
+                    << text << " in\n"
+                    << alerts.alerts[0].first;
+        }
+        if (c.says.size() == 1 && !alerts.alerts.empty())
+            EXPECT_EQ(alerts.alerts[0].first, c.says[0]);
+        thelist->FreeList(1);
+    }
+}
