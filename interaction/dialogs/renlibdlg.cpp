@@ -53,6 +53,8 @@
 #include "platform/system/sys_quartz.h"
 #include "platform/system/sys_timer.h"
 #include "platform/system/sys_windows.h"
+#include "platform/system/sys_windowobject.h"
+#include "platform/system/sys_winmgr.h"
 #include "platform/ui/btnface.h"
 #include "platform/ui/menubar.h"
 
@@ -163,15 +165,22 @@ short GetDrawWindowMouse(short& x, short& y) {
         SysEventSource* source = SYS_EventSource();
         if (NewOption || (source && source->Exhausted())) return 0;
         // The poll lets the events through (the palette holds the pointer while the button is
-        // down); where the pointer is and what is under it come from the mouse itself.
+        // down); whether the button is down comes from the mouse itself, where the pointer is
+        // from the events taken so far. The mouse runs ahead of the events: when the program
+        // looks, a person may have let go and moved on, and the drop belongs where they let go.
         SYS_GetEvent(nullptr, nullptr, nullptr, nullptr, nullptr, 2);
-        kvoPoint p;
+        kvoPoint live;
         short button = 0, window = -1;
-        SYS_GetMousePos(p, &button, &window);
+        SYS_GetMousePos(live, &button, &window);
+        const Point at = SYS_LastEventPosition();
+        SysWindow* under = nullptr;
+        WM_FindWindow(at, &under);
+        const kvoWindowClass* w = under ? SYS_GetWindowClass(under) : nullptr;
+        window = w ? w->id : -1;
         const bool over = window > 0 && window == DrawWindow();
         if (over) {
-            x = p.x;
-            y = p.y;
+            x = at.h;
+            y = at.v;
             SYS_GlobalToLocal(window, &x, &y);
         }
         if (!button) return over ? 0 : -1;
