@@ -231,8 +231,6 @@ TEST_F(FileJourney, AFileThatIsNoDrawingLeavesTheOpenDrawingAsItWas) {
 TEST_F(FileJourney, AHalfCutHatchedDrawingShowsItsHatch) {
     Launch();
     const HatchedSquare square = DrawHatchedSquare();
-    const int x0 = square.x0, y0 = square.y0, side = square.side;
-    const Rect inside = square.inside;
     ASSERT_TRUE(Await("the hatch", [&](const Shot& s) { return square.Hatched(s); }));
     Choose(kFile, kSaveAsRow);
     ASSERT_TRUE(Await("the save dialog", [&](const Shot& s) { return !ModalBox(s).Empty(); }));

@@ -70,7 +70,6 @@ TEST_F(HatchJourney, InAMillimetreDrawingTheDefaultHatchShowsItsLinesApart) {
         << "[Units]\r\nUnitType=4\r\nPrefsGroupVersion=1.0.0\r\n";
     Launch();
     const HatchedSquare square = DrawHatchedSquare();
-    const int x0 = square.x0, y0 = square.y0, side = square.side;
     const Rect inside = square.inside;
     const bool hatched =
         Await("hatch lines inside the square", [&](const Shot& s) { return square.Hatched(s); });

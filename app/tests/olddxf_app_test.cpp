@@ -162,7 +162,7 @@ TEST_F(OldDxfDoors, ADrawingThatDoesNotOpenIsNotWritten) {
         std::ofstream f(root + "/bad.fn");
         f << "not a drawing";
     }
-    for (const std::string drawing : {root + "/missing.fn", root + "/bad.fn"}) {
+    for (const std::string& drawing : {root + "/missing.fn", root + "/bad.fn"}) {
         SCOPED_TRACE(drawing);
         const std::string out = root + "/never.dxf";
         EXPECT_EQ(Run({"--write-dxf", drawing, out}), 1) << err;

@@ -7,9 +7,8 @@
 #include <spawn.h>
 #include <string>
 #include <sys/types.h>
+#include <unistd.h> // environ
 #include <vector>
-
-extern char** environ;
 
 struct ProgramProcess {
     // The user's folders (run, data, config and home) under `home`, a folder ending in '/'.
