@@ -4,6 +4,7 @@
 
 #include "foundation/entities/drawmodes.h"
 #include "foundation/geometry/mat.h"
+#include "model/annotations/group.h"
 #include "model/annotations/linefonts.h"
 #include "model/annotations/pict.h"
 #include "model/entities/entlist.h"
@@ -337,6 +338,14 @@ short AUXVIEW_AddNewViewEntities(EntData* e) {
     if (!edited || !e || e->m_flags.type == ENT_AUXVIEW) return 0;
     e->m_flags.ownerViewId = edited->m_flags.entityId;
     LINK_AddPCLink(edited, e, LINK_AUXVIEW_VIEWDEPEND, 0, 1);
+    // A group's members live in the view with it.
+    if (e->m_flags.type == ENT_GROUP) {
+        kvoList members;
+        GROUP_Expand(e, &members, 0, nullptr);
+        for (long i = 0; i < members.Qty(); ++i)
+            if (auto* m = static_cast<EntData*>(members.Data(i)))
+                m->m_flags.ownerViewId = edited->m_flags.entityId;
+    }
     return 1;
 }
 

@@ -11,14 +11,20 @@
 #include "model/curves/curve.h"
 #include "model/curves/curveisect.h"
 #include "model/curves/curvematch.h"
+#include "model/curves/curvesimplify.h"
 #include "model/curves/curvevec.h"
 #include "model/entities/entlist.h"
 #include "model/entities/enttypes.h"
+#include "model/entities/entutil.h"
 #include "model/entities/linkmgr.h"
 #include "model/entities/linkreplace.h"
 #include "model/modeler/gei_hidden.h"
 #include "model/modeler/gei_phl_list.h"
 #include "model/preferences/prefs.h"
+#include "model/render/renderutils.h"
+#include "model/solids/solid.h"
+#include "model/solids/solidhist.h"
+#include "model/solids/solidsubtypes.h"
 #include "model/views/viewscope.h"
 
 #include <cmath>
@@ -126,8 +132,22 @@ void UpdateRenderView(AuxViewClass* view, kvoList& bodies) {
     Matrix4 identity;
     for (long i = 0; i < bodies.Qty(); ++i) {
         auto* body = static_cast<EntData*>(bodies.Data(i));
+        // A history container is shown as the last solid of its history.
+        if (auto* container = dynamic_cast<SolidClass*>(body);
+            container && container->m_flags.subtype == kSolidHistory) {
+            EntData* first = nullptr;
+            auto* start = LINK_GetPLink(container->m_links, 105, 1, &first)
+                              ? dynamic_cast<SolidClass*>(first)
+                              : nullptr;
+            if (!start)
+                MSGLOG_AddErrorMsg("error", __FILE__, __LINE__);
+            else if (SolidClass* last = SOLIDU_GetLastHistory(start, 0, 0, 0))
+                body = last;
+        }
         EntData* copy = body ? body->Copy(identity) : nullptr;
         if (!copy) continue;
+        ENTU_CopyLayerFonts(body, copy);
+        RENU_CopyRenderProps(body, copy, 0);
         copy->m_flags.layerId = view->m_flags.layerId;
         copy->m_flags.membership = 0;
         copy->m_flags.ownerViewId = view->m_flags.entityId;
@@ -152,6 +172,31 @@ void VisibleEdgePen(EntData* e, unsigned char style) {
     if (classStyle const* s =
             StyleManager->GetStyle(StyleManager->GetStyleId(SS_Text(kStrDefaultPenStyle).c_str())))
         e->m_flags.pen.SetWidth(s->width);
+}
+
+// Hidden lines of a flattening view lie on the drawing plane through the origin, each simplified
+// to a line, arc or circle where the view asks for it.
+void FlattenHidden(ViewClass* own, kvoList* hidden, AuxViewData const& d) {
+    kvoList projected;
+    if (CURVE_ProjectToPlane(hidden, &projected, Pt3D(0, 0, 0), own->viewNorm, 0)) {
+        for (long i = 0; i < hidden->Qty(); ++i)
+            delete static_cast<EntData*>(hidden->Data(i));
+        hidden->Reset();
+        for (long i = 0; i < projected.Qty(); ++i)
+            hidden->Add(projected.Data(i));
+    } else {
+        for (long i = 0; i < projected.Qty(); ++i)
+            delete static_cast<EntData*>(projected.Data(i));
+    }
+    if (!d.simplifyCurves) return;
+    for (long i = 0; i < hidden->Qty(); ++i) {
+        CurveClass* curve = CRV_AsCurve(hidden->Data(i));
+        CurveClass* simple = nullptr;
+        if (!curve || !CURVE_SimplifyCurve(curve, &simple, 1e-4) || !simple) continue;
+        simple->m_flags.pen = curve->m_flags.pen;
+        delete curve;
+        hidden->Set(i, simple);
+    }
 }
 
 short RegenModelToSheet(AuxViewClass* view) {
@@ -197,6 +242,7 @@ short RegenModelToSheet(AuxViewClass* view) {
         } else if (d.displayMode == 20) {
             r = GEI_FHLHidden(own, 20, d.hiddenDash, persp, &bodies, &hidden, pens);
         }
+        if (r != -1 && r != 0 && d.flatten && !own->Perspective()) FlattenHidden(own, &hidden, d);
         if (r == -1) r = 1;
     }
     if (r == 0) {
@@ -347,6 +393,24 @@ void RefreshLinkedCopies(AuxViewClass* view) {
     }
 }
 
+// The solids the view shows (a section's: its source view's) make their display data before
+// the view reads them.
+void CheckShownSolids(AuxViewClass* view) {
+    EntData* source = view;
+    const unsigned char sub = view->m_flags.subtype;
+    if (sub == kAuxViewSection || sub == kAuxViewAlignedSection) {
+        source = nullptr;
+        LINK_GetPLink(view->m_links, LINK_AUXVIEW_PARENT, 1, &source);
+        if (!source) return;
+    }
+    EntData* e = nullptr;
+    for (long n = 1; LINK_GetPLink(source->m_links, LINK_AUXVIEW_PARENT, n, &e); ++n) {
+        if (e && e->ClassType() == 4)
+            if (auto* solid = dynamic_cast<SolidClass*>(e)) solid->CheckDisplayStatus();
+        e = nullptr;
+    }
+}
+
 } // namespace
 
 short AuxViewClass::_Regen(short) {
@@ -359,6 +423,7 @@ short AuxViewClass::_Regen(short) {
         m_flags.SetRegenDue(0);
         return 1;
     }
+    CheckShownSolids(this);
     RefreshLinkedCopies(this);
     m_flags.SetRegenDue(0);
     const short r = RegenDependingOnSubType();

@@ -136,6 +136,9 @@ void PlaceOwnView(AuxViewClass* view, ViewPosition const& pos) {
 // Links what the view generated below it (kind 91): earlier curves matched keep their place,
 // the others are replaced when replace is set.
 void UpdateCurveList(AuxViewClass* view, kvoList* curves, bool replace) {
+    // New curves live on the view's layer; a match takes over its earlier curve's.
+    for (long i = 0; i < curves->Qty(); ++i)
+        static_cast<EntData*>(curves->Data(i))->m_flags.layerId = view->m_flags.layerId;
     kvoList old;
     if (replace) Children(view, LINK_AUXVIEW_CHILD, &old);
     AUXVIEW_ReplaceGenerated(view, &old, curves);
@@ -482,9 +485,17 @@ void RegenDetail(AuxViewClass* view) {
         source->RegenDependingOnSubType();
     }
     kvoList items, temporaries;
-    Children(source, LINK_AUXVIEW_CHILD, &items);
-    Children(source, LINK_AUXVIEW_COPY, &items);
-    Children(source, LINK_AUXVIEW_VIEWDEPEND, &items);
+    {
+        // What the source shows: a deleted entity still linked for undo, or a view, is not.
+        kvoList children;
+        Children(source, LINK_AUXVIEW_CHILD, &children);
+        Children(source, LINK_AUXVIEW_COPY, &children);
+        Children(source, LINK_AUXVIEW_VIEWDEPEND, &children);
+        for (long i = 0; i < children.Qty(); ++i) {
+            auto* e = static_cast<EntData*>(children.Data(i));
+            if (!e->m_flags.deleted && e->m_flags.type != ENT_AUXVIEW) items.Add(e);
+        }
+    }
     const long shown = items.Qty();
     for (long i = 0; i < shown; ++i) {
         auto* e = static_cast<EntData*>(items.Data(i));

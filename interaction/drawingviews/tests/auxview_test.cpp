@@ -4,6 +4,7 @@
 #include "model/drafting/auxview.h"
 
 #include "foundation/strings/istring.h"
+#include "model/annotations/group.h"
 #include "model/annotations/linefonts.h"
 #include "model/curves/line.h"
 #include "model/entities/enttypes.h"
@@ -186,6 +187,27 @@ TEST_F(AuxViewTest, SheetEntitiesAreActiveOnlyWhileNoViewIsEdited) {
     EXPECT_EQ(AUXVIEW_GetViewClass(made), v->OwnView());
     AUXVIEW_DeActivate();
     EXPECT_EQ(globals->m_activeAuxView, nullptr);
+}
+
+// A group made while a view is edited lives in the view with its members.
+TEST_F(AuxViewTest, AGroupMadeInAnEditedViewTakesItsMembersIntoTheView) {
+    AuxViewClass* v = View();
+    auto* a = new LineClass(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    auto* b = new LineClass(Pt3D(0, 1, 0), Pt3D(1, 1, 0));
+    thelist->Insert(a);
+    thelist->Insert(b);
+    kvoList members;
+    members.Add(a);
+    members.Add(b);
+    GroupClass* group = GROUP_CreateFromList(&members);
+    ASSERT_NE(group, nullptr);
+    thelist->Insert(group);
+    globals->m_activeAuxView = v;
+    EXPECT_EQ(AUXVIEW_AddNewViewEntities(group), 1);
+    for (EntData* e :
+         {static_cast<EntData*>(group), static_cast<EntData*>(a), static_cast<EntData*>(b)})
+        EXPECT_EQ(e->m_flags.ownerViewId, v->m_flags.entityId) << e->m_flags.type;
+    AUXVIEW_DeActivate();
 }
 
 TEST_F(AuxViewTest, AViewIsNotPickedWithTheSheetSeenAtAnAngle) {

@@ -15,6 +15,7 @@
 #include "model/entities/tests/document_fixture.h"
 #include "model/modeler/gei_binding.h"
 #include "model/solids/solid.h"
+#include "model/solids/solidsubtypes.h"
 
 #include <gtest/gtest.h>
 
@@ -413,6 +414,75 @@ TEST_F(AuxViewRegenTest, AManualViewOnlyMarksItselfPending) {
     EXPECT_EQ(v->Regen(), 1);
     EXPECT_DOUBLE_EQ(v->Data().manualRegen, 2);
     EXPECT_TRUE(Children(v).empty());
+}
+
+// The hidden lines of a view that flattens lie on the drawing plane through the origin; without
+// flattening they stay where the model's edges are (the block's front face, y = -1).
+TEST_F(AuxViewRegenTest, HiddenLinesAreFlattenedWhenTheViewFlattens) {
+    struct Case {
+        unsigned char flatten;
+        unsigned char simplify;
+        double depth;
+    };
+    for (Case c : {Case{0, 0, -1}, Case{1, 0, 0}, Case{1, 1, 0}}) {
+        SCOPED_TRACE(testing::Message() << int(c.flatten) << " " << int(c.simplify));
+        SolidClass* block = Block(4, 2, 1);
+        AuxViewClass* v = FrontView({block}, 1, 20);
+        v->Data().flatten = c.flatten;
+        v->Data().simplifyCurves = c.simplify;
+        ASSERT_EQ(v->Regen(), 1);
+        const std::vector<EntData*> lines = Children(v);
+        ASSERT_EQ(lines.size(), 4u) << "the front face's four edges";
+        for (EntData* e : lines) {
+            ASSERT_EQ(e->m_flags.type, ENT_LINE);
+            EXPECT_TRUE(e->m_flags.ChkBitFlag(ENT_BIT_VIEW_CURVE_COPY, 1));
+            EXPECT_EQ(e->m_flags.ownerViewId, v->m_flags.entityId);
+            for (short k = 0; k < e->NumDefPts; ++k)
+                EXPECT_NEAR(e->m_pts[k].y, c.depth, 1e-9) << k;
+        }
+        for (EntData* e : lines)
+            e->m_flags.deleted = 1;
+        v->m_flags.deleted = 1;
+        block->m_flags.deleted = 1;
+    }
+}
+
+// Before the view reads the solids it shows, they make their display data.
+TEST_F(AuxViewRegenTest, TheShownSolidsMakeTheirDisplayDataFirst) {
+    SolidClass* block = Block(4, 2, 1);
+    AuxViewClass* v = FrontView({block}, 1, 0);
+    block->data.DispState = 0;
+    ASSERT_EQ(v->Regen(), 1);
+    EXPECT_EQ(block->data.DispState, 1);
+}
+
+// A history container is shown shaded as the last solid of its history; one without a history
+// is shown as it is.
+TEST_F(AuxViewRegenTest, AShadedHistoryContainerShowsItsLastSolid) {
+    struct Case {
+        bool history;
+        RGB8 shown;
+    };
+    for (Case c : {Case{true, RGB8(0, 0, 200)}, Case{false, RGB8(200, 0, 0)}}) {
+        SCOPED_TRACE(c.history);
+        SolidClass* container = Block(1, 1, 1);
+        container->m_flags.SetSubType(kSolidHistory);
+        container->Color(RGB8(200, 0, 0));
+        SolidClass* step = Block(4, 2, 1);
+        step->Color(RGB8(0, 0, 200));
+        if (c.history) LINK_AddPCLink(step, container, 105, 0, 1);
+        AuxViewClass* v = FrontView({container}, 1, 0);
+        v->Data().shadedMode = 5;
+        ASSERT_EQ(v->Regen(), 1);
+        const std::vector<EntData*> copies = Children(v);
+        ASSERT_EQ(copies.size(), 1u);
+        EXPECT_NE(copies[0], container);
+        EXPECT_NE(copies[0], step);
+        EXPECT_EQ(copies[0]->Color(), c.shown);
+        EXPECT_EQ(copies[0]->m_flags.layerId, v->m_flags.layerId);
+        EXPECT_EQ(copies[0]->m_flags.ownerViewId, v->m_flags.entityId);
+        v->m_flags.deleted = 1;
+    }
 }
 
 } // namespace

@@ -187,6 +187,21 @@ TEST_F(AuxViewSectionTest, ASectionThroughTheMiddleShowsTheOutlineAndOneHatchKep
     EXPECT_EQ(InPlane(boundary, 0, box), 0);
 }
 
+// A section's curves live on the section view's layer, not on the layer the cut body is on, so
+// hiding the model's layer leaves the section drawn.
+TEST_F(AuxViewSectionTest, SectionCurvesLiveOnTheViewsLayer) {
+    SolidClass* block = Block(4, 2, 1);
+    block->m_flags.layerId = 3;
+    AuxViewClass* front = Front({block});
+    AuxViewClass* sec = Section(front, 0);
+    sec->m_flags.layerId = 5;
+    ASSERT_EQ(sec->Regen(), 1);
+    const std::vector<EntData*> curves = Kids(sec, LINK_AUXVIEW_CHILD);
+    ASSERT_FALSE(curves.empty());
+    for (EntData* e : curves)
+        EXPECT_EQ(e->m_flags.layerId, 5) << e->m_flags.type;
+}
+
 TEST_F(AuxViewSectionTest, NewHatchesTurnFortyFiveDegreesEach) {
     AuxViewClass* front =
         Front({Block(4, 2, 1), Block(4, 2, 1, Pt3D(0, 0, 3)), Block(4, 2, 1, Pt3D(0, 0, 6))});
@@ -274,6 +289,39 @@ TEST_F(AuxViewSectionTest, ADetailHoldsOnlyTheLinesInsideItsCircleCutAtIt) {
     // Regenerated again, the same lines and no more.
     ASSERT_EQ(detail->Regen(), 1);
     EXPECT_EQ(Kids(detail, LINK_AUXVIEW_CHILD).size(), 2u);
+}
+
+// A detail shows what its source shows: an entity of the source deleted (still linked, for
+// undo) stays out of it, one that is not deleted comes in.
+TEST_F(AuxViewSectionTest, ADetailLeavesOutWhatItsSourceDeleted) {
+    struct Case {
+        unsigned char deleted;
+        size_t kept;
+    };
+    for (Case c : {Case{0, 3}, Case{1, 2}, Case{2, 2}}) {
+        SCOPED_TRACE(int(c.deleted));
+        AuxViewClass* front = Front({Block(4, 2, 1)});
+        const Pt3D centre(2, -1, 0.5);
+        const double radius = 0.8;
+        auto* extra = new LineClass(centre - Pt3D(0.2, 0, 0), centre + Pt3D(0.2, 0, 0));
+        thelist->Insert(extra);
+        LINK_AddPCLink(front, extra, LINK_AUXVIEW_VIEWDEPEND, 0, 1);
+        extra->m_flags.deleted = c.deleted;
+        AuxViewClass* detail = View(kAuxViewDetail, 20);
+        Pt3D pts[4] = {detail->m_pts[0], detail->m_pts[1], centre, centre + Pt3D(radius, 0, 0)};
+        detail->AssignPts(pts, 4);
+        LINK_AddPCLink(front, detail, LINK_AUXVIEW_PARENT, 0, 2);
+        auto* note = new DetailDimen();
+        Pt3D notePts[2] = {centre, centre + Pt3D(0, 0, radius)};
+        note->AssignPts(notePts, 2);
+        thelist->Insert(note);
+        LINK_AddPCLink(note, detail, LINK_AUXVIEW_DIMENSION, 0, 2);
+        ASSERT_EQ(detail->Regen(), 1);
+        EXPECT_EQ(Kids(detail, LINK_AUXVIEW_CHILD).size(), c.kept)
+            << "the two edges reaching into the circle, and the extra line when it is shown";
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            if (el->Data()->m_flags.deleted == 0) el->Data()->m_flags.deleted = 1;
+    }
 }
 
 TEST_F(AuxViewSectionTest, ASmallDetailCircleOnALongEdgeKeepsThePieceInside) {
