@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <utility>
@@ -452,6 +453,50 @@ TEST_F(InputJourney, PrintWindowAsksWhereThePictureGoes) {
     EXPECT_TRUE(Await("Escape to close the print dialog",
                       [&](const Shot& s) { return ModalBox(s).Empty(); }));
     EXPECT_TRUE(AtRest().SameAs(before, DrawingArea(before))) << "the drawing as it was";
+}
+
+// Print Window onto a PDF file that is already there asks before replacing it, as Save does:
+// Cancel keeps the file and the print dialog, Replace writes the picture over it.
+TEST_F(InputJourney, PrintWindowAsksBeforeReplacingAPdf) {
+    namespace fs = std::filesystem;
+    const std::string drawing = Scratch().Path() + "plate.vq3";
+    const std::string pdf = Scratch().Path() + "plate.pdf";
+    fs::copy_file(std::string(QM_JOURNEY_DATA) + "/commands.vq3", drawing);
+    std::ofstream(pdf) << "an earlier print";
+    auto text = [&] {
+        std::ifstream in(pdf);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    Launch({drawing});
+    Rest();
+    Choose(kFile, kPrintWindowRow);
+    Shot dialog;
+    ASSERT_TRUE(Await(
+        "the print dialog", [&](const Shot& s) { return !ModalBox(s).Empty(); }, &dialog));
+    dialog = Settled();
+    const Rect box = ModalBox(dialog);
+    Keep("the print dialog", dialog);
+    Key("Return");
+    Shot asked;
+    ASSERT_TRUE(Await(
+        "the question whether to replace plate.pdf",
+        [&](const Shot& s) { return !s.SameAs(dialog, box) && !ModalBox(s).Empty(); }, &asked));
+    Keep("asked whether to replace", Settled());
+    EXPECT_EQ(text(), "an earlier print") << "nothing written before the answer";
+    Key("Escape");
+    EXPECT_TRUE(Await("Cancel to go back to the print dialog",
+                      [&](const Shot& s) { return s.SameAs(dialog, box); }));
+    EXPECT_EQ(text(), "an earlier print") << "Cancel keeps the file";
+    Key("Return");
+    ASSERT_TRUE(Await("the question again", [&](const Shot& s) {
+        return !s.SameAs(dialog, box) && !ModalBox(s).Empty();
+    }));
+    Settled();
+    Key("Return");
+    EXPECT_TRUE(Await("Replace to print", [&](const Shot& s) { return ModalBox(s).Empty(); }));
+    const bool written = Await("the picture written over plate.pdf",
+                               [&](const Shot&) { return text().rfind("%PDF", 0) == 0; });
+    EXPECT_TRUE(written) << text().substr(0, 20);
 }
 
 // The snap mark ("grid") follows the pointer over the drawing and goes when the pointer leaves

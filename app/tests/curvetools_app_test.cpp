@@ -174,7 +174,12 @@ TEST_F(CurveToolsApp, EveryCurveKeepsItsKindAndPointsThroughBinaryAndTextFiles) 
         for (size_t i = 0; i < v.size(); ++i)
             std::snprintf(texts[i], 255, "%.17g", v[i]);
         QBAR_Hilite(static_cast<EntData*>(nullptr));
+        // Every value typed in, as a person makes a curve from the bar alone.
+        for (size_t i = 0; i < v.size(); ++i)
+            gQBar->typedAtReturn[i] = 1;
         h(texts, nullptr, 0, 0);
+        for (short& t : gQBar->typedAtReturn)
+            t = 0;
     };
     Step([&] {
         type(lineuio_QBCreate, {1, 2, 0, 3, 4, 0, 5, 0});

@@ -651,14 +651,8 @@ private:
             TooLong();
             return;
         }
-        if (fs::exists(fs::symlink_status(full, ec))) {
-            // Nothing is deleted here: the writer renames its finished file over the old one.
-            const std::string message = "\"" + SYS_UTF8ToMacRoman(name) + "\" already exists.";
-            if (SYS_ModalMessageBox("Replacing it overwrites its contents.",
-                                    (message + " Do you want to replace it?").c_str(), "Cancel",
-                                    "Replace", nullptr) != 1)
-                return;
-        }
+        // Nothing is deleted here: the writer renames its finished file over the old one.
+        if (!SYS_AskToReplace(full.string())) return;
         Choose(folder, name);
     }
 
@@ -863,4 +857,14 @@ std::string SYS_OpenDirDialog() {
     if (!RunDialog(Mode::Folder, std::string(), std::string(), &folder, &name))
         return std::string();
     return WithSlash(folder);
+}
+
+bool SYS_AskToReplace(const std::string& path) {
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(path, ec))) return true;
+    const std::string name = fs::path(path).filename().string();
+    const std::string message = "\"" + SYS_UTF8ToMacRoman(name) + "\" already exists.";
+    return SYS_ModalMessageBox("Replacing it overwrites its contents.",
+                               (message + " Do you want to replace it?").c_str(), "Cancel",
+                               "Replace", nullptr) == 1;
 }

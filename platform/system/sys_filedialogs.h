@@ -55,6 +55,10 @@ void SYS_SetOpenFilePreview(SysOpenFilePreview preview);
 // type's extension, or "untitled" with it. Replacing an existing file deletes nothing: the
 // writer renames its temporary file over it. 1 with the record filled, 0 when cancelled.
 short SYS_SafeSaveFile(short fileType, FileNameSpec* file);
+
+// Asks before a file about to be written over is replaced, as the save dialog does: true when
+// there is none or the user chose Replace.
+bool SYS_AskToReplace(const std::string& path);
 // The folder chooser: the chosen folder with one trailing '/', empty when cancelled.
 std::string SYS_OpenDirDialog();
 

@@ -9,6 +9,7 @@
 #include "platform/system/sys_controls.h"
 #include "platform/system/sys_dialoglayer.h"
 #include "platform/system/sys_eventsource.h"
+#include "platform/system/sys_filedialogs.h"
 #include "platform/system/sys_getevent.h"
 #include "platform/system/sys_screen.h"
 #include "platform/system/sys_textcodec.h"
@@ -117,6 +118,7 @@ short SYS_PrintDialog(SysPrintSettings& settings) {
                 DLG_MessageBox("Please name a PDF file in an existing folder.", "Print", 1);
                 return false;
             }
+            if (!SYS_AskToReplace(path)) return false;
             chosen.dest.pdfPath = path;
         }
         return true;

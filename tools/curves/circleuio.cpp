@@ -276,6 +276,20 @@ void QBCircleCenterOn(char values[][255], unsigned char const*, unsigned char, s
         c->Regen();
         c->DrawAllWindows(kDrawNormal);
     } else if (thelist) {
+        // A new circle needs its diameter typed: a Return with nothing typed (one meant for an
+        // alert) makes nothing, and a typed centre alone is where the circle being drawn is.
+        if (!QBAR_FieldTyped(3)) {
+            const bool centreTyped = QBAR_FieldTyped(0) || QBAR_FieldTyped(1) || QBAR_FieldTyped(2);
+            if (centreTyped && gDA && gDA->count <= 1) {
+                if (gDA->preview && gDA->preview->m_pts) gDA->preview->DrawAllWindows(kDrawXorOff);
+                delete gDA->preview;
+                gDA->preview = nullptr;
+                gDA->SetPts(0, centre);
+                gDA->count = 1;
+                EVT_Snap().SetPreviousPoint(centre, 1);
+            }
+            return;
+        }
         c = new (std::nothrow) CircleClass(centre, curRadius);
         if (!c) return;
         c->SetAxis(CURVETOOL_WorkNormal());

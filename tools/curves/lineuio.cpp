@@ -443,6 +443,24 @@ void LINEUIO_Quickbar(EntData* e) {
     QBAR_Hilite(e);
 }
 
+namespace {
+// The running step's first point becomes the typed start; the rubber band follows the pointer
+// from there. A midpoint line's first point is its middle, not a start: nothing is taken.
+void StartTypedLine(Pt3D const& start) {
+    EVT_DAClass* acc = currentDAEvt;
+    if (!acc || acc->count > 1 || acc->userData == 3) return;
+    if (acc->preview && acc->preview->m_pts) {
+        acc->preview->DrawAllWindows(kDrawXorOff);
+        delete acc->preview;
+        acc->preview = nullptr;
+    }
+    acc->SetPts(0, start);
+    acc->count = 1;
+    Snap().SetPreviousPoint(start, 1);
+    Snap().AssignInputPts(acc->AccessPts(-99), acc->count);
+}
+} // namespace
+
 void lineuio_QBCreate(char values[][255], unsigned char const* types, unsigned char field,
                       short live) {
     if (!values) return;
@@ -469,6 +487,16 @@ void lineuio_QBCreate(char values[][255], unsigned char const* types, unsigned c
         }
     }
     if (!target) {
+        // A new line needs more than the values left in the bar from the last one: a Return
+        // with nothing typed (one meant for an alert) makes nothing, and a typed start alone
+        // is where the line being drawn begins.
+        bool startTyped = false, restTyped = false;
+        for (short k = 0; k < 8; ++k)
+            if (QBAR_FieldTyped(k)) (k < 3 ? startTyped : restTyped) = true;
+        if (!restTyped) {
+            if (startTyped) StartTypedLine(start);
+            return;
+        }
         if (!thelist) return;
         target = new LineClass(start, start + rel);
         thelist->Insert(target);

@@ -237,8 +237,12 @@ short EVT_DAClass::GetUpDownPoint(short* dragged) {
 short EVT_DAClass::GetDownPoint() {
     m_lastWinX = m_lastWinY = -32768;
     while (!NewOption && !dblClick) {
+        Pt3D dig;
+        const short button = GetDig(&dig);
+        // The slot after the wait: a value typed into the quick bar meanwhile may have
+        // accepted a point.
         const long slot = count < maxPts ? count : 0;
-        const short button = GetDig(&pts[slot]);
+        pts[slot] = dig;
         if (NewOption || dblClick) break;
         if (m_digWinX != m_lastWinX || m_digWinY != m_lastWinY) {
             Call(pts[slot], button ? 1 : 0);

@@ -36,8 +36,25 @@ class TimedEvents : public ScriptedEvents {
 public:
     bool Next(EventRecord* e, unsigned sleepTicks) override {
         SYS_AdvanceManualClock(10);
+        // Something the user does between two events, such as a Return in the quick bar.
+        if (between && served == betweenAt) {
+            std::function<void()> run = std::move(between);
+            between = nullptr;
+            run();
+        }
+        ++served;
         return ScriptedEvents::Next(e, sleepTicks);
     }
+    void RunAfter(int events, std::function<void()> step) {
+        served = 0;
+        betweenAt = events;
+        between = std::move(step);
+    }
+
+private:
+    std::function<void()> between;
+    int betweenAt = 0;
+    int served = 0;
 };
 
 class CurveTools : public EditTest {
@@ -133,9 +150,23 @@ protected:
     static std::string TopUndo() {
         return undo && undo->TopUndoCmd() ? undo->TopUndoCmd()->Name() : "<none>";
     }
-    // The quick bar's handler called as a Return in field would call it.
+    // The values in the bar and Return, with the edited field (and any of alsoTyped) typed
+    // into as a person types; the rest are what the bar showed.
     static void Type(QBAR_Callback handler, std::vector<double> const& values, unsigned char field,
-                     short live = 0) {
+                     short live = 0, std::vector<short> const& alsoTyped = {}) {
+        if (gQBar) {
+            gQBar->typedAtReturn[field] = 1;
+            for (short k : alsoTyped)
+                gQBar->typedAtReturn[k] = 1;
+        }
+        ReturnUntyped(handler, values, field, live);
+        if (gQBar)
+            for (short& t : gQBar->typedAtReturn)
+                t = 0;
+    }
+    // Return with nothing typed: the bar hands over what it showed.
+    static void ReturnUntyped(QBAR_Callback handler, std::vector<double> const& values,
+                              unsigned char field, short live = 0) {
         char texts[10][255] = {};
         for (size_t i = 0; i < values.size(); ++i)
             std::snprintf(texts[i], 255, "%.17g", values[i]);

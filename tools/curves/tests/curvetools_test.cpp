@@ -352,6 +352,80 @@ TEST_F(CurveTools, TheCentreQuickBarMakesACircleOnlyFromADiameter) {
     EXPECT_EQ(TopUndo(), "Circle");
 }
 
+// What the bar shows before anything is typed is the last curve's values: a Return with nothing
+// typed makes nothing, and a typed start or centre alone is where the curve being drawn begins,
+// the pointer giving the rest.
+TEST_F(CurveTools, TypedStartsBeginTheCurveAndAnUntypedReturnMakesNothing) {
+    struct Case {
+        const char* name;
+        PopUpClass** palette;
+        short option;
+        void (*loop)();
+        QBAR_Callback handler;
+        std::vector<double> shown;
+        std::vector<short> typed; // empty: a stray Return
+    };
+    const Case cases[] = {
+        {"line, stray Return",
+         &line_popup,
+         0,
+         LINE_uio,
+         lineuio_QBCreate,
+         {0, 0, 0, 30, 40, 0, 50, 53.13},
+         {}},
+        {"line, start typed",
+         &line_popup,
+         0,
+         LINE_uio,
+         lineuio_QBCreate,
+         {10, 20, 0, 30, 40, 0, 50, 53.13},
+         {0, 1}},
+        {"circle, stray Return", &cir_popup, 0, CIRCLE_uio, QBCircleCenterOn, {0, 0, 0, 20}, {}},
+        {"circle, centre typed",
+         &cir_popup,
+         0,
+         CIRCLE_uio,
+         QBCircleCenterOn,
+         {10, 20, 0, 20},
+         {0, 1}},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        thelist->FreeList(1);
+        undoList_.Clear();
+        // The pointer rests in the drawing, the values are entered, then one click.
+        Move(150, 150);
+        Move(151, 150);
+        TClick(Pt3D(200, 100, 0));
+        Case const* in = &c;
+        timed_.RunAfter(2, [in] {
+            if (in->typed.empty())
+                ReturnUntyped(in->handler, in->shown, 3);
+            else
+                Type(in->handler, in->shown, static_cast<unsigned char>(in->typed.back()), 0,
+                     in->typed);
+        });
+        Run(*c.palette, c.option, c.loop);
+        const bool line = c.handler == lineuio_QBCreate;
+        if (c.typed.empty()) {
+            EXPECT_TRUE(All<LineClass>(ENT_LINE).empty());
+            EXPECT_TRUE(All<CircleClass>(ENT_CIRCLE).empty()) << "no default circle at 0,0";
+            continue;
+        }
+        if (line) {
+            std::vector<LineClass*> lines = All<LineClass>(ENT_LINE);
+            ASSERT_EQ(lines.size(), 1u) << "one line, from the typed start to the click";
+            EXPECT_TRUE(Near(lines[0]->m_pts[0], Pt3D(10, 20, 0), 1e-9));
+            EXPECT_TRUE(Near(lines[0]->m_pts[1], Pt3D(200, 100, 0), 1.0));
+        } else {
+            std::vector<CircleClass*> circles = All<CircleClass>(ENT_CIRCLE);
+            ASSERT_EQ(circles.size(), 1u) << "one circle, about the typed centre to the click";
+            EXPECT_TRUE(Near(circles[0]->Center(), Pt3D(10, 20, 0), 1e-9));
+            EXPECT_NEAR(circles[0]->Radius(), (Pt3D(200, 100, 0) - Pt3D(10, 20, 0)).length(), 1.0);
+        }
+    }
+}
+
 // Typed changes of existing curves are one undo step each and mark the drawing changed.
 TEST_F(CurveTools, QuickBarChangesOfExistingCurvesAreUndoable) {
     struct Case {
