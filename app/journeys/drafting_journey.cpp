@@ -153,13 +153,11 @@ TEST_F(DraftingJourney, APolygonPickedByAClickIsHatched) {
 
 TEST_F(DraftingJourney, FilletTakesTheSidesOfAHatchedSquare) {
     Launch();
-    const Rect canvas = Canvas(X().Grab());
-    const int x0 = canvas.x + 100, y0 = canvas.y + 80, side = 240;
-    DrawSquare(x0, y0, side);
-    HatchTheSquare(x0, y0, side);
-    const Rect band{x0 + 15, y0 + 15, side - 30, side - 30};
-    ASSERT_TRUE(Await("hatch lines inside the square",
-                      [&](const Shot& s) { return s.Count(band, Dark) > band.w * band.h / 40; }));
+    const HatchedSquare square = DrawHatchedSquare();
+    const int x0 = square.x0, y0 = square.y0, side = square.side;
+    const Rect band = square.inside;
+    ASSERT_TRUE(
+        Await("hatch lines inside the square", [&](const Shot& s) { return square.Hatched(s); }));
     // The corner the fillet cuts off, beyond its arc (half an inch, 36 pixels): hatched now.
     const Rect corner{x0 + 2, y0 + side - 9, 7, 7};
     ASSERT_GT(Settled().Count(corner, Dark), 0) << "the hatch reaches into the corner";

@@ -230,14 +230,8 @@ TEST_F(FileJourney, AFileThatIsNoDrawingLeavesTheOpenDrawingAsItWas) {
 
 TEST_F(FileJourney, AHalfCutHatchedDrawingShowsItsHatch) {
     Launch();
-    const Rect canvas = Canvas(X().Grab());
-    const int x0 = canvas.x + 100, y0 = canvas.y + 80, side = 240;
-    DrawSquare(x0, y0, side);
-    HatchTheSquare(x0, y0, side);
-    const Rect inside{x0 + 15, y0 + 15, side - 30, side - 30};
-    ASSERT_TRUE(Await("the hatch", [&](const Shot& s) {
-        return s.Count(inside, Dark) > inside.w * inside.h / 40;
-    }));
+    const HatchedSquare square = DrawHatchedSquare();
+    ASSERT_TRUE(Await("the hatch", [&](const Shot& s) { return square.Hatched(s); }));
     Choose(kFile, kSaveAsRow);
     ASSERT_TRUE(Await("the save dialog", [&](const Shot& s) { return !ModalBox(s).Empty(); }));
     Type("hatched");

@@ -69,14 +69,10 @@ TEST_F(HatchJourney, InAMillimetreDrawingTheDefaultHatchShowsItsLinesApart) {
     std::ofstream(Environ() + "vq3Prefs.ini", std::ios::binary)
         << "[Units]\r\nUnitType=4\r\nPrefsGroupVersion=1.0.0\r\n";
     Launch();
-    const Rect canvas = Canvas(X().Grab());
-    const int x0 = canvas.x + 100, y0 = canvas.y + 80, side = 240;
-    DrawSquare(x0, y0, side);
-    HatchTheSquare(x0, y0, side);
-    const Rect inside{x0 + 15, y0 + 15, side - 30, side - 30};
-    const bool hatched = Await("hatch lines inside the square", [&](const Shot& s) {
-        return s.Count(inside, Dark) > inside.w * inside.h / 40;
-    });
+    const HatchedSquare square = DrawHatchedSquare();
+    const Rect inside = square.inside;
+    const bool hatched =
+        Await("hatch lines inside the square", [&](const Shot& s) { return square.Hatched(s); });
     EXPECT_TRUE(hatched);
     const Shot settled = Settled();
     // Lines with paper between them: far from every pixel dark.
@@ -85,12 +81,9 @@ TEST_F(HatchJourney, InAMillimetreDrawingTheDefaultHatchShowsItsLinesApart) {
 
 TEST_F(HatchJourney, CutOfAHatchedSquareSaysWhyAndLeavesItAsItWas) {
     Launch();
-    const Rect canvas = Canvas(X().Grab());
-    const int x0 = canvas.x + 100, y0 = canvas.y + 80, side = 240;
-    DrawSquare(x0, y0, side);
-    HatchTheSquare(x0, y0, side);
-    const Rect inside{x0 + 15, y0 + 15, side - 30, side - 30};
-    auto hatched = [&](const Shot& s) { return s.Count(inside, Dark) > inside.w * inside.h / 40; };
+    const HatchedSquare square = DrawHatchedSquare();
+    const int x0 = square.x0, y0 = square.y0, side = square.side;
+    auto hatched = [&](const Shot& s) { return square.Hatched(s); };
     // A side shows as a dark run the length of the square near where it was drawn (its ends
     // land on the grid).
     auto sides = [&](const Shot& s) {

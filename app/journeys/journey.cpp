@@ -642,6 +642,17 @@ void Journey::HatchTheSquare(int x0, int y0, int side) {
     Rest();
 }
 
+Journey::HatchedSquare Journey::DrawHatchedSquare() {
+    const Rect canvas = Canvas(X().Grab());
+    HatchedSquare sq;
+    sq.x0 = canvas.x + 100;
+    sq.y0 = canvas.y + 80;
+    sq.inside = {sq.x0 + 15, sq.y0 + 15, sq.side - 30, sq.side - 30};
+    DrawSquare(sq.x0, sq.y0, sq.side);
+    HatchTheSquare(sq.x0, sq.y0, sq.side);
+    return sq;
+}
+
 void Journey::PickFromFlyOut(const std::vector<Rect>& palette, int family, int tool) {
     const Shot before = X().Grab();
     ASSERT_GT(static_cast<int>(palette.size()), family);

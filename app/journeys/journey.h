@@ -216,6 +216,17 @@ protected:
     // What stands in that square boxed with the select tool from 30 pixels around it, then
     // Pen > Hatch Selection.
     void HatchTheSquare(int x0, int y0, int side);
+    // A square of 240 pixels, 100 right of and 80 below the canvas's corner, drawn and hatched
+    // (DrawSquare, HatchTheSquare) in a program just launched; `inside` is the square 15 pixels
+    // in from its sides, where `Hatched` tells the hatch's lines.
+    struct HatchedSquare {
+        int x0 = 0, y0 = 0, side = 240;
+        Rect inside;
+        bool Hatched(const Shot& s) const {
+            return s.Count(inside, Dark) > inside.w * inside.h / 40;
+        }
+    };
+    HatchedSquare DrawHatchedSquare();
     // Draws a circle with the circle tool by its centre and a point of it, and finds it.
     Circle DrawCircle(int x, int y, int radius);
     // Whether a line going down and to the right shows its selection handles: the square at each

@@ -22,7 +22,20 @@
 namespace {
 
 // View menu rows (separators not counted).
-constexpr int kIsometricRow = 7, kPhotoRenderRow = 30;
+constexpr int kTopRow = 1, kIsometricRow = 7, kPhotoRenderRow = 30;
+// Window menu rows counted without the separators.
+constexpr int kRenderLibraryRow = 10;
+// The render library palette's client: its single row of 70-pixel cells from (10, 10), the type
+// list below them at (5, 90), 100 wide, its items 18 high in the types' order (Backgrounds,
+// Decals, ...); the decals' cells "<None>", then the Red Patch.
+constexpr uint32_t kDialogFace = 0xECECEC;
+constexpr int kCellsLeft = 10, kCellsTop = 10, kCellPitch = 70, kRedPatchCell = 1;
+constexpr int kTypeListX = 5 + 50, kTypeListY = 90, kMenuItem = 18, kDecalsItem = 2;
+
+// The palette's face: the dialog colour's box within where the screen changed.
+Rect PaletteFace(const Shot& s, const Rect& where) {
+    return s.Bounds(where, [](uint32_t c) { return c == kDialogFace; });
+}
 
 bool Black(uint32_t c) {
     return (c & 0xFFFFFF) == 0;
@@ -132,6 +145,107 @@ TEST_F(PhotoRenderJourney, RenderShowsTheDecalOnItsFace) {
     const int filled = rendered.Count(area, red);
     EXPECT_GT(filled, 4 * outline) << "the decal's square is red all over";
     Keep("the rendered decal", rendered);
+}
+
+// The library's Red Patch dragged from Window > Render Library onto the top of a block drawn with
+// the black pen, once onto its middle and once so near a corner that the patch hangs over two
+// edges: rendered, both patches are red over the block's grey, where they were dropped.
+TEST_F(PhotoRenderJourney, TheRedPatchDroppedFromTheLibraryRendersRedWhereItWasDropped) {
+    if (std::system("command -v povray >/dev/null 2>&1") != 0) GTEST_SKIP() << "no POV-Ray";
+    Launch({std::string(QM_JOURNEY_DATA) + "/plainblocks.vq3"});
+    Choose(kView, kTopRow);
+    const Shot top = AtRest();
+    const Rect canvas = Canvas(top);
+    ASSERT_FALSE(canvas.Empty());
+    // The black block, 3 wide, is the dark square right of the red one (above the pointer at
+    // rest and its snap mark).
+    const Rect redBlock = top.Bounds(
+        canvas, [](uint32_t c) { return Red(c) > 180 && Green(c) < 90 && Blue(c) < 90; });
+    ASSERT_FALSE(redBlock.Empty());
+    const Rect right{redBlock.Right() + 8, canvas.y + 4, canvas.Right() - redBlock.Right() - 12,
+                     std::min(canvas.Bottom(), PointerY() - 30) - canvas.y - 4};
+    const Rect block = top.Bounds(right, Dark);
+    ASSERT_GT(block.w, 60) << block.Text();
+    ASSERT_NEAR(block.w, block.h, 4) << "seen from the top " << block.Text();
+    // Its middle, and a point a fortieth of its side in from its top right corner.
+    const int inset = std::max(2, block.w / 40);
+    const int spots[2][2] = {{block.CentreX(), block.CentreY()},
+                             {block.Right() - 1 - inset, block.y + inset}};
+
+    // The palette over the drawing, clear of the block; Decals from its type list.
+    const Rect area{0, 22, X().Bounds().w, LowerStrips(top).y - 22};
+    Choose(kWindow, kRenderLibraryRow);
+    Shot shown;
+    ASSERT_TRUE(Await(
+        "the render library palette",
+        [&](const Shot& s) {
+            const Rect face = PaletteFace(s, top.Changed(s, area));
+            return face.w >= 400 && face.h >= 100;
+        },
+        &shown));
+    shown = AtRest();
+    const Rect palette = PaletteFace(shown, top.Changed(shown, area));
+    for (const auto& spot : spots)
+        if (palette.Inset(-12).Contains(spot[0], spot[1]))
+            Fail("the palette covers a spot of the block", shown);
+    const int tx = palette.x + kTypeListX, ty = palette.y + kTypeListY;
+    MoveTo(tx, ty + kMenuItem / 2);
+    X().Click(tx, ty + kMenuItem / 2);
+    ASSERT_TRUE(Await("the type list to open", [&](const Shot& s) {
+        return s.Count({tx - 40, ty + kMenuItem * 2, 80, kMenuItem}, Dark) > 10;
+    }));
+    const int decals = ty + 1 + (kDecalsItem - 1) * kMenuItem + kMenuItem / 2;
+    MoveTo(tx, decals);
+    X().Click(tx, decals);
+    Rest();
+    const Shot backgrounds = shown;
+    ASSERT_TRUE(Await("the decals in the palette", [&](const Shot& s) {
+        return !s.SameAs(backgrounds, palette) &&
+               s.Count({tx - 40, ty + kMenuItem * 2, 80, kMenuItem}, Dark) == 0;
+    }));
+    shown = Settled();
+
+    // Each drop: the patch's outline comes in its red on the block.
+    const int cx = palette.x + kCellsLeft + kRedPatchCell * kCellPitch + kCellPitch / 2,
+              cy = palette.y + kCellsTop + kCellPitch / 2;
+    for (const auto& spot : spots) {
+        const Shot before = Settled();
+        const Rect near{spot[0] - block.w / 4, spot[1] - block.h / 4, block.w / 2, block.h / 2};
+        const int red0 = before.Count(near, Decal);
+        X().Drag(cx, cy, spot[0], spot[1]);
+        Rest();
+        Shot dropped;
+        if (!Await(
+                "the dropped patch's outline",
+                [&](const Shot& s) { return s.Count(near, Decal) > red0 + 20; }, &dropped))
+            Fail("no patch shows where it was dropped", dropped);
+    }
+    const Shot wire = Settled();
+    Keep("the two patches dropped", wire);
+
+    const Shot rendered = Render(canvas, wire);
+    Keep("the two patches rendered", rendered);
+    // About each spot the patch's red, and the block's grey farther in.
+    for (const auto& spot : spots) {
+        SCOPED_TRACE(spot[0]);
+        // The patch is a third of the block's side: a square a quarter of that about the spot,
+        // on the block.
+        const int side = block.w / 12;
+        const Rect clipped =
+            Rect{spot[0] - side / 2, spot[1] - side / 2, side, side}.Intersect(block.Inset(2));
+        ASSERT_FALSE(clipped.Empty());
+        EXPECT_GT(rendered.Count(clipped, Decal), clipped.w * clipped.h * 3 / 4)
+            << "the patch red at " << clipped.Text();
+    }
+    const auto grey = [](uint32_t c) {
+        const int r = int((c >> 16) & 0xFF), g = int((c >> 8) & 0xFF), b = int(c & 0xFF);
+        return r > 30 && std::abs(r - g) < 12 && std::abs(g - b) < 12;
+    };
+    // Its bottom right, away from both patches (and from the palette over its left).
+    const Rect clear{block.Right() - block.w / 4, block.Bottom() - block.h / 6, block.w / 6,
+                     block.h / 10};
+    EXPECT_GT(rendered.Count(clear, grey), clear.w * clear.h * 3 / 4)
+        << "the block's own grey away from the patches";
 }
 
 // A red decal whose texture space is "uv", off the middle of a block's top face, drawn as its

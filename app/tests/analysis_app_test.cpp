@@ -22,6 +22,7 @@
 #include "model/solids/blendsolid.h"
 #include "model/solids/primitives.h"
 #include "model/solids/sphere.h"
+#include "model/surfaces/facelist.h"
 #include "model/surfaces/surfutil.h"
 #include "model/views/dsp.h"
 #include "model/views/viewlist.h"
@@ -71,6 +72,22 @@ long Coloured(SolidClass* s, RGB8 colour, bool draft = false) {
     for (long i = 0; c && i < s->data.Analysis.m_count; ++i)
         n += c[i] == colour;
     return n;
+}
+
+// For each of the body's vertices (in its facet list's order), whether it is a corner of a face
+// lying in one height: the flat ends of an upright cylinder.
+std::vector<bool> OnFlatFaces(SolidClass* s) {
+    std::vector<bool> flat;
+    FaceListClass* list = s->GetFaceList();
+    for (long f = 0; list && f < list->NumFaces(); ++f) {
+        const PerFaceInfo* face = list->FaceAt(f);
+        if (!face) continue;
+        bool level = true;
+        for (const DPt3D& v : face->verts)
+            level = level && std::fabs(v.z - face->verts.front().z) < 1e-5;
+        flat.insert(flat.end(), face->verts.size(), level);
+    }
+    return flat;
 }
 
 // The polylines the display primitives draw, in window pixels or model points alike.
@@ -189,12 +206,14 @@ TEST_F(AnalysisApp, TheCurvaturePlotColoursRecoloursMarksAndKeepsItsRange) {
             ASSERT_NEAR(std::fabs(k[2 * i]), 0.5, 1e-9) << i;
             ASSERT_NEAR(std::fabs(k[2 * i + 1]), 0.5, 1e-9) << i;
         }
-        // The cylinder's 1/4 and 0 (its side is its first face, which every vertex is taken to).
+        // The cylinder's side 1/4 and 0, its flat ends 0 and 0 up to their rims.
         const double* kc = cylinder->data.Analysis.m_curvatures;
         ASSERT_NE(kc, nullptr);
+        const std::vector<bool> flat = OnFlatFaces(cylinder);
+        ASSERT_EQ(long(flat.size()), cylinder->data.Analysis.m_count);
         for (long i = 0; i < cylinder->data.Analysis.m_count; ++i) {
             const double a = std::fabs(kc[2 * i]), b = std::fabs(kc[2 * i + 1]);
-            ASSERT_NEAR(std::max(a, b), 0.25, 1e-9) << i;
+            ASSERT_NEAR(std::max(a, b), flat[size_t(i)] ? 0.0 : 0.25, 1e-9) << i;
             ASSERT_NEAR(std::min(a, b), 0.0, 1e-9) << i;
         }
         EXPECT_EQ(d->Kind(), 0) << "Gaussian";
@@ -265,6 +284,45 @@ TEST_F(AnalysisApp, TheCurvaturePlotColoursRecoloursMarksAndKeepsItsRange) {
             WINDOW_SetFileChanged(0);
         });
     }
+    EXPECT_EQ(Run(), 0);
+}
+
+// The mean curvature of a cylinder standing on its end: the side's 1/8 (its sign the surface's)
+// at one end of the plot's range and the two flat ends, rims and all, in the colour of none at
+// the other.
+TEST_F(AnalysisApp, TheMeanCurvaturePlotPaintsACylindersEndsInTheColourOfNone) {
+    auto* cylinder = new CylinderClass(Pt3D(0, 0, -3), 4.0, 4.0, 6.0);
+    Step([&] {
+        Scene({cylinder});
+        WINDOW_CurrentSettings()->surfAnal.SetCurvatureKind(kMean);
+    });
+    Step([] { menuBar->Action(204u * 256 + 6); });
+    Step([&] {
+        auto* d = OpenDialog<kvoCrvPlotSettingsDlgC>();
+        ASSERT_NE(d, nullptr);
+        ASSERT_EQ(d->Kind(), kMean);
+        // Zero is one end of the range, the side's curvature the other.
+        const bool noneAtTop = std::fabs(d->ShownMax()) < 1e-9;
+        EXPECT_NEAR(std::fabs(noneAtTop ? d->ShownMin() : d->ShownMax()), 0.125, 1e-9);
+        EXPECT_NEAR(noneAtTop ? d->ShownMax() : d->ShownMin(), 0.0, 1e-9);
+        const RGB8 none = noneAtTop ? d->ColorTable().back() : d->ColorTable().front();
+        const RGB8 side = noneAtTop ? d->ColorTable().front() : d->ColorTable().back();
+        const std::vector<bool> flat = OnFlatFaces(cylinder);
+        const RGB8* colours = cylinder->data.Analysis.m_curvatureColors;
+        ASSERT_NE(colours, nullptr);
+        ASSERT_EQ(long(flat.size()), cylinder->data.Analysis.m_count);
+        long ends = 0;
+        for (size_t i = 0; i < flat.size(); ++i) {
+            SCOPED_TRACE(i);
+            const RGB8 want = flat[i] ? none : side;
+            EXPECT_EQ(colours[i], want);
+            ends += flat[i] ? 1 : 0;
+            if (colours[i] != want) break; // one is enough
+        }
+        EXPECT_GT(ends, 0);
+        ClickCloseBox(*d);
+    });
+    Step([] { WINDOW_SetFileChanged(0); });
     EXPECT_EQ(Run(), 0);
 }
 

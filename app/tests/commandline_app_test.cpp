@@ -1,22 +1,20 @@
 // The program as a shell starts it: "--help" prints the options and ends without a display, and
 // SIGTERM ends a running session as a quit does, also while an alert waits for an answer.
+#include "app/tests/program_process.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <spawn.h>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -47,33 +45,14 @@ protected:
     // Starts the program with the arguments in a folder of its own, its standard output kept;
     // with display false no display of any kind is named to it.
     void Start(const std::vector<std::string>& args, bool display) {
-        std::vector<std::string> env = {
-            "XDG_RUNTIME_DIR=" + root + "/run", "XDG_DATA_HOME=" + root + "/data",
-            "XDG_CONFIG_HOME=" + root + "/config", "HOME=" + root, "SDL_AUDIODRIVER=dummy"};
-        if (display) env.push_back("SDL_VIDEODRIVER=offscreen");
-        for (char** e = environ; *e; ++e) {
-            const std::string s = *e;
-            if (s.rfind("PATH=", 0) == 0 || s.rfind("ASAN_OPTIONS=", 0) == 0 ||
-                s.rfind("UBSAN_OPTIONS=", 0) == 0)
-                env.push_back(s);
-        }
-        std::vector<std::string> argv = {QM_PROGRAM};
-        argv.insert(argv.end(), args.begin(), args.end());
-        std::vector<char*> a, e;
-        for (std::string& s : argv)
-            a.push_back(s.data());
-        a.push_back(nullptr);
-        for (std::string& s : env)
-            e.push_back(s.data());
-        e.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, (root + "/stdout").c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addchdir_np(&actions, root.c_str());
-        const int spawned = posix_spawn(&child, a[0], &actions, nullptr, a.data(), e.data());
-        posix_spawn_file_actions_destroy(&actions);
-        ASSERT_EQ(spawned, 0);
+        ProgramProcess p;
+        p.home = root + "/";
+        p.offscreen = display;
+        p.exitLeaks = true;
+        p.out = root + "/stdout";
+        p.folder = root;
+        child = p.Start(QM_PROGRAM, args);
+        ASSERT_GT(child, 0);
     }
     // The exit status once the program ended; -1 (and the program killed) when it still ran
     // after a minute, far beyond what ending takes.

@@ -3,22 +3,20 @@
 // (in feet: 12 inches a unit), "--write-dxf DRAWING OUT" writes that drawing as R14, which ezdxf
 // reads with no audit error and the entities scaled; a damaged file costs nothing and a write
 // that cannot be made leaves the old file whole.
+#include "app/tests/program_process.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <spawn.h>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <vector>
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -56,37 +54,12 @@ protected:
 
     // Runs the program with the arguments; its status, its standard error kept in err.
     int Run(const std::vector<std::string>& args) {
-        std::vector<std::string> env = {
-            "XDG_RUNTIME_DIR=" + root + "/run",    "XDG_DATA_HOME=" + root + "/data",
-            "XDG_CONFIG_HOME=" + root + "/config", "HOME=" + root,
-            "SDL_VIDEODRIVER=offscreen",           "SDL_AUDIODRIVER=dummy"};
-        for (char** e = environ; *e; ++e) {
-            const std::string s = *e;
-            if (s.rfind("PATH=", 0) == 0 || s.rfind("UBSAN_OPTIONS=", 0) == 0) env.push_back(s);
-        }
-        // The child's status is the door's answer: under the sanitizers its exit leaks are left
-        // to the in-process tests, which read and write through the same translator.
-        const char* asan = std::getenv("ASAN_OPTIONS");
-        env.push_back(std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") +
-                      "detect_leaks=0");
-        std::vector<std::string> argv = {QM_PROGRAM};
-        argv.insert(argv.end(), args.begin(), args.end());
-        std::vector<char*> a, e;
-        for (std::string& s : argv)
-            a.push_back(s.data());
-        a.push_back(nullptr);
-        for (std::string& s : env)
-            e.push_back(s.data());
-        e.push_back(nullptr);
         const std::string errPath = root + "/stderr";
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        pid_t child = 0;
-        const int spawned = posix_spawn(&child, a[0], &actions, nullptr, a.data(), e.data());
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0) return -1;
+        ProgramProcess p;
+        p.home = root + "/";
+        p.err = errPath;
+        const pid_t child = p.Start(QM_PROGRAM, args);
+        if (child <= 0) return -1;
         int status = 0;
         waitpid(child, &status, 0);
         std::ifstream in(errPath);
@@ -189,7 +162,7 @@ TEST_F(OldDxfDoors, ADrawingThatDoesNotOpenIsNotWritten) {
         std::ofstream f(root + "/bad.fn");
         f << "not a drawing";
     }
-    for (const std::string drawing : {root + "/missing.fn", root + "/bad.fn"}) {
+    for (const std::string& drawing : {root + "/missing.fn", root + "/bad.fn"}) {
         SCOPED_TRACE(drawing);
         const std::string out = root + "/never.dxf";
         EXPECT_EQ(Run({"--write-dxf", drawing, out}), 1) << err;

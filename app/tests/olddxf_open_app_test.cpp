@@ -3,6 +3,7 @@
 // file's layers. And a drawing of every kind the older writer translates, saved by the running
 // application, written by the "--write-dxf" door as R14 that ezdxf reads clean.
 #include "app/tests/filter_dialog_app.h"
+#include "app/tests/program_process.h"
 
 #include "interaction/filemgr/filesave.h"
 #include "model/exchange/olddxf/tests/olddxf_kinds.h"
@@ -14,15 +15,11 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <map>
-#include <spawn.h>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -33,37 +30,11 @@ protected:
     // Runs the program's door in a scratch folder of its own; its status.
     int Convert(const std::string& home) { return Door(home, {"--convert-dxf"}); }
     int Door(const std::string& home, const std::vector<std::string>& args) {
-        std::vector<std::string> env = {
-            "XDG_RUNTIME_DIR=" + home + "run",    "XDG_DATA_HOME=" + home + "data",
-            "XDG_CONFIG_HOME=" + home + "config", "HOME=" + home,
-            "SDL_VIDEODRIVER=offscreen",          "SDL_AUDIODRIVER=dummy"};
-        for (char** e = environ; *e; ++e) {
-            const std::string s = *e;
-            if (s.rfind("PATH=", 0) == 0 || s.rfind("UBSAN_OPTIONS=", 0) == 0) env.push_back(s);
-        }
-        // The child's status is the door's answer: under the sanitizers its exit leaks are left
-        // to the in-process tests, which read and write through the same translator.
-        const char* asan = std::getenv("ASAN_OPTIONS");
-        env.push_back(std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") +
-                      "detect_leaks=0");
-        std::vector<std::string> argv = {QM_PROGRAM};
-        argv.insert(argv.end(), args.begin(), args.end());
-        std::vector<char*> a, e;
-        for (std::string& s : argv)
-            a.push_back(s.data());
-        a.push_back(nullptr);
-        for (std::string& s : env)
-            e.push_back(s.data());
-        e.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        const std::string err = home + "stderr";
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        pid_t child = 0;
-        const int spawned = posix_spawn(&child, a[0], &actions, nullptr, a.data(), e.data());
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0) return -1;
+        ProgramProcess p;
+        p.home = home;
+        p.err = home + "stderr";
+        const pid_t child = p.Start(QM_PROGRAM, args);
+        if (child <= 0) return -1;
         int status = 0;
         waitpid(child, &status, 0);
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128;

@@ -390,6 +390,51 @@ TEST_F(RenLibApp, ADroppedColourPatchRendersInItsOwnColourWhereverItIsDropped) {
     EXPECT_EQ(Run(), 0);
 }
 
+// The colour patch let go near a block's corner by a person whose pointer has moved off the
+// block before the program looks: the patch lands where the button came up, not where the
+// pointer went.
+TEST_F(RenLibApp, ADecalLandsWhereTheButtonCameUpThoughThePointerMovedOn) {
+    static SolidClass* block = nullptr;
+    Step([] {
+        FreeSnapping();
+        block = AddBlock(Pt3D(0, 0, 0), 4, 4, 2);
+        VIEW_SetCurview(1, 7, nullptr);
+    });
+    OpenPalette();
+    Step([this] {
+        PickType("Decals");
+        DragCellTo("Stop", Pt3D(1.9, 1.9, 2));
+        // Gone on to well beside the block; the mouse says so once the events left are the
+        // release and that move.
+        short fx = 0, fy = 0;
+        curview->ModToWin(Pt3D(6, 6, 0), &fx, &fy);
+        SYS_LocalToGlobal(CurrentId(), &fx, &fy);
+        script.PostMove(fx, fy);
+        script.device = [this, fx, fy](Point* where, bool* down) {
+            if (script.Pending() > 2) return false;
+            where->h = fx;
+            where->v = fy;
+            *down = false;
+            return true;
+        };
+    });
+    Step([this] {
+        script.device = nullptr;
+        SolidClass* container = SOLIDU_GetHistoryContainer(block, 0);
+        ASSERT_NE(container, nullptr) << "no decal was dropped";
+        kvoList decals;
+        LINK_GetLinks(decals, container, LINK_DIR_CHILD, LINK_RENDER_DECAL);
+        ASSERT_EQ(decals.Qty(), 1);
+        auto* decal = dynamic_cast<kvoRenderDecal*>(static_cast<EntData*>(decals.Data(0)));
+        ASSERT_NE(decal, nullptr);
+        EXPECT_NEAR(decal->GetLocation().x, 1.9, 0.05);
+        EXPECT_NEAR(decal->GetLocation().y, 1.9, 0.05);
+        EXPECT_NEAR(decal->GetLocation().z, 2, 1e-6);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 // A decal showing a picture takes the pen's colour for its outline; its picture stays.
 TEST_F(RenLibApp, ADroppedPictureDecalsOutlineTakesThePen) {
     Write(

@@ -58,8 +58,24 @@ public:
     // let go where the pointer is.
     std::function<bool()> holding;
 
+    // A mouse ahead of the events: while it answers true, the pointer and the button now are
+    // what it gives, not where the events taken so far left them (a person who let go and moved
+    // on before the program looked).
+    std::function<bool(Point* where, bool* down)> device;
+    Point Mouse() override {
+        Point p;
+        bool down = false;
+        return device && device(&p, &down) ? p : SysEventQueue::Mouse();
+    }
+    bool Button() override {
+        Point p;
+        bool down = false;
+        return device && device(&p, &down) ? down : SysEventQueue::Button();
+    }
+
     // Ready for another run of the application.
     void Reset() {
+        device = nullptr;
         onStillDown = nullptr;
         onWait = nullptr;
         onSleep = nullptr;

@@ -52,7 +52,9 @@
 #include "platform/system/sys_mouse.h"
 #include "platform/system/sys_quartz.h"
 #include "platform/system/sys_timer.h"
+#include "platform/system/sys_windowobject.h"
 #include "platform/system/sys_windows.h"
+#include "platform/system/sys_winmgr.h"
 #include "platform/ui/btnface.h"
 #include "platform/ui/menubar.h"
 
@@ -158,20 +160,36 @@ DragState* g_drag = nullptr;
 
 // Waits on the event poll for the mouse to reach the current drawing window or for the button
 // to come up; the button state, with the window point in x and y.
+// Polls that may pass before the release of a drag is taken from the events.
+constexpr int kReleasePolls = 60;
+
 short GetDrawWindowMouse(short& x, short& y) {
     for (;;) {
         SysEventSource* source = SYS_EventSource();
         if (NewOption || (source && source->Exhausted())) return 0;
         // The poll lets the events through (the palette holds the pointer while the button is
-        // down); where the pointer is and what is under it come from the mouse itself.
-        SYS_GetEvent(nullptr, nullptr, nullptr, nullptr, nullptr, 2);
-        kvoPoint p;
+        // down); whether the button is down comes from the mouse itself, where the pointer is
+        // from the events taken so far. The mouse runs ahead of the events: when the program
+        // looks, a person may have let go and moved on, and the drop belongs where they let go.
+        short held = 0;
+        SYS_GetEvent(nullptr, nullptr, nullptr, &held, nullptr, 2);
+        kvoPoint live;
         short button = 0, window = -1;
-        SYS_GetMousePos(p, &button, &window);
+        SYS_GetMousePos(live, &button, &window);
+        // Let go, but the events still hold the press: the moves to where it came up and the
+        // release wait behind it on a busy machine. They are taken first, so that the place is
+        // the release's (a release outside every window clears no press: the wait is bounded).
+        for (int poll = 0; !button && held && poll < kReleasePolls; ++poll)
+            SYS_GetEvent(nullptr, nullptr, nullptr, &held, nullptr, 2);
+        const Point at = SYS_LastEventPosition();
+        SysWindow* under = nullptr;
+        WM_FindWindow(at, &under);
+        const kvoWindowClass* w = under ? SYS_GetWindowClass(under) : nullptr;
+        window = w ? w->id : -1;
         const bool over = window > 0 && window == DrawWindow();
         if (over) {
-            x = p.x;
-            y = p.y;
+            x = at.h;
+            y = at.v;
             SYS_GlobalToLocal(window, &x, &y);
         }
         if (!button) return over ? 0 : -1;

@@ -19,6 +19,7 @@
 #include "model/modeler/gei_binding.h"
 #include "model/modeler/gei_edges_to_curves.h"
 #include "model/modeler/gei_pid.h"
+#include "model/surfaces/facelist.h"
 #include "model/surfaces/ssurf.h"
 
 namespace {
@@ -73,6 +74,88 @@ struct OwnFrame {
 
 } // namespace
 
+namespace {
+
+// The principal curvatures of the listed points (indices into the caller's arrays) on the
+// face's surface, written in place; false when the modeler stopped (the rest keep the marker).
+bool AskFace(FACE* face, const OwnFrame& own, const std::vector<long>& which, double* curvatures,
+             const Pt3D* points, const DPt3D* floatPoints, Pt3D* normals) {
+    if (which.empty()) return true;
+    const size_t m = which.size();
+    std::vector<SPAposition> at;
+    at.reserve(m);
+    for (long j : which) {
+        const Pt3D p = points ? points[j] : Pt3D(floatPoints[j]);
+        at.emplace_back(p.x, p.y, p.z);
+    }
+    std::vector<double> k1(m), k2(m);
+    std::vector<SPAunit_vector> d1(normals ? m : 0), d2(d1.size());
+    int answered = 0;
+    const bool ok = api_surface_curvatures_near(face, int(m), at.data(), k1.data(), k2.data(),
+                                                normals ? d1.data() : nullptr,
+                                                normals ? d2.data() : nullptr, answered)
+                        .ok();
+    for (int i = 0; i < answered; ++i) {
+        const long j = which[size_t(i)];
+        curvatures[2 * j] = Clean(own.Curvature(k1[size_t(i)]));
+        curvatures[2 * j + 1] = Clean(own.Curvature(k2[size_t(i)]));
+        if (normals) {
+            const SPAvector c = own.Direction(d1[size_t(i)]) * own.Direction(d2[size_t(i)]);
+            normals[j] = Pt3D(c.x(), c.y(), c.z());
+        }
+    }
+    return ok;
+}
+
+// A run of the points that are the facet vertices of one face of the entity's own facet list.
+struct FaceRun {
+    long faceId = -1;
+    std::vector<long> points;
+};
+
+// When the points are a run of the entity's facet vertices in the list's own order (as the
+// analysis plots pass them), the face each belongs to: a vertex on the rim of a cylinder's end
+// lies on the side as well, and only the list says which face's facet it is a corner of. Empty
+// when the points are not such a run.
+std::vector<FaceRun> FacetOwners(EntData* entity, long n, const Pt3D* points,
+                                 const DPt3D* floatPoints) {
+    FaceListClass* list = entity ? entity->GetFaceList() : nullptr;
+    if (!list) return {};
+    std::vector<const DPt3D*> flat;
+    std::vector<long> owner;
+    for (long f = 0; f < list->NumFaces(); ++f)
+        if (const PerFaceInfo* face = list->FaceAt(f))
+            for (const DPt3D& v : face->verts) {
+                flat.push_back(&v);
+                owner.push_back(f);
+            }
+    if (long(flat.size()) < n) return {};
+    auto same = [&](long j, size_t at) {
+        const DPt3D& v = *flat[at];
+        if (floatPoints && !points)
+            return floatPoints[j].x == v.x && floatPoints[j].y == v.y && floatPoints[j].z == v.z;
+        return float(points[j].x) == v.x && float(points[j].y) == v.y && float(points[j].z) == v.z;
+    };
+    for (size_t start = 0; start + size_t(n) <= flat.size(); ++start) {
+        if (!same(0, start)) continue;
+        long j = 1;
+        while (j < n && same(j, start + size_t(j)))
+            ++j;
+        if (j < n) continue;
+        std::vector<FaceRun> runs;
+        for (long i = 0; i < n; ++i) {
+            const long f = owner[start + size_t(i)];
+            if (runs.empty() || runs.back().faceId != list->GetFaceId(f))
+                runs.push_back({list->GetFaceId(f), {}});
+            runs.back().points.push_back(i);
+        }
+        return runs;
+    }
+    return {};
+}
+
+} // namespace
+
 void GEI_SurfaceCurvature(EntData* entity, long n, double* curvatures, Pt3D* points,
                           DPt3D* floatPoints, Pt3D* normals) {
     if ((!points && !floatPoints) || !curvatures || n <= 0) return;
@@ -82,41 +165,21 @@ void GEI_SurfaceCurvature(EntData* entity, long n, double* curvatures, Pt3D* poi
     for (long j = 0; j < 2 * n; ++j)
         curvatures[j] = kGEICurvatureNotComputed;
     const OwnFrame own(body);
+    // The facet vertices of a face take that face's curvatures: values per face, so a flat end
+    // reads flat up to its rim.
+    for (const FaceRun& run : FacetOwners(entity, n, points, floatPoints))
+        if (FACE* face = ACISIdToFace(body, run.faceId, 0))
+            if (!AskFace(face, own, run.points, curvatures, points, floatPoints, normals)) return;
+    // Other points go to the faces' unbounded surfaces in list order.
     std::vector<long> left;
-    std::vector<SPAposition> at;
-    std::vector<double> k1, k2;
-    std::vector<SPAunit_vector> d1, d2;
     for (int f = 0; f < faces.count(); ++f) {
-        // The points still at the marker, asked of this face together.
         left.clear();
-        at.clear();
-        for (long j = 0; j < n; ++j) {
-            if (curvatures[2 * j] != kGEICurvatureNotComputed) continue;
-            const Pt3D p = points ? points[j] : Pt3D(floatPoints[j]);
-            left.push_back(j);
-            at.emplace_back(p.x, p.y, p.z);
-        }
+        for (long j = 0; j < n; ++j)
+            if (curvatures[2 * j] == kGEICurvatureNotComputed) left.push_back(j);
         if (left.empty()) break;
-        const size_t m = left.size();
-        k1.resize(m);
-        k2.resize(m);
-        d1.resize(normals ? m : 0);
-        d2.resize(d1.size());
-        int answered = 0;
-        const bool ok = api_surface_curvatures_near(
-                            static_cast<FACE*>(faces[f]), int(m), at.data(), k1.data(), k2.data(),
-                            normals ? d1.data() : nullptr, normals ? d2.data() : nullptr, answered)
-                            .ok();
-        for (int i = 0; i < answered; ++i) {
-            const long j = left[size_t(i)];
-            curvatures[2 * j] = Clean(own.Curvature(k1[size_t(i)]));
-            curvatures[2 * j + 1] = Clean(own.Curvature(k2[size_t(i)]));
-            if (normals) {
-                const SPAvector c = own.Direction(d1[size_t(i)]) * own.Direction(d2[size_t(i)]);
-                normals[j] = Pt3D(c.x(), c.y(), c.z());
-            }
-        }
-        if (!ok) return; // the rest keep the marker
+        if (!AskFace(static_cast<FACE*>(faces[f]), own, left, curvatures, points, floatPoints,
+                     normals))
+            return; // the rest keep the marker
     }
 }
 

@@ -16,8 +16,10 @@ class kvoList;
 inline constexpr double kGEICurvatureNotComputed = 0.1234;
 
 // Two principal curvatures (the larger first) for each of n points, taken from points, or from
-// floatPoints when points is null; nothing is written when both are null. Each point is taken to
-// the first face's unbounded surface; later faces fill only points the first left. normals, when
+// floatPoints when points is null; nothing is written when both are null. Points that are a run
+// of the entity's own facet vertices, in its facet list's order, each take the curvatures of the
+// face whose facets they belong to; other points are taken to the first face's unbounded
+// surface, and later faces fill only points the first left. normals, when
 // given, receives the cross product of the principal directions. Magnitudes above 1e12 are 0.
 // A body scaled by s answers s times the curvature seen in model space.
 void GEI_SurfaceCurvature(EntData* entity, long n, double* curvatures, Pt3D* points,

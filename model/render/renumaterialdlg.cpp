@@ -97,7 +97,7 @@ short RENU_AddMaterialToLib(kvoRenderMaterial& material, const std::string& cate
     if (!out.Good()) return 0;
     material.SetSysDefined(0);
     material.SetImgAllowed(1);
-    // The spec writer opens the file by its name; the commit syncs what it wrote.
+    // WriteSpecFile opens the file by its name; the commit syncs what it wrote.
     const short written =
         material.WriteSpecFile(out.Temporary().c_str(), category.c_str(), name.c_str());
     if (!written || !out.Commit()) return 0;

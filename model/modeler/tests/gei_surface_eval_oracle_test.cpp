@@ -29,7 +29,9 @@
 #include "foundation/kernel/occ_body.h"
 #include "foundation/kernel/occ_operation.h"
 #include "model/modeler/gei_facets.h"
+#include "model/modeler/gei_pid.h"
 #include "model/modeler/tests/gei_test_util.h"
+#include "model/surfaces/facelist.h"
 #include "model/surfaces/surfutil.h"
 
 namespace {
@@ -78,20 +80,15 @@ TopoDS_Shape Ellipsoid() {
         .Shape();
 }
 
-// Each pair against Open CASCADE's local properties of the body's first face at the foot of its
-// point; a point where they define no curvature must have kept the marker. The number compared.
-long CompareWithTheFirstFace(SolidClass* s, std::vector<DPt3D> const& nodes,
-                             std::vector<double> const& k) {
-    TopExp_Explorer first(kernel::body_shape(static_cast<BODY*>(GEI_GetEntity(s))), TopAbs_FACE);
-    if (!first.More()) {
-        ADD_FAILURE() << "no face";
-        return 0;
-    }
-    const TopoDS_Face face = TopoDS::Face(first.Current());
+// Each pair of the nodes [from, to) against Open CASCADE's local properties of the face at the
+// foot of its point; a point where they define no curvature must have kept the marker. The
+// number compared.
+long CompareOnFace(const TopoDS_Face& face, std::vector<DPt3D> const& nodes,
+                   std::vector<double> const& k, size_t from, size_t to) {
     const BRepAdaptor_Surface adaptor(face, false);
     const Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
     long compared = 0;
-    for (size_t j = 0; j < nodes.size(); ++j) {
+    for (size_t j = from; j < to; ++j) {
         const gp_Pnt p(nodes[j].x, nodes[j].y, nodes[j].z);
         GeomAPI_ProjectPointOnSurf project(p, surface);
         if (project.NbPoints() < 1) {
@@ -111,6 +108,42 @@ long CompareWithTheFirstFace(SolidClass* s, std::vector<DPt3D> const& nodes,
         if (std::fabs(k[2 * j] - props.MaxCurvature()) > 1e-9) return compared; // one is enough
         ++compared;
     }
+    return compared;
+}
+
+long CompareWithTheFirstFace(SolidClass* s, std::vector<DPt3D> const& nodes,
+                             std::vector<double> const& k) {
+    TopExp_Explorer first(kernel::body_shape(static_cast<BODY*>(GEI_GetEntity(s))), TopAbs_FACE);
+    if (!first.More()) {
+        ADD_FAILURE() << "no face";
+        return 0;
+    }
+    return CompareOnFace(TopoDS::Face(first.Current()), nodes, k, 0, nodes.size());
+}
+
+// The display's facet vertices (the solid's facet list flattened) each against the face whose
+// facets it is a corner of.
+long CompareWithTheirOwnFaces(SolidClass* s, std::vector<DPt3D> const& nodes,
+                              std::vector<double> const& k) {
+    FaceListClass* list = s->GetFaceList();
+    BODY* body = static_cast<BODY*>(GEI_GetEntity(s));
+    if (!list || !body) {
+        ADD_FAILURE() << "no facets";
+        return 0;
+    }
+    long compared = 0;
+    size_t from = 0;
+    for (long f = 0; f < list->NumFaces(); ++f) {
+        const size_t to = from + size_t(list->NumVertsIndex(f));
+        FACE* face = ACISIdToFace(body, list->GetFaceId(f), 0);
+        if (!face) {
+            ADD_FAILURE() << "no face of id " << list->GetFaceId(f);
+            return compared;
+        }
+        compared += CompareOnFace(TopoDS::Face(kernel::shape_of(face)), nodes, k, from, to);
+        from = to;
+    }
+    EXPECT_EQ(from, nodes.size());
     return compared;
 }
 
@@ -134,9 +167,10 @@ TEST_F(SurfaceCurvatureOracle, EveryMeshNodeMatchesTheLocalPropertiesOfTheFirstF
     }
 }
 
-// The display's own facet vertices, asked together as the plots ask them: they start from the
-// parameters the faceter handed over, and end where the projection does. The points after an
-// unanswered one (a pole) are asked again from the next one on.
+// The display's own facet vertices, asked together as the plots ask them: each on the face whose
+// facets it belongs to, starting from the parameters the faceter handed over and ending where
+// the projection does. The points after an unanswered one (a pole) are asked again from the next
+// one on.
 TEST_F(SurfaceCurvatureOracle, TheDisplaysFacetVerticesAskedTogetherMatchToo) {
     for (const TopoDS_Shape& shape : {Ellipsoid(), BRepPrimAPI_MakeCylinder(4.0, 6.0).Shape()}) {
         SolidClass* s = Body(shape);
@@ -164,7 +198,7 @@ TEST_F(SurfaceCurvatureOracle, TheDisplaysFacetVerticesAskedTogetherMatchToo) {
                 ++start;
             ++start; // past the one left
         }
-        EXPECT_GT(CompareWithTheFirstFace(s, nodes, k), count * 9 / 10);
+        EXPECT_GT(CompareWithTheirOwnFaces(s, nodes, k), count * 9 / 10);
     }
 }
 
@@ -200,6 +234,53 @@ TEST_F(SurfaceCurvatureOracle, ASphereAndACylinderHaveTheirClosedForms) {
         }
         EXPECT_GT(answered, n * 9 / 10);
     }
+}
+
+// A cylinder's display vertices as the curvature plot asks for them, all at once and in the facet
+// list's order: those of the flat ends, their rims too, bend not at all; those of the side bend
+// by one over the radius around it and not along it.
+TEST_F(SurfaceCurvatureOracle, ACylindersEndsAreFlatToTheirRims) {
+    const double radius = 4.0;
+    SolidClass* s = Body(BRepPrimAPI_MakeCylinder(radius, 6.0).Shape());
+    double tolerances[4] = {0, 0.001, 8.0, 0.8};
+    long count = 0;
+    ASSERT_GT(GEI_EntityMesh(s, tolerances, 0, 0, &count), 0);
+    DPt3D* v = nullptr;
+    SURFU_GetFacetPtr(s, nullptr, &count, nullptr, nullptr, &v, nullptr, 0);
+    ASSERT_GT(count, 0);
+    std::vector<DPt3D> nodes(v, v + count);
+    std::vector<double> k(size_t(2 * count), 0.0);
+    GEI_SurfaceCurvature(s, count, k.data(), nullptr, nodes.data(), nullptr);
+    FaceListClass* list = s->GetFaceList();
+    ASSERT_NE(list, nullptr);
+    BODY* body = static_cast<BODY*>(GEI_GetEntity(s));
+    long ends = 0, rims = 0, sides = 0;
+    size_t j = 0;
+    for (long f = 0; f < list->NumFaces(); ++f) {
+        FACE* face = ACISIdToFace(body, list->GetFaceId(f), 0);
+        ASSERT_NE(face, nullptr);
+        const bool flat =
+            BRepAdaptor_Surface(TopoDS::Face(kernel::shape_of(face))).GetType() == GeomAbs_Plane;
+        for (long i = 0; i < list->NumVertsIndex(f); ++i, ++j) {
+            SCOPED_TRACE(j);
+            const double a = std::fabs(k[2 * j]), b = std::fabs(k[2 * j + 1]);
+            const double off = std::hypot(nodes[j].x, nodes[j].y);
+            if (flat) {
+                EXPECT_EQ(a, 0.0);
+                EXPECT_EQ(b, 0.0);
+                ++ends;
+                rims += std::fabs(off - radius) < 1e-4 ? 1 : 0;
+            } else {
+                EXPECT_NEAR(std::max(a, b), 1 / radius, 1e-9);
+                EXPECT_NEAR(std::min(a, b), 0.0, 1e-9);
+                ++sides;
+            }
+        }
+    }
+    EXPECT_EQ(j, nodes.size());
+    EXPECT_GT(ends, 0);
+    EXPECT_GT(rims, 0) << "the ends' rims are asked too";
+    EXPECT_GT(sides, 0);
 }
 
 } // namespace
