@@ -50,6 +50,7 @@
 #include "platform/system/sys_windows.h"
 #include "platform/ui/menubar.h"
 #include "platform/views/renderoptions.h"
+#include "tools/transform/xform.h"
 
 #include <algorithm>
 #include <cmath>
@@ -60,6 +61,11 @@
 #include <utility>
 
 namespace {
+
+// Decals turn with the bodies the transform command turns (they read its matrix while they
+// follow); set before any drawing is opened.
+[[maybe_unused]] const bool gDecalsSeeTheTransform = (
+    DECAL_runningTransform = [] { return global_xform_TransformList_Matrix; }, true);
 
 constexpr unsigned kStrRender = 4404;
 constexpr unsigned kStrRendering = 3179;

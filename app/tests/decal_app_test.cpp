@@ -111,6 +111,48 @@ TEST_F(DecalApp, ADecalOnTheTopFaceFollowsItsBlock) {
     EXPECT_EQ(Run(), 0);
 }
 
+// The signed angle about z from a to b, in degrees.
+double TurnAboutZ(const Pt3D& a, const Pt3D& b) {
+    return std::atan2(a.x * b.y - a.y * b.x, a.x * b.x + a.y * b.y) * 180.0 / M_PI;
+}
+
+TEST_F(DecalApp, APictureTurnsWithTheBlockTheRotateCommandTurns) {
+    Step([] {
+        FreeSnapping();
+        SolidClass* block = AddBlock(Pt3D(0, 0, 0), 4, 4, 2);
+        ASSERT_NE(block, nullptr);
+        FaceSpot spot;
+        ASSERT_TRUE(SpotBelow(block, 0.5, 0.5, spot));
+        kvoRenderDecal* decal = DecalAt(block, spot, 1, 1);
+        ASSERT_NE(decal, nullptr);
+        ASSERT_EQ(decal->Regen(spot.hit[0], spot.normal, 0, 0, 0), 1);
+        Pt3D right0, up0;
+        ASSERT_TRUE(decal->_CalcXYAxis(decal->Normal(), right0, up0));
+        const Pt3D centre(2, 2, 0);
+        const Pt3D offset0 = decal->GetLocation() - centre;
+
+        gSelect->DeSelect(0);
+        gSelect->SelectOne(block, 1, 1, 0);
+        Update_gXFormQList();
+        ASSERT_EQ(XFORM_ApplyRotate(centre, Pt3D(0, 0, 1), 30, 0), 1);
+        gSelect->DeSelect(0);
+        const double turned = TurnAboutZ(offset0, decal->GetLocation() - centre);
+        ASSERT_NEAR(std::fabs(turned), 30, 1e-6) << "the decal followed its face";
+        Pt3D right1, up1;
+        ASSERT_TRUE(decal->_CalcXYAxis(decal->Normal(), right1, up1));
+        EXPECT_NEAR(TurnAboutZ(right0, right1), turned, 1e-6) << "the picture turned with it";
+        EXPECT_NEAR(std::fabs(decal->GetRotation()), 30, 1e-6);
+
+        UNDO_UndoCmd(1);
+        EXPECT_NEAR(decal->GetRotation(), 0, 1e-9) << "undone with its block";
+        Pt3D right2, up2;
+        ASSERT_TRUE(decal->_CalcXYAxis(decal->Normal(), right2, up2));
+        EXPECT_NEAR(Dist(right2, right0), 0, 1e-6);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 // On the screen: the decal's outline (a square inside the block's top) and its axes in its own
 // colour.
 TEST_F(DecalApp, ADecalShowsItsOutlineOnTheFace) {

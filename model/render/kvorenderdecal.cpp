@@ -9,6 +9,7 @@
 #include "model/entities/entheader.h"
 #include "model/entities/entlist.h"
 #include "model/entities/entlistextents.h"
+#include "model/entities/entsnap.h"
 #include "model/entities/enttypes.h"
 #include "model/entities/linkmgr.h"
 #include "model/filemgr/native_reader.h"
@@ -551,6 +552,7 @@ short kvoRenderDecal::Regen(Pt3D point, Pt3D normal, double c1, double c2, doubl
     CalcDisplayPts(0, 0);
     CalcExtents(17);
     _SetShaderData(pts[0], pts[1]);
+    ENTSNAP_UpdateEntity(this);
     m_flags.SetRegenDue(0);
     return 1;
 }
@@ -579,6 +581,15 @@ short kvoRenderDecal::Regen() {
     if (!m_data.lockNormal) normal = Normal();
     double c1 = 0, c2 = 0;
     if (m_data.autoWrap) GEI_CurvatureAtUV(parent, m_data.faceId, m_data.u, m_data.v, &c1, &c2);
+    // Following a body the transform command turned, the picture turns with it; a decal that
+    // was itself in the transformed selection has turned already.
+    if (DECAL_runningTransform && !m_flags.selected) {
+        const Matrix4 m = DECAL_runningTransform();
+        if (m.Type() != MAT_TYPE_IDENTITY) {
+            Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
+            ApplyRotation(m);
+        }
+    }
     return Regen(point, normal, c1, c2, radius);
 }
 

@@ -238,6 +238,10 @@ short REN2_LoadFaceDecals(EntData* entity, long faceId, kvoRenderMaterial& mater
 // Takes the decals out of every material of the drawing's render properties.
 void ren2_ResetMaterialDecals();
 
+// The transform command's matrix while the entities that follow what it moved regenerate, the
+// identity otherwise; the shell installs it, as the transform tools sit above this layer.
+inline Matrix4 (*DECAL_runningTransform)() = nullptr;
+
 short DECAL_RecordVersion(short fileVersion);
 // Makes the drawing reader rebuild decals from their records.
 void DECAL_RegisterReader();
