@@ -510,11 +510,15 @@ TEST_F(DcmApp, ATypedDrivingDimensionReshapesTheSolidExtrudedFromItsSketch) {
         const char* typed;
         double width;
     };
-    for (const Case c : {Case{"quick bar", "5", 5}, Case{"Edit Object", "6", 6}}) {
-        long undos = 0;
-        Step([&, c] {
+    // The steps run after the loop, in Run(): what they share outlives it.
+    const Case cases[] = {{"quick bar", "5", 5}, {"Edit Object", "6", 6}};
+    long undoCounts[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        const Case c = cases[i];
+        long* const undos = &undoCounts[i];
+        Step([&, c, undos] {
             SCOPED_TRACE(c.way);
-            undos = undo->UndoCount();
+            *undos = undo->UndoCount();
             gSelect->DeSelect(1);
             gSelect->SelectOne(dim, 1, 1, 1);
             ActivateQB();
@@ -530,25 +534,25 @@ TEST_F(DcmApp, ATypedDrivingDimensionReshapesTheSolidExtrudedFromItsSketch) {
             instream_options(kWindowMenu, kEditObjectSlot);
         });
         if (std::string(c.way) == "Edit Object")
-            Step([&, c] {
+            Step([&, c, undos] {
                 ASSERT_NE(pTheEntEditDlg, nullptr);
                 kvoControl* field = pTheEntEditDlg->FindCtl(2050);
                 ASSERT_NE(field, nullptr) << "the dimension's page";
                 field->SetText(c.typed);
                 pTheEntEditDlg->ForceApply();
             });
-        Step([&, c] {
+        Step([&, c, undos] {
             SCOPED_TRACE(c.way);
             const std::vector<EntData*> l = Of(ENT_LINE);
             EXPECT_NEAR((l[0]->GetPts(1) - l[0]->GetPts(0)).length(), c.width, 1e-6);
             EXPECT_NEAR((l[2]->GetPts(1) - l[2]->GetPts(0)).length(), c.width, 1e-6);
             EXPECT_NEAR(Volume(), 2 * c.width * h, 1e-6) << "the solid followed its sketch";
-            EXPECT_GT(undo->UndoCount(), undos);
+            EXPECT_GT(undo->UndoCount(), *undos);
             gSelect->DeSelect(1);
             script.PostKeyDown('z', 6, kModCmd);
             script.PostKeyUp('z', 6, kModCmd);
         });
-        Step([&, c] {
+        Step([&, c, undos] {
             SCOPED_TRACE(c.way);
             EXPECT_NEAR((Of(ENT_LINE)[0]->GetPts(1) - Of(ENT_LINE)[0]->GetPts(0)).length(), 4,
                         1e-6);

@@ -30,7 +30,11 @@ struct ProgramProcess {
         if (offscreen) env.push_back("SDL_VIDEODRIVER=offscreen");
         for (char** e = environ; *e; ++e) {
             const std::string s = *e;
-            if (s.rfind("PATH=", 0) == 0 || s.rfind("UBSAN_OPTIONS=", 0) == 0) env.push_back(s);
+            // The suite's leak rules (libraries' caches kept for the process's life) hold for
+            // the child too.
+            if (s.rfind("PATH=", 0) == 0 || s.rfind("UBSAN_OPTIONS=", 0) == 0 ||
+                s.rfind("LSAN_OPTIONS=", 0) == 0)
+                env.push_back(s);
         }
         const char* asan = std::getenv("ASAN_OPTIONS");
         if (exitLeaks) {
