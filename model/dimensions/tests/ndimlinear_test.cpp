@@ -13,6 +13,7 @@
 #include "model/entities/entsnap.h"
 #include "model/entities/enttypes.h"
 #include "model/entities/linkmgr.h"
+#include "model/entities/tests/snap_recorder.h"
 
 #include <gtest/gtest.h>
 
@@ -391,38 +392,13 @@ TEST(LinearDimenTest, ALinkedDimensionFollowsItsLine) {
     }
 }
 
-// Records which entities had their snap points rebuilt.
-class SnapRecorder : public EntSnapEngine {
-public:
-    void UpdateEntity(EntData* e) override { updated.push_back(e); }
-    void FillCache(EntData*) override {}
-    void InitCursor(short) override {}
-    void UpdateFile() override {}
-    short SnapsEnabled(short) const override { return 1; }
-    void EnableSnaps(short, short) override {}
-    short SetFilterOption(short, short, short) override { return 0; }
-    void UpdateInternalMasks() override {}
-    void pushFilterSettings() override {}
-    void popFilterSettings() override {}
-    short AddPerpTangents(Pt3D const&, Pt3D const&, Pt3D const&) override { return 0; }
-    short AddEntAlignments(EntData*) override { return 0; }
-    Pt3D GetCurSnap() const override { return Pt3D(); }
-    EntData* GetSnapEntity() const override { return nullptr; }
-    std::vector<EntData*> updated;
-};
-
-SnapRecorder* gRecorder = nullptr;
-
 TEST(LinearDimenTest, ARegenerationRebuildsTheSnapPointsAndALaterLayoutFollowsThePoints) {
-    SnapRecorder recorder;
-    gRecorder = &recorder;
-    ENTSNAP_engine = [] { return static_cast<EntSnapEngine*>(gRecorder); };
+    auto recorder = std::make_unique<SnapRecorder>();
     auto d = Linear(kDimSubHorizontal, {{0, 0, 0}, {4, 0, 0}, {2, 1, 0}});
     ASSERT_EQ(d->Regen(), 1);
-    ENTSNAP_engine = nullptr;
-    gRecorder = nullptr;
-    EXPECT_NE(std::find(recorder.updated.begin(), recorder.updated.end(), d.get()),
-              recorder.updated.end())
+    const std::vector<EntData*> updated = recorder->updated;
+    recorder.reset();
+    EXPECT_NE(std::find(updated.begin(), updated.end(), d.get()), updated.end())
         << "the snap cache is told of the new points";
 
     // A display-point pass from outside a regeneration lays the lines out again.

@@ -5,6 +5,7 @@
 #include "model/entities/entsnap.h"
 #include "model/entities/generic.h"
 #include "model/entities/linkmgr.h"
+#include "model/entities/tests/snap_recorder.h"
 #include "model/exchange/folder_c.h"
 #include "model/filemgr/appfolders.h"
 #include "model/filemgr/tests/native_fixture.h"
@@ -358,39 +359,13 @@ TEST_F(Decals, WithoutItsBodyADecalKeepsItsPlacement) {
     EXPECT_EQ(d->GetWrapMode(), DECAL_WRAP_PLANAR);
 }
 
-// Records the entities whose snap points were rebuilt.
-class SnapLog : public EntSnapEngine {
-public:
-    void UpdateEntity(EntData* e) override { updated.push_back(e); }
-    void FillCache(EntData*) override {}
-    void InitCursor(short) override {}
-    void UpdateFile() override {}
-    short SnapsEnabled(short) const override { return 1; }
-    void EnableSnaps(short, short) override {}
-    short SetFilterOption(short, short, short) override { return 0; }
-    void UpdateInternalMasks() override {}
-    void pushFilterSettings() override {}
-    void popFilterSettings() override {}
-    short AddPerpTangents(Pt3D const&, Pt3D const&, Pt3D const&) override { return 0; }
-    short AddEntAlignments(EntData*) override { return 0; }
-    Pt3D GetCurSnap() const override { return Pt3D(); }
-    EntData* GetSnapEntity() const override { return nullptr; }
-    std::vector<EntData*> updated;
-};
-
-SnapLog* gSnapLog = nullptr;
-
 TEST_F(Decals, APlacementRebuildsItsSnapPoints) {
-    SnapLog log;
-    gSnapLog = &log;
-    ENTSNAP_engine = [] { return static_cast<EntSnapEngine*>(gSnapLog); };
+    SnapRecorder log;
     kvoRenderDecal* d = Placed();
     log.updated.clear();
     EXPECT_EQ(d->Regen(Pt3D(4, 5, 6), Pt3D(0, 0, 1), 0, 0, 5), 1);
     ASSERT_EQ(log.updated.size(), 1u);
     EXPECT_EQ(log.updated[0], d) << "its snap points follow its new place";
-    ENTSNAP_engine = nullptr;
-    gSnapLog = nullptr;
 }
 
 TEST_F(Decals, RecordsOfBothVersionsKeepEveryFieldAndASecondSaveIsTheSame) {
