@@ -13,7 +13,6 @@
 #include "foundation/kernel/api_booleans.h"
 #include "foundation/kernel/api_measure.h"
 #include "foundation/kernel/api_query.h"
-#include "foundation/kernel/api_save.h"
 #include "foundation/kernel/api_sheets.h"
 #include "foundation/kernel/spa_transf.h"
 #include "model/curves/line.h"
@@ -108,30 +107,8 @@ TEST_F(Splits, ASolidSplitByAnotherGivesEveryLumpOfTheThreeParts) {
     EXPECT_TRUE(boxes.empty());
 }
 
-// A 2-cube whose second face is turned against the others: unsound, and healed by a repair.
-BODY* CubeWithATurnedFace() {
-    BODY* block = gei_test::Block(2, 2, 2);
-    ENTITY_LIST list;
-    list.add(block);
-    std::vector<unsigned char> data;
-    EXPECT_TRUE(api_save_entity_list_sat(list, false, data).ok());
-    api_del_entity(block);
-    std::string text(data.begin(), data.end());
-    const size_t face = text.find(" face ", text.find(" face ") + 1);
-    const size_t sense = text.find("forward", face);
-    if (face == std::string::npos || sense == std::string::npos) return nullptr;
-    text.replace(sense, 7, "reversed");
-    ENTITY_LIST back;
-    if (!api_restore_entity_list(reinterpret_cast<const unsigned char*>(text.data()), text.size(),
-                                 back)
-             .ok() ||
-        back.count() != 1)
-        return nullptr;
-    return static_cast<BODY*>(back[0]);
-}
-
 TEST_F(Splits, AnUnsoundPieceIsHealedBeforeItIsHandedOn) {
-    BODY* turned = CubeWithATurnedFace();
+    BODY* turned = gei_test::CuboidWithATurnedFace(2, 2, 2);
     ASSERT_NE(turned, nullptr);
     ASSERT_EQ(GEI_CheckEntity(turned), 0);
     kvoList pieces;
