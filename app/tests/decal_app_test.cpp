@@ -6,6 +6,7 @@
 #include "app/tests/decal_spot.h"
 #include "display/views/docwindow.h"
 #include "model/entities/entlistextents.h"
+#include "model/entities/entlistmodify.h"
 #include "model/entities/generic.h"
 #include "model/entities/linkmgr.h"
 #include "model/filemgr/native_save.h"
@@ -106,6 +107,96 @@ TEST_F(DecalApp, ADecalOnTheTopFaceFollowsItsBlock) {
         const Pt3D kept = decal->GetLocation();
         EXPECT_EQ(decal->Regen(), 0);
         EXPECT_TRUE(decal->GetLocation() == kept);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The selection tool's drag of a decal's place, one step to where the pointer is: the decal
+// goes to the face of its body seen there along the view, or stays where it lay when the pointer
+// is over an edge or off the body; undo puts it back on its first face.
+TEST_F(DecalApp, DraggingTheDecalCarriesItOntoTheFaceUnderThePointer) {
+    Step([] {
+        FreeSnapping();
+        VIEW_SetCurview(1, 7, nullptr);
+        SolidClass* block = AddBlock(Pt3D(0, 0, 0), 4, 4, 2);
+        ASSERT_NE(block, nullptr);
+        FaceSpot top;
+        ASSERT_TRUE(SpotBelow(block, 0.5, 0.5, top));
+        kvoRenderDecal* decal = DecalAt(block, top, 1, 1);
+        ASSERT_NE(decal, nullptr);
+        ASSERT_EQ(decal->Regen(top.hit[0], top.normal, 0, 0, 0), 1);
+        // The side of the block that faces the eye, and the spot in its middle.
+        const Pt3D view = curview->refPt - curview->eyePt;
+        const double sideX = view.x < 0 ? 2 : -2;
+        FaceSpot side;
+        ASSERT_TRUE(SpotAlong(block, Pt3D(sideX * 5, 0, 1), Pt3D(-sideX, 0, 0), side));
+        ASSERT_NE(side.face, top.face);
+        const Pt3D off = Pt3D(0, 0, 1) + curview->upPt * 20;
+        struct Case {
+            const char* what;
+            Pt3D pointer;
+            long face;
+            Pt3D at, normal;
+        };
+        const Case cases[] = {
+            {"across the top", Pt3D(-1, 1.5, 2), top.face, Pt3D(-1, 1.5, 2), Pt3D(0, 0, 1)},
+            {"onto the side", Pt3D(sideX, 0.5, 1), side.face, Pt3D(sideX, 0.5, 1),
+             Pt3D(sideX / 2, 0, 0)},
+            {"over the edge between them", Pt3D(sideX, -0.5, 2), side.face, Pt3D(sideX, 0.5, 1),
+             Pt3D(sideX / 2, 0, 0)},
+            {"off the block", off, side.face, Pt3D(sideX, 0.5, 1), Pt3D(sideX / 2, 0, 0)},
+        };
+        const std::string before = TopUndo();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            gSelect->DeSelect(0);
+            gSelect->SelectOne(decal, 1, 1, 0);
+            if (decal->m_numSelectPIds == 0) decal->AddSelectPId(0, ENT_PID_POINT);
+            kvoList list;
+            list.Add(decal);
+            const Pt3D from = decal->GetLocation();
+            Pt3D current = c.pointer;
+            short first = 1;
+            modifyselects(&list, XFORM_Translation(c.pointer - from), &first, 1, &current, from);
+            ModifyCleanUp(list);
+            EXPECT_EQ(decal->Data().faceId, c.face);
+            EXPECT_NEAR(Dist(decal->GetLocation(), c.at), 0, 1e-6);
+            EXPECT_NEAR(Dist(decal->Normal(), c.normal), 0, 1e-6);
+        }
+        gSelect->DeSelect(0);
+        // The two drags that moved it, undone.
+        while (TopUndo() != before && undo->TopUndoCmd())
+            UNDO_UndoCmd(1);
+        EXPECT_EQ(decal->Data().faceId, top.face);
+        EXPECT_NEAR(Dist(decal->GetLocation(), top.hit[0]), 0, 1e-6);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A decal whose face its body no longer has (an edit or a boolean took it) stays where it lay,
+// on its body, rather than going to the world's origin; its face given back, it follows again.
+TEST_F(DecalApp, ADecalWhoseFaceIsGoneStaysWhereItLay) {
+    Step([] {
+        FreeSnapping();
+        SolidClass* block = AddBlock(Pt3D(3, 3, 0), 4, 4, 2);
+        ASSERT_NE(block, nullptr);
+        FaceSpot spot;
+        ASSERT_TRUE(SpotBelow(block, 3.5, 3.5, spot));
+        kvoRenderDecal* decal = DecalAt(block, spot, 1, 1);
+        ASSERT_NE(decal, nullptr);
+        ASSERT_EQ(decal->Regen(spot.hit[0], spot.normal, 0, 0, 0), 1);
+        const Pt3D at = decal->GetLocation(), normal = decal->Normal();
+        const unsigned short wrap = decal->GetWrapMode();
+        decal->EditData().faceId = 9999;
+        EXPECT_EQ(decal->Regen(), 0);
+        EXPECT_TRUE(decal->GetLocation() == at) << "not moved to the origin";
+        EXPECT_TRUE(decal->Normal() == normal);
+        EXPECT_EQ(decal->GetWrapMode(), wrap);
+        decal->EditData().faceId = int32_t(spot.face);
+        EXPECT_EQ(decal->Regen(), 1);
+        EXPECT_NEAR(Dist(decal->GetLocation(), at), 0, 1e-9);
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);

@@ -15,6 +15,7 @@
 #include "model/filemgr/native_reader.h"
 #include "model/globals/globals.h"
 #include "model/modeler/gei_face_queries.h"
+#include "model/modeler/gei_projectpt.h"
 #include "model/modeler/gei_surface_eval.h"
 #include "model/preferences/prefs.h"
 #include "model/render/engine/li.h"
@@ -22,6 +23,7 @@
 #include "model/solids/solid.h"
 #include "model/solids/solidhist.h"
 #include "model/undo/undo.h"
+#include "model/views/view.h"
 
 #include <algorithm>
 #include <cmath>
@@ -518,10 +520,23 @@ double DrawingDiagonal() {
     return Length(globals->m_extMax - globals->m_extMin);
 }
 
+// Brings the decal's parents that are due for regeneration up to date, so that it is placed on
+// its body as the body now is. Only due ones: a body that is not due is read as it stands (one
+// kept as its facets alone has nothing to be rebuilt from). A failure ends the regeneration run.
+bool ParentsUpToDate(EntData* decal) {
+    EntData* parent = nullptr;
+    bool due = false;
+    for (long n = 1; !due && LINK_GetPLink(decal->m_links, LINK_ALL, n, &parent); ++n)
+        due = parent && !parent->m_flags.deleted && parent->m_flags.regenDue;
+    if (!due || LINK_RegenUpdateParents(decal)) return true;
+    globals->m_regenState = 0;
+    return false;
+}
+
 } // namespace
 
 short kvoRenderDecal::Regen(Pt3D point, Pt3D normal, double c1, double c2, double radius) {
-    if (!globals) return 0;
+    if (!globals || !ParentsUpToDate(this)) return 0;
     // The first placement takes the radius asked for before the decal had points (its decal
     // file's), not the stand-in a decal without points answers.
     if (m_pendingRadius > kTiny && (radius <= kTiny || !DataIsValid())) radius = m_pendingRadius;
@@ -572,6 +587,7 @@ EntData* kvoRenderDecal::_GetDisplayParent() const {
 }
 
 short kvoRenderDecal::Regen() {
+    if (!globals || !ParentsUpToDate(this)) return 0;
     EntData* parent = _GetDisplayParent();
     // Without its body, or when the face gives no point, the decal keeps its placement.
     if (!parent || m_data.faceId < 0 || !DataIsValid()) return 0;
@@ -891,21 +907,38 @@ short kvoRenderDecal::Modify(short mode, Matrix4 m, Pt3D* pt) {
     bool locationSelected = mode != 1;
     for (int32_t i = 0; i < m_numSelectPIds && !locationSelected; ++i)
         locationSelected = m_selectPIds[i].kind == ENT_PID_POINT && m_selectPIds[i].id == 0;
+    Pt3D t(m(3, 0), m(3, 1), m(3, 2));
     if (locationSelected) {
         if (scaling) {
             SetWidth(m_data.width * m.Scale());
             SetHeight(m_data.height * m.Scale());
         } else {
-            // Away from its body a decal has no face to be carried on.
-            if (!_GetDisplayParent()) return 0;
-            // A dragged location needs the face under the pointer, which the pick of the render
-            // library gives; here it is refused.
-            if (pt && m.Type() != MAT_TYPE_IDENTITY) return 0;
-            ApplyRotation(m);
+            // Away from its body, or without a view to look along, a decal has no face to be
+            // carried on.
+            EntData* body = _GetDisplayParent();
+            if (!body || !curview) return 0;
+            if (pt && m.Type() != MAT_TYPE_IDENTITY) {
+                // The dragged place: the face of the body seen under the pointer, along the view.
+                // On an edge the face would be a guess, so the drag is refused there too.
+                const Pt3D view = curview->refPt - curview->eyePt;
+                const Pt3D from = *pt - view;
+                Pt3D hit[20], normal;
+                double u = 0, v = 0;
+                long face = -1;
+                if (GEI_ProjectPt(body, 2, view, from, 0.001, hit, nullptr, nullptr, nullptr,
+                                  nullptr) ||
+                    !GEI_ProjectPt(body, 1, view, from, 0.001, hit, &normal, &u, &v, &face))
+                    return 0;
+                m_data.faceId = int32_t(face);
+                m_data.u = u;
+                m_data.v = v;
+                t = hit[0] - GetLocation();
+            } else {
+                ApplyRotation(m);
+            }
         }
     }
     if (mode == 1) {
-        const Pt3D t(m(3, 0), m(3, 1), m(3, 2));
         for (int32_t i = 0; i < m_numSelectPIds; ++i) {
             const int32_t index = m_selectPIds[i].id;
             if (m_selectPIds[i].kind != ENT_PID_POINT || index < 0 || index >= NumDefPts) continue;
