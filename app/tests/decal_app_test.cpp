@@ -7,6 +7,7 @@
 #include "display/views/docwindow.h"
 #include "model/entities/entlistextents.h"
 #include "model/entities/entlistmodify.h"
+#include "model/entities/entselect.h"
 #include "model/entities/generic.h"
 #include "model/entities/linkmgr.h"
 #include "model/filemgr/native_save.h"
@@ -292,6 +293,55 @@ TEST_F(DecalApp, ADecalShowsItsOutlineOnTheFace) {
     EXPECT_EQ(Run(), 0);
 }
 
+// With its points shown and a normal of its own, the decal also draws the segment from its place
+// to its wrap centre; with the surface's normal it does not. On the block's side, seen from above,
+// the segment runs across the top where nothing else of the decal lies.
+TEST_F(DecalApp, AShownWrapCentreIsDrawnJoinedToItsPlace) {
+    static kvoRenderDecal* decal = nullptr;
+    static std::function<bool(const Pt3D&)> red;
+    Step([this] {
+        FreeSnapping();
+        SolidClass* block = AddBlock(Pt3D(0, 0, 0), 4, 4, 2);
+        FaceSpot spot;
+        ASSERT_TRUE(SpotAlong(block, Pt3D(10, 0, 1), Pt3D(-1, 0, 0), spot));
+        decal = DecalAt(block, spot, 2, 2);
+        ASSERT_NE(decal, nullptr);
+        decal->Color(RGB8(230, 0, 0));
+        decal->SetLogoAsColor();
+        ASSERT_EQ(decal->Regen(spot.hit[0], spot.normal, 0, 0, 2), 1);
+        ASSERT_NEAR(Dist(decal->GetWrapCenter(), Pt3D(0, 0, 1)), 0, 1e-6);
+        decal->m_flags.displayBits = ENT_SHOW_POINTS;
+        decal->DrawAllWindows(kDrawNormal);
+        red = [this](const Pt3D& p) {
+            int w = 0, h = 0;
+            const std::vector<uint32_t> shot = WindowShot(&w, &h);
+            short x = 0, y = 0;
+            curview->ModToWin(p, &x, &y);
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int px = x + dx, py = y + dy;
+                    if (px < 0 || py < 0 || px >= w || py >= h) continue;
+                    const uint32_t c = shot[size_t(py) * size_t(w) + size_t(px)];
+                    if (((c >> 16) & 0xFF) > 180 && ((c >> 8) & 0xFF) < 80 && (c & 0xFF) < 80)
+                        return true;
+                }
+            return false;
+        };
+    });
+    Step([] {
+        EXPECT_FALSE(red(Pt3D(1, 0, 1))) << "the surface's normal: no segment";
+        decal->EditData().lockNormal = 0;
+        decal->DrawAllWindows(kDrawNormal);
+    });
+    Step([this] {
+        EXPECT_TRUE(red(Pt3D(1, 0, 1))) << "its own normal: the segment to its wrap centre";
+        decal->m_flags.displayBits = 0;
+        red = nullptr;
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 // A click on the decal's axis where it runs past the block picks the decal.
 TEST_F(DecalApp, AClickOnItsAxisPicksTheDecal) {
     static kvoRenderDecal* decal = nullptr;
@@ -311,6 +361,66 @@ TEST_F(DecalApp, AClickOnItsAxisPicksTheDecal) {
     Step([] {
         EXPECT_NE(decal->m_flags.selected, 0) << "picked by its axis";
         EXPECT_EQ(gSelect->count, 1);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A pick inside the decal's outline, away from its lines, picks it at its place; its wrap centre
+// is picked and counts in its extents only while its points are shown and its normal is its own.
+TEST_F(DecalApp, APickInsideTheOutlineOrOnItsShownWrapCentrePicksTheDecal) {
+    Step([] {
+        FreeSnapping();
+        // Seen from the side and above: the wrap centre below the outline, off it.
+        VIEW_SetCurview(1, 7, nullptr);
+        SolidClass* block = AddBlock(Pt3D(0, 0, 0), 4, 4, 2);
+        FaceSpot spot;
+        ASSERT_TRUE(SpotBelow(block, 0, 0, spot));
+        kvoRenderDecal* decal = DecalAt(block, spot, 2, 2);
+        ASSERT_NE(decal, nullptr);
+        ASSERT_EQ(decal->Regen(spot.hit[0], spot.normal, 0, 0, 2), 1);
+        const Pt3D centre = decal->GetLocation(), wrapCentre = decal->GetWrapCenter();
+        ASSERT_NEAR(Dist(wrapCentre, Pt3D(0, 0, 0)), 0, 1e-6);
+        struct Case {
+            const char* what;
+            Pt3D at;
+            bool shown, ownNormal;
+            short hit;
+            unsigned char kind;
+            long id;
+            double lowest; // the bottom of its extents
+        };
+        const Case cases[] = {
+            {"inside the outline", centre + Pt3D(-0.5, -0.5, 0), false, false, 1, 2, 0, 2},
+            {"outside it", centre + Pt3D(1.5, -1.5, 0), false, false, 0, 0, 0, 2},
+            {"the wrap centre, shown", wrapCentre, true, true, 1, 1, 1, 0},
+            {"the wrap centre, normal locked", wrapCentre, true, false, 0, 0, 0, 2},
+            {"the wrap centre, not shown", wrapCentre, false, true, 0, 0, 0, 2},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            decal->m_flags.displayBits = c.shown ? ENT_SHOW_POINTS : 0;
+            decal->EditData().lockNormal = c.ownNormal ? 0 : 1;
+            Pt3D v = c.at;
+            curview->ModToView(1, &v, 0);
+            double box[4] = {v.x - 0.02, v.y - 0.02, v.x + 0.02, v.y + 0.02};
+            SelectStruct request = ENTSEL_Filter();
+            request.testPoints = 1;
+            SelectInfoStruct info;
+            ASSERT_TRUE(ENTSEL_NewRecord(&info));
+            EXPECT_EQ(decal->EntSelect(request, box, &info), c.hit);
+            if (c.hit) {
+                ASSERT_EQ(info.pickCount, 1);
+                EXPECT_EQ(info.kind, c.kind);
+                EXPECT_EQ(info.pickIds[0], c.id);
+            }
+            ENTSEL_FreeRecord(&info);
+            decal->CalcExtents(17);
+            ASSERT_NE(decal->m_extents, nullptr);
+            EXPECT_NEAR(decal->m_extents->modelMin.z, c.lowest, 1e-6);
+            EXPECT_EQ(decal->NumDefPts, 2) << "its points given back";
+        }
+        decal->m_flags.displayBits = 0;
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);

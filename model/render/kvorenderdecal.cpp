@@ -9,6 +9,7 @@
 #include "model/entities/entheader.h"
 #include "model/entities/entlist.h"
 #include "model/entities/entlistextents.h"
+#include "model/entities/entselect.h"
 #include "model/entities/entsnap.h"
 #include "model/entities/enttypes.h"
 #include "model/entities/linkmgr.h"
@@ -23,7 +24,9 @@
 #include "model/solids/solid.h"
 #include "model/solids/solidhist.h"
 #include "model/undo/undo.h"
+#include "model/views/dsp.h"
 #include "model/views/view.h"
+#include "platform/views/renderoptions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -699,6 +702,83 @@ void kvoRenderDecal::CalcDisplayPts(short, double) {
     std::vector<Pt3D> pts;
     if (!_CalcDrawPts(pts, 0) || pts.empty()) return;
     AssignDPts(pts.data(), 2, long(pts.size()));
+}
+
+namespace {
+
+// The entity's point count narrowed for one call and given back after it.
+class NarrowedPts {
+public:
+    NarrowedPts(EntData& e, int32_t n) : m_e(e), m_all(e.NumDefPts) {
+        if (n < m_all) m_e.NumDefPts = n;
+    }
+    ~NarrowedPts() { m_e.NumDefPts = m_all; }
+    NarrowedPts(const NarrowedPts&) = delete;
+    NarrowedPts& operator=(const NarrowedPts&) = delete;
+
+private:
+    EntData& m_e;
+    int32_t m_all;
+};
+
+// Whether the point lies inside the closed outline the segment pairs make (even-odd crossings of
+// a ray along +x, in the plane of view x and y).
+bool InsideOutline(const std::vector<Pt3D>& pairs, double x, double y) {
+    bool inside = false;
+    for (size_t i = 0; i + 1 < pairs.size(); i += 2) {
+        const Pt3D& a = pairs[i];
+        const Pt3D& b = pairs[i + 1];
+        if ((a.y > y) == (b.y > y)) continue;
+        const double at = a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y);
+        if (at > x) inside = !inside;
+    }
+    return inside;
+}
+
+} // namespace
+
+int32_t kvoRenderDecal::_ShownPts() const {
+    if (!DataIsValid()) return NumDefPts;
+    return (m_flags.displayBits & ENT_SHOW_POINTS) && !m_data.lockNormal ? 2 : 1;
+}
+
+void kvoRenderDecal::Draw(short mode) {
+    // In front of the face it lies on, so that the face does not hide it.
+    const short render = short(RenderOptions.renderMode);
+    RND_SetWireDepth(0, render, m_extents, 1);
+    {
+        const NarrowedPts shown(*this, _ShownPts());
+        EntData::Draw(mode);
+        if (NumDefPts >= 2) {
+            Pt3D segment[2] = {m_pts[0], m_pts[1]};
+            DSP_DrawLine(2, segment, &m_flags.pen, 2);
+        }
+    }
+    RND_SetWireDepth(1, render, m_extents, 1);
+}
+
+short kvoRenderDecal::EntSelect(SelectStruct const& request, double* box, SelectInfoStruct* info) {
+    {
+        const NarrowedPts shown(*this, _ShownPts());
+        if (const short hit = EntData::EntSelect(request, box, info)) return hit;
+    }
+    if (!box || !info || !curview || !DataIsValid()) return 0;
+    std::vector<Pt3D> outline;
+    if (!_CalcWrapPts(outline) || outline.size() < 6) return 0;
+    curview->ModToView(long(outline.size()), outline.data(), 0);
+    if (!InsideOutline(outline, (box[0] + box[2]) / 2, (box[1] + box[3]) / 2)) return 0;
+    info->pickPoints[0] = GetLocation();
+    return ENTSEL_AddPId(info, this, 0, GetLocation(), nullptr, 2) ? 1 : 0;
+}
+
+void kvoRenderDecal::CalcExtents(short what) {
+    const NarrowedPts shown(*this, _ShownPts());
+    EntData::CalcExtents(what);
+}
+
+void kvoRenderDecal::GetExtents(short mode, Pt3D* min, Pt3D* max) {
+    const NarrowedPts shown(*this, _ShownPts());
+    EntData::GetExtents(mode, min, max);
 }
 
 short kvoRenderDecal::Write(long file, char mode, short fileVersion) const {
