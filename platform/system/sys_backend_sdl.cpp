@@ -6,6 +6,7 @@
 #include "platform/system/sys_eventsource.h"
 #include "platform/system/sys_textcodec.h"
 #include "platform/system/sys_winmgr.h"
+#include "platform/system/sys_xlost.h"
 #include "platform/system/sys_xselection.h"
 #include "platform/system/sys_xwait.h"
 
@@ -402,7 +403,10 @@ public:
         m_started = true;
         // On an X display the clipboard's pictures are offered to the other programs.
         const char* driver = SDL_GetCurrentVideoDriver();
-        if (driver && std::string(driver) == "x11") m_desktopClipboard = XSEL_Open();
+        if (driver && std::string(driver) == "x11") {
+            SYS_WatchXDisplay();
+            m_desktopClipboard = XSEL_Open();
+        }
         int w = width;
         int h = height;
         if (w <= 0 || h <= 0) {
