@@ -176,6 +176,47 @@ TEST_F(DecalApp, DraggingTheDecalCarriesItOntoTheFaceUnderThePointer) {
     EXPECT_EQ(Run(), 0);
 }
 
+// The same with the mouse: the selected decal pressed inside its outline and dragged across the
+// block's top, seen from above, has its place where it was let go, on the top face.
+TEST_F(DecalApp, TheMouseDragsTheSelectedDecalAcrossItsFace) {
+    static kvoRenderDecal* decal = nullptr;
+    static long top = -1;
+    Step([] {
+        FreeSnapping();
+        SolidClass* block = AddBlock(Pt3D(0, 0, 0), 4, 4, 2);
+        FaceSpot spot;
+        ASSERT_TRUE(SpotBelow(block, 0.5, 0.5, spot));
+        top = spot.face;
+        decal = DecalAt(block, spot, 1, 1);
+        ASSERT_NE(decal, nullptr);
+        ASSERT_EQ(decal->Regen(spot.hit[0], spot.normal, 0, 0, 0), 1);
+        decal->DrawAllWindows(kDrawNormal);
+        gSelect->DeSelect(0);
+        gSelect->SelectOne(decal, 1, 1, 0);
+    });
+    Step([this] {
+        short x = 0, y = 0, x2 = 0, y2 = 0;
+        curview->ModToWin(decal->GetLocation() + Pt3D(0.3, -0.2, 0), &x, &y);
+        curview->ModToWin(Pt3D(-1, 1.5, 2), &x2, &y2);
+        SYS_LocalToGlobal(CurrentId(), &x, &y);
+        SYS_LocalToGlobal(CurrentId(), &x2, &y2);
+        script.PostMove(x, y);
+        script.PostMouseDown(x, y);
+        for (int i = 1; i <= 4; ++i)
+            script.PostMove(short(x + (x2 - x) * i / 4), short(y + (y2 - y) * i / 4));
+        script.PostMouseUp(x2, y2);
+    });
+    Step([] {
+        EXPECT_EQ(decal->Data().faceId, top);
+        EXPECT_NEAR(decal->GetLocation().z, 2, 1e-6) << "on the top face";
+        EXPECT_NEAR(decal->GetLocation().x, -1, 0.05);
+        EXPECT_NEAR(decal->GetLocation().y, 1.5, 0.05);
+        gSelect->DeSelect(0);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 // A decal whose face its body no longer has (an edit or a boolean took it) stays where it lay,
 // on its body, rather than going to the world's origin; its face given back, it follows again.
 TEST_F(DecalApp, ADecalWhoseFaceIsGoneStaysWhereItLay) {

@@ -40,6 +40,8 @@ constexpr const char* kSource = "modeling/photorender/kvorenderdecal";
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kTiny = 1e-4;
 constexpr short kTexturesFolder = 12;
+// The kind of the pick inside the outline (a segment's, on the location's part id 0).
+constexpr unsigned char kInsidePick = 2;
 
 constexpr DECAL_MODETXT kLogo[] = {{DECAL_LOGO_SHADER, "Shader", nullptr},
                                    {DECAL_LOGO_IMAGE, "Image", "wrapped image"},
@@ -99,6 +101,14 @@ double Clamp(double size) {
 
 bool Zero(double v) {
     return std::fabs(v) < 1e-8;
+}
+
+// Whether the matrix is other than the identity by its entries (a drag's step carries no type).
+bool Moves(const Matrix4& m) {
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            if (std::fabs(m(r, c) - (r == c ? 1.0 : 0.0)) > 1e-12) return true;
+    return false;
 }
 
 double Length(const Pt3D& p) {
@@ -768,7 +778,7 @@ short kvoRenderDecal::EntSelect(SelectStruct const& request, double* box, Select
     curview->ModToView(long(outline.size()), outline.data(), 0);
     if (!InsideOutline(outline, (box[0] + box[2]) / 2, (box[1] + box[3]) / 2)) return 0;
     info->pickPoints[0] = GetLocation();
-    return ENTSEL_AddPId(info, this, 0, GetLocation(), nullptr, 2) ? 1 : 0;
+    return ENTSEL_AddPId(info, this, 0, GetLocation(), nullptr, kInsidePick) ? 1 : 0;
 }
 
 void kvoRenderDecal::CalcExtents(short what) {
@@ -984,9 +994,14 @@ void kvoRenderDecal::ApplyRotation(const Matrix4& m) {
 short kvoRenderDecal::Modify(short mode, Matrix4 m, Pt3D* pt) {
     if (m_numSelectPIds <= 0 || !DataIsValid()) mode = 2;
     const bool scaling = m.Type() == MAT_TYPE_SCALE;
+    // A point picked, or the inside of the outline, which picks the location (part 0).
+    auto pickedPoint = [this](int32_t i) {
+        const short kind = m_selectPIds[i].kind;
+        return kind == ENT_PID_POINT || kind == kInsidePick;
+    };
     bool locationSelected = mode != 1;
     for (int32_t i = 0; i < m_numSelectPIds && !locationSelected; ++i)
-        locationSelected = m_selectPIds[i].kind == ENT_PID_POINT && m_selectPIds[i].id == 0;
+        locationSelected = pickedPoint(i) && m_selectPIds[i].id == 0;
     Pt3D t(m(3, 0), m(3, 1), m(3, 2));
     if (locationSelected) {
         if (scaling) {
@@ -997,7 +1012,7 @@ short kvoRenderDecal::Modify(short mode, Matrix4 m, Pt3D* pt) {
             // carried on.
             EntData* body = _GetDisplayParent();
             if (!body || !curview) return 0;
-            if (pt && m.Type() != MAT_TYPE_IDENTITY) {
+            if (pt && Moves(m)) {
                 // The dragged place: the face of the body seen under the pointer, along the view.
                 // On an edge the face would be a guess, so the drag is refused there too.
                 const Pt3D view = curview->refPt - curview->eyePt;
@@ -1021,7 +1036,7 @@ short kvoRenderDecal::Modify(short mode, Matrix4 m, Pt3D* pt) {
     if (mode == 1) {
         for (int32_t i = 0; i < m_numSelectPIds; ++i) {
             const int32_t index = m_selectPIds[i].id;
-            if (m_selectPIds[i].kind != ENT_PID_POINT || index < 0 || index >= NumDefPts) continue;
+            if (!pickedPoint(i) || index < 0 || index >= NumDefPts) continue;
             m_pts[index] = m_pts[index] + t;
         }
     } else if (!scaling && DataIsValid()) {
