@@ -259,8 +259,13 @@ short RegenModelToSheet(AuxViewClass* view) {
             linked.Add(e);
         }
         UpdatePHLLinks(view, &linked);
-        for (long i = 0; i < linked.Qty(); ++i)
-            static_cast<EntData*>(linked.Data(i))->m_flags.ownerViewId = view->m_flags.entityId;
+        for (long i = 0; i < linked.Qty(); ++i) {
+            auto* e = static_cast<EntData*>(linked.Data(i));
+            e->m_flags.ownerViewId = view->m_flags.entityId;
+            if (d.displayMode == 20 && e->m_flags.type == ENT_LINE &&
+                e->m_flags.subtype == ENT_SUB_LINE_SEGMENTS)
+                e->Regen();
+        }
     }
     return r;
 }
