@@ -13,6 +13,7 @@
 #include "model/curves/curvematch.h"
 #include "model/curves/curvesimplify.h"
 #include "model/curves/curvevec.h"
+#include "model/dimensions/ndim.h"
 #include "model/entities/entlist.h"
 #include "model/entities/enttypes.h"
 #include "model/entities/entutil.h"
@@ -290,14 +291,19 @@ short RegenAuxView(AuxViewClass* view) {
     for (long n = 1; !note && LINK_GetPLink(view->m_links, LINK_AUXVIEW_DIMENSION, n, &e); ++n)
         note = e, e = nullptr;
     Pt3D fold[2];
+    bool flipped = false;
     if (note && note->m_pts && note->NumDefPts >= 2) {
         if (note->m_flags.regenDue) note->Regen();
         fold[0] = note->m_pts[0], fold[1] = note->m_pts[1];
+        // The auxiliary line keeps its flip where a section line does.
+        if (note->m_flags.type == ENT_DIMEN)
+            flipped = static_cast<DimenClass*>(note)->Data().toleranceType != 0;
     } else if (view->NumDefPts >= 4) {
         fold[0] = view->m_pts[2], fold[1] = view->m_pts[3];
     } else {
         return 1;
     }
+    // The fold follows its line on the source whenever that line moved.
     if (view->NumDefPts == 2 || note) {
         Pt3D pts[4] = {view->m_pts[0], view->m_pts[1], fold[0], fold[1]};
         view->AssignPts(pts, 4);
@@ -308,20 +314,26 @@ short RegenAuxView(AuxViewClass* view) {
                        dir.x * along.y - dir.y * along.x));
     if (n.x * n.x + n.y * n.y + n.z * n.z < 0.5) return 1;
     if (d.flipDirection) n = n * -1.0;
-    own->MakeView(a + n * 300.0, a, Unit(along));
+    Pt3D eye = a + n * 300.0, up = Unit(along);
+    // Turned so that the fold keeps the direction it has on the source's screen.
+    Pt3D line[2] = {view->m_pts[2], view->m_pts[3]};
+    RotateAuxViewEye(source, line, n, &up);
+    if (flipped) eye = Pt3D(2 * a.x - eye.x, 2 * a.y - eye.y, 2 * a.z - eye.z);
+    own->MakeView(eye, a, up);
 
+    // What the source shows: a deleted entity still linked for undo, or a view, is not.
     kvoList bodies, lines;
     for (long k = 1; LINK_GetPLink(source->m_links, LINK_AUXVIEW_PARENT, k, &e); ++k) {
-        if (e) bodies.Add(e);
+        if (e && !e->m_flags.deleted && e->m_flags.type != ENT_AUXVIEW) bodies.Add(e);
         e = nullptr;
     }
-    // Mode 0 (no shaded pass) leaves the lines of the line pass.
-    if (!bodies.Qty() || d.displayMode == 0) return 1;
+    if (!bodies.Qty()) return 1;
     CurrentViewScope scope(own);
-    if (InShadedSet(d.displayMode)) {
+    if (InShadedSet(d.displayMode) && d.displayMode != 0) {
         UpdateRenderView(view, bodies);
         return 1;
     }
+    // A mode without lines (0 among them) gives none: the line pass then clears the last ones.
     short r = 1;
     if (d.displayMode == 20)
         r = GEI_FHLHidden(own, 20, d.hiddenDash, 0, &bodies, &lines, nullptr);

@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -635,6 +636,102 @@ TEST_F(AuxViewSectionTest, AnAuxiliaryViewLooksAcrossItsFoldLine) {
     }
     EXPECT_NEAR(x1 - x0, 4, 1e-6);
     EXPECT_NEAR(y1 - y0, 2, 1e-6);
+}
+
+// The fold line keeps on the auxiliary view the direction it has on the source's screen: the
+// edge it runs along is seen from across it, not turned a quarter round.
+TEST_F(AuxViewSectionTest, AnAuxiliaryViewShowsItsFoldLineAsTheSourceShowsIt) {
+    struct Case {
+        const char* name;
+        Pt3D a, b;
+    } const cases[] = {{"along the top edge", Pt3D(-2, 0, 0.5), Pt3D(2, 0, 0.5)},
+                       {"along the right edge", Pt3D(2, 0, -0.5), Pt3D(2, 0, 0.5)},
+                       {"slanted", Pt3D(-1, 0, -0.5), Pt3D(1, 0, 0.5)}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        AuxViewClass* front = Front({Block(4, 2, 1)});
+        AuxViewClass* aux = View(kAuxViewAuxiliary, 20);
+        Pt3D pts[4] = {aux->m_pts[0], aux->m_pts[1], c.a, c.b};
+        aux->AssignPts(pts, 4);
+        LINK_AddPCLink(front, aux, LINK_AUXVIEW_PARENT, 0, 2);
+        ASSERT_EQ(aux->Regen(), 1);
+        auto onScreen = [&](AuxViewClass* v) {
+            Pt3D ends[2] = {c.a, c.b};
+            v->OwnView()->ModToView(2, ends, 0);
+            Pt3D d = ends[1] - ends[0];
+            d.z = 0;
+            d.normalize();
+            return d;
+        };
+        const Pt3D there = onScreen(front), here = onScreen(aux);
+        EXPECT_NEAR(there.x * here.y - there.y * here.x, 0, 1e-9) << "parallel";
+        EXPECT_GT(there.x * here.x + there.y * here.y, 0.99) << "the same way round";
+    }
+}
+
+// The view looks from the other side when the view asks for it or its auxiliary line on the
+// source is flipped; both together cancel.
+TEST_F(AuxViewSectionTest, AFlippedAuxiliaryLineTurnsTheViewAround) {
+    struct Case {
+        unsigned char flipDirection;
+        short lineFlipped;
+        double sign;
+    } const cases[] = {{0, 0, 1}, {1, 0, -1}, {0, 1, -1}, {1, 1, 1}};
+    Pt3D plain;
+    for (Case const& c : cases) {
+        SCOPED_TRACE(std::to_string(c.flipDirection) + " " + std::to_string(c.lineFlipped));
+        AuxViewClass* front = Front({Block(4, 2, 1)});
+        AuxViewClass* aux = View(kAuxViewAuxiliary, 20);
+        aux->Data().flipDirection = c.flipDirection;
+        LINK_AddPCLink(front, aux, LINK_AUXVIEW_PARENT, 0, 2);
+        auto* line = new DimenClass();
+        const Pt3D ends[2] = {Pt3D(-2, 0, 0.5), Pt3D(2, 0, 0.5)};
+        line->AssignPts(ends, 2);
+        line->dimData.toleranceType = c.lineFlipped;
+        thelist->Insert(line);
+        LINK_AddPCLink(line, aux, LINK_AUXVIEW_DIMENSION, 0, 1);
+        line->m_flags.SetRegenDue(0);
+        ASSERT_EQ(aux->Regen(), 1);
+        EXPECT_NEAR(aux->GetPts(2).x, -2, 1e-12) << "the fold from the line";
+        const Pt3D n = aux->OwnView()->viewNorm;
+        if (c.sign > 0 && !c.flipDirection) plain = n;
+        EXPECT_NEAR(std::fabs(n.z), 1, 1e-9);
+        EXPECT_NEAR(n.z, c.sign * plain.z, 1e-9);
+        EXPECT_EQ(Kids(aux, LINK_AUXVIEW_CHILD).size(), 4u) << "a face of the block either way";
+    }
+}
+
+// A line pass in a mode without lines clears the previous lines and shaded copies, so copies
+// do not pile up from one regeneration to the next; what the source no longer shows (deleted,
+// still linked for undo) is left out.
+TEST_F(AuxViewSectionTest, AnAuxiliaryViewShowsWhatItsModesAndItsSourceShowNow) {
+    struct Case {
+        const char* name;
+        unsigned short firstLines, lines, shaded;
+        bool deleteOne;
+        long solids, curves;
+    } const cases[] = {{"shaded only", 0, 0, 5, false, 1, 0},
+                       {"lines turned off", 20, 0, 0, false, 0, 0},
+                       {"lines and shading", 20, 20, 5, false, 1, 4},
+                       {"a deleted body", 20, 20, 0, true, 0, 4}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        SolidClass* gone = Block(1, 1, 1, Pt3D(5, 0, 0));
+        AuxViewClass* front = Front({Block(4, 2, 1), gone});
+        AuxViewClass* aux = View(kAuxViewAuxiliary, c.firstLines);
+        aux->Data().shadedMode = c.shaded;
+        Pt3D pts[4] = {aux->m_pts[0], aux->m_pts[1], Pt3D(-2, 0, 0.5), Pt3D(2, 0, 0.5)};
+        aux->AssignPts(pts, 4);
+        LINK_AddPCLink(front, aux, LINK_AUXVIEW_PARENT, 0, 2);
+        if (!c.deleteOne) LINK_RemovePCLink(gone, front);
+        ASSERT_EQ(aux->Regen(), 1);
+        aux->Data().wireframeMode = c.lines;
+        if (c.deleteOne) gone->m_flags.deleted = 1;
+        ASSERT_EQ(aux->Regen(), 1);
+        ASSERT_EQ(aux->Regen(), 1);
+        EXPECT_EQ(Kids(aux, LINK_AUXVIEW_CHILD, ENT_SOLID).size(), size_t(c.solids));
+        EXPECT_EQ(Kids(aux, LINK_AUXVIEW_CHILD, ENT_LINE).size(), size_t(c.curves));
+    }
 }
 
 } // namespace
