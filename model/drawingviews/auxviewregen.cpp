@@ -371,7 +371,9 @@ short AuxViewClass::Regen(short) {
     m_data.displayMode = static_cast<unsigned short>(m_data.shadedMode);
     m_data.regenPass = 1;
     const short r2 = _Regen(1);
-    m_data.regenPass = 0;
+    // The pass stays the shaded one: a regeneration by subtype outside Regen (a rendered
+    // detail shading its source for the while) then adds to what the view shows instead of
+    // deleting its lines and what is linked to them.
     return static_cast<short>(r1 & r2);
 }
 

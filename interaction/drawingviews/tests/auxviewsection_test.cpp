@@ -325,6 +325,35 @@ TEST_F(AuxViewSectionTest, ADetailLeavesOutWhatItsSourceDeleted) {
     }
 }
 
+// A rendered detail (mode 18) shades its source for the while: the source's lines survive it,
+// the same entities with what is linked to them, and the detail shows lines and a shaded cut.
+TEST_F(AuxViewSectionTest, ARenderedDetailLeavesItsSourcesLinesAsTheyWere) {
+    AuxViewClass* front = Front({Block(4, 2, 1)});
+    const std::vector<EntData*> lines = Kids(front, LINK_AUXVIEW_CHILD, ENT_LINE);
+    ASSERT_EQ(lines.size(), 4u);
+    auto* mark = new LineClass(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    thelist->Insert(mark);
+    LINK_AddPCLink(lines[0], mark, 3, 0, 1);
+    AuxViewClass* detail = View(kAuxViewDetail, 18);
+    detail->Data().shadedMode = 18;
+    const Pt3D centre(2, -1, 0.5);
+    Pt3D pts[4] = {detail->m_pts[0], detail->m_pts[1], centre, centre + Pt3D(0.8, 0, 0)};
+    detail->AssignPts(pts, 4);
+    LINK_AddPCLink(front, detail, LINK_AUXVIEW_PARENT, 0, 2);
+    auto* note = new DetailDimen();
+    Pt3D notePts[2] = {centre, centre + Pt3D(0, 0, 0.8)};
+    note->AssignPts(notePts, 2);
+    thelist->Insert(note);
+    LINK_AddPCLink(note, detail, LINK_AUXVIEW_DIMENSION, 0, 2);
+    ASSERT_EQ(detail->Regen(), 1);
+    EXPECT_EQ(Kids(front, LINK_AUXVIEW_CHILD, ENT_LINE), lines) << "the same lines";
+    EntData* parent = nullptr;
+    EXPECT_TRUE(LINK_GetPLink(mark->m_links, 3, 1, &parent));
+    EXPECT_EQ(parent, lines[0]) << "still linked";
+    EXPECT_EQ(Kids(detail, LINK_AUXVIEW_CHILD, ENT_LINE).size(), 2u) << "the edges in the circle";
+    EXPECT_EQ(Kids(detail, LINK_AUXVIEW_CHILD, ENT_ASURF).size(), 1u) << "the shaded cut";
+}
+
 TEST_F(AuxViewSectionTest, ASmallDetailCircleOnALongEdgeKeepsThePieceInside) {
     // The circle is far smaller than the edge through it: no sample of the edge falls inside.
     AuxViewClass* front = Front({Block(4, 2, 1)});
