@@ -403,36 +403,60 @@ TEST_F(AuxViewSectionTest, AShadedDetailOutsideTheBodyShowsNoUntrimmedSheet) {
     EXPECT_EQ(sheets[0]->m_flags.subtype, 225);
 }
 
+// Each segment of an aligned section shows its share of the cut, unfolded into the first
+// segment's plane: from the line's first point (outside the block or inside it) down to the
+// bend, then the second segment's from the bend on, over the block's whole depth. Started
+// inside the block, the first share is open at the line's first point.
 TEST_F(AuxViewSectionTest, AnAlignedSectionUnfoldsItsSecondSegmentAndCutsItAtTheBend) {
-    AuxViewClass* front = Front({Block(4, 2, 1)});
-    AuxViewClass* sec = View(kAuxViewAlignedSection, 20);
-    sec->Data().sectionOnly = 1;
-    // Down the middle, then bent to the lower right.
-    Pt3D pts[5] = {sec->m_pts[0], sec->m_pts[1], Pt3D(0, 0, 3), Pt3D(0, 0, 0), Pt3D(2, 0, -2)};
-    sec->AssignPts(pts, 5);
-    LINK_AddPCLink(front, sec, LINK_AUXVIEW_PARENT, 0, 2);
-    ASSERT_EQ(sec->Regen(), 1);
-    const std::vector<EntData*> curves = Kids(sec, LINK_AUXVIEW_CHILD);
-    double box[4];
-    EXPECT_EQ(InPlane(curves, 0, box), long(curves.size())) << "all in the first plane";
-    EXPECT_GT(curves.size(), 4u) << "both segments' cuts";
-    // The bent cut crosses the block's height 1 over a length of sqrt 2, unfolded flat.
-    EXPECT_NEAR(box[3] - box[2], std::sqrt(2.0), 1e-6);
-    EXPECT_NEAR(box[1] - box[0], 2, 1e-6);
-    // Cut at the bend: the second segment's outline keeps one side of it.
-    long pastBend = 0;
-    for (EntData* e : curves) {
-        bool half = true;
-        for (int32_t k = 0; k < e->NumDefPts; ++k)
-            half = half && std::fabs(std::fabs(e->m_pts[k].z) - std::sqrt(0.5)) < 1e-6;
-        if (half && e->NumDefPts == 2 && std::fabs(e->m_pts[0].y - e->m_pts[1].y) < 1 + 1e-6 &&
-            std::fabs(e->m_pts[0].y - e->m_pts[1].y) > 1e-6)
-            ++pastBend;
+    struct Case {
+        const char* name;
+        double start, top;
+        size_t curves, across;
+    } const cases[] = {{"from outside the block", 3, 0.5, 6, 2},
+                       {"from inside it", 0.25, 0.25, 5, 1}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        AuxViewClass* front = Front({Block(4, 2, 1)});
+        AuxViewClass* sec = View(kAuxViewAlignedSection, 20);
+        sec->Data().sectionOnly = 1;
+        // Down the middle, then bent to the lower right.
+        Pt3D pts[5] = {sec->m_pts[0], sec->m_pts[1], Pt3D(0, 0, c.start), Pt3D(0, 0, 0),
+                       Pt3D(2, 0, -2)};
+        sec->AssignPts(pts, 5);
+        LINK_AddPCLink(front, sec, LINK_AUXVIEW_PARENT, 0, 2);
+        ASSERT_EQ(sec->Regen(), 1);
+        const std::vector<EntData*> curves = Kids(sec, LINK_AUXVIEW_CHILD);
+        double box[4];
+        EXPECT_EQ(InPlane(curves, 0, box), long(curves.size())) << "all in the first plane";
+        EXPECT_EQ(curves.size(), c.curves) << "the sides of each segment's share";
+        EXPECT_NEAR(box[1] - box[0], 2, 1e-6) << "the block's whole depth";
+        // The second segment crosses the lower half of the block over sqrt 0.5, unfolded.
+        EXPECT_NEAR(box[3], c.top, 1e-6);
+        EXPECT_NEAR(box[2], -std::sqrt(0.5), 1e-6);
+        // Across the depth: the second share's far end and the first share's top, nothing of
+        // the first segment past the bend or of the second before it.
+        std::vector<double> across;
+        long sides = 0;
+        for (EntData* e : curves) {
+            ASSERT_EQ(e->NumDefPts, 2);
+            const Pt3D a = e->m_pts[0], b = e->m_pts[1];
+            if (std::fabs(a.z - b.z) < 1e-6) {
+                EXPECT_NEAR(std::fabs(a.y - b.y), 2, 1e-6);
+                across.push_back(a.z);
+            } else {
+                EXPECT_NEAR(std::min(std::fabs(a.z), std::fabs(b.z)), 0, 1e-6) << "to the bend";
+                ++sides;
+            }
+        }
+        std::sort(across.begin(), across.end());
+        ASSERT_EQ(across.size(), c.across);
+        EXPECT_NEAR(across[0], -std::sqrt(0.5), 1e-6);
+        EXPECT_NEAR(across.back(), c.across > 1 ? c.top : -std::sqrt(0.5), 1e-6);
+        EXPECT_EQ(sides, 4);
+        EXPECT_EQ(Kids(sec, LINK_AUXVIEW_VIEWDEPEND, ENT_HATCH).size(), 0u) << "not hatched";
+        ASSERT_EQ(sec->Regen(), 1);
+        EXPECT_EQ(Kids(sec, LINK_AUXVIEW_CHILD).size(), curves.size()) << "replaced, not added";
     }
-    EXPECT_GE(pastBend, 1) << "an unfolded edge shortened at the bend";
-    EXPECT_EQ(Kids(sec, LINK_AUXVIEW_VIEWDEPEND, ENT_HATCH).size(), 0u) << "not hatched";
-    ASSERT_EQ(sec->Regen(), 1);
-    EXPECT_EQ(Kids(sec, LINK_AUXVIEW_CHILD).size(), curves.size()) << "replaced, not added";
 }
 
 TEST_F(AuxViewSectionTest, ExplodingASectionGivesItsHatchAsGroupedLines) {
