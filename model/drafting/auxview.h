@@ -234,8 +234,8 @@ RGB8 GetParentRGB(EntData* solid);
 void TrimSolidToCircle(AuxViewClass* view, AuxViewClass* source, kvoList* items, kvoList* trimmed,
                        CircleClass* circle);
 // The cutters of the curve tools (a higher layer), which the shell installs: trimming to a
-// circle and cutting at a line. Unset, a detail keeps its contents and an aligned section its
-// segments uncut.
+// circle and cutting at a line. Unset, a detail keeps its contents. An aligned section cuts its
+// segments itself: the line cutter keeps a side of the work plane, not of the section plane.
 struct AuxViewCutters {
     long (*trimToCircle)(kvoList* in, kvoList* out, CircleClass* circle) = nullptr;
     long (*cutWithLine)(kvoList* in, kvoList* out, LineClass* line, Pt3D vector) = nullptr;
