@@ -417,13 +417,13 @@ void RegenAlignedSectionView(AuxViewClass* view) {
     if (!source || !view->m_pts) return;
     const int n = view->NumDefPts;
     CurrentViewScope scope(view->OwnView());
-    double acc = 0;
+    // The line turns about the source's viewing direction at each bend; turned is the sum of
+    // its turns so far, bend where the next segment's first point lies unfolded.
+    const Pt3D axis = source->OwnView() ? Unit(source->OwnView()->viewNorm) : Pt3D(0, 0, 1);
+    double turned = 0;
+    Pt3D bend;
     kvoList all;
     auto P = [&](int k) { return view->m_pts[k]; };
-    auto same = [](Pt3D a, Pt3D b) {
-        return std::fabs(a.x - b.x) < 1e-6 && std::fabs(a.y - b.y) < 1e-6 &&
-               std::fabs(a.z - b.z) < 1e-6;
-    };
     for (int p = 0; p < n - 3; ++p) {
         const int q = p + 2;
         ViewPosition pos;
@@ -442,17 +442,28 @@ void RegenAlignedSectionView(AuxViewClass* view) {
         KeepPast(curves, P(q), along);
         if (p + 1 < n - 3) KeepPast(curves, P(p + 3), along.neg());
         if (p >= 1) {
-            // Unfold the segment about its bend into the plane of the one before.
-            Pt3D e = V3TriNormal(P(p + 1), P(q), P(p + 3));
-            if (!same(P(p), P(p - 1)) && !same(P(p), P(p + 1))) e = e * -1.0;
-            const double angle = V3_3PtAngle(P(p + 1), P(q), P(p + 3), e);
-            acc = 180.0 - (angle + acc);
-            if (acc != 0) {
+            // Unfold the segment about its bend into the plane of the first one, and lay it on
+            // from where the one before ends unfolded.
+            const Pt3D was = Unit(P(q) - P(p + 1)), now = Unit(P(p + 3) - P(q));
+            turned += std::atan2(Dot(Cross(was, now), axis), Dot(was, now)) * 180.0 / M_PI;
+            Pt3D end = P(p + 3);
+            if (std::fabs(turned) > 1e-9) {
                 Matrix4 turn;
-                MAT_RotateArbAxis(P(q), e, acc, &turn);
+                MAT_RotateArbAxis(P(q), axis, -turned, &turn);
                 for (long i = 0; i < curves.Qty(); ++i)
                     static_cast<EntData*>(curves.Data(i))->Modify(2, turn, nullptr);
+                MAT_MultPts(1, &end, turn);
             }
+            const Pt3D shift = bend - P(q);
+            if (Dot(shift, shift) > 1e-24) {
+                Matrix4 move;
+                move.translate(shift.x, shift.y, shift.z);
+                for (long i = 0; i < curves.Qty(); ++i)
+                    static_cast<EntData*>(curves.Data(i))->Modify(2, move, nullptr);
+            }
+            bend = end + shift;
+        } else {
+            bend = P(p + 3);
         }
         ViewPosition first;
         if (!PositionOf(source, view, 0, &first)) {

@@ -459,6 +459,39 @@ TEST_F(AuxViewSectionTest, AnAlignedSectionUnfoldsItsSecondSegmentAndCutsItAtThe
     }
 }
 
+// A line of three segments, stepping down and on (the last segment down again, or back up),
+// lays the shares end to end: half the block's height, the 4 across, the other half.
+TEST_F(AuxViewSectionTest, AnAlignedSectionOfThreeSegmentsLaysItsSharesEndToEnd) {
+    struct Case {
+        const char* name;
+        double lastZ;
+    } const cases[] = {{"a step", -3}, {"a U", 3}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        AuxViewClass* front = Front({Block(8, 2, 1)});
+        AuxViewClass* sec = View(kAuxViewAlignedSection, 20);
+        sec->Data().sectionOnly = 1;
+        Pt3D pts[6] = {sec->m_pts[0],  sec->m_pts[1], Pt3D(-2, 0, 3),
+                       Pt3D(-2, 0, 0), Pt3D(2, 0, 0), Pt3D(2, 0, c.lastZ)};
+        sec->AssignPts(pts, 6);
+        LINK_AddPCLink(front, sec, LINK_AUXVIEW_PARENT, 0, 2);
+        ASSERT_EQ(sec->Regen(), 1);
+        const std::vector<EntData*> curves = Kids(sec, LINK_AUXVIEW_CHILD);
+        double box[4];
+        EXPECT_EQ(InPlane(curves, -2, box), long(curves.size())) << "all in the first plane";
+        EXPECT_NEAR(box[3], 0.5, 1e-6);
+        EXPECT_NEAR(box[2], -4.5, 1e-6);
+        std::vector<double> across;
+        for (EntData* e : curves)
+            if (e->NumDefPts == 2 && std::fabs(e->m_pts[0].z - e->m_pts[1].z) < 1e-6)
+                across.push_back(e->m_pts[0].z);
+        std::sort(across.begin(), across.end());
+        ASSERT_EQ(across.size(), 2u) << "the first share's top and the last one's far end";
+        EXPECT_NEAR(across[0], -4.5, 1e-6);
+        EXPECT_NEAR(across[1], 0.5, 1e-6);
+    }
+}
+
 TEST_F(AuxViewSectionTest, ExplodingASectionGivesItsHatchAsGroupedLines) {
     AuxViewClass* sec = Section(Front({Block(4, 2, 1)}), 0);
     ASSERT_EQ(sec->Regen(), 1);
