@@ -76,6 +76,20 @@ void AUXVIEW_ReplaceGenerated(AuxViewClass* view, kvoList* old, kvoList* created
     }
 }
 
+void UpdateDimensionLinks(AuxViewClass* view) {
+    if (!thelist) return;
+    const int32_t id = view->m_flags.entityId;
+    for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
+        EntData* e = el->Data();
+        if (!e || e->m_flags.type != ENT_DIMEN || e->m_flags.deleted ||
+            e->m_flags.ownerViewId != id)
+            continue;
+        if (LINK_GetLinkFromObjects(view, e)) continue;
+        LINK_AddPCLink(view, e, LINK_AUXVIEW_VIEWDEPEND, 0, 1);
+        e->Color(RGB8(255, 0, 0));
+    }
+}
+
 bool AUXVIEW_InShadedSet(unsigned mode) {
     return mode == 0 || (mode >= 2 && mode <= 6) || (mode >= 17 && mode <= 19);
 }
@@ -103,20 +117,6 @@ void OldChildren(AuxViewClass* view, kvoList* out) {
     for (long n = 1; LINK_GetCLink(view->m_links, LINK_AUXVIEW_CHILD, n, &e); ++n) {
         if (e) out->Add(e);
         e = nullptr;
-    }
-}
-
-void UpdateDimensionLinks(AuxViewClass* view) {
-    if (!thelist) return;
-    const int32_t id = view->m_flags.entityId;
-    for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
-        EntData* e = el->Data();
-        if (!e || e->m_flags.type != ENT_DIMEN || e->m_flags.deleted ||
-            e->m_flags.ownerViewId != id)
-            continue;
-        if (LINK_GetLinkFromObjects(view, e)) continue;
-        LINK_AddPCLink(view, e, LINK_AUXVIEW_VIEWDEPEND, 0, 1);
-        e->Color(RGB8(255, 0, 0));
     }
 }
 

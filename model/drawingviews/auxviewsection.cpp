@@ -210,6 +210,7 @@ void UpdateCurveList(AuxViewClass* view, kvoList* curves, bool replace) {
     kvoList old;
     if (replace) Children(view, LINK_AUXVIEW_CHILD, &old);
     AUXVIEW_ReplaceGenerated(view, &old, curves);
+    UpdateDimensionLinks(view);
 }
 
 bool IsChildOf(AuxViewClass* view, EntData* e, short kind) {

@@ -492,6 +492,44 @@ TEST_F(AuxViewSectionTest, AnAlignedSectionOfThreeSegmentsLaysItsSharesEndToEnd)
     }
 }
 
+// A dimension that lives in a view (its owner id) but is not linked to it yet is linked as a
+// dependent when the view regenerates, and turns red, whatever kind of view it is.
+TEST_F(AuxViewSectionTest, AViewLinksTheDimensionsPlacedInIt) {
+    struct Case {
+        const char* name;
+        unsigned char subtype;
+    } const cases[] = {{"model to sheet", kAuxViewModelToSheet},
+                       {"section", kAuxViewSection},
+                       {"aligned section", kAuxViewAlignedSection}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        AuxViewClass* front = Front({Block(4, 2, 1)});
+        AuxViewClass* view = front;
+        if (c.subtype == kAuxViewSection) {
+            view = Section(front, 0);
+        } else if (c.subtype == kAuxViewAlignedSection) {
+            view = View(kAuxViewAlignedSection, 20);
+            Pt3D pts[5] = {view->m_pts[0], view->m_pts[1], Pt3D(0, 0, 3), Pt3D(0, 0, 0),
+                           Pt3D(2, 0, -2)};
+            view->AssignPts(pts, 5);
+            LINK_AddPCLink(front, view, LINK_AUXVIEW_PARENT, 0, 2);
+        }
+        auto* dim = new DimenClass();
+        const Pt3D ends[2] = {Pt3D(0, 0, 0), Pt3D(1, 0, 0)};
+        dim->AssignPts(ends, 2);
+        thelist->Insert(dim);
+        dim->m_flags.ownerViewId = view->m_flags.entityId;
+        ASSERT_EQ(view->Regen(), 1);
+        const std::vector<EntData*> dependents = Kids(view, LINK_AUXVIEW_VIEWDEPEND, ENT_DIMEN);
+        ASSERT_EQ(dependents.size(), 1u);
+        EXPECT_EQ(dependents[0], dim);
+        const RGB8 colour = dim->Color();
+        EXPECT_EQ(colour.red, 255);
+        EXPECT_EQ(colour.green, 0);
+        EXPECT_EQ(colour.blue, 0);
+    }
+}
+
 TEST_F(AuxViewSectionTest, ExplodingASectionGivesItsHatchAsGroupedLines) {
     AuxViewClass* sec = Section(Front({Block(4, 2, 1)}), 0);
     ASSERT_EQ(sec->Regen(), 1);
