@@ -14,6 +14,7 @@
 #include "model/modeler/gei_face_queries.h"
 #include "model/modeler/gei_projectpt.h"
 #include "model/modeler/gei_surface_eval.h"
+#include "model/preferences/prefs.h"
 #include "model/render/kvorenderdecal.h"
 #include "model/render/renderlibitem.h"
 #include "model/solids/solidhist.h"
@@ -211,6 +212,35 @@ TEST_F(DecalApp, TheMouseDragsTheSelectedDecalAcrossItsFace) {
         EXPECT_NEAR(decal->GetLocation().z, 2, 1e-6) << "on the top face";
         EXPECT_NEAR(decal->GetLocation().x, -1, 0.05);
         EXPECT_NEAR(decal->GetLocation().y, 1.5, 0.05);
+        gSelect->DeSelect(0);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// An arrow key nudges the selected decal by the nudge distance across its face, as it nudges any
+// other object, rather than sending it where the step would be as a point.
+TEST_F(DecalApp, AnArrowKeyNudgesTheSelectedDecalAcrossItsFace) {
+    Step([] {
+        FreeSnapping();
+        SolidClass* block = AddBlock(Pt3D(0, 0, 0), 4, 4, 2);
+        ASSERT_NE(block, nullptr);
+        FaceSpot top;
+        ASSERT_TRUE(SpotBelow(block, 0.5, 0.5, top));
+        kvoRenderDecal* decal = DecalAt(block, top, 1, 1);
+        ASSERT_NE(decal, nullptr);
+        ASSERT_EQ(decal->Regen(top.hit[0], top.normal, 0, 0, 0), 1);
+        ASSERT_TRUE(prefs && prefs->m_general);
+        const double saved = prefs->m_general->m_nudgeDistance;
+        prefs->m_general->m_nudgeDistance = 0.25;
+        gSelect->DeSelect(0);
+        gSelect->SelectOne(decal, 1, 1, 0);
+        if (decal->m_numSelectPIds == 0) decal->AddSelectPId(0, ENT_PID_POINT);
+        const Pt3D at = decal->GetLocation();
+        ModifyKeyHit(char(129)); // right
+        EXPECT_EQ(decal->Data().faceId, top.face);
+        EXPECT_NEAR(Dist(decal->GetLocation(), at + Pt3D(0.25, 0, 0)), 0, 1e-6);
+        prefs->m_general->m_nudgeDistance = saved;
         gSelect->DeSelect(0);
         WINDOW_SetFileChanged(0);
     });

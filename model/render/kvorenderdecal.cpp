@@ -1,4 +1,6 @@
 #include "model/render/kvorenderdecal.h"
+
+#include "model/entities/entlistmodify.h"
 #include "model/render/wholecopyundo.h"
 
 #include "foundation/applog/msglog.h"
@@ -1013,10 +1015,11 @@ short kvoRenderDecal::Modify(short mode, Matrix4 m, Pt3D* pt) {
             EntData* body = _GetDisplayParent();
             if (!body || !curview) return 0;
             if (pt && Moves(m)) {
-                // The dragged place: the face of the body seen under the pointer, along the view.
-                // On an edge the face would be a guess, so the drag is refused there too.
+                // The dragged place: the face of the body seen under the pointer, along the view;
+                // a nudge slides the place by its step, seen the same way. On an edge the face
+                // would be a guess, so the move is refused there too.
                 const Pt3D view = curview->refPt - curview->eyePt;
-                const Pt3D from = *pt - view;
+                const Pt3D from = (ENTLIST_MoveFollowsPointer() ? *pt : GetLocation() + t) - view;
                 Pt3D hit[20], normal;
                 double u = 0, v = 0;
                 long face = -1;
