@@ -5,6 +5,7 @@
 // and distance dialogs.
 #include "app/journeys/journey.h"
 
+#include <cmath>
 #include <string>
 
 namespace {
@@ -24,6 +25,49 @@ bool Reddish(uint32_t c) {
 }
 bool Bluish(uint32_t c) {
     return Blue(c) > 180 && Red(c) < 90 && Green(c) < 90;
+}
+
+// The line a colour's pixels in r lie on: their middle and their main direction.
+struct Fit {
+    double x = 0, y = 0, dx = 0, dy = 0;
+    bool found = false;
+};
+Fit FitLine(const Shot& s, const Rect& r, bool (*match)(uint32_t)) {
+    double n = 0, sx = 0, sy = 0, sxx = 0, syy = 0, sxy = 0;
+    for (int y = r.y; y < r.y + r.h; ++y)
+        for (int x = r.x; x < r.x + r.w; ++x)
+            if (match(s.At(x, y))) {
+                n += 1;
+                sx += x;
+                sy += y;
+                sxx += double(x) * x;
+                syy += double(y) * y;
+                sxy += double(x) * y;
+            }
+    Fit f;
+    if (n < 20) return f;
+    f.x = sx / n;
+    f.y = sy / n;
+    const double a = sxx / n - f.x * f.x, b = sxy / n - f.x * f.y, c = syy / n - f.y * f.y;
+    const double angle = 0.5 * std::atan2(2 * b, a - c);
+    f.dx = std::cos(angle);
+    f.dy = std::sin(angle);
+    f.found = true;
+    return f;
+}
+
+// Which line the screen shows on top where the red and the blue line cross: 'r', 'b', or '?'
+// when the crossing cannot be told.
+char OnTop(const Shot& s, const Rect& area) {
+    const Fit red = FitLine(s, area, Reddish), blue = FitLine(s, area, Bluish);
+    if (!red.found || !blue.found) return '?';
+    const double det = red.dx * -blue.dy + blue.dx * red.dy;
+    if (std::fabs(det) < 0.2) return '?';
+    const double t = ((blue.x - red.x) * -blue.dy + blue.dx * (blue.y - red.y)) / det;
+    const int cx = int(std::lround(red.x + t * red.dx)), cy = int(std::lround(red.y + t * red.dy));
+    const Rect crossing{cx - 1, cy - 1, 3, 3};
+    const int r = s.Count(crossing, Reddish), b = s.Count(crossing, Bluish);
+    return r > b ? 'r' : b > r ? 'b' : '?';
 }
 
 class CommandsJourney : public Journey {
@@ -178,9 +222,12 @@ TEST_F(CommandsJourney, TheLayoutCommandsChangeWhatIsDrawnOverWhat) {
     const Rect area = Canvas(start);
     const Rect blue = start.Bounds(area, Bluish);
 
+    // The blue line is drawn after the red one, over it where they cross.
+    if (OnTop(start, area) != 'b') Fail("the blue line is not over the red one at first", start);
+
     PickTool(kSelectTool);
     // The blue line near its upper left end, clear of the red one, to the back and to the
-    // front again: both lines stay drawn.
+    // front again: both lines stay drawn, the red one over the blue one, then under it.
     for (int subRow : {kToBackRow, kToFrontRow}) {
         ClickAt(blue.x + blue.w / 8, blue.y + blue.h / 8);
         AtRest();
@@ -189,6 +236,11 @@ TEST_F(CommandsJourney, TheLayoutCommandsChangeWhatIsDrawnOverWhat) {
         const Shot after = AtRest();
         EXPECT_GT(after.Count(area, Reddish), 200);
         EXPECT_GT(after.Count(area, Bluish), 200);
+        const char top = subRow == kToBackRow ? 'r' : 'b';
+        if (OnTop(after, area) != top)
+            Fail(std::string("the ") + (top == 'r' ? "red" : "blue") +
+                     " line is not over the other where they cross",
+                 after);
     }
 
     Key("ctrl+0");
