@@ -206,7 +206,8 @@ TEST_F(CommandsJourney, TheEditCommandsAskAndTell) {
 
 // On a red line crossed by a blue one: Move to Back and Move to Front on the blue one; Next
 // Layer shows only the blue one's layer, Previous Layer only the red one's, and Isolate Layer
-// keeps the layer chosen in its dialog alone; the set-up wizard comes up on what is selected.
+// keeps the layer chosen in its dialog alone, the work layer as it comes; the set-up wizard comes
+// up on what is selected.
 TEST_F(CommandsJourney, TheLayoutCommandsChangeWhatIsDrawnOverWhat) {
     Launch({std::string(QM_JOURNEY_DATA) + "/commands.vq3"});
     Shot start;
@@ -261,8 +262,9 @@ TEST_F(CommandsJourney, TheLayoutCommandsChangeWhatIsDrawnOverWhat) {
     ASSERT_TRUE(Await(
         "Isolate Layer's dialog", [&](const Shot& s) { return !ModalBox(s).Empty(); }, &dialog));
     Key("Return");
-    Await("the layer chosen kept alone", [&](const Shot& s) {
-        return ModalBox(s).Empty() && (s.Count(area, Bluish) == 0 || s.Count(area, Reddish) == 0);
+    // The dialog starts from the work layer, the red line's since Previous Layer.
+    Await("the work layer kept alone", [&](const Shot& s) {
+        return ModalBox(s).Empty() && s.Count(area, Bluish) == 0 && s.Count(area, Reddish) > 200;
     });
 }
 
