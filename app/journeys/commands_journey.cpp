@@ -2,10 +2,13 @@
 // Select, Show Points, Change Direction and Selectable Points on drawn lines, the questions and
 // reports of Change Layer, Simplify and Remove Links; Layout's stacking order, layer steps,
 // isolated layer and set-up wizard on two crossing lines; View's axis and grid; Verify's angle
-// and distance dialogs.
+// and distance dialogs; Edit > Regenerate All on a dimension whose line moved.
 #include "app/journeys/journey.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -13,7 +16,7 @@ namespace {
 // Rows of the menus, separators not counted.
 constexpr int kSelectAllRow = 6, kChainSelectRow = 7, kSelectablePointsRow = 8;
 constexpr int kChangeDirectionRow = 9, kChangeLayerRow = 11, kSimplifyRow = 13;
-constexpr int kShowPointsRow = 14, kRemoveLinksRow = 16;
+constexpr int kShowPointsRow = 14, kRegenerateRow = 15, kRemoveLinksRow = 16;
 constexpr int kArrangeRow = 5, kWizardRow = 8;
 constexpr int kShowAxisRow = 26, kShowGridRow = 27;
 constexpr int kAngleRow = 1, kDistanceRow = 2;
@@ -88,6 +91,13 @@ protected:
     static bool RowChecked(const Menu& menu, int row) {
         const Rect r = menu.rows[row];
         return menu.shot.Count({menu.box.x + 3, r.y + 2, 15, r.h - 4}, Dark) > 0;
+    }
+    bool Enabled(int title, int row) {
+        const Menu menu = OpenMenu(title);
+        const bool on = RowEnabled(menu.shot, menu, menu.rows[row]);
+        CloseMenu(menu);
+        AtRest();
+        return on;
     }
     bool Checked(int title, int row) {
         const Menu menu = OpenMenu(title);
@@ -315,6 +325,61 @@ TEST_F(CommandsJourney, TheAngleAndDistanceDialogsTakeTheirPointsFromTheDrawing)
         Key("Escape");
         Await("the dialog to go", [&](const Shot& s) { return ModalBox(s).Empty(); });
     }
+}
+
+// With "AutoRegen" off, a line dragged along itself leaves the dimension linked to its ends
+// where it was, and Edit > Regenerate All comes on; chosen, it brings the dimension to the
+// line's new ends and goes grey again.
+TEST_F(CommandsJourney, RegenerateAllBringsTheDimensionOfAnEditedLineUpToDate) {
+    const char* data = std::getenv("XDG_DATA_HOME");
+    const std::string environ = std::string(data ? data : "") + "/quillmark/Environ/";
+    std::filesystem::create_directories(environ);
+    std::ofstream(environ + "vq3Prefs.ini", std::ios::binary)
+        << "[General]\r\nAutoRegen=FALSE\r\nPrefsGroupVersion=1.0.0\r\n";
+    Launch({std::string(QM_JOURNEY_DATA) + "/lineardim.vq3"});
+    const Rect area = DrawingArea(X().Grab());
+    // The line runs 4 inches right of the origin, in the middle of the window, the dimension
+    // above it.
+    const Rect canvas{area.x + area.w / 2 - 60, area.y + 20, std::min(480, area.w / 2 + 40),
+                      area.h * 6 / 10};
+    ASSERT_TRUE(Await("the line and its dimension",
+                      [&](const Shot& s) { return s.Count(canvas, Dark) > 100; }));
+    const Shot before = Settled();
+    const Rect ink = before.Bounds(canvas, Dark);
+    ASSERT_GT(ink.h, 10) << ink.Text();
+    EXPECT_FALSE(Enabled(kEdit, kRegenerateRow)) << "nothing is due";
+    // The dimension's row, clear of the line at the foot of the ink.
+    const Rect dimension{ink.x - 4, ink.y, ink.w + 8, ink.h / 2};
+    const Rect dimensionWas = before.Bounds(dimension, Dark);
+
+    PickTool(kSelectTool);
+    const int lineY = ink.Bottom() - 1, step = ink.w / 4;
+    ClickAt(ink.x + ink.w / 2, lineY);
+    Rest();
+    Settled();
+    X().Drag(ink.Right() - 1, lineY, ink.Right() - 1 - step, lineY);
+    Rest();
+    ClickAt(area.Right() - 60, area.y + 40);
+    Rest();
+    const Shot dragged = Settled();
+    Keep("the line dragged", dragged);
+    const Rect dimensionDragged = dragged.Bounds(dimension, Dark);
+    EXPECT_NEAR(dimensionDragged.Right(), dimensionWas.Right(), 2)
+        << "the dimension waits for the regeneration";
+    ASSERT_TRUE(Enabled(kEdit, kRegenerateRow)) << "a regeneration is due";
+
+    Choose(kEdit, kRegenerateRow);
+    Rest();
+    Shot regenerated;
+    if (!Await(
+            "the dimension at the line's new ends",
+            [&](const Shot& s) {
+                return std::abs(s.Bounds(dimension, Dark).Right() -
+                                (dimensionWas.Right() - step)) <= 3;
+            },
+            &regenerated))
+        Keep("before", before);
+    EXPECT_FALSE(Enabled(kEdit, kRegenerateRow)) << "nothing is due any more";
 }
 
 } // namespace
