@@ -275,9 +275,11 @@ short ReadNative(FileNameSpec& file, short type, short openMode, bool hadEntitie
     }
     FileFlags flags;
     if (!readdatabase(file, mode, flags, version, openMode, 1)) return 0;
-    const bool insert = openMode == FILE_OPEN_INSERT || openMode == FILE_OPEN_SYMBOL;
+    const bool symbol = openMode == FILE_OPEN_SYMBOL;
+    const bool insert = openMode == FILE_OPEN_INSERT || symbol;
     const bool recovered = ReadAsCopy(file);
-    if (!(insert && hadEntities) && !recovered) FILECMD_SetDrawingFile(file);
+    // A symbol's file is the library's, never the drawing's, even in an empty drawing.
+    if (!(insert && hadEntities) && !symbol && !recovered) FILECMD_SetDrawingFile(file);
     flags.ProcessFlags();
     if (!flags.zoomExtents && curDrawView) curDrawView->Change(1);
     if (type != 2) {

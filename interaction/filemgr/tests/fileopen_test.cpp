@@ -453,6 +453,17 @@ TEST_F(FileOpenWithDrawing, InsertingAsOneSymbolMakesOneGroupInOneCommand) {
     EXPECT_EQ(Count(), kept);
 }
 
+// A symbol placed in an empty drawing does not make its file the drawing's: a Save would write
+// the drawing over the library's symbol.
+TEST_F(FileOpenWithDrawing, ASymbolInAnEmptyDrawingLeavesItUntitled) {
+    ASSERT_TRUE(FILECMD_CurrentFile().untitled);
+    FileNameSpec f = Three();
+    ASSERT_EQ(FILE_ReadExplicit(f, 1, FILE_OPEN_SYMBOL), 1);
+    EXPECT_EQ(Count(), 4) << "the symbol and its three members";
+    EXPECT_TRUE(FILECMD_CurrentFile().untitled);
+    EXPECT_NE(std::string(FILECMD_CurrentFile().name), "three.vq3");
+}
+
 // The reader makes the symbol itself: the file's layers go, members of its own groups stay in
 // them, and what stood on a hidden layer of the file is not part of it and does not arrive.
 TEST_F(FileCmdTest, TheReaderMakesTheSymbolOfWhatAFileShows) {
