@@ -143,6 +143,8 @@ void DrawDetailCircle(AuxViewClass* view) {
         Pt3D& m = circle[i];
         v->ViewToMod(cv.x + r * std::cos(a), cv.y + r * std::sin(a), cv.z, &m.x, &m.y, &m.z);
     }
+    // In the foreground colour whatever the contents drawn before it left.
+    G2D_setRGBcolor(prefs && prefs->m_color ? prefs->m_color->GetForeground() : RGB8(0, 0, 0));
     G2D_pendrawmode(1, 1, 1);
     DSP_DrawLine(201, circle, &view->m_flags.pen, kModelPoints);
 }
@@ -441,8 +443,18 @@ void AuxViewClass::Draw(short kind) {
                     if (e && !e->m_flags.deleted && !DrawnOnlyInTheImage(e->m_flags.type))
                         DrawOne(e);
                 }
+            } else if (shaded && (kind == kDrawNormal || kind == 30) && window >= 0 &&
+                       m_data.shadedMode >= 2 && m_data.shadedMode <= 6 &&
+                       AUXVIEW_RepaintShaded(this)) {
+                // Shaded on screen: the own view repainted through the 3D layer.
+                if (m_flags.subtype == kAuxViewDetail) {
+                    CurrentViewScope scope(own);
+                    DrawDetailCircle(this);
+                }
             } else if (!shaded ? (kind == kDrawNormal || kind == 31)
                                : (kind == kDrawNormal || kind == 30)) {
+                // Line views, rendered views (their image), and shaded views without the 3D
+                // layer: the contents one by one under the 2D clip.
                 kvoList contents;
                 collect(&contents);
                 CurrentViewScope scope(own);
@@ -452,8 +464,15 @@ void AuxViewClass::Draw(short kind) {
                 // A rendered view shows its image behind the contents.
                 if (shaded && (m_data.displayMode == 17 || m_data.displayMode == 19))
                     RND2_RenderAuxView(this);
-                for (long i = 0; i < contents.Qty(); ++i)
-                    DrawOne(static_cast<EntData*>(contents.Data(i)));
+                // The bodies of a view that also shades are the shaded pass's: drawn as lines
+                // they would show their hidden edges through the shading.
+                const bool bodiesShaded = !shaded && m_data.shadedMode != 0 &&
+                                          AUXVIEW_InShadedSet(unsigned(m_data.shadedMode));
+                for (long i = 0; i < contents.Qty(); ++i) {
+                    auto* e = static_cast<EntData*>(contents.Data(i));
+                    if (e && bodiesShaded && DrawnOnlyInTheImage(e->m_flags.type)) continue;
+                    DrawOne(e);
+                }
                 if (m_flags.subtype == kAuxViewDetail) DrawDetailCircle(this);
                 if (window >= 0) SYS_2DWinClip(window, -1, -1, -1, -1);
             }
