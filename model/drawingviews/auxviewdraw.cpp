@@ -144,7 +144,8 @@ void DrawDetailCircle(AuxViewClass* view) {
         v->ViewToMod(cv.x + r * std::cos(a), cv.y + r * std::sin(a), cv.z, &m.x, &m.y, &m.z);
     }
     // In the foreground colour whatever the contents drawn before it left.
-    G2D_setRGBcolor(prefs && prefs->m_color ? prefs->m_color->GetForeground() : RGB8(0, 0, 0));
+    if (DspOutput* out = DSP_Output())
+        out->Colour(prefs && prefs->m_color ? prefs->m_color->GetForeground() : RGB8(0, 0, 0));
     G2D_pendrawmode(1, 1, 1);
     DSP_DrawLine(201, circle, &view->m_flags.pen, kModelPoints);
 }

@@ -351,4 +351,29 @@ TEST_F(AuxViewTest, TheTriadShowsOnTheEditedViewOnly) {
     v->Data().active = 0;
 }
 
+TEST_F(AuxViewTest, TheDetailCircleIsDrawnInTheForegroundColour) {
+    AuxViewClass* v = View();
+    v->m_flags.SetSubType(kAuxViewDetail);
+    const Pt3D pts[4] = {v->m_pts[0], v->m_pts[1], Pt3D(150, 275, 0), Pt3D(160, 275, 0)};
+    v->AssignPts(pts, 4);
+    auto* l = new LineClass(Pt3D(140, 275, 0), Pt3D(160, 275, 0));
+    l->Color(RGB8(255, 0, 0));
+    thelist->Insert(l);
+    LINK_AddPCLink(v, l, LINK_AUXVIEW_CHILD, 0, 2);
+    const RGB8 fore = prefs->m_color->GetForeground();
+    prefs->m_color->SetForeground(RGB8(0, 0, 160));
+    // Printed, so that the view draws its contents without a window.
+    globals->m_printing = 1;
+    RecordingOutput out;
+    v->Draw(1);
+    globals->m_printing = 0;
+    prefs->m_color->SetForeground(fore);
+    const RecordedColour want{-1, RGB8(0, 0, 160)};
+    long circle = 0, other = 0;
+    for (RecordingOutput::Segment const& s : out.segments)
+        ++(s.colour == want ? circle : other);
+    EXPECT_GT(circle, 100) << "the circle's 200 points";
+    EXPECT_LT(other, 10) << "the line inside it";
+}
+
 } // namespace
