@@ -76,8 +76,8 @@ void Extents(short mode, Pt3D* lo, Pt3D* hi) {
     hi->y = std::max(hi->y, page->origin.y + h);
 }
 
-// A drawing view's own view shows the view's contents alone: the work plane, its grid, the page
-// border and the sun's compass belong to the sheet.
+// A drawing view's own view shows the view's contents alone: the work plane, its grid and the
+// sun's compass belong to the sheet (as the page border does, which leaves such views itself).
 bool ShowsSheetDecorations(ViewClass const* v) {
     return v && !v->auxView;
 }
@@ -544,8 +544,7 @@ short View_Repaint3DGeometry(ViewClass* view, short mode, EntListClass*) {
     if (cp && sheet) cp->cp_display(1);
     if (view) {
         if (prefs && prefs->m_general && prefs->m_general->m_axisShown) VIEW_DrawAxis(*view, 1);
-        if (sheet && globals->m_pageProps && globals->m_pageProps->showPageBreaks)
-            VIEW_DrawBorder(*view, 1);
+        if (globals->m_pageProps && globals->m_pageProps->showPageBreaks) VIEW_DrawBorder(*view, 1);
     }
     SYS_3DSetRenderMethod(mode);
     bool hasViews = false, hasSelected = false;
