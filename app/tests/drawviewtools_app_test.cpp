@@ -33,6 +33,7 @@
 #include "interaction/ui/promptbar.h"
 #include "interaction/ui/quickbar/quickbar.h"
 #include "interaction/ui/snap/smartcursor.h"
+#include "model/annotations/pict.h"
 #include "model/annotations/text.h"
 #include "model/curves/line.h"
 #include "model/dimensions/ndim.h"
@@ -1012,8 +1013,10 @@ TEST_F(DrawViewToolsApp, TheJourneysDrawingOpensWithTheBlockViewAndItsDetail) {
     EXPECT_EQ(Run(), 0);
 }
 
-// A drawing view of a 4x2x1 block shaded in mode 5, seen from the top, front and right.
-AuxViewClass* ShadedBlockView(SolidClass* block, short x0, short y0, short x1, short y1) {
+// A drawing view of a 4x2x1 block shaded (mode 5 unless told), seen from the top, front and
+// right.
+AuxViewClass* ShadedBlockView(SolidClass* block, short x0, short y0, short x1, short y1,
+                              short mode = 5) {
     Pt3D a, b;
     curview->WinToMod(x0, y0, &a.x, &a.y, &a.z);
     curview->WinToMod(x1, y1, &b.x, &b.y, &b.z);
@@ -1023,7 +1026,7 @@ AuxViewClass* ShadedBlockView(SolidClass* block, short x0, short y0, short x1, s
     v->OwnView()->MakeView(31, 0);
     v->OwnView()->SetSubType(31);
     v->Data().wireframeMode = 0;
-    v->Data().displayMode = v->Data().shadedMode = 5;
+    v->Data().displayMode = v->Data().shadedMode = mode;
     v->Regen();
     v->CenterObjects(0);
     return v;
@@ -1107,6 +1110,59 @@ TEST_F(DrawViewToolsApp, AShadedViewShowsItsBodyShadedInsideItsFrame) {
             ASSERT_EQ(NATIVE_SaveDrawing((std::string(QM_JOURNEY_DATA) + "/shadedview.vq3").c_str(),
                                          2, 0),
                       1);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A rendered view shows its picture over its frame, and its body only through the picture: no
+// edge of it, hidden or not, drawn over it.
+TEST_F(DrawViewToolsApp, ARenderedViewShowsItsPictureWithoutTheBodysEdgesOverIt) {
+    script.waitForSteps = true;
+    AuxViewClass* view = nullptr;
+    const RGB8 blue(0, 120, 220);
+    Step([&] {
+        SolidClass* block = Block();
+        block->m_flags.layerId = layerlist->AddLayerUser("Model", 0, 0);
+        layerlist->SetVisible(block->m_flags.layerId, 0);
+        view = ShadedBlockView(block, 150, 90, 470, 330, 17);
+        ASSERT_NE(view, nullptr);
+        kvoList copies;
+        view->GetChildren(LINK_AUXVIEW_CHILD, &copies);
+        ASSERT_EQ(copies.Qty(), 1) << "the block's copy for the image";
+        // The image as the renderer would have left it: one colour.
+        delete view->picture;
+        view->picture = new PictClass(blue.red, blue.green, blue.blue);
+        view->Data().imageValid = 1;
+        MENU_SetArrowTool();
+        WINDOW_DrawAllWindows(kDrawInvalidate);
+    });
+    Step([&] {
+        int w = 0, h = 0;
+        const std::vector<uint32_t> pixels = WindowShot(&w, &h);
+        ASSERT_FALSE(pixels.empty());
+        ViewClass const* own = view->OwnView();
+        short ox = 0, oy = 0;
+        SYS_LocalToGlobal(CurrentId(), &ox, &oy);
+        WindowRef win = SYS_WindowOfId(CurrentId());
+        ASSERT_NE(win, nullptr);
+        const int dx = ox - win->content.left, dy = oy - win->content.top;
+        long picture = 0, dark = 0, all = 0;
+        for (int y = own->SMinY + 3 + dy; y < own->SMaxY - 3 + dy; ++y)
+            for (int x = own->SMinX + 3 + dx; x < own->SMaxX - 3 + dx; ++x) {
+                if (x < 0 || y < 0 || x >= w || y >= h) continue;
+                const uint32_t p = pixels[size_t(y) * w + x];
+                const int r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+                ++all;
+                if (std::abs(r - blue.red) < 16 && std::abs(g - blue.green) < 16 &&
+                    std::abs(b - blue.blue) < 16)
+                    ++picture;
+                else if (r + g + b < 3 * 60)
+                    ++dark;
+            }
+        ASSERT_GT(all, 1000);
+        EXPECT_GT(picture, all * 9 / 10) << "the picture fills the frame";
+        EXPECT_LT(dark, 50) << "edges over the picture";
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);

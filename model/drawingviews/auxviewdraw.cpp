@@ -462,13 +462,16 @@ void AuxViewClass::Draw(short kind) {
                 if (window >= 0)
                     SYS_2DWinClip(window, L < 0 ? short(1) : L, T < 0 ? short(0) : T, R, B);
                 if (m_data.eraseBackground) G2D_rect(1, L, T, R, B, 0);
-                // A rendered view shows its image behind the contents.
-                if (shaded && (m_data.displayMode == 17 || m_data.displayMode == 19))
-                    RND2_RenderAuxView(this);
-                // The bodies of a view that also shades are the shaded pass's: drawn as lines
-                // they would show their hidden edges through the shading.
-                const bool bodiesShaded = !shaded && m_data.shadedMode != 0 &&
-                                          AUXVIEW_InShadedSet(unsigned(m_data.shadedMode));
+                // A rendered view shows its image behind the contents; its bodies are in the
+                // image, as when it is printed.
+                const bool imaged = shaded &&
+                                    (m_data.displayMode == 17 || m_data.displayMode == 19) &&
+                                    RND2_RenderAuxView(this);
+                // The bodies of a view that also shades are the shaded pass's (or the image's):
+                // drawn as lines they would show their hidden edges through it.
+                const bool bodiesShaded =
+                    imaged || (!shaded && m_data.shadedMode != 0 &&
+                               AUXVIEW_InShadedSet(unsigned(m_data.shadedMode)));
                 for (long i = 0; i < contents.Qty(); ++i) {
                     auto* e = static_cast<EntData*>(contents.Data(i));
                     if (e && bodiesShaded && DrawnOnlyInTheImage(e->m_flags.type)) continue;
