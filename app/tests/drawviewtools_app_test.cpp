@@ -38,6 +38,7 @@
 #include "model/curves/line.h"
 #include "model/dimensions/ndim.h"
 #include "model/drafting/auxview.h"
+#include "model/entities/enttypes.h"
 #include "model/entities/layers.h"
 #include "model/entities/linkmgr.h"
 #include "model/exchange/pdf/testing/pdftools.h"
@@ -48,6 +49,8 @@
 #include "model/render/kvorendermaterial.h"
 #include "model/render/renderutils.h"
 #include "model/solids/solid.h"
+#include "model/surfaces/surf.h"
+#include "model/surfaces/tests/station_fixture.h"
 #include "model/undo/undo.h"
 #include "model/views/testing/view_pixels.h"
 #include "model/views/view.h"
@@ -1110,6 +1113,35 @@ TEST_F(DrawViewToolsApp, AShadedViewShowsItsBodyShadedInsideItsFrame) {
             ASSERT_EQ(NATIVE_SaveDrawing((std::string(QM_JOURNEY_DATA) + "/shadedview.vq3").c_str(),
                                          2, 0),
                       1);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A clipping station among a shaded view's contents is marked, at the view's first shaded
+// display, to clip only in a drawing view: the sheet's own repaints never cut with it.
+TEST_F(DrawViewToolsApp, AClippingStationInAShadedViewIsMarkedToClipOnlyInDrawingViews) {
+    script.waitForSteps = true;
+    AuxViewClass* view = nullptr;
+    SurfClass* station = nullptr;
+    Step([&] {
+        SolidClass* block = Block();
+        block->m_flags.layerId = layerlist->AddLayerUser("Model", 0, 0);
+        layerlist->SetVisible(block->m_flags.layerId, 0);
+        view = ShadedBlockView(block, 150, 90, 470, 330);
+        ASSERT_NE(view, nullptr);
+        station = TEST_PlaneStation(Pt3D(0, 0, 0.5), Pt3D(0, 0, 1));
+        station->clipOn = 1;
+        station->m_flags.ownerViewId = view->m_flags.entityId;
+        thelist->Insert(station);
+        LINK_AddPCLink(view, station, LINK_AUXVIEW_VIEWDEPEND, 0, 2);
+        EXPECT_FALSE(station->m_flags.ChkBitFlag(ENT_BIT_CLIPPING, 1));
+        MENU_SetArrowTool();
+        WINDOW_DrawAllWindows(kDrawInvalidate);
+    });
+    Step([&] {
+        EXPECT_TRUE(station->m_flags.ChkBitFlag(ENT_BIT_CLIPPING, 1));
+        EXPECT_EQ(station->m_flags.ownerViewId, view->m_flags.entityId) << "back in the view";
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);
