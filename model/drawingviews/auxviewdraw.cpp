@@ -40,11 +40,13 @@ bool LayerShown(EntData const* e) {
     return !layerlist || layerlist->IsVisible(e->m_flags.layerId);
 }
 
-// Draws one generated or dependent entity and records whether it drew anything.
+// Draws one generated or dependent entity and records in its displayed mark whether it drew
+// anything.
 void DrawOne(EntData* e) {
     if (!e || !globals) return;
     globals->m_drawn = 0;
     if (e->CheckFlags() && e->m_flags.type != ENT_AUXVIEW && LayerShown(e)) e->Draw(kDrawNormal);
+    e->m_flags.redrawMark = globals->m_drawn ? 1 : 0;
 }
 
 // DSP_DrawLine's mode for points given in model coordinates.
