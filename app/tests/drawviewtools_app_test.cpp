@@ -33,10 +33,12 @@
 #include "interaction/ui/promptbar.h"
 #include "interaction/ui/quickbar/quickbar.h"
 #include "interaction/ui/snap/smartcursor.h"
+#include "model/annotations/pict.h"
 #include "model/annotations/text.h"
 #include "model/curves/line.h"
 #include "model/dimensions/ndim.h"
 #include "model/drafting/auxview.h"
+#include "model/entities/enttypes.h"
 #include "model/entities/layers.h"
 #include "model/entities/linkmgr.h"
 #include "model/exchange/pdf/testing/pdftools.h"
@@ -47,6 +49,8 @@
 #include "model/render/kvorendermaterial.h"
 #include "model/render/renderutils.h"
 #include "model/solids/solid.h"
+#include "model/surfaces/surf.h"
+#include "model/surfaces/tests/station_fixture.h"
 #include "model/undo/undo.h"
 #include "model/views/testing/view_pixels.h"
 #include "model/views/view.h"
@@ -1016,6 +1020,190 @@ TEST_F(DrawViewToolsApp, TheJourneysDrawingOpensWithTheBlockViewAndItsDetail) {
             EXPECT_GT(edges.Qty(), 0) << "the block's edges";
             WINDOW_SetFileChanged(0);
         });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A drawing view of a 4x2x1 block shaded (mode 5 unless told), seen from the top, front and
+// right.
+AuxViewClass* ShadedBlockView(SolidClass* block, short x0, short y0, short x1, short y1,
+                              short mode = 5) {
+    Pt3D a, b;
+    curview->WinToMod(x0, y0, &a.x, &a.y, &a.z);
+    curview->WinToMod(x1, y1, &b.x, &b.y, &b.z);
+    AuxViewClass* v = AUXVIEW_MakeDrawingView(a, b);
+    if (!v) return nullptr;
+    LINK_AddPCLink(block, v, LINK_AUXVIEW_PARENT, 0, 2);
+    v->OwnView()->MakeView(31, 0);
+    v->OwnView()->SetSubType(31);
+    v->Data().wireframeMode = 0;
+    v->Data().displayMode = v->Data().shadedMode = mode;
+    v->Regen();
+    v->CenterObjects(0);
+    return v;
+}
+
+TEST_F(DrawViewToolsApp, AShadedViewShowsItsBodyShadedInsideItsFrame) {
+    script.waitForSteps = true;
+    AuxViewClass* view = nullptr;
+    SolidClass* copy = nullptr;
+    Step([&] {
+        ASSERT_EQ(globals->m_has3D, 1) << "GL is not available";
+        // The model on a hidden layer of its own, as the drawing wizard leaves it.
+        SolidClass* block = Block();
+        block->m_flags.layerId = layerlist->AddLayerUser("Model", 0, 0);
+        layerlist->SetVisible(block->m_flags.layerId, 0);
+        view = ShadedBlockView(block, 150, 90, 470, 330);
+        ASSERT_NE(view, nullptr);
+        kvoList copies;
+        view->GetChildren(LINK_AUXVIEW_CHILD, &copies);
+        ASSERT_EQ(copies.Qty(), 1) << "the block's shaded copy";
+        copy = dynamic_cast<SolidClass*>(static_cast<EntData*>(copies.Data(0)));
+        ASSERT_NE(copy, nullptr);
+        prefs->m_general->m_axisShown = 1;
+        MENU_SetArrowTool();
+        WINDOW_DrawAllWindows(kDrawInvalidate);
+    });
+    Step([&] {
+        // The copy lives in the view again, and the axes are the sheet's as before.
+        EXPECT_EQ(copy->m_flags.ownerViewId, view->m_flags.entityId);
+        EXPECT_EQ(prefs->m_general->m_axisShown, 1);
+        int w = 0, h = 0;
+        const std::vector<uint32_t> pixels = WindowShot(&w, &h);
+        ASSERT_FALSE(pixels.empty());
+        ViewClass const* own = view->OwnView();
+        short ox = 0, oy = 0;
+        SYS_LocalToGlobal(CurrentId(), &ox, &oy);
+        WindowRef win = SYS_WindowOfId(CurrentId());
+        ASSERT_NE(win, nullptr);
+        const int dx = ox - win->content.left, dy = oy - win->content.top;
+        const RGB8 back = prefs->m_color->GetBackground();
+        auto ink = [&](uint32_t p) {
+            return std::abs(int((p >> 16) & 255) - back.red) > 24 ||
+                   std::abs(int((p >> 8) & 255) - back.green) > 24 ||
+                   std::abs(int(p & 255) - back.blue) > 24;
+        };
+        // Inside the frame (its dotted sides left out): the body's pixels, their box and how
+        // many of them fall in each of eight bands of brightness.
+        int n = 0, x0 = w, y0 = h, x1 = -1, y1 = -1;
+        int bands[8] = {}, black = 0;
+        for (int y = own->SMinY + 3 + dy; y < own->SMaxY - 3 + dy; ++y)
+            for (int x = own->SMinX + 3 + dx; x < own->SMaxX - 3 + dx; ++x) {
+                if (x < 0 || y < 0 || x >= w || y >= h) continue;
+                const uint32_t p = pixels[size_t(y) * w + x];
+                if (!ink(p)) continue;
+                ++n;
+                x0 = std::min(x0, x), y0 = std::min(y0, y);
+                x1 = std::max(x1, x), y1 = std::max(y1, y);
+                const int lum = (int((p >> 16) & 255) + int((p >> 8) & 255) + int(p & 255)) / 3;
+                ++bands[std::min(lum / 32, 7)];
+                if (lum < 24) ++black;
+            }
+        ASSERT_GT(n, 500) << "the body in the frame";
+        // Faces, not edges: the body fills most of its box.
+        const double box = double(x1 - x0 + 1) * double(y1 - y0 + 1);
+        EXPECT_GT(n / box, 0.45) << n << " of " << box;
+        // Three faces turned to different lights: more than one brightness holds many pixels.
+        int lit = 0;
+        for (int b : bands)
+            if (b > n / 10) ++lit;
+        EXPECT_GE(lit, 2);
+        // No edge drawn over the shading, least of all a hidden one.
+        EXPECT_LT(black, 100);
+        // Nothing of the body above the frame (the sheet's axes lie right of it).
+        int outside = 0;
+        for (int y = own->SMinY - 60 + dy; y < own->SMinY - 4 + dy; ++y)
+            for (int x = own->SMinX + dx; x < own->SMaxX + dx; ++x)
+                if (x >= 0 && y >= 0 && x < w && y < h && ink(pixels[size_t(y) * w + x])) ++outside;
+        EXPECT_LT(outside, 20);
+        // The drawing the journey opens (written anew with QM_UPDATE_GOLDEN set).
+        if (std::getenv("QM_UPDATE_GOLDEN"))
+            ASSERT_EQ(NATIVE_SaveDrawing((std::string(QM_JOURNEY_DATA) + "/shadedview.vq3").c_str(),
+                                         2, 0),
+                      1);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A clipping station among a shaded view's contents is marked, at the view's first shaded
+// display, to clip only in a drawing view: the sheet's own repaints never cut with it.
+TEST_F(DrawViewToolsApp, AClippingStationInAShadedViewIsMarkedToClipOnlyInDrawingViews) {
+    script.waitForSteps = true;
+    AuxViewClass* view = nullptr;
+    SurfClass* station = nullptr;
+    Step([&] {
+        SolidClass* block = Block();
+        block->m_flags.layerId = layerlist->AddLayerUser("Model", 0, 0);
+        layerlist->SetVisible(block->m_flags.layerId, 0);
+        view = ShadedBlockView(block, 150, 90, 470, 330);
+        ASSERT_NE(view, nullptr);
+        station = TEST_PlaneStation(Pt3D(0, 0, 0.5), Pt3D(0, 0, 1));
+        station->clipOn = 1;
+        station->m_flags.ownerViewId = view->m_flags.entityId;
+        thelist->Insert(station);
+        LINK_AddPCLink(view, station, LINK_AUXVIEW_VIEWDEPEND, 0, 2);
+        EXPECT_FALSE(station->m_flags.ChkBitFlag(ENT_BIT_CLIPPING, 1));
+        MENU_SetArrowTool();
+        WINDOW_DrawAllWindows(kDrawInvalidate);
+    });
+    Step([&] {
+        EXPECT_TRUE(station->m_flags.ChkBitFlag(ENT_BIT_CLIPPING, 1));
+        EXPECT_EQ(station->m_flags.ownerViewId, view->m_flags.entityId) << "back in the view";
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A rendered view shows its picture over its frame, and its body only through the picture: no
+// edge of it, hidden or not, drawn over it.
+TEST_F(DrawViewToolsApp, ARenderedViewShowsItsPictureWithoutTheBodysEdgesOverIt) {
+    script.waitForSteps = true;
+    AuxViewClass* view = nullptr;
+    const RGB8 blue(0, 120, 220);
+    Step([&] {
+        SolidClass* block = Block();
+        block->m_flags.layerId = layerlist->AddLayerUser("Model", 0, 0);
+        layerlist->SetVisible(block->m_flags.layerId, 0);
+        view = ShadedBlockView(block, 150, 90, 470, 330, 17);
+        ASSERT_NE(view, nullptr);
+        kvoList copies;
+        view->GetChildren(LINK_AUXVIEW_CHILD, &copies);
+        ASSERT_EQ(copies.Qty(), 1) << "the block's copy for the image";
+        // The image as the renderer would have left it: one colour.
+        delete view->picture;
+        view->picture = new PictClass(blue.red, blue.green, blue.blue);
+        view->Data().imageValid = 1;
+        MENU_SetArrowTool();
+        WINDOW_DrawAllWindows(kDrawInvalidate);
+    });
+    Step([&] {
+        int w = 0, h = 0;
+        const std::vector<uint32_t> pixels = WindowShot(&w, &h);
+        ASSERT_FALSE(pixels.empty());
+        ViewClass const* own = view->OwnView();
+        short ox = 0, oy = 0;
+        SYS_LocalToGlobal(CurrentId(), &ox, &oy);
+        WindowRef win = SYS_WindowOfId(CurrentId());
+        ASSERT_NE(win, nullptr);
+        const int dx = ox - win->content.left, dy = oy - win->content.top;
+        long picture = 0, dark = 0, all = 0;
+        for (int y = own->SMinY + 3 + dy; y < own->SMaxY - 3 + dy; ++y)
+            for (int x = own->SMinX + 3 + dx; x < own->SMaxX - 3 + dx; ++x) {
+                if (x < 0 || y < 0 || x >= w || y >= h) continue;
+                const uint32_t p = pixels[size_t(y) * w + x];
+                const int r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+                ++all;
+                if (std::abs(r - blue.red) < 16 && std::abs(g - blue.green) < 16 &&
+                    std::abs(b - blue.blue) < 16)
+                    ++picture;
+                else if (r + g + b < 3 * 60)
+                    ++dark;
+            }
+        ASSERT_GT(all, 1000);
+        EXPECT_GT(picture, all * 9 / 10) << "the picture fills the frame";
+        EXPECT_LT(dark, 50) << "edges over the picture";
+        WINDOW_SetFileChanged(0);
+    });
     EXPECT_EQ(Run(), 0);
 }
 

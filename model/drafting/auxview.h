@@ -212,6 +212,10 @@ EntData* AUXVIEW_FindParentFeature(EntData* e);
 short AUXVIEW_EdgeType(EntData* e, Pt3D* centre, double* radius, double* second, Pt3D* axis);
 // The display modes drawn shaded (0, 2-6, 17-19); the others are line modes.
 bool AUXVIEW_InShadedSet(unsigned mode);
+// Shows a shaded view's contents on screen: its own view repainted through the 3D layer in
+// the view's shaded mode, clipped to its frame, with its contents as the drawing. False when
+// there is no 3D layer or no own view, and nothing was drawn.
+bool AUXVIEW_RepaintShaded(AuxViewClass* view);
 
 // Section and detail views, derived from their source view (the first parent of kind 90).
 // A section cuts the source's model by the plane through its line and hatches each cut body;
