@@ -160,6 +160,8 @@ TEST_F(PovConfine, TheSceneCanNeitherWriteNorReadOutsideItsFolders) {
         {"reading the system's files", reads("/etc/hostname"), false},
         {"writing inside", writes("inside.txt"), true},
         {"reading a texture folder's file", reads(textures() + "level.txt"), true},
+        {"the standard includes", "#include \"colors.inc\"\n#declare QM_Colour = White.red;",
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
