@@ -784,7 +784,7 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     APP_InstallDimensions();
     DIMEN_InstallTools();
     AUXVIEW_Install();
-    AUXVIEW_Cutters() = {TrimListToCircle, CutListWithLine};
+    AUXVIEW_Cutters() = {TrimListToCircle};
     // The drawing view tools: their palette, entering views by a click, pasting links.
     AUXVIEWTOOLS_Install();
     PICT_Install();

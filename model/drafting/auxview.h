@@ -240,11 +240,10 @@ RGB8 GetParentRGB(EntData* solid);
 // appended to trimmed; nothing when the cut fails.
 void TrimSolidToCircle(AuxViewClass* view, AuxViewClass* source, kvoList* items, kvoList* trimmed,
                        CircleClass* circle);
-// The cutters of the curve tools (a higher layer), which the shell installs: trimming to a
-// circle and cutting at a line. Unset, a detail keeps its contents. An aligned section cuts its
-// segments itself: the line cutter keeps a side of the work plane, not of the section plane.
+// The cutter of the curve tools (a higher layer), which the shell installs: trimming to a
+// circle. Unset, a detail keeps its contents. An aligned section cuts its segments itself (the
+// curve tools' line cutter keeps a side of the work plane, not of the section plane).
 struct AuxViewCutters {
     long (*trimToCircle)(kvoList* in, kvoList* out, CircleClass* circle) = nullptr;
-    long (*cutWithLine)(kvoList* in, kvoList* out, LineClass* line, Pt3D vector) = nullptr;
 };
 AuxViewCutters& AUXVIEW_Cutters();

@@ -39,7 +39,7 @@ class AuxViewSectionTest : public DocumentTest {
 protected:
     void SetUp() override {
         DocumentTest::SetUp();
-        AUXVIEW_Cutters() = {TrimListToCircle, CutListWithLine};
+        AUXVIEW_Cutters() = {TrimListToCircle};
         // The section's hatches come from the hatch library, as the shell installs it.
         XHATCHDLG_Hooks().createCurvesHatch = XHATCHDLG_CreateCurvesHatch;
     }
