@@ -50,6 +50,8 @@ struct PollState {
     int quiet = 0;            // null events in a row with the pointer and the keys unchanged
     Point quietAt;
     unsigned short quietMods = 0;
+    bool downSeen = false;
+    unsigned downWhen = 0; // the last button press fetched: when it happened
 } g;
 
 // Polls that found nothing new before an idle poll waits long: a loop's first passes after an
@@ -226,6 +228,16 @@ void HandleWheel(SysEventSource* source, EventRecord step) {
     }
 }
 
+// A middle-button move over a drawing window moves its drawing with the pointer.
+void HandlePan(const EventRecord& pan) {
+    SysWindow* under = WindowUnder(pan);
+    if (!under || !under->wheelHandler || !SYS_GetWindowClass(under)) return;
+    if (!SYS_viewPanHook || !SYS_viewWheelHook || !SYS_viewWheelHook(kViewWheelAsk, 0)) return;
+    const int dx = int16_t(uint16_t(pan.message & 0xFFFF));
+    const int dy = int16_t(uint16_t(pan.message >> 16));
+    SYS_viewPanHook(dx, dy);
+}
+
 } // namespace
 
 void SYS_FetchPlatformEvent(EventRecord* e, unsigned sleepTicks) {
@@ -261,6 +273,14 @@ void SYS_FetchPlatformEvent(EventRecord* e, unsigned sleepTicks) {
                 e->modifiers = kModBtnState;
             }
             return;
+        }
+        if (e->what == kEvtPan) {
+            HandlePan(*e);
+            continue;
+        }
+        if (e->what == kEvtMouseDown) {
+            g.downSeen = true;
+            g.downWhen = e->when;
         }
         if (e->what != kEvtWheel) return;
         HandleWheel(source, *e);
@@ -570,6 +590,10 @@ short ProcessWindowEvent(WindowRef w, const EventRecord& wheel) {
     } else
         SYS_viewWheelHook(direction > 0 ? kViewWheelZoomIn : kViewWheelZoomOut, notches);
     return 0;
+}
+
+unsigned SYS_LastPressTicks() {
+    return g.downSeen ? g.downWhen : SYS_Timer(nullptr);
 }
 
 short SYS_GetButtonHit() {

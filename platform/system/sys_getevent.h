@@ -17,6 +17,10 @@ void SYS_GetEvent(EventRecord* record);
 // The platform's fetch: the next input event, else the next update, else an input event within
 // sleepTicks, else a null event at the pointer. Wheel steps are handed to their window here.
 void SYS_FetchPlatformEvent(EventRecord* e, unsigned sleepTicks);
+// When the last button press the fetch handed out happened (its event's time, not when the
+// program got to it): clicks counted by it stay a double or triple click however late a busy
+// program reads them. The clock's time before any press.
+unsigned SYS_LastPressTicks();
 // Polls once (mode 2) and returns the button value.
 short SYS_ButtonHit();
 // Executes a menu pick (menu id << 16 | item); ch is the typed character of a shortcut.
@@ -48,6 +52,9 @@ enum : short {
     kViewWheelZoomOut = 4
 };
 inline bool (*SYS_viewWheelHook)(short action, int notches) = nullptr;
+// The current drawing view's side of a middle-button drag: the drawing follows the pointer's move
+// of (dx, dy) pixels; installed with the wheel's, false when there is no current view.
+inline bool (*SYS_viewPanHook)(int dx, int dy) = nullptr;
 // The wheel handler: 0 handled, -9874 not handled.
 short ProcessWindowEvent(WindowRef w, const EventRecord& wheel);
 
