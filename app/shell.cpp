@@ -26,6 +26,7 @@
 #include "model/render/renderworld.h"
 #include "model/render/rnd2.h"
 #include "model/render/sunlight.h"
+#include "model/undo/undo.h"
 
 #include "app/fontbars.h"
 #include "app/photorenderuio.h"
@@ -850,7 +851,11 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     GetCountMonitors(0);
 
     if (menuBar) {
-        menuBar->EnableItem(kEditMenu, 1, 1);
+        // Undo is offered as the drawing's list allows: nothing to take back at the start.
+        if (undo)
+            undo->SetUndoMenu(0);
+        else
+            menuBar->EnableItem(kEditMenu, 1, 0);
         menuBar->EnableItem(kEditMenu, 6, 1);
         menuBar->EnableItem(kFileMenu, 6, 1);
         menuBar->EnableItem(kFileMenu, 5, 0);
