@@ -9,6 +9,7 @@
 #include "foundation/geometry/v3.h"
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
+#include "foundation/units/units.h"
 #include "model/annotations/group.h"
 #include "model/annotations/pict.h"
 #include "model/curves/circle.h"
@@ -31,6 +32,8 @@
 #include "model/render/rendermodes.h"
 #include "model/render/renderutils.h"
 #include "model/render/rnd2.h"
+#include "model/render/sunlight.h"
+#include "model/render/wireframeprops.h"
 #include "model/solids/solid.h"
 #include "model/surfaces/facelist.h"
 #include "model/surfaces/surfutil.h"
@@ -51,6 +54,7 @@
 
 kvoRenderWorld* REN2_pRenderWorld = nullptr;
 short kvoRenderWorld::_LoadCnt = 0;
+double kvoRenderWorld::LIGHT_DefAmbientIntensity = 0.2;
 
 namespace {
 
@@ -199,6 +203,7 @@ void kvoRenderWorld::RestoreUserSettings() {
     p.texture_quality = ini.GetUINT32(u, "texture_quality", 0);
     p.oversampling_level = ini.GetUINT32(u, "oversampling_level", 1);
     p.use_ambient_light = ini.GetBool(u, "use_ambient_light", true) ? 1 : 0;
+    LIGHT_DefAmbientIntensity = ini.GetDFLOAT(u, "default_ambient_light_intensity", 0.2);
     _AmbientLightIntensity = ini.GetDFLOAT(u, "ambient_light_intensity", 0.2);
     unsigned char red = 0, green = 0, blue = 0;
     if (ini.GetRGB(u, "ambient_light_color", &red, &green, &blue))
@@ -242,6 +247,7 @@ void kvoRenderWorld::SaveUserSettings() const {
     ini.PutUINT32(u, "texture_quality", p.texture_quality);
     ini.PutUINT32(u, "oversampling_level", p.oversampling_level);
     ini.PutBool(u, "use_ambient_light", p.use_ambient_light != 0);
+    ini.PutDFLOAT(u, "default_ambient_light_intensity", LIGHT_DefAmbientIntensity);
     ini.PutDFLOAT(u, "ambient_light_intensity", _AmbientLightIntensity);
     ini.PutRGB(u, "ambient_light_color", _AmbientLightColor.red, _AmbientLightColor.green,
                _AmbientLightColor.blue);
@@ -250,6 +256,71 @@ void kvoRenderWorld::SaveUserSettings() const {
     ini.PutBool(u, "override_global_bounces", p.override_global_bounces != 0);
     ini.PutUINT32(u, "max_reflections", p.max_reflections);
     ini.PutUINT32(u, "max_refractions", p.max_refractions);
+}
+
+short kvoRenderWorld::LoadPhotorealisticRenderPropertiesPreset(const char* name) {
+    const std::string path = FILE_BuildIniFile(2, 32);
+    if (!name || !*name || path.empty()) return 0;
+    const IniFile ini(path, false);
+    const char* n = name;
+    // This reader's key, else the one the settings dialog writes (its lengths in user units).
+    auto number = [&](const char* key, const char* dialogKey, double def, bool length) {
+        bool defaulted = false;
+        const double v = ini.GetDFLOAT(n, key, def, &defaulted);
+        if (!defaulted) return v;
+        const double d = ini.GetDFLOAT(n, dialogKey, def, &defaulted);
+        return defaulted ? def : length ? UNIT_ConvertFrom(d, -1) : d;
+    };
+    auto flag = [&](const char* key, const char* dialogKey, bool def) {
+        bool defaulted = false;
+        const bool v = ini.GetBool(n, key, def, &defaulted);
+        if (!defaulted || !dialogKey) return short(v ? 1 : 0);
+        return short(ini.GetBool(n, dialogKey, def) ? 1 : 0);
+    };
+    PhotorealisticRenderProperties& p = *_PhotoProps;
+    bool read = false;
+    p.max_refl = ini.GetUINT16(n, "MaxRefl", 16, &read);
+    if (!read) p.max_refl = ini.GetUINT16(n, "global_max_reflections", 16);
+    _FeatureFollow = flag("feature_follow", nullptr, false);
+    p.sample_cutoff = number("SampleCutoff", "sample_cutoff", 0.1, false);
+    p.transp_shadows = flag("TranspShadows", "transparent_shadows", false);
+    // The dialog's "use_clip" is the opposite of automatic clipping.
+    bool defaulted = false;
+    const bool autoClip = ini.GetBool(n, "AutoClip", true, &defaulted);
+    p.auto_clip = (defaulted ? !ini.GetBool(n, "use_clip", false) : autoClip) ? 1 : 0;
+    p.clip_near = number("ClipNear", "clip_near", 1.0, true);
+    p.clip_far = number("ClipFar", "clip_far", 100.0, true);
+    _UseMaterials = flag("use_materials_for_rendering", nullptr, true);
+    p.allow_shadows = flag("allow_shadows", nullptr, false);
+    p.anti_aliasing = flag("anti_aliasing", nullptr, false);
+    p.anti_alias_edges = flag("anti_alias_edges", nullptr, false);
+    p.anti_alias_shadows = flag("anti_alias_shadows", nullptr, false);
+    p.anti_alias_reflections = flag("anti_alias_reflections", nullptr, false);
+    p.texture_quality = ini.GetUINT32(n, "texture_quality", 0);
+    p.oversampling_level = ini.GetUINT32(n, "oversampling_level", 1);
+    p.transparency = flag("transparency", nullptr, true);
+    p.reflections = flag("reflections", nullptr, true);
+    p.max_ray_bounces = ini.GetUINT32(n, "max_ray_bounces", 6);
+    p.min_ray_contribution = ini.GetDFLOAT(n, "min_ray_contribution", 5.0);
+    p.override_global_bounces = flag("override_global_bounces", nullptr, false);
+    p.max_reflections = ini.GetUINT32(n, "max_reflections", 3);
+    p.max_refractions = ini.GetUINT32(n, "max_refractions", 3);
+    const short sun = flag("use_sunlight", nullptr, false);
+    const short wireframe = flag("render_wireframe", nullptr, false);
+    const short envMap = flag("use_envmap", nullptr, false);
+    if (SunLightRenderProperties* s = RENU_GetSunLightRenderProperties(1)) s->m_isOn = sun;
+    if (WireframeGeometryRenderProperties* w = RENU_GetWireframeGeometryRenderProperties(1))
+        w->m_isOn = wireframe;
+    if (kvoLwEnvMap* m = RENU_GetLwEnvMap(1)) m->m_isOn = envMap;
+    // A preset without the switch has no ambient light (the user's settings have one).
+    p.use_ambient_light = flag("use_ambient_light", nullptr, false);
+    LIGHT_DefAmbientIntensity = ini.GetDFLOAT(n, "default_ambient_light_intensity", 0.2);
+    _AmbientLightIntensity = ini.GetDFLOAT(n, "ambient_light_intensity", 0.2);
+    unsigned char red = 0, green = 0, blue = 0;
+    if (ini.GetRGB(n, "ambient_light_color", &red, &green, &blue))
+        _AmbientLightColor = RGB8(red, green, blue);
+    _PresetName = name;
+    return 1;
 }
 
 namespace {

@@ -81,6 +81,19 @@ public:
     // A missing key gives its default (a parallel projection without "UsePerspective").
     void RestoreUserSettings();
     void SaveUserSettings() const;
+    // The named preset of "RenderPresets.ini" into the settings, the world (feature follow, the
+    // materials switch, the ambient light) and the drawing's sun, wireframe and environment-map
+    // switches (made when the drawing has no render settings yet); the name is remembered in
+    // _PresetName. A setting the render settings dialog stores under its own name
+    // ("global_max_reflections", "sample_cutoff", "transparent_shadows", "use_clip",
+    // "clip_near", "clip_far" in the user's units) is read under it where the section lacks
+    // this one's. 0 for no name or no presets file.
+    short LoadPhotorealisticRenderPropertiesPreset(const char* name);
+
+    // The intensity of the ambient light a drawing without one is lit by, in the shaded display
+    // too, and the start of a new ambient light ("default_ambient_light_intensity" of the
+    // settings): one for every world, as is the program's default ambient light.
+    static double LIGHT_DefAmbientIntensity;
 
     // ---- Camera, projection, clipping
     short SetViewCamera(const DPt3D& eye, const DPt3D& ref, const DPt3D& up);

@@ -11,6 +11,7 @@
 #include "model/curves/circle.h"
 #include "model/curves/line.h"
 #include "model/drafting/auxview.h"
+#include "model/entities/entlist.h"
 #include "model/entities/linkmgr.h"
 #include "model/entities/mesh.h"
 #include "model/filemgr/initable.h"
@@ -21,8 +22,11 @@
 #include "model/render/kvoshader.h"
 #include "model/render/lwenvmap.h"
 #include "model/render/renderimage.h"
+#include "model/render/renderutils.h"
 #include "model/render/renderworld.h"
+#include "model/render/sunlight.h"
 #include "model/render/testing/matte.h"
+#include "model/render/wireframeprops.h"
 #include "model/solids/solid.h"
 #include "model/views/light.h"
 #include "platform/system/sys_fonts.h"
@@ -198,6 +202,8 @@ TEST_F(RenderWorld, TheUsersSettingsComeFromRenderIniAndGoBackToIt) {
             kvoRenderWorld second;
             second._ImgWidth = 99;
         }
+        // Every world reads the settings, this one among them, so it is set after the second.
+        kvoRenderWorld::LIGHT_DefAmbientIntensity = 0.35;
         EXPECT_EQ(IniFile(path, false).LookupSection("PhotoRealRenderSettings"), false)
             << "a world that goes while another lives writes nothing";
     }
@@ -217,6 +223,91 @@ TEST_F(RenderWorld, TheUsersSettingsComeFromRenderIniAndGoBackToIt) {
     EXPECT_EQ(next._PhotoProps->use_ambient_light, 0);
     EXPECT_DOUBLE_EQ(next._PhotoProps->min_ray_contribution, 2.25);
     EXPECT_EQ(next._AmbientLightColor, RGB8(10, 20, 30));
+    kvoRenderWorld::LIGHT_DefAmbientIntensity = 0.2;
+    kvoRenderWorld third;
+    EXPECT_DOUBLE_EQ(kvoRenderWorld::LIGHT_DefAmbientIntensity, 0.35)
+        << "the default ambient intensity comes back from the file";
+    kvoRenderWorld::LIGHT_DefAmbientIntensity = 0.2;
+}
+
+// A named preset of "RenderPresets.ini" sets the world, its settings, the ambient light and the
+// drawing's three switches. A preset the settings dialog wrote gives its six differently named
+// settings too; without "use_ambient_light" a preset has no ambient light.
+TEST_F(RenderWorld, ANamedPresetSetsTheWorldAndTheDrawingsSwitches) {
+    AppGlobals app;
+    EntListClass list;
+    EntListClass* const savedList = thelist;
+    thelist = &list;
+    struct Restore {
+        EntListClass& list;
+        EntListClass* saved;
+        ~Restore() {
+            list.FreeList(1);
+            thelist = saved;
+            kvoRenderWorld::LIGHT_DefAmbientIntensity = 0.2;
+        }
+    } restore{list, savedList};
+    {
+        IniFile ini(FILE_BuildIniFile(2, 32), true);
+        const char* s = "Studio";
+        ini.PutUINT16(s, "MaxRefl", 7);
+        ini.PutBool(s, "feature_follow", true);
+        ini.PutDFLOAT(s, "SampleCutoff", 0.3);
+        ini.PutBool(s, "AutoClip", false);
+        ini.PutDFLOAT(s, "ClipNear", 2);
+        ini.PutDFLOAT(s, "ClipFar", 40);
+        ini.PutBool(s, "use_materials_for_rendering", false);
+        ini.PutBool(s, "use_sunlight", true);
+        ini.PutBool(s, "render_wireframe", true);
+        ini.PutBool(s, "use_envmap", true);
+        ini.PutBool(s, "use_ambient_light", true);
+        ini.PutDFLOAT(s, "default_ambient_light_intensity", 0.35);
+        ini.PutDFLOAT(s, "ambient_light_intensity", 0.6);
+        ini.PutRGB(s, "ambient_light_color", 10, 20, 30);
+        const char* d = "Dialog";
+        ini.PutUINT16(d, "global_max_reflections", 9);
+        ini.PutDFLOAT(d, "sample_cutoff", 0.25);
+        ini.PutBool(d, "transparent_shadows", true);
+        ini.PutBool(d, "use_clip", true);
+        ini.PutDFLOAT(d, "clip_near", 3);
+        ini.PutDFLOAT(d, "clip_far", 30);
+    }
+    struct Case {
+        const char* name;
+        unsigned short maxRefl;
+        double cutoff;
+        short transpShadows, autoClip;
+        double clipNear, clipFar;
+        short featureFollow, useMaterials, switches, useAmbient;
+        double defAmbient, ambient;
+    };
+    const Case cases[] = {
+        {"Studio", 7, 0.3, 0, 0, 2, 40, 1, 0, 1, 1, 0.35, 0.6},
+        {"Dialog", 9, 0.25, 1, 0, 3, 30, 0, 1, 0, 0, 0.2, 0.2},
+    };
+    kvoRenderWorld world;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(world.LoadPhotorealisticRenderPropertiesPreset(c.name), 1);
+        const PhotorealisticRenderProperties& p = *world._PhotoProps;
+        EXPECT_EQ(p.max_refl, c.maxRefl);
+        EXPECT_DOUBLE_EQ(p.sample_cutoff, c.cutoff);
+        EXPECT_EQ(p.transp_shadows, c.transpShadows);
+        EXPECT_EQ(p.auto_clip, c.autoClip);
+        EXPECT_DOUBLE_EQ(p.clip_near, c.clipNear);
+        EXPECT_DOUBLE_EQ(p.clip_far, c.clipFar);
+        EXPECT_EQ(world._FeatureFollow, c.featureFollow);
+        EXPECT_EQ(world._UseMaterials, c.useMaterials);
+        EXPECT_EQ(p.use_ambient_light, c.useAmbient);
+        EXPECT_DOUBLE_EQ(kvoRenderWorld::LIGHT_DefAmbientIntensity, c.defAmbient);
+        EXPECT_DOUBLE_EQ(world._AmbientLightIntensity, c.ambient);
+        EXPECT_EQ(world._AmbientLightColor, RGB8(10, 20, 30)) << "a preset without it keeps it";
+        EXPECT_EQ(world._PresetName, c.name);
+        ASSERT_NE(RENU_GetSunLightRenderProperties(0), nullptr);
+        EXPECT_EQ(RENU_GetSunLightRenderProperties(0)->m_isOn, c.switches);
+        EXPECT_EQ(RENU_GetWireframeGeometryRenderProperties(0)->m_isOn, c.switches);
+        EXPECT_EQ(RENU_GetLwEnvMap(0)->m_isOn, c.switches);
+    }
 }
 
 TEST_F(RenderWorld, TheTimerGivesHoursMinutesAndSecondsAndTheTimeLeft) {
