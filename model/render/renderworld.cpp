@@ -404,18 +404,36 @@ double kvoRenderWorld::GetRemainingTime(double percentDone, unsigned* hours, uns
     return remaining;
 }
 
-short kvoRenderWorld::ResetWorld() {
-    m_scene = LiScene{};
+short kvoRenderWorld::ResetWorldPrimitives() {
+    // What the scene shows goes; its lights, camera, background and settings stay.
+    m_scene.meshes.clear();
+    m_scene.spheres.clear();
+    m_scene.cones.clear();
+    m_scene.discs.clear();
+    m_scene.tori.clear();
+    m_scene.wires.clear();
+    m_scene.pictures.clear();
+    m_edgeOverlay = LiScene{};
+    return 1;
+}
+
+short kvoRenderWorld::ResetWorldLights() {
     for (LtShader light : _Lights)
         LiShaderDestroy(light);
     _Lights.clear();
+    m_scene.lights.clear();
+    return 1;
+}
+
+short kvoRenderWorld::ResetWorld() {
+    const short result = ResetWorldPrimitives() && ResetWorldLights() ? 1 : 0;
+    m_scene = LiScene{};
     SetBackgroundShader(nullptr);
     SetForegroundShader(nullptr);
     _TempMaterials.clear();
     _EdgeMaterial = nullptr;
-    m_edgeOverlay = LiScene{};
     _EdgeMaskMaterial = nullptr;
-    return 1;
+    return result;
 }
 
 LiDress kvoRenderWorld::DressOf(kvoRenderMaterial* material, short castShadows, short doubleSided,
@@ -424,6 +442,7 @@ LiDress kvoRenderWorld::DressOf(kvoRenderMaterial* material, short castShadows, 
     if (material) {
         material->EnsureEngineMaterial();
         dress.material = material->EngineMaterial();
+        dress.textureSpace = material->GetTxSpacePtr();
         char name[256] = {};
         material->Name(name, sizeof name);
         dress.materialName = name;
@@ -432,6 +451,27 @@ LiDress kvoRenderWorld::DressOf(kvoRenderMaterial* material, short castShadows, 
     dress.doubleSided = doubleSided != 0;
     dress.backdrop = backdrop != 0;
     return dress;
+}
+
+template <class Prim>
+short kvoRenderWorld::_AddPrimitive(std::vector<Prim>& list, Prim prim, kvoRenderMaterial* material,
+                                    short castShadows, short doubleSided, short backdrop) {
+    prim.dress = DressOf(material, castShadows, doubleSided, backdrop);
+    if (material && !prim.dress.material) {
+        MSGLOG_AddErrorMsg("_AddPrimitive.LiPrimitiveSetMaterial() failed", kLogSource, 0);
+        return 0;
+    }
+    if (material && material->GetShader(5) && !prim.dress.textureSpace) {
+        MSGLOG_AddErrorMsg("_AddPrimitive.LiPrimitiveSetTextureSpace() failed", kLogSource, 0);
+        return 0;
+    }
+    try {
+        list.push_back(std::move(prim));
+    } catch (const std::bad_alloc&) {
+        MSGLOG_AddErrorMsg("_AddPrimitive._Primitives.Add() failed", kLogSource, 0);
+        return 0;
+    }
+    return 1;
 }
 
 short kvoRenderWorld::AddTriFacetMesh(const FacetStruct* facets, unsigned facetCount,
@@ -468,17 +508,15 @@ short kvoRenderWorld::AddTriFacetMesh(const FacetStruct* facets, unsigned facetC
             }
     }
     if (mesh.indices.empty()) return 0;
-    mesh.dress = DressOf(material, castShadows, doubleSided, backdrop);
-    m_scene.meshes.push_back(std::move(mesh));
-    return 1;
+    return _AddPrimitive(m_scene.meshes, std::move(mesh), material, castShadows, doubleSided,
+                         backdrop);
 }
 
 short kvoRenderWorld::AddPrimSphere(const Pt3D& centre, double radius, kvoRenderMaterial* material,
                                     short castShadows, short, short doubleSided, short backdrop) {
     if (!(radius > 0)) return 0;
-    m_scene.spheres.push_back(
-        {Vec(centre), float(radius), DressOf(material, castShadows, doubleSided, backdrop)});
-    return 1;
+    return _AddPrimitive(m_scene.spheres, LiSphere{Vec(centre), float(radius), {}}, material,
+                         castShadows, doubleSided, backdrop);
 }
 
 short kvoRenderWorld::AddPrimCube(const Pt3D& corner, double dx, double dy, double dz,
@@ -512,9 +550,37 @@ short kvoRenderWorld::AddPrimCone(const Pt3D& base, const Pt3D& top, double base
     if (!finite || baseRadius < 0 || topRadius < 0 || !(baseRadius + topRadius > 0) ||
         !((top - base).length() > 0))
         return 0;
-    m_scene.cones.push_back({Vec(base), Vec(top), float(baseRadius), float(topRadius),
-                             DressOf(material, castShadows, doubleSided, backdrop)});
-    return 1;
+    return _AddPrimitive(m_scene.cones,
+                         LiCone{Vec(base), Vec(top), float(baseRadius), float(topRadius), {}},
+                         material, castShadows, doubleSided, backdrop);
+}
+
+short kvoRenderWorld::AddPrimCylinder(const Pt3D& base, const Pt3D& top, double radius,
+                                      kvoRenderMaterial* material, short castShadows,
+                                      short receiveShadows, short doubleSided, short backdrop) {
+    if (!(radius > 0)) return 0;
+    return AddPrimCone(base, top, radius, radius, material, castShadows, receiveShadows,
+                       doubleSided, backdrop);
+}
+
+short kvoRenderWorld::AddPrimFlat(const Pt3D& corner, double dx, double dy, double dz,
+                                  kvoRenderMaterial* material, short castShadows,
+                                  short receiveShadows, short doubleSided, short backdrop) {
+    return AddPrimCube(corner, dx, dy, dz, material, castShadows, receiveShadows, doubleSided,
+                       backdrop);
+}
+
+short kvoRenderWorld::AddPrimTorus(const Pt3D& centre, const Pt3D& axis, double r1, double r2,
+                                   kvoRenderMaterial* material, short castShadows, short,
+                                   short doubleSided, short backdrop) {
+    // r1 round the axis, r2 the tube's.
+    const bool finite = std::isfinite(r1) && std::isfinite(r2) && std::isfinite(centre.x) &&
+                        std::isfinite(centre.y) && std::isfinite(centre.z);
+    if (!finite || !(r1 > 0) || !(r2 > 0) || !(axis.length() > 0)) return 0;
+    Pt3D a = axis;
+    a.normalize();
+    return _AddPrimitive(m_scene.tori, LiTorus{Vec(centre), Vec(a), float(r1), float(r2), {}},
+                         material, castShadows, doubleSided, backdrop);
 }
 
 kvoRenderMaterial* kvoRenderWorld::MaterialFor(EntData* entity, kvoRenderMaterial* given) {
@@ -813,9 +879,9 @@ short kvoRenderWorld::AddTexturedRect(EntData* entity, const PictClass& pict, co
     mesh.normals.assign(4, Vec(normal));
     mesh.uvs.assign(uvs.begin(), uvs.end());
     mesh.indices = {0, 1, 2, 2, 3, 0};
-    mesh.dress = DressOf(material.get(), 1, 1);
+    kvoRenderMaterial* dress = material.get();
     _TempMaterials.push_back(std::move(material));
-    m_scene.meshes.push_back(std::move(mesh));
+    if (!_AddPrimitive(m_scene.meshes, std::move(mesh), dress, 1, 1, 0)) return 0;
     m_scene.pictures.push_back(std::move(picture));
     return 1;
 }
@@ -855,7 +921,7 @@ short kvoRenderWorld::AddSolidFaces(SolidClass* solid, kvoRenderMaterial* given)
     // shows something in its faces' parameters.
     auto usesUv = [](kvoRenderMaterial* m) {
         m->EnsureEngineMaterial();
-        return LI_MaterialUsesUv(m->EngineMaterial());
+        return LI_MaterialUsesUv(m->EngineMaterial(), m->GetTxSpacePtr());
     };
     if (onFace.empty() && !usesUv(whole)) return AddWholeFacets(solid, whole);
     short added = 0;
@@ -1157,9 +1223,7 @@ short kvoRenderWorld::AddPrimWire(const std::vector<Pt3D>& points, double radius
     if (wire.points.empty()) return 0;
     wire.radius = float(radius);
     // Curves neither cast shadows nor have a back.
-    wire.dress = DressOf(material, 0, 1);
-    m_scene.wires.push_back(std::move(wire));
-    return 1;
+    return _AddPrimitive(m_scene.wires, std::move(wire), material, 0, 1, 0);
 }
 
 void kvoRenderWorld::SetBackgroundShader(LtShader background) {
@@ -1436,6 +1500,8 @@ DPt3D kvoRenderWorld::ParallelFogEye() const {
     }
     for (const LiDisc& disc : m_scene.discs)
         reach(disc.centre, disc.outer);
+    for (const LiTorus& r : m_scene.tori)
+        reach(r.centre, r.major + r.minor);
     for (const LiWire& w : m_scene.wires)
         for (const LiVec3& p : w.points)
             reach(p, w.radius);

@@ -115,8 +115,12 @@ public:
     void StopTimer();
 
     // ---- Scene
-    // Empties the primitives, lights and the materials made for one render. 1.
+    // Empties the primitives, lights and the materials made for one render; 1 when both the
+    // primitives and the lights were emptied.
     short ResetWorld();
+    // What the scene shows (its lights, camera and background stay), and its lights. 1.
+    short ResetWorldPrimitives();
+    short ResetWorldLights();
     // A facet mesh; facets with a corner outside the vertex or normal counts are left out.
     // Normals by vertex when the counts agree, else by the facets' own normal indices.
     short AddTriFacetMesh(const FacetStruct* facets, unsigned facetCount, const DPt3D* vertices,
@@ -130,6 +134,19 @@ public:
     short AddPrimCube(const Pt3D& corner, double dx, double dy, double dz,
                       kvoRenderMaterial* material, short castShadows, short receiveShadows,
                       short doubleSided, short backdrop);
+    // A box with a size of 0: a flat rectangle.
+    short AddPrimFlat(const Pt3D& corner, double dx, double dy, double dz,
+                      kvoRenderMaterial* material, short castShadows, short receiveShadows,
+                      short doubleSided, short backdrop);
+    // A torus about the centre: r1 the radius round the axis, r2 its tube's. 0 for a radius
+    // that is not above 0 or an axis of no length.
+    short AddPrimTorus(const Pt3D& centre, const Pt3D& axis, double r1, double r2,
+                       kvoRenderMaterial* material, short castShadows, short receiveShadows,
+                       short doubleSided, short backdrop);
+    // A cylinder from the base centre to the top centre, closed at its ends.
+    short AddPrimCylinder(const Pt3D& base, const Pt3D& top, double radius,
+                          kvoRenderMaterial* material, short castShadows, short receiveShadows,
+                          short doubleSided, short backdrop);
     // A cone from the base centre to the top centre (a cylinder when the radii agree; a radius
     // may be 0), closed at its ends.
     short AddPrimCone(const Pt3D& base, const Pt3D& top, double baseRadius, double topRadius,
@@ -277,6 +294,13 @@ private:
     DPt3D ParallelFogEye() const;
     LiDress DressOf(kvoRenderMaterial* material, short castShadows, short doubleSided,
                     short backdrop = 0);
+    // Enters a made primitive into its list of the scene, dressed with the material (its engine
+    // material and its texture space, which the primitive carries) and the flags. 0, logged and
+    // nothing entered, when the material has no engine material or its texture space no engine
+    // shader, or the list cannot grow.
+    template <class Prim>
+    short _AddPrimitive(std::vector<Prim>& list, Prim prim, kvoRenderMaterial* material,
+                        short castShadows, short doubleSided, short backdrop);
     kvoRenderMaterial* MaterialFor(EntData* entity, kvoRenderMaterial* given);
     // A solid as one mesh a face, each in its face's material (the others in the solid's), when
     // a face has a material of its own or a material shows something in the faces' parameters

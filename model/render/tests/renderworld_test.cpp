@@ -377,6 +377,117 @@ FacetStruct Facet(int a, int b, int c, int d = -1, int na = -1, int nb = -1, int
     return f;
 }
 
+// The box, flat box, cylinder and torus enter the scene in their own forms: the box with its
+// corner made the lowest, the cylinder as a cone of one radius, the torus about its unit axis
+// (written for the ray tracer as a torus). Sizes that make nothing enter nothing; emptying the
+// primitives keeps the lights.
+TEST_F(RenderWorld, TheWorldsPrimitivesTakeTheirOwnForms) {
+    kvoRenderWorld world;
+    ASSERT_EQ(world.AddPrimCube(Pt3D(0, 0, 0), -1, 2, -3, nullptr, 1, 1, 0, 0), 1);
+    ASSERT_EQ(world.Scene().meshes.size(), 1u);
+    LiVec3 lo{1e9, 1e9, 1e9}, hi{-1e9, -1e9, -1e9};
+    for (const LiVec3& p : world.Scene().meshes[0].positions) {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+    }
+    EXPECT_EQ(std::make_tuple(lo.x, lo.y, lo.z, hi.x, hi.y, hi.z),
+              std::make_tuple(-1.f, 0.f, -3.f, 0.f, 2.f, 0.f));
+    EXPECT_EQ(world.AddPrimFlat(Pt3D(0, 0, 0), 2, 2, 0, nullptr, 1, 1, 0, 0), 1);
+    EXPECT_EQ(world.Scene().meshes.size(), 2u);
+    ASSERT_EQ(world.AddPrimCylinder(Pt3D(0, 0, 0), Pt3D(0, 0, 4), 0.5, nullptr, 1, 1, 0, 0), 1);
+    ASSERT_EQ(world.Scene().cones.size(), 1u);
+    EXPECT_EQ(world.Scene().cones[0].baseRadius, 0.5f);
+    EXPECT_EQ(world.Scene().cones[0].topRadius, 0.5f);
+    ASSERT_EQ(world.AddPrimTorus(Pt3D(1, 2, 3), Pt3D(0, 0, 5), 2, 0.25, nullptr, 1, 1, 0, 0), 1);
+    ASSERT_EQ(world.Scene().tori.size(), 1u);
+    const LiTorus& ring = world.Scene().tori[0];
+    EXPECT_EQ(std::make_tuple(ring.axis.x, ring.axis.y, ring.axis.z),
+              std::make_tuple(0.f, 0.f, 1.f));
+    EXPECT_EQ(ring.major, 2.f);
+    EXPECT_EQ(ring.minor, 0.25f);
+    std::ostringstream scene;
+    LI_WriteScene(world.Scene(), 8, 8, {}, scene);
+    EXPECT_NE(scene.str().find("torus { 2, 0.25"), std::string::npos) << scene.str();
+    struct Case {
+        const char* what;
+        short made;
+    };
+    const Case nothing[] = {
+        {"cylinder of radius 0",
+         world.AddPrimCylinder(Pt3D(0, 0, 0), Pt3D(0, 0, 1), 0, nullptr, 1, 1, 0, 0)},
+        {"cylinder of no length",
+         world.AddPrimCylinder(Pt3D(0, 0, 1), Pt3D(0, 0, 1), 1, nullptr, 1, 1, 0, 0)},
+        {"torus without a tube",
+         world.AddPrimTorus(Pt3D(0, 0, 0), Pt3D(0, 0, 1), 1, 0, nullptr, 1, 1, 0, 0)},
+        {"torus without an axis",
+         world.AddPrimTorus(Pt3D(0, 0, 0), Pt3D(0, 0, 0), 1, 0.5, nullptr, 1, 1, 0, 0)},
+    };
+    for (const Case& c : nothing)
+        EXPECT_EQ(c.made, 0) << c.what;
+    EXPECT_EQ(world.Scene().cones.size(), 1u);
+    EXPECT_EQ(world.Scene().tori.size(), 1u);
+    RGBFloat white;
+    white.red = white.green = white.blue = 1;
+    ASSERT_EQ(world.AddAmbientLight(0.2, white), 1);
+    EXPECT_EQ(world.ResetWorldPrimitives(), 1);
+    EXPECT_TRUE(world.Scene().meshes.empty());
+    EXPECT_TRUE(world.Scene().cones.empty());
+    EXPECT_TRUE(world.Scene().tori.empty());
+    EXPECT_EQ(world.Scene().lights.size(), 1u) << "the lights stay";
+}
+
+// A primitive whose material has no engine material, or whose material's texture space has no
+// engine shader, is refused with the reason logged, and the scene is as it was.
+TEST_F(RenderWorld, APrimitiveThatCannotBeDressedIsLoggedAndLeftOut) {
+    kvoRenderWorld world;
+    kvoRenderMaterial spaceless(nullptr);
+    ASSERT_TRUE(spaceless.EnsureEngineMaterial());
+    ASSERT_TRUE(spaceless.SetShaderTxSpace(new kvoShaderTxSpace));
+    // The engine makes no material for this one.
+    kvoRenderMaterial unmade(nullptr);
+    LiBinding table = LI_ProductBinding();
+    table.MaterialCreate = [] { return LtMaterial(nullptr); };
+    struct Case {
+        kvoRenderMaterial* material;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {&unmade, "_AddPrimitive.LiPrimitiveSetMaterial() failed"},
+        {&spaceless, "_AddPrimitive.LiPrimitiveSetTextureSpace() failed"},
+    };
+    logtest::TakeLog();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.logged);
+        const LiBinding* const before = LI_SetBinding(&table);
+        EXPECT_EQ(world.AddPrimSphere(Pt3D(0, 0, 0), 1, c.material, 1, 1, 0, 0), 0);
+        EXPECT_EQ(world.AddPrimCube(Pt3D(0, 0, 0), 1, 1, 1, c.material, 1, 1, 0, 0), 0);
+        EXPECT_EQ(world.AddPrimTorus(Pt3D(0, 0, 0), Pt3D(0, 0, 1), 1, 0.2, c.material, 1, 1, 0, 0),
+                  0);
+        LI_SetBinding(before == &LI_ProductBinding() ? nullptr : before);
+        EXPECT_TRUE(world.Scene().spheres.empty());
+        EXPECT_TRUE(world.Scene().meshes.empty());
+        EXPECT_TRUE(world.Scene().tori.empty());
+        const std::string log = logtest::TakeLog();
+        EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+    }
+}
+
+// The material's texture space goes with the primitive it dresses: an image or pattern lies as
+// that space places it (here along the x axis, three units across).
+TEST_F(RenderWorld, AMaterialsTextureSpacePlacesItsPatternOnThePrimitive) {
+    kvoRenderWorld world;
+    kvoRenderMaterial checked(nullptr);
+    ASSERT_TRUE(checked.EnsureEngineMaterial());
+    ASSERT_TRUE(checked.SetShader(1, "checker"));
+    ASSERT_TRUE(checked.SetShader(5, "x plane"));
+    ASSERT_TRUE(checked.GetShader(5)->SetArg("scale", 3.0));
+    ASSERT_EQ(world.AddPrimSphere(Pt3D(0, 0, 0), 1, &checked, 1, 1, 0, 0), 1);
+    EXPECT_EQ(world.Scene().spheres[0].dress.textureSpace, checked.GetTxSpacePtr());
+    std::ostringstream scene;
+    LI_WriteScene(world.Scene(), 8, 8, {}, scene);
+    EXPECT_NE(scene.str().find("scale 3 rotate <90,0,90>"), std::string::npos) << scene.str();
+}
+
 TEST_F(RenderWorld, FacetMeshesSplitQuadsAndLeaveOutFacetsOutsideTheirArrays) {
     const DPt3D verts[4] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
     const DPt3D norms[4] = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
