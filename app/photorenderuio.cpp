@@ -321,8 +321,11 @@ void AddLights(kvoRenderWorld& world, bool sceneLights) {
                                light->m_coneDelta, light->m_beam, shadows);
             break;
         case kLightAmbient:
+            // The render's ambient light is the render settings' (their intensity and colour),
+            // unscaled, and only while they use one.
             if (world._PhotoProps->use_ambient_light)
-                world.AddAmbientLight(light->m_intensity, colour);
+                world.AddAmbientLight(world._AmbientLightIntensity,
+                                      Float(world._AmbientLightColor));
             break;
         case kLightLine: {
             std::vector<Pt3D> points;

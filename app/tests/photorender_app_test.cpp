@@ -291,6 +291,49 @@ TEST_P(RenderPlacement, RenderPaintsTheLitCubeWhereTheViewPutsIt) {
 
 INSTANTIATE_TEST_SUITE_P(Views, RenderPlacement, ::testing::Values(short(0), short(1)));
 
+// The ambient light of a render is the render settings' own, whatever the drawing's ambient
+// light entity holds: the face the distant light does not reach is dark with the settings'
+// ambient intensity at 0 and bright at 1.
+TEST_F(PhotoRenderApp, TheRenderSettingsAmbientLightLightsTheFarSide) {
+    struct Case {
+        double settings, entity;
+        bool bright;
+    } const cases[] = {{0.0, 1.0, false}, {1.0, 0.0, true}};
+    int grey[2] = {-1, -1};
+    for (size_t i = 0; i < 2; ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.settings);
+        Step([&] {
+            thelist->FreeList(1);
+            auto* ambient = new LightClass(kLightAmbient, c.entity);
+            thelist->Insert(ambient);
+            ASSERT_NE(REN2_pRenderWorld, nullptr);
+            REN2_pRenderWorld->_PhotoProps->use_ambient_light = 1;
+            REN2_pRenderWorld->_AmbientLightIntensity = c.settings;
+            REN2_pRenderWorld->_AmbientLightColor = RGB8(255, 255, 255);
+        });
+        Scene();
+        Step([] { menuBar->Action(kRenderCommand); });
+        Step([&] {
+            EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text);
+            const auto at = ShownAt();
+            ASSERT_TRUE(at);
+            // The face the eye sees that is turned least to the light.
+            const Pt3D faces[6][2] = {{{2, 1, 1}, {1, 0, 0}}, {{0, 1, 1}, {-1, 0, 0}},
+                                      {{1, 2, 1}, {0, 1, 0}}, {{1, 0, 1}, {0, -1, 0}},
+                                      {{1, 1, 2}, {0, 0, 1}}, {{1, 1, 0}, {0, 0, -1}}};
+            double worst = 2;
+            for (const auto& f : faces) {
+                if (Dot(f[1], curDrawView->viewNorm) >= 0) continue;
+                const double lit = Dot(f[1], kLightFrom) / kLightFrom.length();
+                if (lit < worst) worst = lit, grey[i] = Grey(at(f[0]));
+            }
+        });
+        EXPECT_EQ(Run(), 0);
+    }
+    EXPECT_GT(grey[1], grey[0] + 40) << grey[0] << " " << grey[1];
+}
+
 // An object without a material renders in the colour the shaded view shows it in, lit by the
 // render's lights: a block drawn with the black pen in the shaded view's grey, a red one in its
 // red, each face turned to the light brighter than one turned away.
