@@ -35,6 +35,8 @@
 #include "model/render/rnd2.h"
 #include "model/render/sunlight.h"
 #include "model/render/wireframeprops.h"
+#include "model/solids/solid.h"
+#include "model/solids/solidhist.h"
 #include "model/solids/solidsubtypes.h"
 #include "model/undo/undo.h"
 #include "model/views/light.h"
@@ -284,7 +286,38 @@ kvoRenderMaterial* ShapeMaterial(LightClass* light) {
     return material;
 }
 
-void AddLights(kvoRenderWorld& world, bool sceneLights) {
+// The body an area light shows as its shape: its first live source (link 127) of a kind with
+// facets, a history container standing for the latest solid of its history; null without, or
+// with the light's geometry switched off.
+EntData* AreaLightBody(LightClass* light) {
+    if (!light || light->Kind() != kLightArea || !light->m_on || !light->m_geometryVisible)
+        return nullptr;
+    EntData* body = nullptr;
+    for (long n = 1; LINK_GetPLink(light->m_links, kLightBodyLink, n, &body); ++n)
+        if (body && !body->m_flags.deleted) break;
+    if (!body || body->m_flags.deleted) return nullptr;
+    if (body->m_flags.type == ENT_SOLID && body->m_flags.subtype == kSolidHistory) {
+        EntData* first = nullptr;
+        if (!LINK_GetPLink(body->m_links, LINK_SOLID_HISTORY, 1, &first) || !first ||
+            first->m_flags.type != ENT_SOLID)
+            return nullptr;
+        body = SOLIDU_GetLastHistory(static_cast<SolidClass*>(first), 0, 0, 0);
+    }
+    const unsigned char type = body ? body->m_flags.type : 0;
+    return type == ENT_MESH || type == ENT_SOLID || type == ENT_ASURF ? body : nullptr;
+}
+
+// The bodies the drawing's area lights may show as their shapes.
+std::set<EntData*> AreaLightBodies() {
+    std::set<EntData*> bodies;
+    for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next())
+        if (EntData* e = el->Data(); e && e->m_flags.type == ENT_LIGHT && !e->m_flags.deleted)
+            if (EntData* body = AreaLightBody(static_cast<LightClass*>(e))) bodies.insert(body);
+    return bodies;
+}
+
+// The lights of the drawing; the bodies shown as area lights' shapes go into shapes.
+void AddLights(kvoRenderWorld& world, bool sceneLights, std::set<EntData*>* shapes = nullptr) {
     LIGHT_SetLights(0);
     // A drawing without lights of its own is lit by the render's default lights, not by the
     // display's stand-ins; with its own, the class-wide ambient light joins them, the display's
@@ -354,10 +387,27 @@ void AddLights(kvoRenderWorld& world, bool sceneLights) {
             }
             break;
         }
-        case kLightArea:
-            world.AddAreaGoniometricLight(intensity, colour, light->m_faceList.get(),
-                                          ShapeMaterial(light), shadows);
+        case kLightArea: {
+            kvoRenderMaterial* material = ShapeMaterial(light);
+            // The light's body is its shape, in the light's material with the body's decals,
+            // as its render properties say it is seen (the body is then no object of its own).
+            EntData* body = material ? AreaLightBody(light) : nullptr;
+            if (!world.AddAreaGoniometricLight(intensity, colour, light->m_faceList.get(),
+                                               body ? nullptr : material, shadows) ||
+                !body)
+                break;
+            material->EnsureEngineMaterial();
+            const short own = material->UseEntityColor();
+            material->SetUseEntityColor(0);
+            const size_t meshes = world.Scene().meshes.size();
+            if (world.AddObject(body, material) && shapes) shapes->insert(body);
+            material->SetUseEntityColor(own);
+            kvoRenderProps* props = nullptr;
+            if (RENU_GetEntMainRenderProps(light, &props, nullptr, nullptr) && props)
+                world.SetMeshFlagsSince(meshes, props->m_shadowCast, props->m_doubleSided,
+                                        props->m_backdrop);
             break;
+        }
         default:
             break;
         }
@@ -425,13 +475,25 @@ void FillScene(kvoRenderWorld& world, kvoProgressDlgC& dialog, kvoModelRenderPro
     _GenList(kSceneProps, chosen, nullptr);
     const long total = chosen.Qty();
     Pt3D extMin(0, 0, 0), extMax(0, 0, 0);
+    // A body an area light shows as its shape waits for the lights: rendered as the shape, or,
+    // when the light is not rendered, as itself.
+    const std::set<EntData*> bodies = AreaLightBodies();
+    std::vector<EntData*> waiting;
     for (long i = 0; i < total; ++i) {
         auto* e = static_cast<EntData*>(chosen.Data(i));
-        // The scene's extents are those of what it shows.
-        if (world.AddObject(e)) REN2_SceneExtents(e, extMin, extMax);
+        if (bodies.count(e)) {
+            waiting.push_back(e);
+            REN2_SceneExtents(e, extMin, extMax);
+        } else if (world.AddObject(e)) {
+            // The scene's extents are those of what it shows.
+            REN2_SceneExtents(e, extMin, extMax);
+        }
         dialog.SetProgressVal1(double(i + 1) / double(std::max(total, 1L)));
     }
-    AddLights(world, AddSun(world, props));
+    std::set<EntData*> shapes;
+    AddLights(world, AddSun(world, props), &shapes);
+    for (EntData* e : waiting)
+        if (!shapes.count(e)) world.AddObject(e);
     world.SetBackgroundColor(Float(RGB8(0, 0, 0)));
     AddSceneSettings(world, props, extMin, extMax);
     dialog.SetProgressVal1(0);

@@ -1683,6 +1683,71 @@ TEST_F(PhotoRenderApp, LineAndAreaLightsLightTheSceneAndShowTheirShape) {
     }
 }
 
+// An area light is seen as its body: the body's face in the light's colour, wearing the body's
+// decal, and not as the body itself in its own blue.
+TEST_F(PhotoRenderApp, AnAreaLightIsSeenAsItsBodyWearingTheBodysDecals) {
+    Step([&] {
+        thelist->FreeList(1);
+        thelist->Insert(Cube());
+        // A square face over the cube, 3 x 3 at z = 5, facing up.
+        auto* body = new SolidClass;
+        body->data.Facets.Prepare(1, 4, 1, 4, false);
+        const float corners[4][2] = {{-0.5f, -0.5f}, {2.5f, -0.5f}, {2.5f, 2.5f}, {-0.5f, 2.5f}};
+        for (const auto& c : corners) {
+            body->data.Facets.AddVertex(1, c[0], c[1], 5);
+            body->data.Facets.AddNormal(1, 0, 0, 1);
+        }
+        const int32_t quad[4] = {0, 1, 2, 3};
+        body->data.Facets.AddFacet(1, quad, quad);
+        Pt3D box[8];
+        for (int i = 0; i < 8; ++i)
+            box[i] = Pt3D(i & 1 ? 2.5 : -0.5, i & 2 ? 2.5 : -0.5, 5);
+        body->AssignPts(box, 8);
+        body->Color(RGB8(0, 0, 255));
+        thelist->Insert(body);
+        auto* light = new LightClass(kLightArea, 1.0);
+        light->Color(RGB8(255, 220, 40));
+        thelist->Insert(light);
+        ASSERT_EQ(LINK_AddPCLink(body, light, kLightBodyLink, 0, LINK_CLASS_LOOSE), 1);
+        light->Regen();
+        ASSERT_NE(light->m_faceList, nullptr);
+        // A red decal over the body's middle, projected along z.
+        auto* decal = new kvoRenderDecal;
+        ASSERT_TRUE(decal->SetLogoAsColor(RGB8(255, 0, 0)));
+        decal->SetWidth(1);
+        decal->SetHeight(1);
+        decal->EditData().faceId = 1;
+        ASSERT_EQ(LINK_AddPCLink(body, decal, LINK_RENDER_DECAL, 0, LINK_CLASS_NORMAL), 1);
+        thelist->Insert(decal);
+        ASSERT_TRUE(decal->SetWrapAsShader("z plane"));
+        decal->EditData().autoWrap = 0;
+        ASSERT_EQ(decal->Regen(Pt3D(1, 1, 5), Pt3D(0, 0, 1), 0, 0, 1), 1);
+        VIEW_SetCurview(1, 7, nullptr);
+        curDrawView->UpdateExtents(Pt3D(-4, -3, -10), Pt3D(4, 5, 10));
+        menuBar->Action(kRenderCommand);
+    });
+    Step([&] {
+        EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text);
+        const auto at = ShownAt();
+        ASSERT_TRUE(at);
+        auto red = [](uint32_t p) { return int((p >> 16) & 255); };
+        auto green = [](uint32_t p) { return int((p >> 8) & 255); };
+        auto blue = [](uint32_t p) { return int(p & 255); };
+        for (const Pt3D& p : {Pt3D(1, 1, 5), Pt3D(0.7, 1.3, 5), Pt3D(1.3, 0.7, 5)}) {
+            const uint32_t c = at(p);
+            EXPECT_GT(red(c), green(c) + 60) << p.x << "," << p.y << ": the decal";
+            EXPECT_GT(red(c), blue(c) + 60) << p.x << "," << p.y << ": the decal";
+        }
+        for (const Pt3D& p : {Pt3D(2.2, 2.2, 5), Pt3D(0.2, 1.8, 5), Pt3D(2.2, -0.2, 5),
+                              Pt3D(-0.2, -0.2, 5), Pt3D(1, 2.2, 5)}) {
+            const uint32_t c = at(p);
+            EXPECT_GT(red(c), blue(c) + 60) << p.x << "," << p.y << ": the light's colour";
+            EXPECT_GT(green(c), blue(c) + 60) << p.x << "," << p.y << ": the light's colour";
+        }
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 // With the wireframe settings' hidden edges on, the edge the block hides (the one from its
 // corner farthest from the eye) shows through it in the edge colour; off, the block hides it.
 TEST_F(PhotoRenderApp, HiddenEdgesShowThroughTheBodyWhenTheSettingsSaySo) {

@@ -1226,6 +1226,16 @@ short kvoRenderWorld::AddPrimWire(const std::vector<Pt3D>& points, double radius
     return _AddPrimitive(m_scene.wires, std::move(wire), material, 0, 1, 0);
 }
 
+void kvoRenderWorld::SetMeshFlagsSince(size_t before, short castShadows, short doubleSided,
+                                       short backdrop) {
+    for (size_t i = before; i < m_scene.meshes.size(); ++i) {
+        LiDress& dress = m_scene.meshes[i].dress;
+        dress.castShadows = castShadows != 0;
+        dress.doubleSided = doubleSided != 0;
+        dress.backdrop = backdrop != 0;
+    }
+}
+
 void kvoRenderWorld::SetBackgroundShader(LtShader background) {
     if (m_background) LiShaderDestroy(m_background);
     m_background = background ? LiShaderCopy(background) : nullptr;

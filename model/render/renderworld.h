@@ -214,6 +214,9 @@ public:
     short LoadLightIni(IniFile& file, const char* section, const char* name);
     int LoadLightListIni(IniFile& file, const char* section, short resetFirst);
     const LiScene& Scene() const { return m_scene; }
+    // The meshes added since the scene held `before` of them take these flags (a light's shape
+    // seen as its render properties say).
+    void SetMeshFlagsSince(size_t before, short castShadows, short doubleSided, short backdrop);
     size_t LightCount() const { return _Lights.size(); }
 
     // ---- Rendering
