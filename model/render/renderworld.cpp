@@ -664,6 +664,13 @@ short kvoRenderWorld::AddObject(EntData* entity, kvoRenderMaterial* material) {
     if (type != ENT_MESH && type != ENT_SOLID && type != ENT_ASURF) return 0;
     // Facets as fine as this picture needs, kept with the entity for the next.
     if (type != ENT_MESH && SURFU_FacetsForPicture(entity, PixelAt(entity)) < 0) return 0;
+    // The primitive flags of the entity's render properties while materials are used; without
+    // any it casts and takes shadows and is no backdrop.
+    m_objectFlags = ObjectFlags{};
+    kvoRenderProps* props = nullptr;
+    if (_UseMaterials && RENU_GetEntMainRenderProps(entity, &props, nullptr, nullptr) && props)
+        m_objectFlags = {props->m_shadowCast, props->m_shadowReceive, props->m_doubleSided,
+                         props->m_backdrop};
     if (type == ENT_SOLID) {
         AddSolidEdges(static_cast<SolidClass*>(entity));
         const short byFace = AddSolidFaces(static_cast<SolidClass*>(entity), material);
@@ -944,7 +951,9 @@ short kvoRenderWorld::AddSolidFaces(SolidClass* solid, kvoRenderMaterial* given)
         if (nf <= 0 || nv < 3 || nn <= 0) continue;
         const DPt3D* verts = faces->VertPtrIndex(pos);
         if (!AddTriFacetMesh(faces->FacePtrIndex(pos), unsigned(nf), verts, unsigned(nv),
-                             faces->NormPtrIndex(pos), unsigned(nn), material, 1, 1, 0, 0))
+                             faces->NormPtrIndex(pos), unsigned(nn), material, m_objectFlags.cast,
+                             m_objectFlags.receive, m_objectFlags.doubleSided,
+                             m_objectFlags.backdrop))
             continue;
         added = 1;
         LiMesh& mesh = m_scene.meshes.back();
@@ -997,8 +1006,9 @@ short kvoRenderWorld::AddWholeFacets(EntData* entity, kvoRenderMaterial* dress) 
     long nv = 0, nf = 0, nn = 0;
     SURFU_GetFacetPtr(entity, &facets, &nv, &nf, &nn, &verts, &norms, 2);
     if (!facets || nf <= 0 || nv < 3 || nn <= 0) return 0;
-    return AddTriFacetMesh(facets, unsigned(nf), verts, unsigned(nv), norms, unsigned(nn), dress, 1,
-                           1, 0, 0);
+    return AddTriFacetMesh(facets, unsigned(nf), verts, unsigned(nv), norms, unsigned(nn), dress,
+                           m_objectFlags.cast, m_objectFlags.receive, m_objectFlags.doubleSided,
+                           m_objectFlags.backdrop);
 }
 
 void kvoRenderWorld::FaceParameters(SolidClass* solid, const PerFaceInfo& face, LiMesh& mesh) {

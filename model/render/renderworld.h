@@ -327,6 +327,10 @@ private:
                          const Pt3D* to, short shadows);
 
     static short _LoadCnt;
+    // The primitive flags of the body AddObject is adding.
+    struct ObjectFlags {
+        short cast = 1, receive = 1, doubleSided = 0, backdrop = 0;
+    } m_objectFlags;
     LiScene m_scene;
     std::vector<LtShader> _Lights;
     LtShader m_background = nullptr, m_foreground = nullptr;

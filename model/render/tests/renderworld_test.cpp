@@ -559,6 +559,36 @@ TEST_F(RenderWorld, TheDrawingsBodiesBecomeFacetMeshes) {
     delete solid;
 }
 
+// A body's render properties give its primitives their flags: one that casts no shadow, or is
+// a backdrop, renders so; a body without them casts its shadow.
+TEST_F(RenderWorld, ABodysRenderPropertiesGiveItsPrimitivesTheirFlags) {
+    struct Case {
+        const char* what;
+        bool props;
+        short cast, backdrop;
+    } const cases[] = {
+        {"without render properties", false, 1, 0},
+        {"casting no shadow", true, 0, 0},
+        {"a backdrop", true, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        kvoRenderWorld world;
+        Pt3D quad[4] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+        MeshClass mesh(quad, 4);
+        kvoRenderProps props(new kvoRenderMaterial(nullptr), -1);
+        props.m_shadowCast = c.cast;
+        props.m_backdrop = c.backdrop;
+        if (c.props)
+            ASSERT_EQ(LINK_AddPCLink(&mesh, &props, LINK_RENDER_PROPS, 0, LINK_CLASS_NORMAL), 1);
+        ASSERT_EQ(world.AddObject(&mesh), 1);
+        ASSERT_EQ(world.Scene().meshes.size(), 1u);
+        EXPECT_EQ(world.Scene().meshes[0].dress.castShadows, c.cast != 0);
+        EXPECT_EQ(world.Scene().meshes[0].dress.backdrop, c.backdrop != 0);
+        LINK_RemoveLinks(&props, 0, 0);
+    }
+}
+
 // The environment a render is given: a picture larger than an environment may be (4096 pixels
 // a side) gives none, for a cube one among six; a cube does without a side the folders do not
 // hold, a single-picture kind without its picture, or with one that cannot be read, gives none.
