@@ -437,6 +437,9 @@ int RenderDrawing(kvoRenderWorld& world, ViewClass& view, kvoRenderImage& image,
     kvoModelRenderProps* props = _FindModelRenProps(0);
     const WireframeGeometryRenderProperties* wires = props ? props->Wireframe() : nullptr;
     world._RenderCurves = wires && wires->m_isOn && wires->m_wireframeIsOn;
+    world._UseCommonLineColour = world._RenderCurves && wires->m_useCommonLineColour ? 1 : 0;
+    world._CommonLineColour = wires ? wires->m_commonLineColour : RGB8(0, 0, 0);
+    world._WireShadowCast = world._RenderCurves && wires->m_shadowCast ? 1 : 0;
     {
         // Tubes one pixel across for each unit of line weight, at least a pixel.
         double x0 = 0, y0 = 0, z0 = 0, x1 = 0, y1 = 0, z1 = 0;

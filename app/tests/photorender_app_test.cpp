@@ -993,6 +993,34 @@ TEST_F(PhotoRenderApp, TheDrawingsRenderSettingsReachThePicture) {
     EXPECT_EQ(Run(), 0);
 }
 
+// With the wireframe settings' common line colour in use, a curve renders in that colour, not
+// in its pen's.
+TEST_F(PhotoRenderApp, ACurveRendersInTheCommonLineColour) {
+    Scene();
+    Step([] {
+        kvoModelRenderProps* props = _FindModelRenProps(1);
+        ASSERT_NE(props, nullptr);
+        WireframeGeometryRenderProperties* w = props->GetWireframeGeometryRenderProperties();
+        w->m_isOn = 1;
+        w->m_useCommonLineColour = 1;
+        w->m_commonLineColour = RGB8(0, 0, 255);
+        w->m_useCommonLineWeight = 1;
+        w->m_commonLineWeight = 4;
+        auto* line = new LineClass(Pt3D(-3, 4, 1), Pt3D(-3, -2, 1));
+        line->Color(RGB8(255, 0, 0));
+        thelist->Insert(line);
+        menuBar->Action(kRenderCommand);
+    });
+    Step([this] {
+        EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text);
+        const auto at = ShownAt();
+        ASSERT_TRUE(at);
+        const uint32_t tube = at(Pt3D(-3, 1, 1));
+        EXPECT_GT(int(tube & 255), int((tube >> 16) & 255) + 80) << std::hex << tube;
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 // Items 13 to 15 switch the drawing's sun light, environment map and wireframe geometry: each
 // its check mark and the drawing changed. The marks follow the drawing that becomes current.
 TEST_F(PhotoRenderApp, TheSwitchesFollowTheCurrentDrawing) {

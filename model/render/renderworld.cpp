@@ -654,10 +654,13 @@ short kvoRenderWorld::AddObject(EntData* entity, kvoRenderMaterial* material) {
         }
         RGB8 c = entity->Color();
         if (c.red == 0 && c.green == 0 && c.blue == 0) c = RGB8(16, 16, 16);
-        dress->SetColor(c, 1);
+        dress->SetColor(_UseCommonLineColour ? _CommonLineColour : c, 1);
         short added = 0;
+        const size_t before = m_scene.wires.size();
         for (const std::vector<Pt3D>& piece : pieces)
             if (AddPrimWire(piece, _WireRadius, dress)) added = 1;
+        for (size_t i = before; i < m_scene.wires.size(); ++i)
+            m_scene.wires[i].dress.castShadows = _WireShadowCast != 0;
         return added;
     }
     if (type == ENT_PICT || type == ENT_AUXVIEW) return AddPrimRect(entity);

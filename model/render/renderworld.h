@@ -257,6 +257,11 @@ public:
     // Curves are rendered as tubes (the wireframe geometry setting), of this radius.
     short _RenderCurves = 0;
     double _WireRadius = 0.01;
+    // The wireframe settings' common line colour in place of each curve's pen colour, and
+    // whether the curves cast shadows.
+    short _UseCommonLineColour = 0;
+    RGB8 _CommonLineColour{0, 0, 0};
+    short _WireShadowCast = 0;
     // Solids' edges drawn over them as lines of one colour: on, which ones (the visible edges,
     // the silhouettes), their colour and their tubes' radius.
     // With _EdgesHidden the edges are also seen through the bodies in front of them.

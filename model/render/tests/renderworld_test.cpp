@@ -748,6 +748,39 @@ TEST_F(RenderWorld, ARenderFillsTheImageAtTheWorldsSize) {
     EXPECT_EQ(world.LightCount(), 0u);
 }
 
+// The wireframe settings' common line colour dresses every curve in place of its pen's, and
+// their shadow switch says whether the curves cast shadows.
+TEST_F(RenderWorld, TheWireframeSettingsGiveCurvesTheirColourAndShadows) {
+    struct Case {
+        const char* what;
+        short common, shadow;
+        float red, green;
+    } const cases[] = {
+        {"the pen's colour, no shadow", 0, 0, 200 / 255.0f, 0},
+        {"the common colour, casting shadows", 1, 1, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        kvoRenderWorld world;
+        world._RenderCurves = 1;
+        world._UseCommonLineColour = c.common;
+        world._CommonLineColour = RGB8(0, 255, 0);
+        world._WireShadowCast = c.shadow;
+        LineClass line(Pt3D(0, 0, 0), Pt3D(1, 1, 1));
+        line.Color(RGB8(200, 0, 0));
+        ASSERT_EQ(world.AddObject(&line), 1);
+        ASSERT_EQ(world.Scene().wires.size(), 1u);
+        const LiDress& dress = world.Scene().wires[0].dress;
+        LtValue v;
+        ASSERT_EQ(LiShaderGetArg(LiMaterialGetShader(dress.material, LI_SHADER_CLASS_BASE + 1),
+                                 "colour", &v),
+                  0);
+        EXPECT_NEAR(v.f[0], c.red, 0.01);
+        EXPECT_NEAR(v.f[1], c.green, 0.01);
+        EXPECT_EQ(dress.castShadows, c.shadow != 0);
+    }
+}
+
 // Lines and circles become tubes only while curves are rendered, wearing their pen colour
 // (black as 16, 16, 16); the scene settings and lights made elsewhere are the world's own
 // copies, gone with a reset.
