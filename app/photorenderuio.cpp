@@ -342,23 +342,29 @@ void AddLights(kvoRenderWorld& world, bool sceneLights, std::set<EntData*>* shap
         const Pt3D to(from.x + dir.x, from.y + dir.y, from.z + dir.z);
         const double intensity = light->m_intensity * scale;
         const short shadows = light->m_castsShadows ? 1 : 0;
+        // Each light the engine would not make is logged, and the others go on.
+        const char* failed = nullptr;
         switch (light->Kind()) {
         case kLightDistant:
-            world.AddDistantLight(intensity, colour, from, to, shadows);
+            if (!world.AddDistantLight(intensity, colour, from, to, shadows))
+                failed = "AddDistantLight() failed";
             break;
         case kLightPoint:
-            world.AddPointLight(intensity, colour, from, shadows);
+            if (!world.AddPointLight(intensity, colour, from, shadows))
+                failed = "AddPointLight() failed";
             break;
         case kLightSpot:
-            world.AddSpotLight(intensity, colour, from, to, light->m_coneAngle / 2,
-                               light->m_coneDelta, light->m_beam, shadows);
+            if (!world.AddSpotLight(intensity, colour, from, to, light->m_coneAngle / 2,
+                                    light->m_coneDelta, light->m_beam, shadows))
+                failed = "AddSpotLight() failed";
             break;
         case kLightAmbient:
             // The render's ambient light is the render settings' (their intensity and colour),
             // unscaled, and only while they use one.
-            if (world._PhotoProps->use_ambient_light)
-                world.AddAmbientLight(world._AmbientLightIntensity,
-                                      Float(world._AmbientLightColor));
+            if (world._PhotoProps->use_ambient_light &&
+                !world.AddAmbientLight(world._AmbientLightIntensity,
+                                       Float(world._AmbientLightColor)))
+                failed = "AddAmbientLight() failed";
             break;
         case kLightLine: {
             std::vector<Pt3D> points;
@@ -376,8 +382,10 @@ void AddLights(kvoRenderWorld& world, bool sceneLights, std::set<EntData*>* shap
                                    "modeling/photorender/render2", 0);
                 pipe = nullptr;
             }
-            world.AddLineGoniometricLight(intensity, colour, points, piped ? nullptr : material,
-                                          world._WireRadius * width, shadows);
+            if (!world.AddLineGoniometricLight(intensity, colour, points,
+                                               piped ? nullptr : material,
+                                               world._WireRadius * width, shadows))
+                failed = "AddLineGoniometricLight() failed";
             if (pipe && material && !pipe->m_flags.deleted) {
                 // The pipe wears the light's colour, which the material already holds.
                 const short own = material->UseEntityColor();
@@ -393,9 +401,11 @@ void AddLights(kvoRenderWorld& world, bool sceneLights, std::set<EntData*>* shap
             // as its render properties say it is seen (the body is then no object of its own).
             EntData* body = material ? AreaLightBody(light) : nullptr;
             if (!world.AddAreaGoniometricLight(intensity, colour, light->m_faceList.get(),
-                                               body ? nullptr : material, shadows) ||
-                !body)
+                                               body ? nullptr : material, shadows)) {
+                failed = "AddAreaGoniometricLight() failed";
                 break;
+            }
+            if (!body) break;
             material->EnsureEngineMaterial();
             const short own = material->UseEntityColor();
             material->SetUseEntityColor(0);
@@ -411,6 +421,7 @@ void AddLights(kvoRenderWorld& world, bool sceneLights, std::set<EntData*>* shap
         default:
             break;
         }
+        if (failed) MSGLOG_AddErrorMsg(failed, "modeling/photorender/render2", 0);
         if (world.LightCount() > before && light->Kind() != kLightAmbient)
             world.PrepareLastLightShadows(*light, world.LightCount() - before);
     }

@@ -3,6 +3,7 @@
 // Escape ends it with the window as it was; without the renderer, or when it fails, one alert
 // says so and nothing changes; Render to File writes a PNG beside its target and renames it.
 #include "app/tests/running_app.h"
+#include "foundation/logging/testing/logcapture.h"
 
 #include "app/photorenderuio.h"
 #include "app/tests/decal_spot.h"
@@ -991,6 +992,44 @@ TEST_F(PhotoRenderApp, TheDrawingsRenderSettingsReachThePicture) {
         EXPECT_EQ(WINDOW_fileChangedState, 0);
     });
     EXPECT_EQ(Run(), 0);
+}
+
+// A light the engine does not make is logged by its kind, and the render goes on without it.
+TEST_F(PhotoRenderApp, ALightTheEngineDoesNotMakeIsLoggedByItsKind) {
+    static LiBinding noLights = LI_ProductBinding();
+    noLights.ShaderCreate = [](uint32_t classNumber, const char* type) -> LtShader {
+        if (classNumber == LI_SHADER_CLASS_BASE + 8) return nullptr;
+        return LI_ProductBinding().ShaderCreate(classNumber, type);
+    };
+    struct Case {
+        unsigned char kind;
+        const char* logged;
+    } const cases[] = {{kLightDistant, "AddDistantLight() failed"},
+                       {kLightPoint, "AddPointLight() failed"},
+                       {kLightSpot, "AddSpotLight() failed"}};
+    struct Restore {
+        ~Restore() { LI_SetBinding(nullptr); }
+    } restore;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.logged);
+        Step([&] {
+            thelist->FreeList(1);
+            thelist->Insert(Cube());
+            thelist->Insert(new LightClass(c.kind, kLightFrom,
+                                           Pt3D(-kLightFrom.x, -kLightFrom.y, -kLightFrom.z), 1.0));
+            VIEW_SetCurview(1, 7, nullptr);
+            curDrawView->UpdateExtents(Pt3D(-4, -3, -10), Pt3D(4, 5, 10));
+            logtest::TakeLog();
+            LI_SetBinding(&noLights);
+            menuBar->Action(kRenderCommand);
+        });
+        Step([&] {
+            LI_SetBinding(nullptr);
+            const std::string log = logtest::TakeLog();
+            EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+        });
+        EXPECT_EQ(Run(), 0);
+    }
 }
 
 // With the wireframe settings' common line colour in use, a curve renders in that colour, not
