@@ -589,6 +589,7 @@ kvoRenderMaterial* kvoRenderWorld::MaterialFor(EntData* entity, kvoRenderMateria
         kvoRenderProps* props = nullptr;
         kvoShaderTxSpace* space = nullptr;
         RENU_GetEntMainRenderProps(entity, &props, &material, &space);
+        if (!material) material = m_groupMaterial;
     }
     if (!material) {
         // The default material dresses this render only: the drawing keeps what it had.
@@ -612,13 +613,26 @@ short kvoRenderWorld::AddObject(EntData* entity, kvoRenderMaterial* material) {
     if (!entity) return 0;
     const unsigned char type = entity->m_flags.type;
     if (type == ENT_GROUP) {
-        kvoList members;
-        if (!GROUP_Expand(entity, &members, 1, nullptr)) return 0;
+        kvoList members, owners;
+        if (!GROUP_Expand(entity, &members, 1, &owners)) return 0;
+        auto materialOf = [](EntData* e) -> kvoRenderMaterial* {
+            kvoRenderProps* props = nullptr;
+            kvoRenderMaterial* found = nullptr;
+            return e && RENU_GetEntMainRenderProps(e, &props, &found, nullptr) ? found : nullptr;
+        };
+        // A member without a material of its own wears its group's, else the outermost one's.
+        kvoRenderMaterial* const outer = !material && _UseMaterials ? materialOf(entity) : nullptr;
         short added = 0;
         for (long i = 0; i < members.Qty(); ++i) {
             auto* member = static_cast<EntData*>(members.Data(i));
-            if (member && member->m_flags.type != ENT_GROUP && AddObject(member, material))
-                added = 1;
+            if (!member || member->m_flags.type == ENT_GROUP) continue;
+            kvoRenderMaterial* group =
+                i < owners.Qty() ? materialOf(static_cast<EntData*>(owners.Data(i))) : nullptr;
+            // In place of the default material only: a solid's faces keep their own.
+            kvoRenderMaterial* const before = m_groupMaterial;
+            m_groupMaterial = material || !_UseMaterials ? nullptr : group ? group : outer;
+            if (AddObject(member, material)) added = 1;
+            m_groupMaterial = before;
         }
         return added;
     }

@@ -336,6 +336,8 @@ private:
     struct ObjectFlags {
         short cast = 1, receive = 1, doubleSided = 0, backdrop = 0;
     } m_objectFlags;
+    // The material of the group whose member AddObject is adding, worn by a member without one.
+    kvoRenderMaterial* m_groupMaterial = nullptr;
     LiScene m_scene;
     std::vector<LtShader> _Lights;
     LtShader m_background = nullptr, m_foreground = nullptr;

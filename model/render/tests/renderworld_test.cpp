@@ -6,6 +6,7 @@
 #include "foundation/inicache/iniutils.h"
 #include "foundation/logging/testing/logcapture.h"
 #include "interaction/dialogs/tests/englishstrings.h"
+#include "model/annotations/group.h"
 #include "model/annotations/pict.h"
 #include "model/annotations/text.h"
 #include "model/curves/circle.h"
@@ -587,6 +588,39 @@ TEST_F(RenderWorld, ABodysRenderPropertiesGiveItsPrimitivesTheirFlags) {
         EXPECT_EQ(world.Scene().meshes[0].dress.backdrop, c.backdrop != 0);
         LINK_RemoveLinks(&props, 0, 0);
     }
+}
+
+// A group member without a material of its own wears its group's, a nested member its own
+// group's before the outermost one's; a member with its own keeps it.
+TEST_F(RenderWorld, AGroupMemberWithoutAMaterialWearsItsGroups) {
+    kvoRenderWorld world;
+    Pt3D quad[4] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    MeshClass plain(quad, 4), own(quad, 4), nested(quad, 4);
+    GroupClass outer, inner;
+    GROUP_AddMember(&inner, &nested);
+    GROUP_AddMember(&outer, &plain);
+    GROUP_AddMember(&outer, &own);
+    GROUP_AddMember(&outer, &inner);
+    std::vector<std::unique_ptr<kvoRenderProps>> props;
+    auto dress = [&](EntData* e) {
+        auto* m = new kvoRenderMaterial(nullptr);
+        m->EnsureEngineMaterial();
+        props.push_back(std::make_unique<kvoRenderProps>(m, -1));
+        EXPECT_EQ(LINK_AddPCLink(e, props.back().get(), LINK_RENDER_PROPS, 0, LINK_CLASS_NORMAL),
+                  1);
+        return m->EngineMaterial();
+    };
+    const LtMaterial outers = dress(&outer), owns = dress(&own), inners = dress(&inner);
+    ASSERT_EQ(world.AddObject(&outer), 1);
+    ASSERT_EQ(world.Scene().meshes.size(), 3u);
+    EXPECT_EQ(world.Scene().meshes[0].dress.material, outers) << "the group's";
+    EXPECT_EQ(world.Scene().meshes[1].dress.material, owns) << "its own";
+    EXPECT_EQ(world.Scene().meshes[2].dress.material, inners) << "its own group's";
+    for (auto& p : props)
+        LINK_RemoveLinks(p.get(), 0, 0);
+    for (EntData* m : {static_cast<EntData*>(&plain), static_cast<EntData*>(&own),
+                       static_cast<EntData*>(&nested), static_cast<EntData*>(&inner)})
+        LINK_RemoveLinks(m, 0, 0);
 }
 
 // The environment a render is given: a picture larger than an environment may be (4096 pixels
