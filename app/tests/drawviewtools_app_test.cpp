@@ -604,7 +604,8 @@ TEST_F(DrawViewToolsApp, AltDraggingAnEdgeUpMakesATopView) {
 
 // The smart dimension tool on a view's line of a round model edge (a cylinder's top circle,
 // seen edge-on from the front) makes the circle's diameter dimension at the click at once,
-// linked to the line, with one undo step; the radius tool takes that line as a circle too.
+// linked to the line, with one undo step; the radius tool takes that line as a circle too. The
+// click lands on the circle's centre, which the line runs through.
 TEST_F(DrawViewToolsApp, TheSmartToolDimensionsARoundEdgeSeenEdgeOnByItsDiameter) {
     script.waitForSteps = true;
     LineClass* rim = nullptr;
@@ -633,6 +634,12 @@ TEST_F(DrawViewToolsApp, TheSmartToolDimensionsARoundEdgeSeenEdgeOnByItsDiameter
                 e->NumDefPts >= 2 && AUXVIEW_EdgeType(e, nullptr, nullptr, nullptr, nullptr) == 10)
                 rim = static_cast<LineClass*>(e);
         ASSERT_NE(rim, nullptr) << "the rim's line";
+        // Regenerated as a line of the view, the rim offers its circle's centre to the snaps.
+        long centres = 0;
+        Pt3D* centre = SCData::GetSCPoints(rim->m_scData, SNAP_CENTER, nullptr, &centres);
+        ASSERT_EQ(centres, 1);
+        ASSERT_NE(centre, nullptr);
+        EXPECT_NEAR((*centre - Pt3D(0, 0, 1)).length(), 0, 1e-6);
         // The middle of the segment that looks longest from the front, clear of its ends.
         double longest = -1;
         for (int32_t k = 0; k + 1 < rim->NumDefPts; k += 2) {
