@@ -96,6 +96,12 @@ private:
     short Offset(short i, short room) const;
     short ScrollRoom() const;
     bool Lays(short i, short room) const;
+    bool LastShown() const;
+    // A scroll button is drawn greyed while disabled.
+    static void EnableButton(long button, short on);
+    // The left button while a field before the first shown one is left, the right one while
+    // the last field is not shown.
+    void EnableScrollButtons();
     void Place();
     bool Triple(short i, unsigned char first) const;
     // A field being edited or typed into keeps its text when the tool loads values.
