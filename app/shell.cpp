@@ -164,6 +164,7 @@
 #include "platform/system/sys_screen.h"
 #include "platform/system/sys_universe.h"
 #include "platform/system/sys_windows.h"
+#include "platform/system/sys_xlost.h"
 #include "platform/views/renderoptions.h"
 #include "tools/corners/corner.h"
 #include "tools/curves/curvetools.h"
@@ -551,6 +552,9 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     bStillInitializing = 1;
     SHELL_InstallLowerHooks();
     SHELL_InstallCommands();
+    // A display that goes away leaves nobody to ask: unsaved work is kept as backups, which the
+    // next start offers back.
+    SYS_SetDisplayLostHandler(KeepUnsavedWork);
     RedirectStreams();
 
     if (!MSGLOG_AppLogAppender()) {

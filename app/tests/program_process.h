@@ -13,8 +13,10 @@
 struct ProgramProcess {
     // The user's folders (run, data, config and home) under `home`, a folder ending in '/'.
     std::string home;
-    // SDL's offscreen display; false names no display of any kind.
+    // SDL's offscreen display; false names no display of any kind, unless xDisplay names an X
+    // display (":5") for the child to open.
     bool offscreen = true;
+    std::string xDisplay;
     // Leaks at the child's exit are reported; the doors' tests leave them to the in-process
     // tests, which read and write through the same code.
     bool exitLeaks = false;
@@ -27,7 +29,12 @@ struct ProgramProcess {
         std::vector<std::string> env = {
             "XDG_RUNTIME_DIR=" + home + "run", "XDG_DATA_HOME=" + home + "data",
             "XDG_CONFIG_HOME=" + home + "config", "HOME=" + home, "SDL_AUDIODRIVER=dummy"};
-        if (offscreen) env.push_back("SDL_VIDEODRIVER=offscreen");
+        if (!xDisplay.empty()) {
+            env.push_back("DISPLAY=" + xDisplay);
+            env.push_back("SDL_VIDEODRIVER=x11");
+        } else if (offscreen) {
+            env.push_back("SDL_VIDEODRIVER=offscreen");
+        }
         for (char** e = environ; *e; ++e) {
             const std::string s = *e;
             // The suite's leak rules (libraries' caches kept for the process's life) hold for

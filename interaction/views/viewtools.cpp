@@ -12,6 +12,7 @@
 #include "foundation/ui/prompt.h"
 #include "interaction/ui/cpuio.h"
 #include "interaction/ui/popup.h"
+#include "interaction/ui/snap/smartcursor.h"
 #include "interaction/ui/tball.h"
 #include "interaction/views/viewpalettes.h"
 #include "model/entities/entlistextents.h"
@@ -112,6 +113,16 @@ template <class Step> void Drag(short kind, Step step) {
 } // namespace
 
 void VIEWUIO_InstallToolHooks() {
+    // A zoom about "the cursor" (the wheel, Zoom about the cursor) keeps the point under the
+    // smart cursor where it is.
+    ViewServices services = VIEW_Services();
+    services.cursorPixel = [](short* x, short* y) {
+        if (!SmartCursor || SmartCursor->cur.winX == -1) return false;
+        *x = SmartCursor->cur.cursorX;
+        *y = SmartCursor->cur.cursorY;
+        return true;
+    };
+    VIEW_SetServices(services);
     viewToolHooks.translate = VIEWUIO_Translate;
     viewToolHooks.zoom = VIEWUIO_Zoom;
     viewToolHooks.pageZoom = VIEWUIO_PageZoom;

@@ -469,6 +469,20 @@ void VIEW_GetEyePtAndLimits(ViewClass* v, Pt3D& eye, Pt3D& target, double& nearD
 }
 
 void VIEW_InstallWheelHook() {
+    // A middle-button drag: the drawing follows the pointer, as the pan tool's drag moves it.
+    SYS_viewPanHook = [](int dx, int dy) {
+        ViewClass* v = curDrawView;
+        if (!v) return false;
+        ViewMoveScope moving;
+        double ax, ay, bx, by, z;
+        v->WinToView(0.0, 0.0, &ax, &ay, &z);
+        v->WinToView(double(dx), double(dy), &bx, &by, &z);
+        const double mx = ax - bx, my = ay - by;
+        v->SetViewLimits(v->viewMin.x + mx, v->viewMin.y + my, v->fitMinZ, v->viewMax.x + mx,
+                         v->viewMax.y + my, v->fitMaxZ, 0);
+        v->Change(1);
+        return true;
+    };
     SYS_viewWheelHook = [](short action, int notches) {
         if (!curDrawView) return false;
         if (action == kViewWheelAsk) return true;

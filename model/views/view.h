@@ -67,6 +67,9 @@ struct ViewServices {
                     PictClass* picture) = nullptr;
     // The current drawing window's drawing rectangle; false without one.
     bool (*drawLimits)(short* left, short* top, short* right, short* bottom) = nullptr;
+    // The smart cursor's last pixel in the drawing window; false while it has none (the
+    // pointer left the drawing or never came).
+    bool (*cursorPixel)(short* x, short* y) = nullptr;
     void (*setScrollValues)(short horizontal, short vertical) = nullptr;
     // The after-steps of a view command: bit 1 scroll bars, 2 status widgets, 4 title; and the
     // reset of the window's 2D clip.

@@ -165,7 +165,8 @@ void ViewClass::Zoom(short mode, short x1, short y1, short x2, short y2) {
 }
 
 short ViewClass::ZoomCursor(short wx, short wy, double factor) {
-    if (wx == -1 && S().drawLimits) {
+    // -1: where the smart cursor last was, else the middle of the drawing.
+    if (wx == -1 && !(S().cursorPixel && S().cursorPixel(&wx, &wy)) && S().drawLimits) {
         short l, t, r, b;
         if (S().drawLimits(&l, &t, &r, &b)) {
             wx = static_cast<short>((l + r) / 2);

@@ -11,6 +11,11 @@ void SYS_SetBackend(std::unique_ptr<SysBackend> backend) {
     Installed() = std::move(backend);
 }
 
+void SYS_ReplaceLostBackend(std::unique_ptr<SysBackend> backend) {
+    (void)Installed().release();
+    Installed() = std::move(backend);
+}
+
 SysBackend* SYS_Backend() {
     return Installed().get();
 }

@@ -66,6 +66,9 @@ public:
 void SYS_SetBackend(std::unique_ptr<SysBackend> backend);
 // The installed backend; null before one is installed.
 SysBackend* SYS_Backend();
+// Installs the backend and leaves the one before as it stands, never taken down: its screen went
+// away, and taking it down would wait on the dead connection.
+void SYS_ReplaceLostBackend(std::unique_ptr<SysBackend> backend);
 
 std::unique_ptr<SysBackend> SYS_MakeHeadlessBackend(short width, short height);
 std::unique_ptr<SysBackend> SYS_MakeSDLBackend();

@@ -6,6 +6,7 @@
 #include "platform/system/sys_eventsource.h"
 #include "platform/system/sys_textcodec.h"
 #include "platform/system/sys_winmgr.h"
+#include "platform/system/sys_xlost.h"
 #include "platform/system/sys_xselection.h"
 #include "platform/system/sys_xwait.h"
 
@@ -322,6 +323,13 @@ private:
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
+            // The middle button drags the view: its moves become pans, it presses nothing.
+            if (ev.button.button == SDL_BUTTON_MIDDLE) {
+                m_panning = ev.type == SDL_MOUSEBUTTONDOWN;
+                m_panX = ev.button.x;
+                m_panY = ev.button.y;
+                break;
+            }
             if (ev.button.button != SDL_BUTTON_LEFT && ev.button.button != SDL_BUTTON_RIGHT) break;
             unsigned short mods = SYS_SDLModifiers(static_cast<Uint16>(SDL_GetModState()),
                                                    ev.type == SDL_MOUSEBUTTONDOWN);
@@ -337,6 +345,17 @@ private:
             while (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0 &&
                    next.type == SDL_MOUSEMOTION)
                 SDL_PeepEvents(&last, 1, SDL_GETEVENT, SDL_MOUSEMOTION, SDL_MOUSEMOTION);
+            if (m_panning) {
+                const int dx = std::clamp(last.motion.x - m_panX, -32767, 32767);
+                const int dy = std::clamp(last.motion.y - m_panY, -32767, 32767);
+                m_panX = last.motion.x;
+                m_panY = last.motion.y;
+                if (dx != 0 || dy != 0)
+                    m_pending.push_back(Make(kEvtPan,
+                                             uint32_t(uint16_t(int16_t(dx))) |
+                                                 uint32_t(uint16_t(int16_t(dy))) << 16,
+                                             last.motion.x, last.motion.y, Modifiers()));
+            }
             m_pending.push_back(Make(kEvtNull, 0, last.motion.x, last.motion.y, Modifiers()));
             break;
         }
@@ -381,6 +400,9 @@ private:
 
     std::deque<EventRecord> m_pending;
     SDL_Window* m_window = nullptr;
+    // While the middle button is held: where the pointer was at the last pan.
+    bool m_panning = false;
+    int m_panX = 0, m_panY = 0;
 };
 
 class SdlBackend : public SysBackend {
@@ -402,7 +424,10 @@ public:
         m_started = true;
         // On an X display the clipboard's pictures are offered to the other programs.
         const char* driver = SDL_GetCurrentVideoDriver();
-        if (driver && std::string(driver) == "x11") m_desktopClipboard = XSEL_Open();
+        if (driver && std::string(driver) == "x11") {
+            SYS_WatchXDisplay();
+            m_desktopClipboard = XSEL_Open();
+        }
         int w = width;
         int h = height;
         if (w <= 0 || h <= 0) {

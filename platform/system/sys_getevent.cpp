@@ -226,6 +226,16 @@ void HandleWheel(SysEventSource* source, EventRecord step) {
     }
 }
 
+// A middle-button move over a drawing window moves its drawing with the pointer.
+void HandlePan(const EventRecord& pan) {
+    SysWindow* under = WindowUnder(pan);
+    if (!under || !under->wheelHandler || !SYS_GetWindowClass(under)) return;
+    if (!SYS_viewPanHook || !SYS_viewWheelHook || !SYS_viewWheelHook(kViewWheelAsk, 0)) return;
+    const int dx = int16_t(uint16_t(pan.message & 0xFFFF));
+    const int dy = int16_t(uint16_t(pan.message >> 16));
+    SYS_viewPanHook(dx, dy);
+}
+
 } // namespace
 
 void SYS_FetchPlatformEvent(EventRecord* e, unsigned sleepTicks) {
@@ -261,6 +271,10 @@ void SYS_FetchPlatformEvent(EventRecord* e, unsigned sleepTicks) {
                 e->modifiers = kModBtnState;
             }
             return;
+        }
+        if (e->what == kEvtPan) {
+            HandlePan(*e);
+            continue;
         }
         if (e->what != kEvtWheel) return;
         HandleWheel(source, *e);

@@ -48,6 +48,9 @@ enum : short {
     kViewWheelZoomOut = 4
 };
 inline bool (*SYS_viewWheelHook)(short action, int notches) = nullptr;
+// The current drawing view's side of a middle-button drag: the drawing follows the pointer's move
+// of (dx, dy) pixels; installed with the wheel's, false when there is no current view.
+inline bool (*SYS_viewPanHook)(int dx, int dy) = nullptr;
 // The wheel handler: 0 handled, -9874 not handled.
 short ProcessWindowEvent(WindowRef w, const EventRecord& wheel);
 

@@ -62,6 +62,10 @@ inline constexpr unsigned short kEvtHighLevel = 23;
 // Inside the layer only: a vertical wheel step (message: the signed delta), handed to the
 // window's wheel handler by the fetch and never returned by it.
 inline constexpr unsigned short kEvtWheel = 100;
+// Inside the layer only: a move of the pointer with the middle button held (message: the signed
+// move, x in the low 16 bits and y in the high 16), handed to the view by the fetch and never
+// returned by it.
+inline constexpr unsigned short kEvtPan = 101;
 
 // Modifier bits.
 inline constexpr unsigned short kModBtnState = 0x0080; // the mouse button is up

@@ -320,6 +320,40 @@ TEST_F(ViewNav, ZoomCursorKeepsThePointUnderTheCursor) {
     EXPECT_DOUBLE_EQ(view.xScale, 1.25);
 }
 
+// -1 zooms about the smart cursor's last pixel, and about the drawing's middle while the cursor
+// has none.
+TEST_F(ViewNav, ZoomCursorWithoutAPixelTakesTheSmartCursorsLastOne) {
+    struct Case {
+        const char* name;
+        bool cursorShown;
+        short x, y; // the pixel whose model point stays
+    };
+    const Case cases[] = {{"the smart cursor's pixel", true, 300, 50},
+                          {"no cursor: the middle", false, 200, 100}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ViewServices s = VIEW_Services();
+        s.drawLimits = [](short* l, short* t, short* r, short* b) {
+            *l = 0, *t = 0, *r = 400, *b = 200;
+            return true;
+        };
+        s.cursorPixel = c.cursorShown ? [](short* x, short* y) {
+            *x = 300, *y = 50;
+            return true;
+        } : [](short*, short*) { return false; };
+        VIEW_SetServices(s);
+        view.viewMin = Pt3D(0, 0, -1000);
+        view.viewMax = Pt3D(400, 200, 1000);
+        view.Change(1);
+        double x0, y0, z0, x1, y1, z1;
+        view.WinToMod(c.x, c.y, &x0, &y0, &z0);
+        view.ZoomCursor(-1, -1, 2);
+        view.WinToMod(c.x, c.y, &x1, &y1, &z1);
+        EXPECT_NEAR(x0, x1, 1e-9);
+        EXPECT_NEAR(y0, y1, 1e-9);
+    }
+}
+
 TEST_F(ViewNav, ExtentsFitWithMarginsOrGoHome) {
     view.Extents(0, 1); // empty drawing: home, 72 px per unit about the origin
     EXPECT_DOUBLE_EQ(view.xScale, 72);
