@@ -220,6 +220,11 @@ void QuickBarClass::Activate(QBAR_Callback cb, const int* disabled, int n) {
         firstField = 0;
         Place();
         for (short i = 0; i < kFields; ++i) {
+            locked[i] = 0;
+            for (int k = 0; k < n && disabled && i < fieldCount; ++k)
+                locked[i] = locked[i] || disabled[k] == i;
+        }
+        for (short i = 0; i < kFields; ++i) {
             const bool inRange = i < fieldCount;
             if (!inRange) {
                 if (labels[i]) SYS_ShowEditBox(labels[i], 0, kLabelBase);
@@ -230,13 +235,10 @@ void QuickBarClass::Activate(QBAR_Callback cb, const int* disabled, int n) {
                 continue;
             }
             if (!shown[i]) continue;
-            bool off = false;
-            for (int k = 0; k < n && disabled; ++k)
-                off = off || disabled[k] == i;
             if (labels[i]) SYS_ShowEditBox(labels[i], 1, kLabelBase);
             if (edits[i]) {
                 SYS_ShowEditBox(edits[i], 1, kEditBase);
-                SYS_ActivateEditBox(edits[i], off ? 0 : 1);
+                SYS_ActivateEditBox(edits[i], locked[i] ? 0 : 1);
             }
         }
         const bool scrolls = ScrollRoom() > 0;
@@ -247,6 +249,7 @@ void QuickBarClass::Activate(QBAR_Callback cb, const int* disabled, int n) {
         firstField = fieldCount = curField = 0;
         entity = nullptr;
         for (short i = 0; i < kFields; ++i) {
+            locked[i] = 0;
             values[i] = 0;
             texts[i][0] = '\0';
             shown[i] = 0;
@@ -371,6 +374,7 @@ long QuickBarClass::MacTextEdit(short x, short y, short* kind) {
             return labels[i];
         }
         if (edits[i] && SYS_PtInTextEdit(edits[i], x, y)) {
+            if (locked[i]) return -1; // on the bar, but in no box that takes a click
             if (kind) *kind = kBoxField;
             if (active) {
                 changedField = static_cast<unsigned char>(i);
@@ -405,7 +409,12 @@ void QuickBarClass::TabKey() {
         editing[i] = 0;
         if (shown[i]) HiliteBox(i, 0);
         const bool back = globals && globals->m_shiftKey != 0;
-        const short next = back ? (i == 0 ? fieldCount - 1 : i - 1) : (i + 1) % fieldCount;
+        short next = i;
+        // The next field that takes typing, wrapping; a disabled one is passed over.
+        for (short k = 0; k < fieldCount; ++k) {
+            next = back ? (next == 0 ? fieldCount - 1 : next - 1) : (next + 1) % fieldCount;
+            if (!locked[next]) break;
+        }
         editing[next] = 1;
         if (shown[next]) HiliteBox(next, 1);
         return;
@@ -438,6 +447,7 @@ void QuickBarClass::SetCurrentEdit(long box) {
     if (box == -1) return SetCurrentField(-1);
     for (short j = firstField; j < fieldCount; ++j) {
         if (labels[j] != box) continue;
+        if (locked[j]) return;
         for (short k = 0; k < kFields; ++k) {
             if (editing[k]) HiliteBox(k, 0);
             editing[k] = 0;

@@ -72,6 +72,9 @@ public:
     short shown[kFields] = {};
     long leftButton = 0, rightButton = 0;
     short editing[kFields] = {};
+    // The field was listed as disabled when the bar was activated: it shows its value, but
+    // neither a click nor Tab puts it in edit state.
+    short locked[kFields] = {};
     // The person typed into the field since the last Return or a new tool's activation: a tool
     // reloading the bar (a rubber band following the pointer) leaves its text as typed.
     short typed[kFields] = {};

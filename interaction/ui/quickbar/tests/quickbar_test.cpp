@@ -430,4 +430,40 @@ TEST_F(QuickBarShown, AGrooveRunsUnderTheBar) {
     EXPECT_EQ(At(bar_->left + bar_->width - 1, 5), 0xC0C0C0u) << "the bar's band is grey";
 }
 
+// A field the tool lists as disabled shows its value, but neither a click into its box or on
+// its label nor Tab puts it in edit state: Tab passes over it both ways.
+TEST_F(QuickBarShown, ADisabledFieldCannotBeEdited) {
+    Show({"X", "Y", "Z"});
+    const int disabled[] = {1};
+    QBAR_Activate(Callback, disabled, 1, 0);
+    SysTextBox* box = SYS_TextBox(bar_->edits[1]);
+    ASSERT_NE(box, nullptr);
+    short kind = 0;
+    EXPECT_EQ(bar_->MacTextEdit(short(box->view.left + 3), short(box->view.top + 3), &kind), -1)
+        << "a click in the disabled box finds no box to edit";
+    SysTextBox* open = SYS_TextBox(bar_->edits[2]);
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(bar_->MacTextEdit(short(open->view.left + 3), short(open->view.top + 3), &kind),
+              bar_->edits[2]);
+    EXPECT_EQ(kind, kBoxField) << "the other boxes take clicks";
+    bar_->SetCurrentEdit(bar_->labels[1]);
+    for (short i = 0; i < 3; ++i)
+        EXPECT_EQ(bar_->editing[i], 0) << "a click on the disabled field's label edits nothing";
+    bar_->TabKey();
+    ASSERT_EQ(bar_->editing[0], 1);
+    bar_->TabKey();
+    EXPECT_EQ(bar_->editing[1], 0);
+    EXPECT_EQ(bar_->editing[2], 1) << "Tab passes over the disabled field";
+    globals->m_shiftKey = 5;
+    bar_->TabKey();
+    globals->m_shiftKey = 0;
+    EXPECT_EQ(bar_->editing[1], 0);
+    EXPECT_EQ(bar_->editing[0], 1) << "and so does Shift-Tab";
+    QBAR_Activate(Callback, 0);
+    bar_->SetCurrentEdit(static_cast<long>(-1));
+    bar_->TabKey();
+    bar_->TabKey();
+    EXPECT_EQ(bar_->editing[1], 1) << "activated again without the list, the field is editable";
+}
+
 } // namespace
