@@ -638,12 +638,22 @@ TEST_F(DrawViewToolsApp, AltDraggingAnEdgeUpMakesATopView) {
 
 // The smart dimension tool on a view's line of a round model edge (a cylinder's top circle,
 // seen edge-on from the front) makes the circle's diameter dimension at the click at once,
-// linked to the line, with one undo step; the radius tool takes that line as a circle too.
+// linked to the line, with one undo step; the radius tool takes that line as a circle too. The
+// click lands on the circle's centre, which the line runs through.
 TEST_F(DrawViewToolsApp, TheSmartToolDimensionsARoundEdgeSeenEdgeOnByItsDiameter) {
     script.waitForSteps = true;
     LineClass* rim = nullptr;
     Pt3D at;
-    Step([&] { CylinderSeenFromTheFront(&rim, &at); });
+    Step([&] {
+        CylinderSeenFromTheFront(&rim, &at);
+        ASSERT_NE(rim, nullptr);
+        // Regenerated as a line of the view, the rim offers its circle's centre to the snaps.
+        long centres = 0;
+        Pt3D* centre = SCData::GetSCPoints(rim->m_scData, SNAP_CENTER, nullptr, &centres);
+        ASSERT_EQ(centres, 1);
+        ASSERT_NE(centre, nullptr);
+        EXPECT_NEAR((*centre - Pt3D(0, 0, 1)).length(), 0, 1e-6);
+    });
     // Entered by a click, its lines are picked through its own view.
     Step([&] { Click(300, 320); });
     Step([&] {

@@ -201,6 +201,9 @@ short DRAW_MoveOrigin(short x, short y);
 // Replaces the view's generated entities old (its kind-91 children) by created: matched curves
 // take over the old ones' links and entity ids, the others are linked anew.
 void AUXVIEW_ReplaceGenerated(AuxViewClass* view, kvoList* old, kvoList* created);
+// Links below the view (kind 93) every live dimension that lives in it and is not linked to it
+// yet, and turns it red.
+void UpdateDimensionLinks(AuxViewClass* view);
 // The solid feature a line the view generated comes from (by its edge id); the last solid
 // looked at, or the entity itself, when none is found.
 EntData* AUXVIEW_FindParentFeature(EntData* e);
@@ -234,8 +237,8 @@ RGB8 GetParentRGB(EntData* solid);
 void TrimSolidToCircle(AuxViewClass* view, AuxViewClass* source, kvoList* items, kvoList* trimmed,
                        CircleClass* circle);
 // The cutters of the curve tools (a higher layer), which the shell installs: trimming to a
-// circle and cutting at a line. Unset, a detail keeps its contents and an aligned section its
-// segments uncut.
+// circle and cutting at a line. Unset, a detail keeps its contents. An aligned section cuts its
+// segments itself: the line cutter keeps a side of the work plane, not of the section plane.
 struct AuxViewCutters {
     long (*trimToCircle)(kvoList* in, kvoList* out, CircleClass* circle) = nullptr;
     long (*cutWithLine)(kvoList* in, kvoList* out, LineClass* line, Pt3D vector) = nullptr;

@@ -315,7 +315,7 @@ void SYS_TextBoxTrack(long box, Point localStart) {
     // As in the desktops' text fields: a second click selects the word under the pointer, a
     // third the whole text, so that what is typed next replaces it.
     ClickRun& run = Clicks();
-    const unsigned now = SYS_Timer(nullptr);
+    const unsigned now = SYS_LastPressTicks();
     const bool again = run.box == box && now - run.ticks <= kDoubleClickTicks &&
                        std::abs(localStart.h - run.at.h) <= 4 &&
                        std::abs(localStart.v - run.at.v) <= 4;
