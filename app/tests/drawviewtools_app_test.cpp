@@ -152,6 +152,40 @@ protected:
                 if (d.length() < best) best = d.length(), *x = wx, *y = wy;
             }
     }
+    // A cylinder standing on the sheet's work plane (hidden), in a front view three times its
+    // size; its rim, a view line of a round edge seen edge-on, and a point of that line clear of
+    // the line's own points: the middle of the segment that looks longest from the front.
+    void CylinderSeenFromTheFront(LineClass** rim, Pt3D* at) {
+        BODY* body = nullptr;
+        ASSERT_TRUE(api_solid_cylinder_cone(SPAposition(0, 0, -1), SPAposition(0, 0, 1), 1, 1, 1,
+                                            nullptr, body)
+                        .ok());
+        auto* cylinder = new SolidClass;
+        GEI_AssignBody(cylinder, body, 0);
+        thelist->Insert(cylinder);
+        cylinder->Regen();
+        cylinder->m_flags.shown = 0;
+        AuxViewClass* v = AUXVIEW_MakeDrawingView(Model(100, 150), Model(700, 600));
+        ASSERT_NE(v, nullptr);
+        LINK_AddPCLink(cylinder, v, LINK_AUXVIEW_PARENT, 0, 2);
+        v->Data().wireframeMode = v->Data().displayMode = 20;
+        v->Data().scale = 3;
+        ASSERT_EQ(v->Regen(), 1);
+        EntData* e = nullptr;
+        for (long n = 1; !*rim && LINK_GetCLink(v->m_links, LINK_AUXVIEW_CHILD, n, &e); ++n)
+            if (e && e->m_flags.type == ENT_LINE && e->m_flags.subtype == ENT_SUB_LINE_SEGMENTS &&
+                e->NumDefPts >= 2 && AUXVIEW_EdgeType(e, nullptr, nullptr, nullptr, nullptr) == 10)
+                *rim = static_cast<LineClass*>(e);
+        ASSERT_NE(*rim, nullptr) << "the rim's line";
+        double longest = -1;
+        for (int32_t k = 0; k + 1 < (*rim)->NumDefPts; k += 2) {
+            const Pt3D a = (*rim)->GetPts(k), b = (*rim)->GetPts(k + 1);
+            if (std::fabs(b.x - a.x) <= longest) continue;
+            longest = std::fabs(b.x - a.x);
+            *at = Pt3D((a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2);
+        }
+        MENU_SetArrowTool();
+    }
     static std::string TopUndo() {
         return undo && undo->TopUndoCmd() ? undo->TopUndoCmd()->Name() : "";
     }
@@ -615,44 +649,14 @@ TEST_F(DrawViewToolsApp, TheSmartToolDimensionsARoundEdgeSeenEdgeOnByItsDiameter
     LineClass* rim = nullptr;
     Pt3D at;
     Step([&] {
-        BODY* body = nullptr;
-        ASSERT_TRUE(api_solid_cylinder_cone(SPAposition(0, 0, -1), SPAposition(0, 0, 1), 1, 1, 1,
-                                            nullptr, body)
-                        .ok());
-        auto* cylinder = new SolidClass;
-        GEI_AssignBody(cylinder, body, 0);
-        thelist->Insert(cylinder);
-        cylinder->Regen();
-        cylinder->m_flags.shown = 0;
-        // Shown three times its size, so that a pick between two of the rim's points is clear
-        // of both.
-        AuxViewClass* v = AUXVIEW_MakeDrawingView(Model(100, 150), Model(700, 600));
-        ASSERT_NE(v, nullptr);
-        LINK_AddPCLink(cylinder, v, LINK_AUXVIEW_PARENT, 0, 2);
-        v->Data().wireframeMode = v->Data().displayMode = 20;
-        v->Data().scale = 3;
-        ASSERT_EQ(v->Regen(), 1);
-        EntData* e = nullptr;
-        for (long n = 1; !rim && LINK_GetCLink(v->m_links, LINK_AUXVIEW_CHILD, n, &e); ++n)
-            if (e && e->m_flags.type == ENT_LINE && e->m_flags.subtype == ENT_SUB_LINE_SEGMENTS &&
-                e->NumDefPts >= 2 && AUXVIEW_EdgeType(e, nullptr, nullptr, nullptr, nullptr) == 10)
-                rim = static_cast<LineClass*>(e);
-        ASSERT_NE(rim, nullptr) << "the rim's line";
+        CylinderSeenFromTheFront(&rim, &at);
+        ASSERT_NE(rim, nullptr);
         // Regenerated as a line of the view, the rim offers its circle's centre to the snaps.
         long centres = 0;
         Pt3D* centre = SCData::GetSCPoints(rim->m_scData, SNAP_CENTER, nullptr, &centres);
         ASSERT_EQ(centres, 1);
         ASSERT_NE(centre, nullptr);
         EXPECT_NEAR((*centre - Pt3D(0, 0, 1)).length(), 0, 1e-6);
-        // The middle of the segment that looks longest from the front, clear of its ends.
-        double longest = -1;
-        for (int32_t k = 0; k + 1 < rim->NumDefPts; k += 2) {
-            const Pt3D a = rim->GetPts(k), b = rim->GetPts(k + 1);
-            if (std::fabs(b.x - a.x) <= longest) continue;
-            longest = std::fabs(b.x - a.x);
-            at = Pt3D((a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2);
-        }
-        MENU_SetArrowTool();
     });
     // Entered by a click, its lines are picked through its own view.
     Step([&] { Click(300, 320); });
@@ -707,6 +711,39 @@ TEST_F(DrawViewToolsApp, TheSmartToolDimensionsARoundEdgeSeenEdgeOnByItsDiameter
         ASSERT_NE(radius, nullptr) << "the radius of the rim";
         EXPECT_NEAR(radius->GetDimValue(), 1, 1e-3);
         EXPECT_EQ(undo->UndoCount(), before + 2);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The pointer on a view's line of a round model edge wakes up the edge's centre as a circle
+// centre, so that alignment guides run through it, though no circle of that centre is on the
+// sheet: the cylinder's rim is seen edge-on and the cylinder itself is hidden. The search runs
+// as the line tool's wait runs it for a pointer move in the edited view (the steps of a test
+// run between passes of the wait, each of which starts the feedback afresh).
+TEST_F(DrawViewToolsApp, ThePointerOnARoundEdgeSeenEdgeOnWakesUpItsCentre) {
+    script.waitForSteps = true;
+    LineClass* rim = nullptr;
+    Pt3D at;
+    Step([&] { CylinderSeenFromTheFront(&rim, &at); });
+    Step([&] { Click(300, 320); });
+    PickTool(1); // the line tool, waiting for its first point
+    Step([&] {
+        ASSERT_NE(globals->m_activeAuxView, nullptr);
+        SmartCursor->InitCursor(1);
+        ASSERT_EQ(SmartCursor->circleWakeCount, 0);
+        short x = 0, y = 0;
+        Pixel(at, &x, &y);
+        SCData::ClearOldLocations();
+        SmartCursor->CheckCursorSnaps(&x, &y, 0, '~');
+        EXPECT_EQ(SmartCursor->GetSnapEntity(), rim) << "the pointer is on the rim";
+        Pt3D centre;
+        ASSERT_EQ(AUXVIEW_EdgeType(rim, &centre, nullptr, nullptr, nullptr), 10);
+        bool woken = false;
+        for (short i = 0; i < SmartCursor->circleWakeCount; ++i)
+            woken = woken || (SmartCursor->circleWakePts[i] - centre).length() < 1e-9;
+        EXPECT_TRUE(woken) << SmartCursor->circleWakeCount << " circle centres woken";
+        NewOption = 1;
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);

@@ -586,7 +586,11 @@ void SYS_ShowEditBox(long box, short show, short kind) {
     } else if (cairo_t* cr = WM_BeginDraw(status)) {
         const Rect& r = b->view;
         const int mid = r.top + (r.bottom - r.top) / 2;
-        cairo_set_source_rgb(cr, 0, 0, 0);
+        // A disabled scroll button's arrow is greyed; the face is cleared first, since the
+        // same button is drawn again as it is enabled or disabled.
+        FillLocal(cr, r, 192 / 255.0, 192 / 255.0, 192 / 255.0);
+        const double ink = b->active ? 0 : 128 / 255.0;
+        cairo_set_source_rgb(cr, ink, ink, ink);
         if (kind == kBoxArrowLeft) {
             cairo_move_to(cr, r.left + 1, mid);
             cairo_line_to(cr, r.right - 1, r.top + 1);
