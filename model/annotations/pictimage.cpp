@@ -153,11 +153,6 @@ bool SaveReplacing(FREE_IMAGE_FORMAT format, FIBITMAP* b, std::string const& pat
     return out.Good() && FreeImage_Save(format, b, out.Temporary().c_str(), 0) && out.Commit();
 }
 
-bool SaveRenderImage(kvoRenderImage const& image, std::string const& path) {
-    FILE_ReplacingFile out(path);
-    return out.Good() && image.SaveToFile(out.Temporary().c_str()) && out.Commit();
-}
-
 } // namespace
 
 int PictClass::GetFormatFromFileName(std::string const& name) {
@@ -318,10 +313,9 @@ void PictClass::Rescale(unsigned width, unsigned height) {
 
 short PictClass::SaveToFile(std::string path) {
     const int format = GetFormatFromFileName(path);
-    if (format < 0) {
-        SaveToRenderImage();
-        return m_data.renderImage && SaveRenderImage(*m_data.renderImage, path) ? 1 : 0;
-    }
+    // An extension no writer knows is refused, the file there left as it was (the render image
+    // writes PNG whatever the name says).
+    if (format < 0) return 0;
     Bitmap b(static_cast<FIBITMAP*>(PictToFreeImage()));
     if (!b.b) return 0;
     Bitmap ready(Prepare(FREE_IMAGE_FORMAT(format), b.b));
@@ -346,23 +340,7 @@ bool PictClass::Convert(std::string source, std::string destination) {
         if (!b) return false;
     }
     const int to = GetFormatFromFileName(destination);
-    if (to < 0) {
-        Bitmap bits(FreeImage_ConvertTo32Bits(b));
-        if (!bits.b) return false;
-        const int w = int(FreeImage_GetWidth(bits.b)), h = int(FreeImage_GetHeight(bits.b));
-        kvoRenderImage image(w, h);
-        for (int y = 0; y < h; ++y) {
-            const BYTE* s = FreeImage_GetScanLine(bits.b, y);
-            for (int x = 0; x < w; ++x, s += 4) {
-                unsigned char* c = image.Pixel(x, h - 1 - y);
-                if (!c) return false;
-                c[0] = s[FI_RGBA_RED];
-                c[1] = s[FI_RGBA_GREEN];
-                c[2] = s[FI_RGBA_BLUE];
-            }
-        }
-        return SaveRenderImage(image, destination);
-    }
+    if (to < 0) return false;
     Bitmap ready(Prepare(FREE_IMAGE_FORMAT(to), b));
     return SaveReplacing(FREE_IMAGE_FORMAT(to), ready.b, destination);
 }

@@ -1,5 +1,6 @@
 #include "model/render/renderimage.h"
 
+#include "foundation/basics/replacefile.h"
 #include "platform/system/sys_appstate.h"
 #include "platform/system/sys_controls.h"
 #include "platform/system/sys_draw2d.h"
@@ -11,9 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
-#include <unistd.h>
 
 kvoRenderImage::kvoRenderImage(const char* path) {
     Read(path);
@@ -149,15 +148,10 @@ short kvoRenderImage::SaveToFile(const char* path) const {
     for (size_t i = 0; i < argb.size(); ++i)
         argb[i] = 0xFF000000u | uint32_t(m_rgb[i * 3]) << 16 | uint32_t(m_rgb[i * 3 + 1]) << 8 |
                   m_rgb[i * 3 + 2];
-    // Written beside the target first, so that a failed write leaves what was there.
-    const std::string part = std::string(path) + ".part" + std::to_string(getpid());
-    if (!SYS_WritePNG(part.c_str(), argb.data(), m_width, m_height)) {
-        std::remove(part.c_str());
-        return 0;
-    }
-    if (std::rename(part.c_str(), path) != 0) {
-        std::remove(part.c_str());
-        return 0;
-    }
-    return 1;
+    // Through the one writer that replaces a file only with a whole one.
+    FILE_ReplacingFile out(path);
+    return out.Good() && SYS_WritePNG(out.Temporary().c_str(), argb.data(), m_width, m_height) &&
+                   out.Commit()
+               ? 1
+               : 0;
 }

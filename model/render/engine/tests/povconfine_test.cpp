@@ -160,11 +160,16 @@ TEST_F(PovConfine, TheSceneCanNeitherWriteNorReadOutsideItsFolders) {
         {"reading the system's files", reads("/etc/hostname"), false},
         {"writing inside", writes("inside.txt"), true},
         {"reading a texture folder's file", reads(textures() + "level.txt"), true},
-        {"the standard includes", "#include \"colors.inc\"\n#declare QM_Colour = White.red;",
-         true},
+        {"the standard includes", "#include \"colors.inc\"\n#declare QM_Colour = White.red;", true},
     };
+    // POV-Ray's include files are a package of their own (Debian povray-includes).
+    std::error_code unfound;
+    const fs::path renderer = fs::canonical(LI_RendererPath(), unfound);
+    const bool includes = !unfound && fs::exists(renderer.parent_path().parent_path() /
+                                                 "share/povray-3.7/include/colors.inc");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        if (std::string(c.name) == "the standard includes" && !includes) continue;
         LiRenderJob job;
         job.width = job.height = 16;
         job.textureFolders = {textures()};
