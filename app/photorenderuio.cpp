@@ -35,6 +35,8 @@
 #include "model/render/rnd2.h"
 #include "model/render/sunlight.h"
 #include "model/render/wireframeprops.h"
+#include "model/solids/solid.h"
+#include "model/solids/solidhist.h"
 #include "model/solids/solidsubtypes.h"
 #include "model/undo/undo.h"
 #include "model/views/light.h"
@@ -284,7 +286,38 @@ kvoRenderMaterial* ShapeMaterial(LightClass* light) {
     return material;
 }
 
-void AddLights(kvoRenderWorld& world, bool sceneLights) {
+// The body an area light shows as its shape: its first live source (link 127) of a kind with
+// facets, a history container standing for the latest solid of its history; null without, or
+// with the light's geometry switched off.
+EntData* AreaLightBody(LightClass* light) {
+    if (!light || light->Kind() != kLightArea || !light->m_on || !light->m_geometryVisible)
+        return nullptr;
+    EntData* body = nullptr;
+    for (long n = 1; LINK_GetPLink(light->m_links, kLightBodyLink, n, &body); ++n)
+        if (body && !body->m_flags.deleted) break;
+    if (!body || body->m_flags.deleted) return nullptr;
+    if (body->m_flags.type == ENT_SOLID && body->m_flags.subtype == kSolidHistory) {
+        EntData* first = nullptr;
+        if (!LINK_GetPLink(body->m_links, LINK_SOLID_HISTORY, 1, &first) || !first ||
+            first->m_flags.type != ENT_SOLID)
+            return nullptr;
+        body = SOLIDU_GetLastHistory(static_cast<SolidClass*>(first), 0, 0, 0);
+    }
+    const unsigned char type = body ? body->m_flags.type : 0;
+    return type == ENT_MESH || type == ENT_SOLID || type == ENT_ASURF ? body : nullptr;
+}
+
+// The bodies the drawing's area lights may show as their shapes.
+std::set<EntData*> AreaLightBodies() {
+    std::set<EntData*> bodies;
+    for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next())
+        if (EntData* e = el->Data(); e && e->m_flags.type == ENT_LIGHT && !e->m_flags.deleted)
+            if (EntData* body = AreaLightBody(static_cast<LightClass*>(e))) bodies.insert(body);
+    return bodies;
+}
+
+// The lights of the drawing; the bodies shown as area lights' shapes go into shapes.
+void AddLights(kvoRenderWorld& world, bool sceneLights, std::set<EntData*>* shapes = nullptr) {
     LIGHT_SetLights(0);
     // A drawing without lights of its own is lit by the render's default lights, not by the
     // display's stand-ins; with its own, the class-wide ambient light joins them, the display's
@@ -309,20 +342,29 @@ void AddLights(kvoRenderWorld& world, bool sceneLights) {
         const Pt3D to(from.x + dir.x, from.y + dir.y, from.z + dir.z);
         const double intensity = light->m_intensity * scale;
         const short shadows = light->m_castsShadows ? 1 : 0;
+        // Each light the engine would not make is logged, and the others go on.
+        const char* failed = nullptr;
         switch (light->Kind()) {
         case kLightDistant:
-            world.AddDistantLight(intensity, colour, from, to, shadows);
+            if (!world.AddDistantLight(intensity, colour, from, to, shadows))
+                failed = "AddDistantLight() failed";
             break;
         case kLightPoint:
-            world.AddPointLight(intensity, colour, from, shadows);
+            if (!world.AddPointLight(intensity, colour, from, shadows))
+                failed = "AddPointLight() failed";
             break;
         case kLightSpot:
-            world.AddSpotLight(intensity, colour, from, to, light->m_coneAngle / 2,
-                               light->m_coneDelta, light->m_beam, shadows);
+            if (!world.AddSpotLight(intensity, colour, from, to, light->m_coneAngle / 2,
+                                    light->m_coneDelta, light->m_beam, shadows))
+                failed = "AddSpotLight() failed";
             break;
         case kLightAmbient:
-            if (world._PhotoProps->use_ambient_light)
-                world.AddAmbientLight(light->m_intensity, colour);
+            // The render's ambient light is the render settings' (their intensity and colour),
+            // unscaled, and only while they use one.
+            if (world._PhotoProps->use_ambient_light &&
+                !world.AddAmbientLight(world._AmbientLightIntensity,
+                                       Float(world._AmbientLightColor)))
+                failed = "AddAmbientLight() failed";
             break;
         case kLightLine: {
             std::vector<Pt3D> points;
@@ -340,8 +382,10 @@ void AddLights(kvoRenderWorld& world, bool sceneLights) {
                                    "modeling/photorender/render2", 0);
                 pipe = nullptr;
             }
-            world.AddLineGoniometricLight(intensity, colour, points, piped ? nullptr : material,
-                                          world._WireRadius * width, shadows);
+            if (!world.AddLineGoniometricLight(intensity, colour, points,
+                                               piped ? nullptr : material,
+                                               world._WireRadius * width, shadows))
+                failed = "AddLineGoniometricLight() failed";
             if (pipe && material && !pipe->m_flags.deleted) {
                 // The pipe wears the light's colour, which the material already holds.
                 const short own = material->UseEntityColor();
@@ -351,13 +395,33 @@ void AddLights(kvoRenderWorld& world, bool sceneLights) {
             }
             break;
         }
-        case kLightArea:
-            world.AddAreaGoniometricLight(intensity, colour, light->m_faceList.get(),
-                                          ShapeMaterial(light), shadows);
+        case kLightArea: {
+            kvoRenderMaterial* material = ShapeMaterial(light);
+            // The light's body is its shape, in the light's material with the body's decals,
+            // as its render properties say it is seen (the body is then no object of its own).
+            EntData* body = material ? AreaLightBody(light) : nullptr;
+            if (!world.AddAreaGoniometricLight(intensity, colour, light->m_faceList.get(),
+                                               body ? nullptr : material, shadows)) {
+                failed = "AddAreaGoniometricLight() failed";
+                break;
+            }
+            if (!body) break;
+            material->EnsureEngineMaterial();
+            const short own = material->UseEntityColor();
+            material->SetUseEntityColor(0);
+            const size_t meshes = world.Scene().meshes.size();
+            if (world.AddObject(body, material) && shapes) shapes->insert(body);
+            material->SetUseEntityColor(own);
+            kvoRenderProps* props = nullptr;
+            if (RENU_GetEntMainRenderProps(light, &props, nullptr, nullptr) && props)
+                world.SetMeshFlagsSince(meshes, props->m_shadowCast, props->m_doubleSided,
+                                        props->m_backdrop);
             break;
+        }
         default:
             break;
         }
+        if (failed) MSGLOG_AddErrorMsg(failed, "modeling/photorender/render2", 0);
         if (world.LightCount() > before && light->Kind() != kLightAmbient)
             world.PrepareLastLightShadows(*light, world.LightCount() - before);
     }
@@ -384,6 +448,9 @@ int RenderDrawing(kvoRenderWorld& world, ViewClass& view, kvoRenderImage& image,
     kvoModelRenderProps* props = _FindModelRenProps(0);
     const WireframeGeometryRenderProperties* wires = props ? props->Wireframe() : nullptr;
     world._RenderCurves = wires && wires->m_isOn && wires->m_wireframeIsOn;
+    world._UseCommonLineColour = world._RenderCurves && wires->m_useCommonLineColour ? 1 : 0;
+    world._CommonLineColour = wires ? wires->m_commonLineColour : RGB8(0, 0, 0);
+    world._WireShadowCast = world._RenderCurves && wires->m_shadowCast ? 1 : 0;
     {
         // Tubes one pixel across for each unit of line weight, at least a pixel.
         double x0 = 0, y0 = 0, z0 = 0, x1 = 0, y1 = 0, z1 = 0;
@@ -422,13 +489,25 @@ void FillScene(kvoRenderWorld& world, kvoProgressDlgC& dialog, kvoModelRenderPro
     _GenList(kSceneProps, chosen, nullptr);
     const long total = chosen.Qty();
     Pt3D extMin(0, 0, 0), extMax(0, 0, 0);
+    // A body an area light shows as its shape waits for the lights: rendered as the shape, or,
+    // when the light is not rendered, as itself.
+    const std::set<EntData*> bodies = AreaLightBodies();
+    std::vector<EntData*> waiting;
     for (long i = 0; i < total; ++i) {
         auto* e = static_cast<EntData*>(chosen.Data(i));
-        // The scene's extents are those of what it shows.
-        if (world.AddObject(e)) REN2_SceneExtents(e, extMin, extMax);
+        if (bodies.count(e)) {
+            waiting.push_back(e);
+            REN2_SceneExtents(e, extMin, extMax);
+        } else if (world.AddObject(e)) {
+            // The scene's extents are those of what it shows.
+            REN2_SceneExtents(e, extMin, extMax);
+        }
         dialog.SetProgressVal1(double(i + 1) / double(std::max(total, 1L)));
     }
-    AddLights(world, AddSun(world, props));
+    std::set<EntData*> shapes;
+    AddLights(world, AddSun(world, props), &shapes);
+    for (EntData* e : waiting)
+        if (!shapes.count(e)) world.AddObject(e);
     world.SetBackgroundColor(Float(RGB8(0, 0, 0)));
     AddSceneSettings(world, props, extMin, extMax);
     dialog.SetProgressVal1(0);

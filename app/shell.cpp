@@ -26,6 +26,7 @@
 #include "model/render/renderworld.h"
 #include "model/render/rnd2.h"
 #include "model/render/sunlight.h"
+#include "model/undo/undo.h"
 
 #include "app/fontbars.h"
 #include "app/photorenderuio.h"
@@ -784,7 +785,7 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     APP_InstallDimensions();
     DIMEN_InstallTools();
     AUXVIEW_Install();
-    AUXVIEW_Cutters() = {TrimListToCircle, CutListWithLine};
+    AUXVIEW_Cutters() = {TrimListToCircle};
     // The drawing view tools: their palette, entering views by a click, pasting links.
     AUXVIEWTOOLS_Install();
     PICT_Install();
@@ -850,7 +851,11 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     GetCountMonitors(0);
 
     if (menuBar) {
-        menuBar->EnableItem(kEditMenu, 1, 1);
+        // Undo is offered as the drawing's list allows: nothing to take back at the start.
+        if (undo)
+            undo->SetUndoMenu(0);
+        else
+            menuBar->EnableItem(kEditMenu, 1, 0);
         menuBar->EnableItem(kEditMenu, 6, 1);
         menuBar->EnableItem(kFileMenu, 6, 1);
         menuBar->EnableItem(kFileMenu, 5, 0);

@@ -2,9 +2,13 @@
 // Select, Show Points, Change Direction and Selectable Points on drawn lines, the questions and
 // reports of Change Layer, Simplify and Remove Links; Layout's stacking order, layer steps,
 // isolated layer and set-up wizard on two crossing lines; View's axis and grid; Verify's angle
-// and distance dialogs.
+// and distance dialogs; Edit > Regenerate All on a dimension whose line moved.
 #include "app/journeys/journey.h"
 
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -12,7 +16,7 @@ namespace {
 // Rows of the menus, separators not counted.
 constexpr int kSelectAllRow = 6, kChainSelectRow = 7, kSelectablePointsRow = 8;
 constexpr int kChangeDirectionRow = 9, kChangeLayerRow = 11, kSimplifyRow = 13;
-constexpr int kShowPointsRow = 14, kRemoveLinksRow = 16;
+constexpr int kShowPointsRow = 14, kRegenerateRow = 15, kRemoveLinksRow = 16;
 constexpr int kArrangeRow = 5, kWizardRow = 8;
 constexpr int kShowAxisRow = 26, kShowGridRow = 27;
 constexpr int kAngleRow = 1, kDistanceRow = 2;
@@ -24,6 +28,49 @@ bool Reddish(uint32_t c) {
 }
 bool Bluish(uint32_t c) {
     return Blue(c) > 180 && Red(c) < 90 && Green(c) < 90;
+}
+
+// The line a colour's pixels in r lie on: their middle and their main direction.
+struct Fit {
+    double x = 0, y = 0, dx = 0, dy = 0;
+    bool found = false;
+};
+Fit FitLine(const Shot& s, const Rect& r, bool (*match)(uint32_t)) {
+    double n = 0, sx = 0, sy = 0, sxx = 0, syy = 0, sxy = 0;
+    for (int y = r.y; y < r.y + r.h; ++y)
+        for (int x = r.x; x < r.x + r.w; ++x)
+            if (match(s.At(x, y))) {
+                n += 1;
+                sx += x;
+                sy += y;
+                sxx += double(x) * x;
+                syy += double(y) * y;
+                sxy += double(x) * y;
+            }
+    Fit f;
+    if (n < 20) return f;
+    f.x = sx / n;
+    f.y = sy / n;
+    const double a = sxx / n - f.x * f.x, b = sxy / n - f.x * f.y, c = syy / n - f.y * f.y;
+    const double angle = 0.5 * std::atan2(2 * b, a - c);
+    f.dx = std::cos(angle);
+    f.dy = std::sin(angle);
+    f.found = true;
+    return f;
+}
+
+// Which line the screen shows on top where the red and the blue line cross: 'r', 'b', or '?'
+// when the crossing cannot be told.
+char OnTop(const Shot& s, const Rect& area) {
+    const Fit red = FitLine(s, area, Reddish), blue = FitLine(s, area, Bluish);
+    if (!red.found || !blue.found) return '?';
+    const double det = red.dx * -blue.dy + blue.dx * red.dy;
+    if (std::fabs(det) < 0.2) return '?';
+    const double t = ((blue.x - red.x) * -blue.dy + blue.dx * (blue.y - red.y)) / det;
+    const int cx = int(std::lround(red.x + t * red.dx)), cy = int(std::lround(red.y + t * red.dy));
+    const Rect crossing{cx - 1, cy - 1, 3, 3};
+    const int r = s.Count(crossing, Reddish), b = s.Count(crossing, Bluish);
+    return r > b ? 'r' : b > r ? 'b' : '?';
 }
 
 class CommandsJourney : public Journey {
@@ -44,6 +91,13 @@ protected:
     static bool RowChecked(const Menu& menu, int row) {
         const Rect r = menu.rows[row];
         return menu.shot.Count({menu.box.x + 3, r.y + 2, 15, r.h - 4}, Dark) > 0;
+    }
+    bool Enabled(int title, int row) {
+        const Menu menu = OpenMenu(title);
+        const bool on = RowEnabled(menu.shot, menu, menu.rows[row]);
+        CloseMenu(menu);
+        AtRest();
+        return on;
     }
     bool Checked(int title, int row) {
         const Menu menu = OpenMenu(title);
@@ -162,7 +216,8 @@ TEST_F(CommandsJourney, TheEditCommandsAskAndTell) {
 
 // On a red line crossed by a blue one: Move to Back and Move to Front on the blue one; Next
 // Layer shows only the blue one's layer, Previous Layer only the red one's, and Isolate Layer
-// keeps the layer chosen in its dialog alone; the set-up wizard comes up on what is selected.
+// keeps the layer chosen in its dialog alone, the work layer as it comes; the set-up wizard comes
+// up on what is selected.
 TEST_F(CommandsJourney, TheLayoutCommandsChangeWhatIsDrawnOverWhat) {
     Launch({std::string(QM_JOURNEY_DATA) + "/commands.vq3"});
     Shot start;
@@ -178,9 +233,12 @@ TEST_F(CommandsJourney, TheLayoutCommandsChangeWhatIsDrawnOverWhat) {
     const Rect area = Canvas(start);
     const Rect blue = start.Bounds(area, Bluish);
 
+    // The blue line is drawn after the red one, over it where they cross.
+    if (OnTop(start, area) != 'b') Fail("the blue line is not over the red one at first", start);
+
     PickTool(kSelectTool);
     // The blue line near its upper left end, clear of the red one, to the back and to the
-    // front again: both lines stay drawn.
+    // front again: both lines stay drawn, the red one over the blue one, then under it.
     for (int subRow : {kToBackRow, kToFrontRow}) {
         ClickAt(blue.x + blue.w / 8, blue.y + blue.h / 8);
         AtRest();
@@ -189,6 +247,11 @@ TEST_F(CommandsJourney, TheLayoutCommandsChangeWhatIsDrawnOverWhat) {
         const Shot after = AtRest();
         EXPECT_GT(after.Count(area, Reddish), 200);
         EXPECT_GT(after.Count(area, Bluish), 200);
+        const char top = subRow == kToBackRow ? 'r' : 'b';
+        if (OnTop(after, area) != top)
+            Fail(std::string("the ") + (top == 'r' ? "red" : "blue") +
+                     " line is not over the other where they cross",
+                 after);
     }
 
     Key("ctrl+0");
@@ -209,8 +272,9 @@ TEST_F(CommandsJourney, TheLayoutCommandsChangeWhatIsDrawnOverWhat) {
     ASSERT_TRUE(Await(
         "Isolate Layer's dialog", [&](const Shot& s) { return !ModalBox(s).Empty(); }, &dialog));
     Key("Return");
-    Await("the layer chosen kept alone", [&](const Shot& s) {
-        return ModalBox(s).Empty() && (s.Count(area, Bluish) == 0 || s.Count(area, Reddish) == 0);
+    // The dialog starts from the work layer, the red line's since Previous Layer.
+    Await("the work layer kept alone", [&](const Shot& s) {
+        return ModalBox(s).Empty() && s.Count(area, Bluish) == 0 && s.Count(area, Reddish) > 200;
     });
 }
 
@@ -261,6 +325,61 @@ TEST_F(CommandsJourney, TheAngleAndDistanceDialogsTakeTheirPointsFromTheDrawing)
         Key("Escape");
         Await("the dialog to go", [&](const Shot& s) { return ModalBox(s).Empty(); });
     }
+}
+
+// With "AutoRegen" off, a line dragged along itself leaves the dimension linked to its ends
+// where it was, and Edit > Regenerate All comes on; chosen, it brings the dimension to the
+// line's new ends and goes grey again.
+TEST_F(CommandsJourney, RegenerateAllBringsTheDimensionOfAnEditedLineUpToDate) {
+    const char* data = std::getenv("XDG_DATA_HOME");
+    const std::string environ = std::string(data ? data : "") + "/quillmark/Environ/";
+    std::filesystem::create_directories(environ);
+    std::ofstream(environ + "vq3Prefs.ini", std::ios::binary)
+        << "[General]\r\nAutoRegen=FALSE\r\nPrefsGroupVersion=1.0.0\r\n";
+    Launch({std::string(QM_JOURNEY_DATA) + "/lineardim.vq3"});
+    const Rect area = DrawingArea(X().Grab());
+    // The line runs 4 inches right of the origin, in the middle of the window, the dimension
+    // above it.
+    const Rect canvas{area.x + area.w / 2 - 60, area.y + 20, std::min(480, area.w / 2 + 40),
+                      area.h * 6 / 10};
+    ASSERT_TRUE(Await("the line and its dimension",
+                      [&](const Shot& s) { return s.Count(canvas, Dark) > 100; }));
+    const Shot before = Settled();
+    const Rect ink = before.Bounds(canvas, Dark);
+    ASSERT_GT(ink.h, 10) << ink.Text();
+    EXPECT_FALSE(Enabled(kEdit, kRegenerateRow)) << "nothing is due";
+    // The dimension's row, clear of the line at the foot of the ink.
+    const Rect dimension{ink.x - 4, ink.y, ink.w + 8, ink.h / 2};
+    const Rect dimensionWas = before.Bounds(dimension, Dark);
+
+    PickTool(kSelectTool);
+    const int lineY = ink.Bottom() - 1, step = ink.w / 4;
+    ClickAt(ink.x + ink.w / 2, lineY);
+    Rest();
+    Settled();
+    X().Drag(ink.Right() - 1, lineY, ink.Right() - 1 - step, lineY);
+    Rest();
+    ClickAt(area.Right() - 60, area.y + 40);
+    Rest();
+    const Shot dragged = Settled();
+    Keep("the line dragged", dragged);
+    const Rect dimensionDragged = dragged.Bounds(dimension, Dark);
+    EXPECT_NEAR(dimensionDragged.Right(), dimensionWas.Right(), 2)
+        << "the dimension waits for the regeneration";
+    ASSERT_TRUE(Enabled(kEdit, kRegenerateRow)) << "a regeneration is due";
+
+    Choose(kEdit, kRegenerateRow);
+    Rest();
+    Shot regenerated;
+    if (!Await(
+            "the dimension at the line's new ends",
+            [&](const Shot& s) {
+                return std::abs(s.Bounds(dimension, Dark).Right() -
+                                (dimensionWas.Right() - step)) <= 3;
+            },
+            &regenerated))
+        Keep("before", before);
+    EXPECT_FALSE(Enabled(kEdit, kRegenerateRow)) << "nothing is due any more";
 }
 
 } // namespace

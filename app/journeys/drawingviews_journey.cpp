@@ -1,4 +1,6 @@
-// Drawing views as a person sees them: a drawing of a block's view with a detail taken from it
+// Drawing views as a person sees them: a block's view shaded opens showing the block's faces
+// in grey inside its frame, with no edge drawn through them, and keeps them when a click enters
+// the view; a drawing of a block's view with a detail taken from it
 // opens showing the block's edges, the detail circle and its letter in the view and the detail's
 // own frame beside it; a click inside the block's view enters it, which puts the frame's handles
 // and its corner tab round it, as they looked when the kept picture was taken, and a click on
@@ -56,6 +58,61 @@ TEST_F(DrawingViewsJourney, AClickEntersTheBlocksViewAndShowsItsHandlesBesideThe
         Await("the view left", [&](const Shot& s) { return s.Count(corner, red) <= cornerRed; }));
     const Shot left = Settled();
     EXPECT_LE(left.Count(handle, Dark), handleDark + 2) << handle.Text();
+}
+
+// The grey of a shaded face: neither coloured, nor the white sheet, nor a black edge.
+bool Shade(uint32_t c) {
+    const int hi = std::max({Red(c), Green(c), Blue(c)});
+    return !Coloured(c, 12) && hi >= 0x40 && hi <= 0xD8;
+}
+
+TEST_F(DrawingViewsJourney, AShadedViewShowsTheBlocksFacesInsideItsFrame) {
+    Launch({std::string(QM_JOURNEY_DATA) + "/shadedview.vq3"});
+    const Rect area = DrawingArea(X().Grab());
+    const Rect canvas{area.x + 175, area.y + 20, area.w - 235, area.h * 7 / 10};
+    ASSERT_TRUE(
+        Await("the shaded block", [&](const Shot& s) { return s.Count(canvas, Shade) > 3000; }));
+    const Shot shown = Settled();
+    Keep("the shaded view", shown);
+    const Rect body = shown.Bounds(canvas, Shade);
+    ASSERT_FALSE(body.Empty());
+    // Faces fill most of their box, in more than one brightness (three faces to the light),
+    // and no edge, least of all a hidden one, is drawn through them.
+    auto faces = [&](const Shot& s, int* bands, int* dark) {
+        int n = 0;
+        for (int y = body.y; y < body.Bottom(); ++y)
+            for (int x = body.x; x < body.Right(); ++x) {
+                const uint32_t c = s.At(x, y);
+                if (Shade(c)) {
+                    ++n;
+                    ++bands[std::min(std::max({Red(c), Green(c), Blue(c)}) / 32, 7)];
+                } else if (std::max({Red(c), Green(c), Blue(c)}) < 0x30) {
+                    ++*dark;
+                }
+            }
+        return n;
+    };
+    int bands[8] = {}, dark = 0;
+    const int n = faces(shown, bands, &dark);
+    EXPECT_GT(n, body.w * body.h * 45 / 100) << body.Text();
+    EXPECT_GE(std::count_if(std::begin(bands), std::end(bands), [&](int b) { return b > n / 10; }),
+              2);
+    EXPECT_LT(dark, 100) << "edges over the faces";
+    // Its dotted frame lies round the faces: nothing of them outside it.
+    const Rect above{body.x, std::max(canvas.y, body.y - 40), body.w,
+                     std::min(36, body.y - canvas.y)};
+    EXPECT_EQ(shown.Count(above, Shade), 0) << above.Text();
+    // A click on the block enters the view: its handles come, the faces stay.
+    auto red = [](uint32_t c) { return Coloured(c) && Red(c) > 0xC0; };
+    const int redBefore = shown.Count(canvas, red);
+    ClickAt(body.CentreX(), body.CentreY());
+    Rest();
+    ASSERT_TRUE(Await("the entered view's handles",
+                      [&](const Shot& s) { return s.Count(canvas, red) > redBefore + 40; }));
+    const Shot entered = Settled();
+    int after[8] = {}, darkAfter = 0;
+    EXPECT_GT(faces(entered, after, &darkAfter), n * 9 / 10);
+    EXPECT_LT(darkAfter, 100);
 }
 
 TEST_F(DrawingViewsJourney, TheWizardsSheetHoldsItsTitleAndViewsInsideItsBorder) {

@@ -1,11 +1,15 @@
 #!/bin/sh
-# Runs a journey program under an X server of its own (a 1600 x 1000 screen) with private
-# runtime, data and configuration folders; skips (77) when there is no xvfb-run on the machine.
-# Listing the tests needs no display.
+# Runs a journey program under an X server of its own (a 1600 x 1000 screen, 800 x 600 for the
+# suite NarrowScreenJourney) with private runtime, data and configuration folders; skips (77)
+# when there is no xvfb-run on the machine. Listing the tests needs no display.
 program="$1"
 shift
 case " $* " in
 *" --gtest_list_tests "*) exec "$program" "$@" ;;
+esac
+screen=1600x1000x24
+case " $* " in
+*" --gtest_filter=NarrowScreenJourney."*) screen=800x600x24 ;;
 esac
 if ! command -v xvfb-run >/dev/null 2>&1; then
     echo "xvfb-run is not installed: skipped"
@@ -23,7 +27,7 @@ while :; do
     rm -f "$run/started"
     XDG_RUNTIME_DIR="$run" XDG_DATA_HOME="$run/data" XDG_CONFIG_HOME="$run/config" \
     XDG_CACHE_HOME="$run/cache" \
-    SDL_VIDEODRIVER=x11 xvfb-run -a -e "$run/xvfb.log" -s "-screen 0 1600x1000x24 -noreset" \
+    SDL_VIDEODRIVER=x11 xvfb-run -a -e "$run/xvfb.log" -s "-screen 0 $screen -noreset" \
         sh -c 'touch "$0" && exec "$@"' "$run/started" "$program" "$@"
     status=$?
     [ -f "$run/started" ] && exit $status

@@ -314,6 +314,39 @@ TEST_F(DraftDlgsApp, ThePlatformsLayerChooserRunsTheChangeLayerDialog) {
     EXPECT_EQ(id, shown);
 }
 
+// Layout > Isolate Layer's chooser starts from the work layer, not the dimension layer: OK as it
+// comes keeps the work layer alone.
+TEST_F(DraftDlgsApp, IsolateLayersChooserStartsFromTheWorkLayer) {
+    unsigned short parts = 0, notes = 0, shown = 0xFFFF;
+    Step([&] {
+        parts = layerlist->AddLayerUser("Parts", 0, 0);
+        notes = layerlist->AddLayerUser("Notes", 0, 0);
+        layerlist->SetDimLayer(notes);
+        layerlist->SetWork(parts);
+        instream_options(131, 1);
+    });
+    Step([&] {
+        kvoChangeLayerDlgC* d = Open<kvoChangeLayerDlgC>();
+        ASSERT_NE(d, nullptr);
+        unsigned value = 0, index = 0;
+        ASSERT_TRUE(d->List()->GetCurItemUserData(value, index));
+        shown = static_cast<unsigned short>(value);
+        Click<kvoChangeLayerDlgC>(kvoIdOK);
+    });
+    unsigned short work = 0xFFFF;
+    bool partsShown = false, notesShown = true;
+    Step([&] {
+        work = layerlist->GetWork();
+        partsShown = layerlist->IsVisible(parts);
+        notesShown = layerlist->IsVisible(notes);
+    });
+    ASSERT_EQ(Run(), 0);
+    EXPECT_EQ(shown, parts) << "the work layer is preselected";
+    EXPECT_EQ(work, parts);
+    EXPECT_TRUE(partsShown);
+    EXPECT_FALSE(notesShown) << "the dimension layer is hidden with the rest";
+}
+
 TEST_F(DraftDlgsApp, ACylindricalDuplicateOfThreeInTwoRingsIsFiveCopiesInOneStep) {
     long before = 0;
     bool hugeRefused = false;

@@ -33,10 +33,12 @@
 #include "interaction/ui/promptbar.h"
 #include "interaction/ui/quickbar/quickbar.h"
 #include "interaction/ui/snap/smartcursor.h"
+#include "model/annotations/pict.h"
 #include "model/annotations/text.h"
 #include "model/curves/line.h"
 #include "model/dimensions/ndim.h"
 #include "model/drafting/auxview.h"
+#include "model/entities/enttypes.h"
 #include "model/entities/layers.h"
 #include "model/entities/linkmgr.h"
 #include "model/exchange/pdf/testing/pdftools.h"
@@ -47,6 +49,8 @@
 #include "model/render/kvorendermaterial.h"
 #include "model/render/renderutils.h"
 #include "model/solids/solid.h"
+#include "model/surfaces/surf.h"
+#include "model/surfaces/tests/station_fixture.h"
 #include "model/undo/undo.h"
 #include "model/views/testing/view_pixels.h"
 #include "model/views/view.h"
@@ -147,6 +151,40 @@ protected:
                             (d.x * own->viewNorm.x + d.y * own->viewNorm.y + d.z * own->viewNorm.z);
                 if (d.length() < best) best = d.length(), *x = wx, *y = wy;
             }
+    }
+    // A cylinder standing on the sheet's work plane (hidden), in a front view three times its
+    // size; its rim, a view line of a round edge seen edge-on, and a point of that line clear of
+    // the line's own points: the middle of the segment that looks longest from the front.
+    void CylinderSeenFromTheFront(LineClass** rim, Pt3D* at) {
+        BODY* body = nullptr;
+        ASSERT_TRUE(api_solid_cylinder_cone(SPAposition(0, 0, -1), SPAposition(0, 0, 1), 1, 1, 1,
+                                            nullptr, body)
+                        .ok());
+        auto* cylinder = new SolidClass;
+        GEI_AssignBody(cylinder, body, 0);
+        thelist->Insert(cylinder);
+        cylinder->Regen();
+        cylinder->m_flags.shown = 0;
+        AuxViewClass* v = AUXVIEW_MakeDrawingView(Model(100, 150), Model(700, 600));
+        ASSERT_NE(v, nullptr);
+        LINK_AddPCLink(cylinder, v, LINK_AUXVIEW_PARENT, 0, 2);
+        v->Data().wireframeMode = v->Data().displayMode = 20;
+        v->Data().scale = 3;
+        ASSERT_EQ(v->Regen(), 1);
+        EntData* e = nullptr;
+        for (long n = 1; !*rim && LINK_GetCLink(v->m_links, LINK_AUXVIEW_CHILD, n, &e); ++n)
+            if (e && e->m_flags.type == ENT_LINE && e->m_flags.subtype == ENT_SUB_LINE_SEGMENTS &&
+                e->NumDefPts >= 2 && AUXVIEW_EdgeType(e, nullptr, nullptr, nullptr, nullptr) == 10)
+                *rim = static_cast<LineClass*>(e);
+        ASSERT_NE(*rim, nullptr) << "the rim's line";
+        double longest = -1;
+        for (int32_t k = 0; k + 1 < (*rim)->NumDefPts; k += 2) {
+            const Pt3D a = (*rim)->GetPts(k), b = (*rim)->GetPts(k + 1);
+            if (std::fabs(b.x - a.x) <= longest) continue;
+            longest = std::fabs(b.x - a.x);
+            *at = Pt3D((a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2);
+        }
+        MENU_SetArrowTool();
     }
     static std::string TopUndo() {
         return undo && undo->TopUndoCmd() ? undo->TopUndoCmd()->Name() : "";
@@ -604,44 +642,21 @@ TEST_F(DrawViewToolsApp, AltDraggingAnEdgeUpMakesATopView) {
 
 // The smart dimension tool on a view's line of a round model edge (a cylinder's top circle,
 // seen edge-on from the front) makes the circle's diameter dimension at the click at once,
-// linked to the line, with one undo step; the radius tool takes that line as a circle too.
+// linked to the line, with one undo step; the radius tool takes that line as a circle too. The
+// click lands on the circle's centre, which the line runs through.
 TEST_F(DrawViewToolsApp, TheSmartToolDimensionsARoundEdgeSeenEdgeOnByItsDiameter) {
     script.waitForSteps = true;
     LineClass* rim = nullptr;
     Pt3D at;
     Step([&] {
-        BODY* body = nullptr;
-        ASSERT_TRUE(api_solid_cylinder_cone(SPAposition(0, 0, -1), SPAposition(0, 0, 1), 1, 1, 1,
-                                            nullptr, body)
-                        .ok());
-        auto* cylinder = new SolidClass;
-        GEI_AssignBody(cylinder, body, 0);
-        thelist->Insert(cylinder);
-        cylinder->Regen();
-        cylinder->m_flags.shown = 0;
-        // Shown three times its size, so that a pick between two of the rim's points is clear
-        // of both.
-        AuxViewClass* v = AUXVIEW_MakeDrawingView(Model(100, 150), Model(700, 600));
-        ASSERT_NE(v, nullptr);
-        LINK_AddPCLink(cylinder, v, LINK_AUXVIEW_PARENT, 0, 2);
-        v->Data().wireframeMode = v->Data().displayMode = 20;
-        v->Data().scale = 3;
-        ASSERT_EQ(v->Regen(), 1);
-        EntData* e = nullptr;
-        for (long n = 1; !rim && LINK_GetCLink(v->m_links, LINK_AUXVIEW_CHILD, n, &e); ++n)
-            if (e && e->m_flags.type == ENT_LINE && e->m_flags.subtype == ENT_SUB_LINE_SEGMENTS &&
-                e->NumDefPts >= 2 && AUXVIEW_EdgeType(e, nullptr, nullptr, nullptr, nullptr) == 10)
-                rim = static_cast<LineClass*>(e);
-        ASSERT_NE(rim, nullptr) << "the rim's line";
-        // The middle of the segment that looks longest from the front, clear of its ends.
-        double longest = -1;
-        for (int32_t k = 0; k + 1 < rim->NumDefPts; k += 2) {
-            const Pt3D a = rim->GetPts(k), b = rim->GetPts(k + 1);
-            if (std::fabs(b.x - a.x) <= longest) continue;
-            longest = std::fabs(b.x - a.x);
-            at = Pt3D((a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2);
-        }
-        MENU_SetArrowTool();
+        CylinderSeenFromTheFront(&rim, &at);
+        ASSERT_NE(rim, nullptr);
+        // Regenerated as a line of the view, the rim offers its circle's centre to the snaps.
+        long centres = 0;
+        Pt3D* centre = SCData::GetSCPoints(rim->m_scData, SNAP_CENTER, nullptr, &centres);
+        ASSERT_EQ(centres, 1);
+        ASSERT_NE(centre, nullptr);
+        EXPECT_NEAR((*centre - Pt3D(0, 0, 1)).length(), 0, 1e-6);
     });
     // Entered by a click, its lines are picked through its own view.
     Step([&] { Click(300, 320); });
@@ -696,6 +711,39 @@ TEST_F(DrawViewToolsApp, TheSmartToolDimensionsARoundEdgeSeenEdgeOnByItsDiameter
         ASSERT_NE(radius, nullptr) << "the radius of the rim";
         EXPECT_NEAR(radius->GetDimValue(), 1, 1e-3);
         EXPECT_EQ(undo->UndoCount(), before + 2);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The pointer on a view's line of a round model edge wakes up the edge's centre as a circle
+// centre, so that alignment guides run through it, though no circle of that centre is on the
+// sheet: the cylinder's rim is seen edge-on and the cylinder itself is hidden. The search runs
+// as the line tool's wait runs it for a pointer move in the edited view (the steps of a test
+// run between passes of the wait, each of which starts the feedback afresh).
+TEST_F(DrawViewToolsApp, ThePointerOnARoundEdgeSeenEdgeOnWakesUpItsCentre) {
+    script.waitForSteps = true;
+    LineClass* rim = nullptr;
+    Pt3D at;
+    Step([&] { CylinderSeenFromTheFront(&rim, &at); });
+    Step([&] { Click(300, 320); });
+    PickTool(1); // the line tool, waiting for its first point
+    Step([&] {
+        ASSERT_NE(globals->m_activeAuxView, nullptr);
+        SmartCursor->InitCursor(1);
+        ASSERT_EQ(SmartCursor->circleWakeCount, 0);
+        short x = 0, y = 0;
+        Pixel(at, &x, &y);
+        SCData::ClearOldLocations();
+        SmartCursor->CheckCursorSnaps(&x, &y, 0, '~');
+        EXPECT_EQ(SmartCursor->GetSnapEntity(), rim) << "the pointer is on the rim";
+        Pt3D centre;
+        ASSERT_EQ(AUXVIEW_EdgeType(rim, &centre, nullptr, nullptr, nullptr), 10);
+        bool woken = false;
+        for (short i = 0; i < SmartCursor->circleWakeCount; ++i)
+            woken = woken || (SmartCursor->circleWakePts[i] - centre).length() < 1e-9;
+        EXPECT_TRUE(woken) << SmartCursor->circleWakeCount << " circle centres woken";
+        NewOption = 1;
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);
@@ -1009,6 +1057,190 @@ TEST_F(DrawViewToolsApp, TheJourneysDrawingOpensWithTheBlockViewAndItsDetail) {
             EXPECT_GT(edges.Qty(), 0) << "the block's edges";
             WINDOW_SetFileChanged(0);
         });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A drawing view of a 4x2x1 block shaded (mode 5 unless told), seen from the top, front and
+// right.
+AuxViewClass* ShadedBlockView(SolidClass* block, short x0, short y0, short x1, short y1,
+                              short mode = 5) {
+    Pt3D a, b;
+    curview->WinToMod(x0, y0, &a.x, &a.y, &a.z);
+    curview->WinToMod(x1, y1, &b.x, &b.y, &b.z);
+    AuxViewClass* v = AUXVIEW_MakeDrawingView(a, b);
+    if (!v) return nullptr;
+    LINK_AddPCLink(block, v, LINK_AUXVIEW_PARENT, 0, 2);
+    v->OwnView()->MakeView(31, 0);
+    v->OwnView()->SetSubType(31);
+    v->Data().wireframeMode = 0;
+    v->Data().displayMode = v->Data().shadedMode = mode;
+    v->Regen();
+    v->CenterObjects(0);
+    return v;
+}
+
+TEST_F(DrawViewToolsApp, AShadedViewShowsItsBodyShadedInsideItsFrame) {
+    script.waitForSteps = true;
+    AuxViewClass* view = nullptr;
+    SolidClass* copy = nullptr;
+    Step([&] {
+        ASSERT_EQ(globals->m_has3D, 1) << "GL is not available";
+        // The model on a hidden layer of its own, as the drawing wizard leaves it.
+        SolidClass* block = Block();
+        block->m_flags.layerId = layerlist->AddLayerUser("Model", 0, 0);
+        layerlist->SetVisible(block->m_flags.layerId, 0);
+        view = ShadedBlockView(block, 150, 90, 470, 330);
+        ASSERT_NE(view, nullptr);
+        kvoList copies;
+        view->GetChildren(LINK_AUXVIEW_CHILD, &copies);
+        ASSERT_EQ(copies.Qty(), 1) << "the block's shaded copy";
+        copy = dynamic_cast<SolidClass*>(static_cast<EntData*>(copies.Data(0)));
+        ASSERT_NE(copy, nullptr);
+        prefs->m_general->m_axisShown = 1;
+        MENU_SetArrowTool();
+        WINDOW_DrawAllWindows(kDrawInvalidate);
+    });
+    Step([&] {
+        // The copy lives in the view again, and the axes are the sheet's as before.
+        EXPECT_EQ(copy->m_flags.ownerViewId, view->m_flags.entityId);
+        EXPECT_EQ(prefs->m_general->m_axisShown, 1);
+        int w = 0, h = 0;
+        const std::vector<uint32_t> pixels = WindowShot(&w, &h);
+        ASSERT_FALSE(pixels.empty());
+        ViewClass const* own = view->OwnView();
+        short ox = 0, oy = 0;
+        SYS_LocalToGlobal(CurrentId(), &ox, &oy);
+        WindowRef win = SYS_WindowOfId(CurrentId());
+        ASSERT_NE(win, nullptr);
+        const int dx = ox - win->content.left, dy = oy - win->content.top;
+        const RGB8 back = prefs->m_color->GetBackground();
+        auto ink = [&](uint32_t p) {
+            return std::abs(int((p >> 16) & 255) - back.red) > 24 ||
+                   std::abs(int((p >> 8) & 255) - back.green) > 24 ||
+                   std::abs(int(p & 255) - back.blue) > 24;
+        };
+        // Inside the frame (its dotted sides left out): the body's pixels, their box and how
+        // many of them fall in each of eight bands of brightness.
+        int n = 0, x0 = w, y0 = h, x1 = -1, y1 = -1;
+        int bands[8] = {}, black = 0;
+        for (int y = own->SMinY + 3 + dy; y < own->SMaxY - 3 + dy; ++y)
+            for (int x = own->SMinX + 3 + dx; x < own->SMaxX - 3 + dx; ++x) {
+                if (x < 0 || y < 0 || x >= w || y >= h) continue;
+                const uint32_t p = pixels[size_t(y) * w + x];
+                if (!ink(p)) continue;
+                ++n;
+                x0 = std::min(x0, x), y0 = std::min(y0, y);
+                x1 = std::max(x1, x), y1 = std::max(y1, y);
+                const int lum = (int((p >> 16) & 255) + int((p >> 8) & 255) + int(p & 255)) / 3;
+                ++bands[std::min(lum / 32, 7)];
+                if (lum < 24) ++black;
+            }
+        ASSERT_GT(n, 500) << "the body in the frame";
+        // Faces, not edges: the body fills most of its box.
+        const double box = double(x1 - x0 + 1) * double(y1 - y0 + 1);
+        EXPECT_GT(n / box, 0.45) << n << " of " << box;
+        // Three faces turned to different lights: more than one brightness holds many pixels.
+        int lit = 0;
+        for (int b : bands)
+            if (b > n / 10) ++lit;
+        EXPECT_GE(lit, 2);
+        // No edge drawn over the shading, least of all a hidden one.
+        EXPECT_LT(black, 100);
+        // Nothing of the body above the frame (the sheet's axes lie right of it).
+        int outside = 0;
+        for (int y = own->SMinY - 60 + dy; y < own->SMinY - 4 + dy; ++y)
+            for (int x = own->SMinX + dx; x < own->SMaxX + dx; ++x)
+                if (x >= 0 && y >= 0 && x < w && y < h && ink(pixels[size_t(y) * w + x])) ++outside;
+        EXPECT_LT(outside, 20);
+        // The drawing the journey opens (written anew with QM_UPDATE_GOLDEN set).
+        if (std::getenv("QM_UPDATE_GOLDEN"))
+            ASSERT_EQ(NATIVE_SaveDrawing((std::string(QM_JOURNEY_DATA) + "/shadedview.vq3").c_str(),
+                                         2, 0),
+                      1);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A clipping station among a shaded view's contents is marked, at the view's first shaded
+// display, to clip only in a drawing view: the sheet's own repaints never cut with it.
+TEST_F(DrawViewToolsApp, AClippingStationInAShadedViewIsMarkedToClipOnlyInDrawingViews) {
+    script.waitForSteps = true;
+    AuxViewClass* view = nullptr;
+    SurfClass* station = nullptr;
+    Step([&] {
+        SolidClass* block = Block();
+        block->m_flags.layerId = layerlist->AddLayerUser("Model", 0, 0);
+        layerlist->SetVisible(block->m_flags.layerId, 0);
+        view = ShadedBlockView(block, 150, 90, 470, 330);
+        ASSERT_NE(view, nullptr);
+        station = TEST_PlaneStation(Pt3D(0, 0, 0.5), Pt3D(0, 0, 1));
+        station->clipOn = 1;
+        station->m_flags.ownerViewId = view->m_flags.entityId;
+        thelist->Insert(station);
+        LINK_AddPCLink(view, station, LINK_AUXVIEW_VIEWDEPEND, 0, 2);
+        EXPECT_FALSE(station->m_flags.ChkBitFlag(ENT_BIT_CLIPPING, 1));
+        MENU_SetArrowTool();
+        WINDOW_DrawAllWindows(kDrawInvalidate);
+    });
+    Step([&] {
+        EXPECT_TRUE(station->m_flags.ChkBitFlag(ENT_BIT_CLIPPING, 1));
+        EXPECT_EQ(station->m_flags.ownerViewId, view->m_flags.entityId) << "back in the view";
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A rendered view shows its picture over its frame, and its body only through the picture: no
+// edge of it, hidden or not, drawn over it.
+TEST_F(DrawViewToolsApp, ARenderedViewShowsItsPictureWithoutTheBodysEdgesOverIt) {
+    script.waitForSteps = true;
+    AuxViewClass* view = nullptr;
+    const RGB8 blue(0, 120, 220);
+    Step([&] {
+        SolidClass* block = Block();
+        block->m_flags.layerId = layerlist->AddLayerUser("Model", 0, 0);
+        layerlist->SetVisible(block->m_flags.layerId, 0);
+        view = ShadedBlockView(block, 150, 90, 470, 330, 17);
+        ASSERT_NE(view, nullptr);
+        kvoList copies;
+        view->GetChildren(LINK_AUXVIEW_CHILD, &copies);
+        ASSERT_EQ(copies.Qty(), 1) << "the block's copy for the image";
+        // The image as the renderer would have left it: one colour.
+        delete view->picture;
+        view->picture = new PictClass(blue.red, blue.green, blue.blue);
+        view->Data().imageValid = 1;
+        MENU_SetArrowTool();
+        WINDOW_DrawAllWindows(kDrawInvalidate);
+    });
+    Step([&] {
+        int w = 0, h = 0;
+        const std::vector<uint32_t> pixels = WindowShot(&w, &h);
+        ASSERT_FALSE(pixels.empty());
+        ViewClass const* own = view->OwnView();
+        short ox = 0, oy = 0;
+        SYS_LocalToGlobal(CurrentId(), &ox, &oy);
+        WindowRef win = SYS_WindowOfId(CurrentId());
+        ASSERT_NE(win, nullptr);
+        const int dx = ox - win->content.left, dy = oy - win->content.top;
+        long picture = 0, dark = 0, all = 0;
+        for (int y = own->SMinY + 3 + dy; y < own->SMaxY - 3 + dy; ++y)
+            for (int x = own->SMinX + 3 + dx; x < own->SMaxX - 3 + dx; ++x) {
+                if (x < 0 || y < 0 || x >= w || y >= h) continue;
+                const uint32_t p = pixels[size_t(y) * w + x];
+                const int r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+                ++all;
+                if (std::abs(r - blue.red) < 16 && std::abs(g - blue.green) < 16 &&
+                    std::abs(b - blue.blue) < 16)
+                    ++picture;
+                else if (r + g + b < 3 * 60)
+                    ++dark;
+            }
+        ASSERT_GT(all, 1000);
+        EXPECT_GT(picture, all * 9 / 10) << "the picture fills the frame";
+        EXPECT_LT(dark, 50) << "edges over the picture";
+        WINDOW_SetFileChanged(0);
+    });
     EXPECT_EQ(Run(), 0);
 }
 

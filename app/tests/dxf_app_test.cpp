@@ -20,6 +20,7 @@
 
 #include "foundation/ui/menuids.h"
 #include "interaction/dialogs/importexportdlg.h"
+#include "interaction/dialogs/logs/msglogdlg.h"
 #include "interaction/exchange/filefilter.h"
 #include "interaction/filemgr/fileopen.h"
 #include "model/entities/layers.h"
@@ -164,13 +165,20 @@ TEST_F(DxfApp, TheImportLogOfferedOpensWithItsNotes) {
     }
     ReadingLauncher launcher;
     Step([&] { SYS_SetLauncher(&launcher); });
-    // The offer (string 5766) is answered yes: the log opens in the desktop's application.
+    // The offer (string 5766) is answered yes: the log's notes show in the Message Log window,
+    // not in an outside viewer the desktop may lack.
     Import(dxf);
     Step([&] {
         SYS_SetLauncher(nullptr);
-        ASSERT_EQ(launcher.opened.size(), 1u) << "the log is offered and opened";
-        EXPECT_NE(launcher.opened[0].find("1 WIPEOUT not converted"), std::string::npos)
-            << "the log holds its notes when it is opened: '" << launcher.opened[0] << "'";
+        EXPECT_TRUE(launcher.opened.empty()) << "no outside viewer is started";
+        ASSERT_NE(pDlg, nullptr);
+        EXPECT_TRUE(pDlg->IsManaged()) << "the window shows the log";
+        std::string shown;
+        for (unsigned i = 0; i < pDlg->LineCount(); ++i)
+            shown += pDlg->Line(i) + "\n";
+        EXPECT_NE(shown.find("1 WIPEOUT not converted"), std::string::npos)
+            << "the log's notes are shown: '" << shown << "'";
+        pDlg->Unmanage();
         std::remove(dxf.c_str());
         answers.push_back(2);
     });

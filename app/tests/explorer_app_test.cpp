@@ -327,18 +327,21 @@ TEST_F(Explorer, ASymbolDraggedOntoTheDrawingArrivesAsOneGroupUnderThePointer) {
         ASSERT_NE(group, nullptr) << "one group inserted";
         EXPECT_STREQ(group->Info().name, "bolt");
         EXPECT_EQ(GROUP_Members(group).size(), 1u);
-        // The symbol's origin (its line's start) lies under the release.
+        // The symbol's middle (its unit line's) lies under the release.
         EntData* member = GROUP_Members(group).front();
         ASSERT_NE(member->m_pts, nullptr);
-        EXPECT_NEAR(member->m_pts[0].x, at.x, 1e-6);
+        EXPECT_NEAR(member->m_pts[0].x, at.x - 0.5, 1e-6);
         EXPECT_NEAR(member->m_pts[0].y, at.y, 1e-6);
+        EXPECT_NEAR(member->m_pts[1].x, at.x + 0.5, 1e-6);
         PickFromMenu(script, kEditMenu, 1);
     });
     Step([] {
-        for (EntListElement* e = thelist->GetFirst(); e; e = e->Next())
+        for (EntListElement* e = thelist->GetFirst(); e; e = e->Next()) {
             if (auto* g = dynamic_cast<GroupClass*>(e->Data())) {
                 EXPECT_TRUE(g->m_flags.deleted) << "the undo removed the group";
             }
+            EXPECT_TRUE(e->Data()->m_flags.deleted) << "nothing of the symbol stays behind";
+        }
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);
@@ -851,7 +854,7 @@ TEST_F(Explorer, TheSymbolLibraryWindowOpensOnAFolderAndPlacesASymbolFromIt) {
         EXPECT_EQ(std::string(group->Info().name), first.substr(0, first.find('.')));
         EntData* member = GROUP_Members(group).front();
         ASSERT_NE(member->m_pts, nullptr);
-        EXPECT_NEAR(member->m_pts[0].x, at.x, 1e-6);
+        EXPECT_NEAR(member->m_pts[0].x, at.x - 0.5, 1e-6);
         EXPECT_NEAR(member->m_pts[0].y, at.y, 1e-6);
         PickFromMenu(script, kEditMenu, 1);
     });

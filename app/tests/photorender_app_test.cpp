@@ -3,6 +3,7 @@
 // Escape ends it with the window as it was; without the renderer, or when it fails, one alert
 // says so and nothing changes; Render to File writes a PNG beside its target and renames it.
 #include "app/tests/running_app.h"
+#include "foundation/logging/testing/logcapture.h"
 
 #include "app/photorenderuio.h"
 #include "app/tests/decal_spot.h"
@@ -290,6 +291,49 @@ TEST_P(RenderPlacement, RenderPaintsTheLitCubeWhereTheViewPutsIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, RenderPlacement, ::testing::Values(short(0), short(1)));
+
+// The ambient light of a render is the render settings' own, whatever the drawing's ambient
+// light entity holds: the face the distant light does not reach is dark with the settings'
+// ambient intensity at 0 and bright at 1.
+TEST_F(PhotoRenderApp, TheRenderSettingsAmbientLightLightsTheFarSide) {
+    struct Case {
+        double settings, entity;
+        bool bright;
+    } const cases[] = {{0.0, 1.0, false}, {1.0, 0.0, true}};
+    int grey[2] = {-1, -1};
+    for (size_t i = 0; i < 2; ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.settings);
+        Step([&] {
+            thelist->FreeList(1);
+            auto* ambient = new LightClass(kLightAmbient, c.entity);
+            thelist->Insert(ambient);
+            ASSERT_NE(REN2_pRenderWorld, nullptr);
+            REN2_pRenderWorld->_PhotoProps->use_ambient_light = 1;
+            REN2_pRenderWorld->_AmbientLightIntensity = c.settings;
+            REN2_pRenderWorld->_AmbientLightColor = RGB8(255, 255, 255);
+        });
+        Scene();
+        Step([] { menuBar->Action(kRenderCommand); });
+        Step([&] {
+            EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text);
+            const auto at = ShownAt();
+            ASSERT_TRUE(at);
+            // The face the eye sees that is turned least to the light.
+            const Pt3D faces[6][2] = {{{2, 1, 1}, {1, 0, 0}}, {{0, 1, 1}, {-1, 0, 0}},
+                                      {{1, 2, 1}, {0, 1, 0}}, {{1, 0, 1}, {0, -1, 0}},
+                                      {{1, 1, 2}, {0, 0, 1}}, {{1, 1, 0}, {0, 0, -1}}};
+            double worst = 2;
+            for (const auto& f : faces) {
+                if (Dot(f[1], curDrawView->viewNorm) >= 0) continue;
+                const double lit = Dot(f[1], kLightFrom) / kLightFrom.length();
+                if (lit < worst) worst = lit, grey[i] = Grey(at(f[0]));
+            }
+        });
+        EXPECT_EQ(Run(), 0);
+    }
+    EXPECT_GT(grey[1], grey[0] + 40) << grey[0] << " " << grey[1];
+}
 
 // An object without a material renders in the colour the shaded view shows it in, lit by the
 // render's lights: a block drawn with the black pen in the shaded view's grey, a red one in its
@@ -946,6 +990,72 @@ TEST_F(PhotoRenderApp, TheDrawingsRenderSettingsReachThePicture) {
         EXPECT_GT(int((oval >> 8) & 255), 150);
         EXPECT_GT(int((oval >> 8) & 255), red(oval) + 80);
         EXPECT_EQ(WINDOW_fileChangedState, 0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A light the engine does not make is logged by its kind, and the render goes on without it.
+TEST_F(PhotoRenderApp, ALightTheEngineDoesNotMakeIsLoggedByItsKind) {
+    static LiBinding noLights = LI_ProductBinding();
+    noLights.ShaderCreate = [](uint32_t classNumber, const char* type) -> LtShader {
+        if (classNumber == LI_SHADER_CLASS_BASE + 8) return nullptr;
+        return LI_ProductBinding().ShaderCreate(classNumber, type);
+    };
+    struct Case {
+        unsigned char kind;
+        const char* logged;
+    } const cases[] = {{kLightDistant, "AddDistantLight() failed"},
+                       {kLightPoint, "AddPointLight() failed"},
+                       {kLightSpot, "AddSpotLight() failed"}};
+    struct Restore {
+        ~Restore() { LI_SetBinding(nullptr); }
+    } restore;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.logged);
+        Step([&] {
+            thelist->FreeList(1);
+            thelist->Insert(Cube());
+            thelist->Insert(new LightClass(c.kind, kLightFrom,
+                                           Pt3D(-kLightFrom.x, -kLightFrom.y, -kLightFrom.z), 1.0));
+            VIEW_SetCurview(1, 7, nullptr);
+            curDrawView->UpdateExtents(Pt3D(-4, -3, -10), Pt3D(4, 5, 10));
+            logtest::TakeLog();
+            LI_SetBinding(&noLights);
+            menuBar->Action(kRenderCommand);
+        });
+        Step([&] {
+            LI_SetBinding(nullptr);
+            const std::string log = logtest::TakeLog();
+            EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+        });
+        EXPECT_EQ(Run(), 0);
+    }
+}
+
+// With the wireframe settings' common line colour in use, a curve renders in that colour, not
+// in its pen's.
+TEST_F(PhotoRenderApp, ACurveRendersInTheCommonLineColour) {
+    Scene();
+    Step([] {
+        kvoModelRenderProps* props = _FindModelRenProps(1);
+        ASSERT_NE(props, nullptr);
+        WireframeGeometryRenderProperties* w = props->GetWireframeGeometryRenderProperties();
+        w->m_isOn = 1;
+        w->m_useCommonLineColour = 1;
+        w->m_commonLineColour = RGB8(0, 0, 255);
+        w->m_useCommonLineWeight = 1;
+        w->m_commonLineWeight = 4;
+        auto* line = new LineClass(Pt3D(-3, 4, 1), Pt3D(-3, -2, 1));
+        line->Color(RGB8(255, 0, 0));
+        thelist->Insert(line);
+        menuBar->Action(kRenderCommand);
+    });
+    Step([this] {
+        EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text);
+        const auto at = ShownAt();
+        ASSERT_TRUE(at);
+        const uint32_t tube = at(Pt3D(-3, 1, 1));
+        EXPECT_GT(int(tube & 255), int((tube >> 16) & 255) + 80) << std::hex << tube;
     });
     EXPECT_EQ(Run(), 0);
 }
@@ -1638,6 +1748,71 @@ TEST_F(PhotoRenderApp, LineAndAreaLightsLightTheSceneAndShowTheirShape) {
         });
         EXPECT_EQ(Run(), 0);
     }
+}
+
+// An area light is seen as its body: the body's face in the light's colour, wearing the body's
+// decal, and not as the body itself in its own blue.
+TEST_F(PhotoRenderApp, AnAreaLightIsSeenAsItsBodyWearingTheBodysDecals) {
+    Step([&] {
+        thelist->FreeList(1);
+        thelist->Insert(Cube());
+        // A square face over the cube, 3 x 3 at z = 5, facing up.
+        auto* body = new SolidClass;
+        body->data.Facets.Prepare(1, 4, 1, 4, false);
+        const float corners[4][2] = {{-0.5f, -0.5f}, {2.5f, -0.5f}, {2.5f, 2.5f}, {-0.5f, 2.5f}};
+        for (const auto& c : corners) {
+            body->data.Facets.AddVertex(1, c[0], c[1], 5);
+            body->data.Facets.AddNormal(1, 0, 0, 1);
+        }
+        const int32_t quad[4] = {0, 1, 2, 3};
+        body->data.Facets.AddFacet(1, quad, quad);
+        Pt3D box[8];
+        for (int i = 0; i < 8; ++i)
+            box[i] = Pt3D(i & 1 ? 2.5 : -0.5, i & 2 ? 2.5 : -0.5, 5);
+        body->AssignPts(box, 8);
+        body->Color(RGB8(0, 0, 255));
+        thelist->Insert(body);
+        auto* light = new LightClass(kLightArea, 1.0);
+        light->Color(RGB8(255, 220, 40));
+        thelist->Insert(light);
+        ASSERT_EQ(LINK_AddPCLink(body, light, kLightBodyLink, 0, LINK_CLASS_LOOSE), 1);
+        light->Regen();
+        ASSERT_NE(light->m_faceList, nullptr);
+        // A red decal over the body's middle, projected along z.
+        auto* decal = new kvoRenderDecal;
+        ASSERT_TRUE(decal->SetLogoAsColor(RGB8(255, 0, 0)));
+        decal->SetWidth(1);
+        decal->SetHeight(1);
+        decal->EditData().faceId = 1;
+        ASSERT_EQ(LINK_AddPCLink(body, decal, LINK_RENDER_DECAL, 0, LINK_CLASS_NORMAL), 1);
+        thelist->Insert(decal);
+        ASSERT_TRUE(decal->SetWrapAsShader("z plane"));
+        decal->EditData().autoWrap = 0;
+        ASSERT_EQ(decal->Regen(Pt3D(1, 1, 5), Pt3D(0, 0, 1), 0, 0, 1), 1);
+        VIEW_SetCurview(1, 7, nullptr);
+        curDrawView->UpdateExtents(Pt3D(-4, -3, -10), Pt3D(4, 5, 10));
+        menuBar->Action(kRenderCommand);
+    });
+    Step([&] {
+        EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text);
+        const auto at = ShownAt();
+        ASSERT_TRUE(at);
+        auto red = [](uint32_t p) { return int((p >> 16) & 255); };
+        auto green = [](uint32_t p) { return int((p >> 8) & 255); };
+        auto blue = [](uint32_t p) { return int(p & 255); };
+        for (const Pt3D& p : {Pt3D(1, 1, 5), Pt3D(0.7, 1.3, 5), Pt3D(1.3, 0.7, 5)}) {
+            const uint32_t c = at(p);
+            EXPECT_GT(red(c), green(c) + 60) << p.x << "," << p.y << ": the decal";
+            EXPECT_GT(red(c), blue(c) + 60) << p.x << "," << p.y << ": the decal";
+        }
+        for (const Pt3D& p : {Pt3D(2.2, 2.2, 5), Pt3D(0.2, 1.8, 5), Pt3D(2.2, -0.2, 5),
+                              Pt3D(-0.2, -0.2, 5), Pt3D(1, 2.2, 5)}) {
+            const uint32_t c = at(p);
+            EXPECT_GT(red(c), blue(c) + 60) << p.x << "," << p.y << ": the light's colour";
+            EXPECT_GT(green(c), blue(c) + 60) << p.x << "," << p.y << ": the light's colour";
+        }
+    });
+    EXPECT_EQ(Run(), 0);
 }
 
 // With the wireframe settings' hidden edges on, the edge the block hides (the one from its

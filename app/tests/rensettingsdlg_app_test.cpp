@@ -110,6 +110,44 @@ TEST_F(RenSettingsApp, APresetSavedInTheDialogReachesTheFileTheWorldAndTheDispla
     ASSERT_EQ(Run(), 0);
 }
 
+// Each model box of the dialog is its settings' own on flag, the one the Photo Render menu's
+// check item shows (the wireframe box was the wireframe-geometry part's flag, which the menu
+// does not show and which leaves the wires out only beside the main switch).
+TEST_F(RenSettingsApp, TheModelBoxesAreTheSwitchesTheRenderMenuShows) {
+    Step([] { menuBar->Action(kRenderSettingsCommand); });
+    Step([&] {
+        auto* d = Shown<kvoRenSettingsDlgC>();
+        ASSERT_NE(d, nullptr);
+        struct Case {
+            unsigned box;
+            short menuItem;
+            short* (*model)();
+        };
+        const Case cases[] = {
+            {kvoRenSettingsDlgC::kUseSunlight, 13,
+             [] { return &RENU_GetSunLightRenderProperties(1)->m_isOn; }},
+            {kvoRenSettingsDlgC::kUseEnvMap, 14, [] { return &RENU_GetLwEnvMap(1)->m_isOn; }},
+            {kvoRenSettingsDlgC::kUseWireframe, 15,
+             [] { return &RENU_GetWireframeGeometryRenderProperties(1)->m_isOn; }},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.box);
+            auto* box = static_cast<kvoCheckBtnControl*>(d->FindCtl(c.box));
+            ASSERT_NE(box, nullptr);
+            box->SetChecked(1);
+            kvoEventCheckBtn ticked(0x600, box);
+            kvoDialog::SysDispatchEvent(d, c.box, ticked);
+            EXPECT_EQ(*c.model(), 1);
+            kvoMenuItem* item = menuBar->Menu()->FindItem(139u * 256 + unsigned(c.menuItem));
+            ASSERT_NE(item, nullptr);
+            EXPECT_EQ(item->IsChecked(), 1);
+        }
+        Press(*d, kvoIdCancel);
+    });
+    Step([] { WINDOW_SetFileChanged(0); });
+    ASSERT_EQ(Run(), 0);
+}
+
 // Deleting a preset loads the defaults, which switch the drawing's sun light off: the drawing is
 // marked changed at once, and Cancel does not bring the switch back.
 TEST_F(RenSettingsApp, DeleteSwitchesTheSunLightOffAndMarksTheDrawing) {

@@ -11,6 +11,7 @@
 #include "interaction/ui/promptbar.h"
 #include "platform/system/sys_pict.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -42,6 +43,66 @@ protected:
         }
     }
 };
+
+// The single, baseline and chain modes of the horizontal and vertical dimension tools: each mode
+// button shows a picture of its own and has a tip.
+TEST_F(ToolFaces, TheLinearDimensionModesEachShowAPictureAndATipOfTheirOwn) {
+    std::vector<std::string> seen;
+    // The dimension palette's tools by their buttons' pictures (the text tool has a Horizontal
+    // too).
+    for (auto [name, button] :
+         {std::pair<const char*, short>{"Horizontal", 1200}, {"Vertical", 1201}}) {
+        Step([name, button] {
+            PopUpClass* tools = nullptr;
+            POPUP_GetPopup(kToolsMenu, &tools);
+            ASSERT_NE(tools, nullptr);
+            for (short item = 0; item < tools->GetNumItems(); ++item) {
+                PopUpClass* options = nullptr;
+                if (tools->GetChildID(item) != -1)
+                    POPUP_GetPopup(tools->GetChildID(item), &options);
+                for (short option = 0; options && option < options->GetNumItems(); ++option)
+                    if (options->GetItemStr(option) == name &&
+                        options->GetPType(option) == button) {
+                        POPUP_SetCurOption(options->GetMenuID(), option);
+                        POPUP_SetCurOption(kToolsMenu, item);
+                        globals->m_menuId = kToolsMenu;
+                        globals->m_menuItem = item;
+                        NewOption = 1;
+                        return;
+                    }
+            }
+            ADD_FAILURE() << "no " << name << " tool";
+        });
+        Step([] {}); // the tool's loop starts and builds its bar
+        Step([name, &seen] {
+            ASSERT_NE(Prompt, nullptr);
+            std::vector<std::string> pictures;
+            for (int i = 0; i < kPromptFields; ++i) {
+                if (!Prompt->active[i] || Prompt->kind[i] != kPromptMode) continue;
+                SCOPED_TRACE(std::string(name) + " mode " + std::to_string(i));
+                EXPECT_NE(Prompt->help[i][0], '\0') << "a tip";
+                size_t size = 0;
+                const unsigned char* data =
+                    SYS_PictureData(SYS_GetPicture(short(std::abs(Prompt->value[i]))), &size);
+                ASSERT_NE(data, nullptr);
+                const std::string picture(reinterpret_cast<const char*>(data), size);
+                EXPECT_EQ(std::count(pictures.begin(), pictures.end(), picture), 0)
+                    << "the picture of another mode";
+                pictures.push_back(picture);
+            }
+            EXPECT_EQ(pictures.size(), 3u) << "single, baseline and chain";
+            seen.push_back(name);
+        });
+    }
+    Step([] {
+        globals->m_menuId = kToolsMenu;
+        globals->m_menuItem = 0;
+        NewOption = 1;
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(seen.size(), 2u);
+}
 
 TEST_F(ToolFaces, EveryPaletteButtonAndEveryRunningToolShowItsPicturesAndChoices) {
     Step([this] {

@@ -19,6 +19,8 @@ LightClass* gLights[kMaxLights] = {};
 LightClass& DefaultAmbient() {
     static LightClass light(kLightAmbient, Pt3D(0, 0, 0), Pt3D(0, 0, -1),
                             LIGHT_DefAmbientIntensity);
+    // The settings may have changed it since.
+    light.m_intensity = LIGHT_DefAmbientIntensity;
     return light;
 }
 

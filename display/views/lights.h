@@ -3,13 +3,15 @@
 // lights that are on, then a default ambient light and a head light where the drawing has none.
 
 #include "foundation/geometry/pt3d.h"
+#include "model/render/renderworld.h"
 
 class LightClass;
 struct RGBFloat;
 
 inline constexpr short kMaxLights = 32;
-// The intensity of the ambient light a drawing without one is lit by.
-inline constexpr double LIGHT_DefAmbientIntensity = 0.2;
+// The intensity of the ambient light a drawing without one is lit by, and a new ambient light's:
+// the render settings' default ambient intensity.
+inline const double& LIGHT_DefAmbientIntensity = kvoRenderWorld::LIGHT_DefAmbientIntensity;
 // The collected lights, in collection order (valid until the entity list changes).
 extern LightClass** LIGHT_Data;
 extern short LIGHT_Qty;

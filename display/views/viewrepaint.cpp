@@ -76,6 +76,12 @@ void Extents(short mode, Pt3D* lo, Pt3D* hi) {
     hi->y = std::max(hi->y, page->origin.y + h);
 }
 
+// A drawing view's own view shows the view's contents alone: the work plane, its grid and the
+// sun's compass belong to the sheet (as the page border does, which leaves such views itself).
+bool ShowsSheetDecorations(ViewClass const* v) {
+    return v && !v->auxView;
+}
+
 // Grows a view-coordinate box of v by a model point.
 void GrowBy(ViewClass* v, Pt3D p, Pt3D* lo, Pt3D* hi) {
     v->ModToView(1, &p, 0);
@@ -384,7 +390,7 @@ void Repaint3D(ViewClass* view, short mode, short setWindow) {
     const short cull = globals->m_renderFlags;
     const short id = CurWindow();
     if (setWindow && id >= 0) WINDOW_SetCurrentWindow(id, 0);
-    if (cp) cp->set_viewcp();
+    if (cp && ShowsSheetDecorations(view)) cp->set_viewcp();
     if (RenderOptions.useClipPlanes) globals->m_renderFlags = SetClipPlanes(view) == 0 ? 1 : 0;
     short d = 1;
     // The frame's end takes no camera: the one the frame began with saves a second and third
@@ -412,7 +418,7 @@ void Repaint3D(ViewClass* view, short mode, short setWindow) {
         SYS_3DRepaint(2, camera, mode);
         SYS_3DRepaint(3, camera, mode);
     }
-    if (VIEW_SunCompassShown()) VIEW_DrawCompass(*view, 1, -1, -1);
+    if (VIEW_SunCompassShown() && ShowsSheetDecorations(view)) VIEW_DrawCompass(*view, 1, -1, -1);
     // The overlay goes on whenever something was left for it, however fast the pass was.
     if (mode != 9) {
         if (d > 0) RepaintOtherGeometry();
@@ -436,7 +442,8 @@ void RepaintView(ViewClass* view, short mode, short setWindow, short status, Pic
     curview = view;
     if (globals) globals->m_auxViewState = 0;
     RenderOptions.renderMode = static_cast<unsigned char>(mode);
-    if (cp) cp->set_viewcp(); // the plane faces the viewer when this view sees it edge-on
+    const bool sheet = ShowsSheetDecorations(view);
+    if (cp && sheet) cp->set_viewcp(); // the plane faces the viewer when this view sees it edge-on
     const bool gl = globals && globals->m_has3D && !globals->m_postScript && !globals->m_printing;
     switch (mode) {
     case 1:
@@ -471,7 +478,7 @@ void RepaintView(ViewClass* view, short mode, short setWindow, short status, Pic
         }
         break;
     }
-    if (cp) cp->cp_display(1);
+    if (cp && sheet) cp->cp_display(1);
     curview = saved;
 }
 
@@ -533,7 +540,8 @@ Sys3DCamera VIEW_Camera(ViewClass* v) {
 
 short View_Repaint3DGeometry(ViewClass* view, short mode, EntListClass*) {
     SYS_3DSetRenderMethod(1);
-    if (cp) cp->cp_display(1);
+    const bool sheet = !view || ShowsSheetDecorations(view);
+    if (cp && sheet) cp->cp_display(1);
     if (view) {
         if (prefs && prefs->m_general && prefs->m_general->m_axisShown) VIEW_DrawAxis(*view, 1);
         if (globals->m_pageProps && globals->m_pageProps->showPageBreaks) VIEW_DrawBorder(*view, 1);

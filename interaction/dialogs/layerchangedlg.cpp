@@ -71,8 +71,11 @@ short kvoChangeLayerDlgC::evtDLG_ChangeLayer() {
     kvoDELayerMgrCtlPgC* page = DEDLG_GetCtlPageLayer(0);
     if (!page) return 1;
     LoadSubLayers(list, 0, page->GetDisplayRoot(), page->GetDisplayTypeFilter());
+    // The layer the caller starts from (the work layer for Isolate Layer, the default layer for
+    // Change Layer), else the dimension layer, else the first.
     unsigned index = 0;
-    if (!layerlist || !list->SetCurItemByUserData(layerlist->GetDimLayer(), index))
+    if (!list->SetCurItemByUserData(*m_out, index) &&
+        (!layerlist || !list->SetCurItemByUserData(layerlist->GetDimLayer(), index)))
         list->SetCurItem(0u);
     return 1;
 }

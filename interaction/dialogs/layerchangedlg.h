@@ -1,7 +1,8 @@
 #pragma once
 // The Change Layer dialog: one layer of the drawing chosen from an indented list in the tree
-// order of the Layers page (three blanks a level), the dimension layer preselected; New Layer
-// adds one at the end of the list. OK writes the chosen id into the caller's variable.
+// order of the Layers page (three blanks a level), the caller's layer preselected (else the
+// dimension layer); New Layer adds one at the end of the list. OK writes the chosen id into the
+// caller's variable.
 
 #include "interaction/ui/dialogc.h"
 

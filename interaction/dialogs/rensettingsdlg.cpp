@@ -49,7 +49,8 @@ bool Same(const std::string& a, const std::string& b) {
     return strcasecmp(a.c_str(), b.c_str()) == 0;
 }
 
-// The model's three switches, made on demand with the model's render properties.
+// The model's three switches (each settings' own on flag, which the Render menu's items show),
+// made on demand with the model's render properties.
 short* ModelSwitch(int which) {
     switch (which) {
     case 0:
@@ -60,7 +61,7 @@ short* ModelSwitch(int which) {
         break;
     default:
         if (WireframeGeometryRenderProperties* w = RENU_GetWireframeGeometryRenderProperties(1))
-            return &w->m_wireframeIsOn;
+            return &w->m_isOn;
         break;
     }
     return nullptr;
@@ -980,16 +981,19 @@ void FieldsToWorld(const RenSettingsFields& f, kvoRenderWorld& w) {
 
 void RENSETDLG_LoadPresetIntoWorld(const std::string& name) {
     kvoRenderWorld* world = REN2_pRenderWorld;
-    const std::string path = FILE_BuildIniFile(kSettingsFolder, kPresetsIni);
-    if (!world || name.empty() || path.empty()) return;
-    RenSettingsFields f;
-    f.ambient_light_color = world->_AmbientLightColor;
-    {
-        IniFile ini(path, true);
-        RENSET_ReadSection(ini, name.c_str(), f, 25);
-    }
-    FieldsToWorld(f, *world);
-    world->_PresetName = name;
+    if (!world || name.empty()) return;
+    short before[3] = {};
+    for (int i = 0; i < 3; ++i)
+        if (short* on = ModelSwitch(i)) before[i] = *on;
+    if (!world->LoadPhotorealisticRenderPropertiesPreset(name.c_str())) return;
+    // The preset's sun, environment and wireframe switches are the drawing's.
+    bool changed = false;
+    for (int i = 0; i < 3; ++i)
+        if (short* on = ModelSwitch(i)) {
+            changed = changed || *on != before[i];
+            CheckMenu(i, *on);
+        }
+    if (changed) WINDOW_SetFileChanged(1);
 }
 
 void RENSETDLG_Install() {

@@ -8,6 +8,7 @@
 #include "foundation/system/sys_memory.h"
 #include "foundation/units/units.h"
 #include "interaction/dialogs/importexportdlg.h"
+#include "interaction/dialogs/logs/msglogdlg.h"
 #include "interaction/dialogs/progress.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrllist.h"
@@ -367,7 +368,9 @@ void DXF_Install() {
                              [](FileNameSpec const& file) { return DXF_LooksLikeDwg(Head(file)); });
     DXF_ProgressWindow() = [] { return std::make_unique<DxfProgressWindow>(); };
     DxfReader::LogOffer() = [](const std::string& path) {
-        if (DLG_MessageBox(SS_Text(5766).c_str(), SS_Text(5783).c_str(), 4))
+        // Shown in our own window: a desktop without a viewer for text would show nothing.
+        if (DLG_MessageBox(SS_Text(5766).c_str(), SS_Text(5783).c_str(), 4) &&
+            !MSGLOG_ShowFile(path))
             SYS_DisplayDataFile(path.c_str());
     };
 }

@@ -14,7 +14,6 @@
 #include "interaction/filemgr/filecmdutil.h"
 #include "interaction/selection/entsel.h"
 #include "interaction/ui/snap/smartcursor.h"
-#include "model/annotations/group.h"
 #include "model/annotations/varequation.h"
 #include "model/annotations/varrelations.h"
 #include "model/dialogs/deobjects.h"
@@ -234,6 +233,28 @@ void UpdateAfterRead() {
 }
 
 // Reads a native drawing of a file type into the current drawing. 1 when it was read.
+// The application state's paste point set to a window point while it lives, and put back after.
+class PastePoint {
+public:
+    explicit PastePoint(Pt3D const& at) {
+        if (!globals) return;
+        saved_[0] = globals->m_pasteX;
+        saved_[1] = globals->m_pasteY;
+        globals->m_pasteX = static_cast<short>(at.x);
+        globals->m_pasteY = static_cast<short>(at.y);
+    }
+    ~PastePoint() {
+        if (!globals) return;
+        globals->m_pasteX = saved_[0];
+        globals->m_pasteY = saved_[1];
+    }
+    PastePoint(const PastePoint&) = delete;
+    PastePoint& operator=(const PastePoint&) = delete;
+
+private:
+    short saved_[2] = {-1, -1};
+};
+
 short ReadNative(FileNameSpec& file, short type, short openMode, bool hadEntities) {
     char full[kFileNameSpecText + 1];
     if (!file.FullName(full, sizeof full)) {
@@ -254,9 +275,11 @@ short ReadNative(FileNameSpec& file, short type, short openMode, bool hadEntitie
     }
     FileFlags flags;
     if (!readdatabase(file, mode, flags, version, openMode, 1)) return 0;
-    const bool insert = openMode == FILE_OPEN_INSERT;
+    const bool symbol = openMode == FILE_OPEN_SYMBOL;
+    const bool insert = openMode == FILE_OPEN_INSERT || symbol;
     const bool recovered = ReadAsCopy(file);
-    if (!(insert && hadEntities) && !recovered) FILECMD_SetDrawingFile(file);
+    // A symbol's file is the library's, never the drawing's, even in an empty drawing.
+    if (!(insert && hadEntities) && !symbol && !recovered) FILECMD_SetDrawingFile(file);
     flags.ProcessFlags();
     if (!flags.zoomExtents && curDrawView) curDrawView->Change(1);
     if (type != 2) {
@@ -343,46 +366,6 @@ private:
 
 } // namespace
 
-namespace {
-
-// Makes the entities read for a symbol one group named after the file (up to its first "."),
-// its origin moved to the model point under the drop point of the current view.
-void GroupSymbol(EntListElement* first, FileNameSpec const& file, Pt3D const& at) {
-    kvoList members;
-    for (EntListElement* el = first; el; el = el->Next())
-        if (EntData* e = el->Data(); e && !e->m_flags.deleted && !e->m_flags.membership)
-            members.Add(e);
-    GroupClass* group = GROUP_CreateFromList(&members);
-    if (!group) return;
-    std::string name = file.name;
-    if (const size_t slash = name.rfind('/'); slash != std::string::npos) name.erase(0, slash + 1);
-    if (const size_t dot = name.find('.'); dot != std::string::npos) name.erase(dot);
-    STR_NZCopy(group->Info().name, name.c_str(), sizeof group->Info().name);
-    SetGroupExtents(17, group, nullptr, nullptr);
-    thelist->Insert(group);
-    group->Regen();
-    Matrix4 move;
-    move.translate(at.x, at.y, at.z);
-    group->Modify(2, move, nullptr);
-    group->DrawAllWindows(kDrawNormal);
-}
-
-// Deletes the layers that are not among before, new ones first; their entities, members of
-// the symbol just made, move to the work layer without a question.
-void DropNewLayers(std::vector<unsigned short> const& before) {
-    if (!layerlist) return;
-    kvoList ids;
-    layerlist->FindAll(ids, LAYER_TYPE_ANY, 1, 0);
-    for (long i = ids.Qty() - 1; i >= 0; --i) {
-        const auto id = static_cast<unsigned short>(reinterpret_cast<uintptr_t>(ids.Data(i)));
-        if (std::find(before.begin(), before.end(), id) == before.end() &&
-            layerlist->LayerExists(id))
-            layerlist->DeleteLayer(id, 1, 0);
-    }
-}
-
-} // namespace
-
 short FILE_ReadExplicit(FileNameSpec& file, short type, short openMode) {
     AutoSaveDisable noBackups;
     // A symbol is a native drawing inserted as one group at the drop point.
@@ -392,20 +375,9 @@ short FILE_ReadExplicit(FileNameSpec& file, short type, short openMode) {
         return 0;
     }
     if (symbol && !thelist) return 0;
-    // The model point under the drop, in the view as it was when the symbol was let go.
-    Pt3D dropAt;
-    if (symbol && curview)
-        curview->WinToMod(static_cast<short>(DropWinPt.x), static_cast<short>(DropWinPt.y),
-                          &dropAt.x, &dropAt.y, &dropAt.z);
-    // The layers a symbol's file brings go again: its members stand on the drawing's own.
-    std::vector<unsigned short> layersBefore;
-    if (symbol && layerlist) {
-        kvoList ids;
-        layerlist->FindAll(ids, LAYER_TYPE_ANY, 1, 0);
-        for (long i = 0; i < ids.Qty(); ++i)
-            layersBefore.push_back(
-                static_cast<unsigned short>(reinterpret_cast<uintptr_t>(ids.Data(i))));
-    }
+    // The reader makes the symbol, placed at the paste point: the drop's, for this read only.
+    std::optional<PastePoint> dropped;
+    if (symbol) dropped.emplace(DropWinPt);
     if (symbol) openMode = FILE_OPEN_INSERT;
     const bool insert = openMode == FILE_OPEN_INSERT;
 
@@ -454,7 +426,7 @@ short FILE_ReadExplicit(FileNameSpec& file, short type, short openMode) {
     short result = 1;
     switch (kind) {
     case ReadKind::kNative:
-        result = ReadNative(file, type, openMode, hadEntities);
+        result = ReadNative(file, type, symbol ? FILE_OPEN_SYMBOL : openMode, hadEntities);
         break;
     case ReadKind::kFilter:
         // A drawing of another program read by its filter's reader, in this window.
@@ -511,10 +483,6 @@ short FILE_ReadExplicit(FileNameSpec& file, short type, short openMode) {
             EntListElement* at = thelist ? thelist->Find(last) : nullptr;
             return at ? at->Next() : nullptr;
         };
-        if (symbol && result) {
-            GroupSymbol(inserted(), file, dropAt);
-            DropNewLayers(layersBefore);
-        }
         if (commandOpen) {
             EntListElement* el = inserted();
             for (; el; el = el->Next())

@@ -16,8 +16,9 @@
 // 36, 43, 44, 45, 63, 98 the other types; any other id does nothing and answers 1) in an open
 // mode: 101 into a new window (the current one when its drawing is empty), 102 into the current
 // drawing, 103 from the desktop, a drag or the start-up drawing, 104 a native drawing into the
-// current drawing as one group named after the file, its origin at the model point under
-// DropWinPt (a window pixel of the current view). An insert is one undo command. 1
+// current drawing as one symbol (a group named after the file, made by the reader), its box
+// centred at the model point under DropWinPt (a window pixel of the current view), its file's
+// layers gone. An insert is one undo command. 1
 // when the file was read, 0 when it was not (after one alert) or when its type has no installed
 // reader. A window made for an open that fails goes again and the window current before is
 // current again. A native drawing that is missing while the copy a save set aside ("<name>A") is

@@ -46,6 +46,21 @@ Pt3D LeaderEnd(DimenClass const& d, Pt3D const& p1, Pt3D const& u, double side, 
            Mul(d.dimData.xAxis, xSign * d.dimData.nextOffset);
 }
 
+// The direction from the centre q to the dimensioned point p. A point at the centre gives none
+// (a drawing view's line of a round edge seen edge-on runs through its centre): the radius then
+// runs across the edge's axis in the dimension's plane, along the line, or else along x.
+Pt3D Outward(DimenClass const& d, EntData* parent, Pt3D const& p, Pt3D const& q) {
+    if (Len(p - q) > 1e-9) return Unit(p - q);
+    Pt3D centre, axis;
+    double r = 0;
+    if (parent && parent->m_flags.type == ENT_LINE &&
+        AUXVIEW_EdgeType(parent, &centre, &r, nullptr, &axis) == 10) {
+        const Pt3D across = Unit(Cross(d.dimData.zAxis, axis));
+        if (Len(across) > 0.5) return across;
+    }
+    return Unit(d.dimData.xAxis);
+}
+
 } // namespace
 
 RadialDimen::RadialDimen() {
@@ -118,7 +133,7 @@ void AutoDimPts(DimenClass& d) {
     Pt3D q, p1 = d.m_pts[0];
     double r = 0;
     if (!GetRadiusCenter(parent, &q, p1, &r)) return;
-    const Pt3D u = Unit(p1 - q);
+    const Pt3D u = Outward(d, parent, p1, q);
     const Pt3D pts[3] = {q, p1, LeaderEnd(d, p1, u, 1, Sign(Dot(u, x)))};
     d.AssignPts(pts, 3);
 }
@@ -151,10 +166,11 @@ short RadialDimen::RegenRadialDimen(DimenClass& d, short full) {
             }
             const Pt3D p0 = d.m_pts[0], p1 = d.m_pts[1], p2 = d.m_pts[2];
             const Pt3D e = GetRadialIntersection(d);
-            const Pt3D u = Unit(p1 - p0), b = Unit(p2 - e), dd = Unit(e - p1);
+            const Pt3D b = Unit(p2 - e), dd = Unit(e - p1);
             Pt3D q, on = p1;
             double r = 0;
             if (!GetRadiusCenter(parent, &q, on, &r)) return 0;
+            const Pt3D u = Outward(d, parent, p1, p0);
             const Pt3D n1 = q + Mul(u, r);
             const Pt3D pts[3] = {
                 q, n1, LeaderEnd(d, n1, u, Sign(Dot(u, dd)), Sign(Dot(b, d.dimData.xAxis)))};

@@ -201,6 +201,9 @@ short DRAW_MoveOrigin(short x, short y);
 // Replaces the view's generated entities old (its kind-91 children) by created: matched curves
 // take over the old ones' links and entity ids, the others are linked anew.
 void AUXVIEW_ReplaceGenerated(AuxViewClass* view, kvoList* old, kvoList* created);
+// Links below the view (kind 93) every live dimension that lives in it and is not linked to it
+// yet, and turns it red.
+void UpdateDimensionLinks(AuxViewClass* view);
 // The solid feature a line the view generated comes from (by its edge id); the last solid
 // looked at, or the entity itself, when none is found.
 EntData* AUXVIEW_FindParentFeature(EntData* e);
@@ -209,6 +212,10 @@ EntData* AUXVIEW_FindParentFeature(EntData* e);
 short AUXVIEW_EdgeType(EntData* e, Pt3D* centre, double* radius, double* second, Pt3D* axis);
 // The display modes drawn shaded (0, 2-6, 17-19); the others are line modes.
 bool AUXVIEW_InShadedSet(unsigned mode);
+// Shows a shaded view's contents on screen: its own view repainted through the 3D layer in
+// the view's shaded mode, clipped to its frame, with its contents as the drawing. False when
+// there is no 3D layer or no own view, and nothing was drawn.
+bool AUXVIEW_RepaintShaded(AuxViewClass* view);
 
 // Section and detail views, derived from their source view (the first parent of kind 90).
 // A section cuts the source's model by the plane through its line and hatches each cut body;
@@ -233,11 +240,10 @@ RGB8 GetParentRGB(EntData* solid);
 // appended to trimmed; nothing when the cut fails.
 void TrimSolidToCircle(AuxViewClass* view, AuxViewClass* source, kvoList* items, kvoList* trimmed,
                        CircleClass* circle);
-// The cutters of the curve tools (a higher layer), which the shell installs: trimming to a
-// circle and cutting at a line. Unset, a detail keeps its contents and an aligned section its
-// segments uncut.
+// The cutter of the curve tools (a higher layer), which the shell installs: trimming to a
+// circle. Unset, a detail keeps its contents. An aligned section cuts its segments itself (the
+// curve tools' line cutter keeps a side of the work plane, not of the section plane).
 struct AuxViewCutters {
     long (*trimToCircle)(kvoList* in, kvoList* out, CircleClass* circle) = nullptr;
-    long (*cutWithLine)(kvoList* in, kvoList* out, LineClass* line, Pt3D vector) = nullptr;
 };
 AuxViewCutters& AUXVIEW_Cutters();

@@ -40,11 +40,13 @@ bool LayerShown(EntData const* e) {
     return !layerlist || layerlist->IsVisible(e->m_flags.layerId);
 }
 
-// Draws one generated or dependent entity and records whether it drew anything.
+// Draws one generated or dependent entity and records in its displayed mark whether it drew
+// anything.
 void DrawOne(EntData* e) {
     if (!e || !globals) return;
     globals->m_drawn = 0;
     if (e->CheckFlags() && e->m_flags.type != ENT_AUXVIEW && LayerShown(e)) e->Draw(kDrawNormal);
+    e->m_flags.redrawMark = globals->m_drawn ? 1 : 0;
 }
 
 // DSP_DrawLine's mode for points given in model coordinates.
@@ -143,6 +145,9 @@ void DrawDetailCircle(AuxViewClass* view) {
         Pt3D& m = circle[i];
         v->ViewToMod(cv.x + r * std::cos(a), cv.y + r * std::sin(a), cv.z, &m.x, &m.y, &m.z);
     }
+    // In the foreground colour whatever the contents drawn before it left.
+    if (DspOutput* out = DSP_Output())
+        out->Colour(prefs && prefs->m_color ? prefs->m_color->GetForeground() : RGB8(0, 0, 0));
     G2D_pendrawmode(1, 1, 1);
     DSP_DrawLine(201, circle, &view->m_flags.pen, kModelPoints);
 }
@@ -441,19 +446,39 @@ void AuxViewClass::Draw(short kind) {
                     if (e && !e->m_flags.deleted && !DrawnOnlyInTheImage(e->m_flags.type))
                         DrawOne(e);
                 }
+            } else if (shaded && (kind == kDrawNormal || kind == 30) && window >= 0 &&
+                       m_data.shadedMode >= 2 && m_data.shadedMode <= 6 &&
+                       AUXVIEW_RepaintShaded(this)) {
+                // Shaded on screen: the own view repainted through the 3D layer.
+                if (m_flags.subtype == kAuxViewDetail) {
+                    CurrentViewScope scope(own);
+                    DrawDetailCircle(this);
+                }
             } else if (!shaded ? (kind == kDrawNormal || kind == 31)
                                : (kind == kDrawNormal || kind == 30)) {
+                // Line views, rendered views (their image), and shaded views without the 3D
+                // layer: the contents one by one under the 2D clip.
                 kvoList contents;
                 collect(&contents);
                 CurrentViewScope scope(own);
                 if (window >= 0)
                     SYS_2DWinClip(window, L < 0 ? short(1) : L, T < 0 ? short(0) : T, R, B);
                 if (m_data.eraseBackground) G2D_rect(1, L, T, R, B, 0);
-                // A rendered view shows its image behind the contents.
-                if (shaded && (m_data.displayMode == 17 || m_data.displayMode == 19))
-                    RND2_RenderAuxView(this);
-                for (long i = 0; i < contents.Qty(); ++i)
-                    DrawOne(static_cast<EntData*>(contents.Data(i)));
+                // A rendered view shows its image behind the contents; its bodies are in the
+                // image, as when it is printed.
+                const bool imaged = shaded &&
+                                    (m_data.displayMode == 17 || m_data.displayMode == 19) &&
+                                    RND2_RenderAuxView(this);
+                // The bodies of a view that also shades are the shaded pass's (or the image's):
+                // drawn as lines they would show their hidden edges through it.
+                const bool bodiesShaded =
+                    imaged || (!shaded && m_data.shadedMode != 0 &&
+                               AUXVIEW_InShadedSet(unsigned(m_data.shadedMode)));
+                for (long i = 0; i < contents.Qty(); ++i) {
+                    auto* e = static_cast<EntData*>(contents.Data(i));
+                    if (e && bodiesShaded && DrawnOnlyInTheImage(e->m_flags.type)) continue;
+                    DrawOne(e);
+                }
                 if (m_flags.subtype == kAuxViewDetail) DrawDetailCircle(this);
                 if (window >= 0) SYS_2DWinClip(window, -1, -1, -1, -1);
             }

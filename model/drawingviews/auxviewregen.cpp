@@ -13,6 +13,7 @@
 #include "model/curves/curvematch.h"
 #include "model/curves/curvesimplify.h"
 #include "model/curves/curvevec.h"
+#include "model/dimensions/ndim.h"
 #include "model/entities/entlist.h"
 #include "model/entities/enttypes.h"
 #include "model/entities/entutil.h"
@@ -75,6 +76,20 @@ void AUXVIEW_ReplaceGenerated(AuxViewClass* view, kvoList* old, kvoList* created
     }
 }
 
+void UpdateDimensionLinks(AuxViewClass* view) {
+    if (!thelist) return;
+    const int32_t id = view->m_flags.entityId;
+    for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
+        EntData* e = el->Data();
+        if (!e || e->m_flags.type != ENT_DIMEN || e->m_flags.deleted ||
+            e->m_flags.ownerViewId != id)
+            continue;
+        if (LINK_GetLinkFromObjects(view, e)) continue;
+        LINK_AddPCLink(view, e, LINK_AUXVIEW_VIEWDEPEND, 0, 1);
+        e->Color(RGB8(255, 0, 0));
+    }
+}
+
 bool AUXVIEW_InShadedSet(unsigned mode) {
     return mode == 0 || (mode >= 2 && mode <= 6) || (mode >= 17 && mode <= 19);
 }
@@ -102,20 +117,6 @@ void OldChildren(AuxViewClass* view, kvoList* out) {
     for (long n = 1; LINK_GetCLink(view->m_links, LINK_AUXVIEW_CHILD, n, &e); ++n) {
         if (e) out->Add(e);
         e = nullptr;
-    }
-}
-
-void UpdateDimensionLinks(AuxViewClass* view) {
-    if (!thelist) return;
-    const int32_t id = view->m_flags.entityId;
-    for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
-        EntData* e = el->Data();
-        if (!e || e->m_flags.type != ENT_DIMEN || e->m_flags.deleted ||
-            e->m_flags.ownerViewId != id)
-            continue;
-        if (LINK_GetLinkFromObjects(view, e)) continue;
-        LINK_AddPCLink(view, e, LINK_AUXVIEW_VIEWDEPEND, 0, 1);
-        e->Color(RGB8(255, 0, 0));
     }
 }
 
@@ -259,8 +260,13 @@ short RegenModelToSheet(AuxViewClass* view) {
             linked.Add(e);
         }
         UpdatePHLLinks(view, &linked);
-        for (long i = 0; i < linked.Qty(); ++i)
-            static_cast<EntData*>(linked.Data(i))->m_flags.ownerViewId = view->m_flags.entityId;
+        for (long i = 0; i < linked.Qty(); ++i) {
+            auto* e = static_cast<EntData*>(linked.Data(i));
+            e->m_flags.ownerViewId = view->m_flags.entityId;
+            if (d.displayMode == 20 && e->m_flags.type == ENT_LINE &&
+                e->m_flags.subtype == ENT_SUB_LINE_SEGMENTS)
+                e->Regen();
+        }
     }
     return r;
 }
@@ -285,14 +291,19 @@ short RegenAuxView(AuxViewClass* view) {
     for (long n = 1; !note && LINK_GetPLink(view->m_links, LINK_AUXVIEW_DIMENSION, n, &e); ++n)
         note = e, e = nullptr;
     Pt3D fold[2];
+    bool flipped = false;
     if (note && note->m_pts && note->NumDefPts >= 2) {
         if (note->m_flags.regenDue) note->Regen();
         fold[0] = note->m_pts[0], fold[1] = note->m_pts[1];
+        // The auxiliary line keeps its flip where a section line does.
+        if (note->m_flags.type == ENT_DIMEN)
+            flipped = static_cast<DimenClass*>(note)->Data().toleranceType != 0;
     } else if (view->NumDefPts >= 4) {
         fold[0] = view->m_pts[2], fold[1] = view->m_pts[3];
     } else {
         return 1;
     }
+    // The fold follows its line on the source whenever that line moved.
     if (view->NumDefPts == 2 || note) {
         Pt3D pts[4] = {view->m_pts[0], view->m_pts[1], fold[0], fold[1]};
         view->AssignPts(pts, 4);
@@ -303,20 +314,26 @@ short RegenAuxView(AuxViewClass* view) {
                        dir.x * along.y - dir.y * along.x));
     if (n.x * n.x + n.y * n.y + n.z * n.z < 0.5) return 1;
     if (d.flipDirection) n = n * -1.0;
-    own->MakeView(a + n * 300.0, a, Unit(along));
+    Pt3D eye = a + n * 300.0, up = Unit(along);
+    // Turned so that the fold keeps the direction it has on the source's screen.
+    Pt3D line[2] = {view->m_pts[2], view->m_pts[3]};
+    RotateAuxViewEye(source, line, n, &up);
+    if (flipped) eye = Pt3D(2 * a.x - eye.x, 2 * a.y - eye.y, 2 * a.z - eye.z);
+    own->MakeView(eye, a, up);
 
+    // What the source shows: a deleted entity still linked for undo, or a view, is not.
     kvoList bodies, lines;
     for (long k = 1; LINK_GetPLink(source->m_links, LINK_AUXVIEW_PARENT, k, &e); ++k) {
-        if (e) bodies.Add(e);
+        if (e && !e->m_flags.deleted && e->m_flags.type != ENT_AUXVIEW) bodies.Add(e);
         e = nullptr;
     }
-    // Mode 0 (no shaded pass) leaves the lines of the line pass.
-    if (!bodies.Qty() || d.displayMode == 0) return 1;
+    if (!bodies.Qty()) return 1;
     CurrentViewScope scope(own);
-    if (InShadedSet(d.displayMode)) {
+    if (InShadedSet(d.displayMode) && d.displayMode != 0) {
         UpdateRenderView(view, bodies);
         return 1;
     }
+    // A mode without lines (0 among them) gives none: the line pass then clears the last ones.
     short r = 1;
     if (d.displayMode == 20)
         r = GEI_FHLHidden(own, 20, d.hiddenDash, 0, &bodies, &lines, nullptr);
@@ -354,7 +371,9 @@ short AuxViewClass::Regen(short) {
     m_data.displayMode = static_cast<unsigned short>(m_data.shadedMode);
     m_data.regenPass = 1;
     const short r2 = _Regen(1);
-    m_data.regenPass = 0;
+    // The pass stays the shaded one: a regeneration by subtype outside Regen (a rendered
+    // detail shading its source for the while) then adds to what the view shows instead of
+    // deleting its lines and what is linked to them.
     return static_cast<short>(r1 & r2);
 }
 

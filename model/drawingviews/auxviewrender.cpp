@@ -1,12 +1,17 @@
-// A drawing view's rendered image: its contents alone, in a list of their own that stands for
-// the drawing's while the rendering model makes the image.
+// A drawing view's rendered image and its shaded display: its contents alone, in a list of their
+// own that stands for the drawing's while the rendering model makes the image or the view's own
+// view repaints.
 #include "model/drafting/auxview.h"
 
 #include "model/entities/entlist.h"
 #include "model/entities/entlistextents.h"
+#include "model/entities/enttypes.h"
 #include "model/entities/linkmgr.h"
+#include "model/preferences/prefs.h"
 #include "model/render/rnd2.h"
 #include "model/views/viewscope.h"
+#include "platform/system/sys_draw3d.h"
+#include "platform/views/renderoptions.h"
 
 #include <cstdint>
 #include <vector>
@@ -18,7 +23,9 @@ namespace {
 // come back when the scope ends, whatever happened in between.
 class ContentsAsList {
 public:
-    explicit ContentsAsList(AuxViewClass* view)
+    // With clipInView, a clipping plane among the contents is marked to clip only in a drawing
+    // view, so that the sheet's repaints never cut with it.
+    explicit ContentsAsList(AuxViewClass* view, bool clipInView = false)
         : savedList_(thelist), savedDrawing_(RND2_drawingList) {
         if (!RND2_drawingList) RND2_drawingList = thelist;
         kvoList contents;
@@ -36,6 +43,9 @@ public:
             if (!e || !list_.Insert(e)) continue;
             owners_.push_back({e, e->m_flags.ownerViewId});
             e->m_flags.ownerViewId = 0;
+            if (clipInView && e->m_flags.type == ENT_SURF &&
+                e->m_flags.subtype == ENT_SUB_CLIPPLANE)
+                e->m_flags.SetBitFlag(ENT_BIT_CLIPPING);
         }
         thelist = &list_;
         double x0, y0, z0, x1, y1, z1;
@@ -91,4 +101,28 @@ short AuxViewClass::RenderImage() {
     AUXVIEW_UpdateWindowFrame(this);
     CurrentViewScope scope(OwnView());
     return RND2_RenderAuxViewToImage(this);
+}
+
+bool AUXVIEW_RepaintShaded(AuxViewClass* view) {
+    ViewClass* own = view ? view->OwnView() : nullptr;
+    if (!own || !globals || !globals->m_has3D) return false;
+    // The world axes belong to the sheet.
+    kvoGeneralPrefsGroup* general = prefs ? prefs->m_general : nullptr;
+    const short axisShown = general ? general->m_axisShown : 0;
+    if (general) general->m_axisShown = 0;
+    const unsigned char renderMode = RenderOptions.renderMode;
+    {
+        ContentsAsList contents(view, true);
+        // The tool's rubber bands are the sheet's repaint's to draw again: a second drawing
+        // would take them away.
+        ENTLIST_HoldFeedback(true);
+        // The whole frame, so that the view's limits span it; the 3D layer keeps to the window.
+        SYS_Set3DWindowClip(own->SMinX, own->SMinY, own->SMaxX, own->SMaxY);
+        own->Repaint(view->Data().shadedMode, 0, 0, nullptr);
+        SYS_Set3DWindowClip(-1, -1, -1, -1);
+        ENTLIST_HoldFeedback(false);
+    }
+    RenderOptions.renderMode = renderMode;
+    if (general) general->m_axisShown = axisShown;
+    return true;
 }

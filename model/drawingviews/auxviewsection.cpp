@@ -9,8 +9,10 @@
 #include "model/annotations/xhatchhooks.h"
 #include "model/curves/circle.h"
 #include "model/curves/curveisect.h"
+#include "model/curves/curvevec.h"
 #include "model/curves/line.h"
 #include "model/entities/enttypes.h"
+#include "model/entities/entutil.h"
 #include "model/entities/linkmgr.h"
 #include "model/entities/linkreplace.h"
 #include "model/modeler/gei_binding.h"
@@ -70,6 +72,72 @@ EntData* FirstParent(AuxViewClass* view, short kind) {
 
 AuxViewClass* SourceOf(AuxViewClass* view) {
     return AUXVIEW_Cast(FirstParent(view, LINK_AUXVIEW_PARENT));
+}
+
+// Keeps of the curves the parts on the side of the plane through at that along points to: a
+// curve crossing the plane is broken there (a segment-pairs line segment by segment), a piece
+// keeps its curve's pen, layer and model edge. What is left out is freed.
+void KeepPast(kvoList& curves, Pt3D const& at, Pt3D const& along) {
+    const Pt3D n = Unit(along);
+    if (Dot(n, n) < 0.5) return;
+    struct Item {
+        EntData* e;
+        int breaks;
+    };
+    std::vector<Item> work;
+    auto piece = [&](CurveClass* from, EntData* e, int breaks) {
+        ENTU_CopyLayerFonts(from, e);
+        if (CurveClass* c = CRV_AsCurve(e)) c->EdgeId(from->EdgeId());
+        work.push_back({e, breaks});
+    };
+    for (long i = 0; i < curves.Qty(); ++i) {
+        auto* e = static_cast<EntData*>(curves.Data(i));
+        if (e->m_flags.type != ENT_LINE || e->m_flags.subtype != ENT_SUB_LINE_SEGMENTS) {
+            work.push_back({e, 0});
+            continue;
+        }
+        auto* pairs = static_cast<CurveClass*>(e);
+        for (int32_t k = 0; e->m_pts && k + 1 < e->NumDefPts; k += 2)
+            piece(pairs, new LineClass(e->m_pts[k], e->m_pts[k + 1]), 0);
+        delete e;
+    }
+    curves.Reset();
+    // A closed curve breaks into pieces that may cross again: a few breaks are enough.
+    constexpr int kMostBreaks = 8;
+    while (!work.empty()) {
+        const Item item = work.back();
+        work.pop_back();
+        CurveClass* c = CRV_AsCurve(item.e);
+        if (!c) {
+            curves.Add(item.e);
+            continue;
+        }
+        Pt3D hits[16];
+        short count = -16;
+        bool broken = false;
+        if (item.breaks < kMostBreaks && CURVE_PlnIntersection(c, at, n, hits, &count))
+            for (short k = 0; k < count && !broken; ++k) {
+                Pt3D foot;
+                double t = 0;
+                c->ProjectPoint(0, hits[k], &foot, nullptr, &t);
+                if (t < 1e-4 || t > 1 - 1e-4) continue;
+                EntList[0] = EntList[1] = nullptr;
+                c->EntBreak(0, t, foot);
+                if (!EntList[0] || !EntList[1]) continue;
+                // A modeler curve's pieces go into the drawing; these are the view's to place.
+                for (EntData* made : EntList) {
+                    if (thelist) thelist->Remove(made);
+                    piece(c, made, item.breaks + 1);
+                }
+                delete c;
+                broken = true;
+            }
+        if (broken) continue;
+        if (Dot(c->CalcOnePoint(0.5) - at, n) >= -1e-9)
+            curves.Add(c);
+        else
+            delete c;
+    }
 }
 
 void Children(EntData* parent, short kind, kvoList* out) {
@@ -138,6 +206,7 @@ void UpdateCurveList(AuxViewClass* view, kvoList* curves, bool replace) {
     kvoList old;
     if (replace) Children(view, LINK_AUXVIEW_CHILD, &old);
     AUXVIEW_ReplaceGenerated(view, &old, curves);
+    UpdateDimensionLinks(view);
 }
 
 bool IsChildOf(AuxViewClass* view, EntData* e, short kind) {
@@ -345,13 +414,13 @@ void RegenAlignedSectionView(AuxViewClass* view) {
     if (!source || !view->m_pts) return;
     const int n = view->NumDefPts;
     CurrentViewScope scope(view->OwnView());
-    double acc = 0;
+    // The line turns about the source's viewing direction at each bend; turned is the sum of
+    // its turns so far, bend where the next segment's first point lies unfolded.
+    const Pt3D axis = source->OwnView() ? Unit(source->OwnView()->viewNorm) : Pt3D(0, 0, 1);
+    double turned = 0;
+    Pt3D bend;
     kvoList all;
     auto P = [&](int k) { return view->m_pts[k]; };
-    auto same = [](Pt3D a, Pt3D b) {
-        return std::fabs(a.x - b.x) < 1e-6 && std::fabs(a.y - b.y) < 1e-6 &&
-               std::fabs(a.z - b.z) < 1e-6;
-    };
     for (int p = 0; p < n - 3; ++p) {
         const int q = p + 2;
         ViewPosition pos;
@@ -364,43 +433,46 @@ void RegenAlignedSectionView(AuxViewClass* view) {
         GetSectionLists(source, view, pos.point, pos.normal, &curves, &loops);
         if (!view->Data().sectionOnly) GetHiddenLists(source, view, pos.point, pos.normal, &curves);
         FreeLoops(loops);
+        // The segment's share of the cut: from its first point on, and up to the next bend,
+        // where the next segment's share starts.
+        const Pt3D along = P(p + 3) - P(q);
+        KeepPast(curves, P(q), along);
+        if (p + 1 < n - 3) KeepPast(curves, P(p + 3), along.neg());
         if (p >= 1) {
-            // Unfold the segment about its bend into the plane of the one before.
-            Pt3D e = V3TriNormal(P(p + 1), P(q), P(p + 3));
-            if (!same(P(p), P(p - 1)) && !same(P(p), P(p + 1))) e = e * -1.0;
-            const double angle = V3_3PtAngle(P(p + 1), P(q), P(p + 3), e);
-            acc = 180.0 - (angle + acc);
-            if (acc != 0) {
+            // Unfold the segment about its bend into the plane of the first one, and lay it on
+            // from where the one before ends unfolded.
+            const Pt3D was = Unit(P(q) - P(p + 1)), now = Unit(P(p + 3) - P(q));
+            turned += std::atan2(Dot(Cross(was, now), axis), Dot(was, now)) * 180.0 / M_PI;
+            Pt3D end = P(p + 3);
+            if (std::fabs(turned) > 1e-9) {
                 Matrix4 turn;
-                MAT_RotateArbAxis(P(q), e, acc, &turn);
+                MAT_RotateArbAxis(P(q), axis, -turned, &turn);
                 for (long i = 0; i < curves.Qty(); ++i)
                     static_cast<EntData*>(curves.Data(i))->Modify(2, turn, nullptr);
+                MAT_MultPts(1, &end, turn);
             }
+            const Pt3D shift = bend - P(q);
+            if (Dot(shift, shift) > 1e-24) {
+                Matrix4 move;
+                move.translate(shift.x, shift.y, shift.z);
+                for (long i = 0; i < curves.Qty(); ++i)
+                    static_cast<EntData*>(curves.Data(i))->Modify(2, move, nullptr);
+            }
+            bend = end + shift;
+        } else {
+            bend = P(p + 3);
         }
-        const Pt3D a = pos.normal;
-        LineClass cutLine(P(q) - a * 100.0, P(q) + a * 100.0);
         ViewPosition first;
         if (!PositionOf(source, view, 0, &first)) {
             DeleteAll(curves);
             break;
         }
         PlaceOwnView(view, first);
-        kvoList projected, kept;
+        kvoList projected;
         CURVE_ProjectToPlane(&curves, &projected, first.point, first.normal, 0);
         DeleteAll(curves);
-        if (p >= 1 && AUXVIEW_Cutters().cutWithLine)
-            AUXVIEW_Cutters().cutWithLine(&projected, &kept, &cutLine, a);
-        else
-            for (long i = 0; i < projected.Qty(); ++i)
-                kept.Add(projected.Data(i));
-        // What the cut dropped belongs to nobody.
-        std::set<void*> keep;
-        for (long i = 0; i < kept.Qty(); ++i)
-            keep.insert(kept.Data(i));
         for (long i = 0; i < projected.Qty(); ++i)
-            if (!keep.count(projected.Data(i))) delete static_cast<EntData*>(projected.Data(i));
-        for (long i = 0; i < kept.Qty(); ++i)
-            all.Add(kept.Data(i));
+            all.Add(projected.Data(i));
     }
     // Each segment adds to what the one before made; together they replace the last result.
     UpdateCurveList(view, &all, true);

@@ -19,16 +19,22 @@ namespace {
 
 constexpr char kSourceName[] = "modeling/cad_entities/core/entlist";
 constexpr unsigned kNothingSelected = kStr696_SelectObjectsToMeasure;
+// The selection state of an entity an Arrange command moved; it still counts as selected.
+constexpr unsigned char kMovedState = 3;
 
 bool Live(EntData const* e) {
     return e && e->m_flags.deleted == 0;
 }
 
-EntListElement* FirstSelected(EntListClass* list, bool exactlyOne) {
+// The first selected entity in list order; with notMoved, the first not yet moved by the
+// command (its state 3 marks it moved, whatever it was selected with: the select tool's pick is
+// held in the quick bar's state 125).
+EntListElement* FirstSelected(EntListClass* list, bool notMoved) {
     for (EntListElement* el = list->GetFirst(); el; el = el->Next()) {
         EntData* e = el->Data();
         if (!Live(e)) continue;
-        if (exactlyOne ? e->m_flags.selected == 1 : e->m_flags.selected != 0) return el;
+        const unsigned char state = e->m_flags.selected;
+        if (state != 0 && !(notMoved && state == kMovedState)) return el;
     }
     return nullptr;
 }
@@ -241,8 +247,8 @@ void ENTLIST_Move(short kind) {
         thelist->SwapWithNext(FirstSelected(thelist, false));
         break;
     case 2:
-        if (EntListElement* el = FirstSelected(thelist, true)) {
-            el->Data()->m_flags.selected = 3;
+        if (EntListElement* el = FirstSelected(thelist, false)) {
+            el->Data()->m_flags.selected = kMovedState;
             BringToFront(el->Data());
         }
         break;
@@ -252,7 +258,7 @@ void ENTLIST_Move(short kind) {
         break;
     case 4:
         while (EntListElement* el = FirstSelected(thelist, true)) {
-            el->Data()->m_flags.selected = 3;
+            el->Data()->m_flags.selected = kMovedState;
             BringToBack(el->Data());
         }
         break;

@@ -38,6 +38,9 @@ void ENTLIST_CreateVQSymbol(const std::vector<EntData*>& entities, const std::st
     std::memcpy(buffer, name.data(), length);
     buffer[length] = '\0';
     group->SetName(buffer);
+    // The group's own record names it too, as the drawings written so far have it.
+    std::memcpy(group->Info().name, buffer, std::min(sizeof buffer, sizeof group->Info().name));
+    group->Info().name[sizeof group->Info().name - 1] = '\0';
 
     bool taken = false, sameColour = true;
     RGB8 colour;

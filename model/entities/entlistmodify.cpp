@@ -669,9 +669,22 @@ void DCM_DynamicDragUIO(kvoList* list, Pt3D const& start) {
     ENTSEL_NotifySelect(2);
 }
 
+namespace {
+bool g_followsPointer = true;
+} // namespace
+
+bool ENTLIST_MoveFollowsPointer() {
+    return g_followsPointer;
+}
+
 void modifyselects(kvoList* list, Matrix4 const& step, short* first, short noDraw, Pt3D* current,
-                   Pt3D const& start) {
+                   Pt3D const& start, bool pointer) {
     if (!list || !first || !current) return;
+    struct Follows {
+        bool was = g_followsPointer;
+        explicit Follows(bool now) { g_followsPointer = now; }
+        ~Follows() { g_followsPointer = was; }
+    } follows(pointer);
     if (*first) {
         g_moveOpen = undo && undo->InitList(ENTU_StringText(kMoveName).c_str(), 1);
         if (*first == 2 && g_moveOpen)
@@ -753,7 +766,8 @@ void ModifyKeyHit(char key) {
     }
     short first = 1;
     Pt3D current = offset;
-    modifyselects(&list, Translation(offset), &first, 1, &current, Pt3D(0, 0, 0));
+    // The arrow keys move by a step, not to a place: nothing follows a pointer.
+    modifyselects(&list, Translation(offset), &first, 1, &current, Pt3D(0, 0, 0), false);
     short after[4];
     GetModifyExtents(&list, after);
     if (globals && globals->m_curWindow != -1) {

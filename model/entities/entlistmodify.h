@@ -33,9 +33,13 @@ void ModifyDrag(Pt3D const& start);
 // Nudges the selection one step for an arrow key (128 left, 129 right, 130 up, 131 down).
 void ModifyKeyHit(char key);
 // Applies one step of a move to every entity of list. *first is 1 on the first step of a move,
-// 2 on the first step of a copy-drag, and 0 on return.
+// 2 on the first step of a copy-drag, and 0 on return. *current is where the pointer is; a move
+// that no pointer makes (a nudge) says so with pointer false.
 void modifyselects(kvoList* list, Matrix4 const& step, short* first, short noDraw, Pt3D* current,
-                   Pt3D const& start);
+                   Pt3D const& start, bool pointer = true);
+// While modifyselects applies a step: whether the step follows the pointer (a drag) or is a step
+// of its own (a nudge), for the entities that place themselves where the pointer is.
+bool ENTLIST_MoveFollowsPointer();
 // Ends a move: closes its undo command, regenerates and asks about a large move.
 void ModifyCleanUp(kvoList& list);
 // Fills list with the entities to move.

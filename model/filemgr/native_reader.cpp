@@ -20,12 +20,14 @@
 #include "model/curves/line.h"
 #include "model/curves/point.h"
 #include "model/curves/spline.h"
+#include "model/dimensions/ndim.h"
 #include "model/entities/cplane.h"
 #include "model/entities/entdata.h"
 #include "model/entities/entheader.h"
 #include "model/entities/entlist.h"
 #include "model/entities/entlistdelete.h"
 #include "model/entities/entlistextents.h"
+#include "model/entities/entlistrebuild.h"
 #include "model/entities/entprefetch.h"
 #include "model/entities/generic.h"
 #include "model/entities/layers.h"
@@ -37,6 +39,7 @@
 #include "model/preferences/prefs.h"
 #include "model/render/texturecheck.h"
 #include "model/solids/solid.h"
+#include "model/undo/undo.h"
 #include "model/views/light.h"
 #include "model/views/material.h"
 #include "model/views/view.h"
@@ -354,16 +357,25 @@ public:
         return false;
     }
 
-    void Restore() {
+    // Deletes the layers that did not exist before, the work layer given back first when it is
+    // one of them (the work layer cannot be deleted). What stands on them goes with them, group
+    // members to the work layer.
+    void DropAdded(short notify) {
         if (!layers_) return;
-        if (layers_->LayerExists(work_)) layers_->SetWork(work_);
-        layers_->SetDimLayer(dim_);
+        if (!Existed(layers_->GetWork()) && layers_->LayerExists(work_)) layers_->SetWork(work_);
         std::vector<unsigned short> added;
         for (unsigned short id = layers_->FindFirst(LAYER_TYPE_ANY, 1, LAYER_NONE);
              id != LAYER_NONE; id = layers_->FindNext(id, LAYER_TYPE_ANY, 1, LAYER_NONE))
             if (!Existed(id)) added.push_back(id);
         for (unsigned short id : added)
-            if (layers_->LayerExists(id)) layers_->DeleteLayer(id, 0, 0);
+            if (layers_->LayerExists(id)) layers_->DeleteLayer(id, notify, 0);
+    }
+
+    void Restore() {
+        if (!layers_) return;
+        if (layers_->LayerExists(work_)) layers_->SetWork(work_);
+        layers_->SetDimLayer(dim_);
+        DropAdded(0);
         for (Saved const& s : saved_) {
             LayerItem* item = layers_->GetLayerItem(s.id);
             if (!item) continue;
@@ -438,6 +450,8 @@ private:
     // extents, each entity joins the drawing's extents once prepared (see
     // ENTLIST_AddDrawingExtents).
     long PrepareDisplay(EntData* previousLast, bool* extents);
+    // The entities read become one symbol named after the file, and the layers they brought go.
+    void MakeSymbol();
     short Fail(std::string const& reason);
     void CloseStream();
     void Begin();
@@ -450,6 +464,8 @@ private:
     double version_;
     short openMode_;
     short layerFlag_;
+    // The file is inserted as one symbol (read as an insert).
+    bool symbol_ = false;
 
     EntListClass* document_ = nullptr;
     LayerClass* documentLayers_ = nullptr;
@@ -522,6 +538,26 @@ void DrawingReader::End() {
     if (globals) globals->m_repaintOn = repaint_;
     if (NativeModelerHooks const& modeler = NATIVE_ModelerHooks(); modeler.readDone)
         modeler.readDone();
+}
+
+void DrawingReader::MakeSymbol() {
+    std::vector<EntData*> read;
+    for (EntListElement* el = thelist->SetCurrent(documentLast_); el; el = el->Next())
+        if (el->Data()) read.push_back(el->Data());
+    std::string name = file_.name;
+    if (const size_t slash = name.rfind('/'); slash != std::string::npos) name.erase(0, slash + 1);
+    if (const size_t dot = name.find('.'); dot != std::string::npos) name.erase(dot);
+    // Everything read is new to the insert's undo command, which records the creation of all
+    // of it afterwards, the symbol too: what the members were before they joined it is no state
+    // to go back to (undone last, it would bring them back on their own).
+    UndoList* const recording = undo;
+    undo = nullptr;
+    ENTLIST_CreateVQSymbol(read, name);
+    if (layers_) layers_->DropAdded(1);
+    undo = recording;
+    // What stood on those layers outside the symbol went with them: it never was in the
+    // drawing, so nothing could bring it back.
+    ENTLIST_CompactPart(1, documentLast_);
 }
 
 short DrawingReader::Fail(std::string const& reason) {
@@ -809,6 +845,28 @@ bool PreparedForDisplay(EntData const* e) {
     return e->m_flags.layerId != kOldFormLayer;
 }
 
+// What a kind needs once it is read, shown or not. A dimension's line is placed again by its
+// stored offset and its layout made once while it counts as deleted, so that nothing its layout
+// reaches (its links, the snap search, a repaint) takes it for a live entity yet. A solid whose
+// record carried no edge and face ids (the older forms) takes them from its body, which the
+// feature history and the face picks name them by.
+void PrepareKind(EntData* e) {
+    if (e->m_flags.type == ENT_DIMEN) {
+        if (auto* d = dynamic_cast<DimenClass*>(e)) {
+            const unsigned char deleted = d->m_flags.deleted;
+            d->m_flags.deleted = 1;
+            d->FirstOffset(d->FirstOffset(1), 1);
+            d->CalcDisplayPts(1, 0.0);
+            d->m_flags.deleted = deleted;
+        }
+    } else if (e->m_flags.type == ENT_SOLID) {
+        auto* s = dynamic_cast<SolidClass*>(e);
+        auto empty = [](kvoList const* ids) { return !ids || ids->Qty() == 0; };
+        if (s && s->data.Body && empty(s->data.FaceIds) && empty(s->data.EdgeIds))
+            s->SetEdgeFaceIds(0);
+    }
+}
+
 long DrawingReader::PrepareDisplay(EntData* previousLast, bool* extents) {
     if (!thelist) return -1;
     const std::string status = NATIVE_String(3605);
@@ -835,6 +893,7 @@ long DrawingReader::PrepareDisplay(EntData* previousLast, bool* extents) {
                 text = Format("%s (%ld/%ld)\n", progress.c_str(), done, count);
                 PROMPT_ShowStatus(1, text.c_str(), count, step, done);
             }
+            if (PreparedForDisplay(e)) PrepareKind(e);
             if (PreparedForDisplay(e) &&
                 (e->CheckFlags() || e->m_flags.type == ENT_TEXT || e->m_flags.type == ENT_POINT)) {
                 // The snap points are made when the snap search first comes near.
@@ -923,11 +982,8 @@ short DrawingReader::Run() {
         return 0;
     }
     if (openMode_ == FILE_OPEN_SYMBOL) {
-        // Symbols are not built yet: loose entities on new layers are not what was asked for.
-        CloseStream();
-        gReport = "A drawing cannot be inserted as one symbol yet.";
-        DLG_MessageBox(gReport.c_str(), NATIVE_String(3765, "File error").c_str(), 1);
-        return 0;
+        symbol_ = true;
+        openMode_ = FILE_OPEN_INSERT;
     }
     char refused[128];
     if (!FILE_VersionAccepted(version_, LayoutIsOpening, refused, sizeof refused)) {
@@ -981,9 +1037,11 @@ short DrawingReader::Run() {
     }
     const long left = PrepareDisplay(documentLast_, gather ? &first : nullptr);
     PROMPT_Message(5, 0, nullptr);
+    if (symbol_) MakeSymbol();
     double box[6];
-    // Stale extents are made again on the way, in the drawing's view: then all are redone.
-    const bool stale = globals && globals->m_extentsStale;
+    // Stale extents are made again on the way, in the drawing's view: then all are redone; so
+    // are they after a symbol moved what was read to its place.
+    const bool stale = (globals && globals->m_extentsStale) || symbol_;
     if (!gather || stale)
         ENTLIST_Extents(1, &box[0], &box[1], &box[2], &box[3], &box[4], &box[5], 0);
     if (stale)

@@ -42,8 +42,10 @@ struct FileFlags {
     void ProcessFlags();
 };
 
-// Open modes. Inserting a drawing as one symbol (104) is refused with a message until symbols
-// exist.
+// Open modes. A drawing inserted as one symbol (104) is read as an insert; then what it brought
+// becomes one group named after the file (up to its first "."), its box centred at the
+// application state's paste point when there is one (ENTLIST_CreateVQSymbol), and the layers
+// the file added are deleted, its members moving to the work layer.
 inline constexpr short FILE_OPEN_NEW_WINDOW = 101;
 inline constexpr short FILE_OPEN_INSERT = 102;
 inline constexpr short FILE_OPEN_FINDER = 103;

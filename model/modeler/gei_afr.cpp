@@ -18,6 +18,8 @@
 #include "model/modeler/gei_listed.h"
 #include "model/modeler/gei_phl_list.h"
 #include "model/solids/solid.h"
+#include "model/views/view.h"
+#include "platform/views/renderoptions.h"
 
 namespace {
 
@@ -109,6 +111,8 @@ void make_plain(SolidClass* solid, BODY* body) {
     solid->m_flags.SetSubType(16);
     solid->RemoveLinks(0, 0);
     solid->Regen();
+    // Each removal is shown as it is made: the passes can take a while.
+    if (curDrawView) curDrawView->Repaint(RenderOptions.renderMode, 1, 1, nullptr);
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "model/geometry/geomu_entity.h"
 #include "model/globals/globals.h"
 #include "model/modeler/gei_binding.h"
+#include "model/modeler/gei_heal.h"
 #include "model/modeler/gei_measure.h"
 #include "model/modeler/gei_pid.h"
 #include "model/modeler/gei_profile_values.h"
@@ -98,23 +99,31 @@ FACE* profile_face(EntData* profile, const Pt3D& d, SolidClass* feature) {
     return ok ? face : nullptr;
 }
 
-// The prism of the profile; for a modeler-surface profile its own body is swept.
-outcome make_tool(EntData* profile, FACE* face, bool planar, const Pt3D& d, double draft,
-                  SolidClass* feature, BODY*& tool) {
+// The modeler-surface profile's own body swept along d.
+outcome sweep_own_body(EntData* profile, const Pt3D& d, double draft, BODY*& tool) {
+    BODY* copy = nullptr;
+    if (!GEI_CopyBody(profile, &copy)) return outcome(API_FAILED, "the profile has no body");
+    sweep_options o;
+    o.set_draft_angle(draft);
+    const outcome r = api_sweep_with_options(copy, SPAvector(d.x, d.y, d.z), &o, tool);
+    drop(copy);
+    return r;
+}
+
+// The face swept along d; once more without a draft's taper when the draft is 0.
+outcome sweep_face(FACE* face, const Pt3D& d, double draft, BODY*& tool) {
     const SPAvector v(d.x, d.y, d.z);
-    if (Option(feature, 1) == 4 && planar) {
-        BODY* copy = nullptr;
-        if (!GEI_CopyBody(profile, &copy)) return outcome(API_FAILED, "the profile has no body");
-        sweep_options o;
-        o.set_draft_angle(draft);
-        const outcome r = api_sweep_with_options(copy, v, &o, tool);
-        drop(copy);
-        return r;
-    }
     outcome r = api_rsw_face_vec(face, v, draft, tool);
     if (!r.ok() && draft == 0.0 && r.error_number() != USER_INTERRUPT)
         r = api_rsw_face_vec(face, v, 0.0, tool);
     return r;
+}
+
+// The prism of the profile; for a modeler-surface profile its own body is swept.
+outcome make_tool(EntData* profile, FACE* face, bool planar, const Pt3D& d, double draft,
+                  SolidClass* feature, BODY*& tool) {
+    if (Option(feature, 1) == 4 && planar) return sweep_own_body(profile, d, draft, tool);
+    return sweep_face(face, d, draft, tool);
 }
 
 void orient(BODY* body) {
@@ -122,8 +131,10 @@ void orient(BODY* body) {
 }
 
 // Combines the made tool with the blank (unite or subtract) and gives the result to the feature;
-// on any failure both are dropped and the feature keeps its body.
-short apply_tool(outcome r, BODY* tool, BODY* blank, SolidClass* feature, bool unite) {
+// on any failure both are dropped and the feature keeps its body. With `repair` a result that
+// fails the check is repaired when it can be.
+short apply_tool(outcome r, BODY* tool, BODY* blank, SolidClass* feature, bool unite,
+                 bool repair = false) {
     if (r.ok()) {
         orient(tool);
         if (GEI_GetEntity(feature)) GEI_ZeroIds(tool);
@@ -133,6 +144,11 @@ short apply_tool(outcome r, BODY* tool, BODY* blank, SolidClass* feature, bool u
         drop(tool);
         drop(blank);
         return refuse(r, feature);
+    }
+    BODY* repaired = nullptr;
+    if (repair && !GEI_CheckEntity(blank) && GEI_RepairBody(blank, &repaired) && repaired) {
+        drop(blank);
+        blank = repaired;
     }
     GEI_AssignBody(feature, blank, 0);
     return 1;
@@ -201,6 +217,7 @@ short GEI_AddOnSolid(EntData* solid, EntData* profile, SolidClass* feature) {
 
     BODY* tool = nullptr;
     outcome r;
+    bool ownBodySwept = false;
     // A new solid's picked id is -1: no face either.
     if (PickedId(feature) > 0) {
         FACE* target = ACISIdToFace(blank, PickedId(feature), 0);
@@ -230,11 +247,25 @@ short GEI_AddOnSolid(EntData* solid, EntData* profile, SolidClass* feature) {
             drop(stop);
         }
         drop(sheet);
+    } else if (Option(feature, 1) == 4) {
+        r = sweep_own_body(profile, d, draft, tool);
+        ownBodySwept = r.ok();
+        if (!r.ok() && r.error_number() != USER_INTERRUPT) {
+            // The profile's own body does not sweep (a curve of the older form has none): the
+            // face of its outline does, from where the outline lies.
+            drop(face);
+            feature->data.S1 = 0;
+            face = profile_face(profile, d, feature);
+            feature->data.S1 = 4;
+            r = face ? sweep_face(face, d, draft, tool)
+                     : outcome(API_FAILED, "the profile's outline gives no face");
+        }
     } else {
         r = make_tool(profile, face, planar, d, draft, feature, tool);
     }
     drop(face);
-    return apply_tool(r, tool, blank, feature, true);
+    // A union with a tool swept from the outline's face is repaired when it comes out unsound.
+    return apply_tool(r, tool, blank, feature, true, Option(feature, 1) == 4 && !ownBodySwept);
 }
 
 short GEI_CreateCloneCutOut(EntData* solid, SolidClass*, EntData* profile, SolidClass** feature) {

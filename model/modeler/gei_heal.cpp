@@ -22,6 +22,8 @@
 #include "model/modeler/gei_draw.h"
 #include "model/modeler/gei_measure.h"
 #include "model/modeler/gei_session.h"
+#include "model/views/dsp.h"
+#include "platform/system/sys_draw2d.h"
 
 double gStitchTolerance = 0.1;
 double gHealTolerance = 0.1;
@@ -331,6 +333,21 @@ short GEI_SimplifyBody(EntData* entity, long counts[4]) {
     return 1;
 }
 
+namespace {
+
+// A tolerant edge or vertex drawn at once in colour 4 with a double-width pen, then the pen
+// and colour set back.
+void ShowTolerant(ENTITY* entity) {
+    DspOutput* out = DSP_Output();
+    if (out) out->ColourIndex(4);
+    G2D_pendrawmode(1, 2, 1);
+    DisplayEntity(entity, nullptr);
+    G2D_pendrawmode(1, 1, 1);
+    if (out) out->ColourIndex(0);
+}
+
+} // namespace
+
 short GEI_CountTolEdgesVertices(EntData* entity, short highlight, long* edges, long* vertices) {
     long ne = 0, nv = 0;
     ENTITY* body = entity ? GEI_GetEntity(entity) : nullptr;
@@ -340,7 +357,7 @@ short GEI_CountTolEdgesVertices(EntData* entity, short highlight, long* edges, l
             for (int i = 0; i < list.count(); ++i) {
                 if (!is_TEDGE(static_cast<EDGE*>(list[i]))) continue;
                 ++ne;
-                if (highlight) DisplayEntity(list[i], nullptr);
+                if (highlight) ShowTolerant(list[i]);
             }
         }
         list.clear();
@@ -348,7 +365,7 @@ short GEI_CountTolEdgesVertices(EntData* entity, short highlight, long* edges, l
             for (int i = 0; i < list.count(); ++i) {
                 if (!is_TVERTEX(static_cast<VERTEX*>(list[i]))) continue;
                 ++nv;
-                if (highlight) DisplayEntity(list[i], nullptr);
+                if (highlight) ShowTolerant(list[i]);
             }
         }
     }

@@ -38,10 +38,13 @@ using namespace gei_profile;
 constexpr short kCancelled = 333;
 constexpr double kDegrees = 0.017453292519943295;
 
+bool stopped(const outcome& r) {
+    return r.error_number() == USER_INTERRUPT ||
+           (globals && globals->m_modelerInterrupt == kCancelled);
+}
+
 short refuse(const outcome& r) {
-    const bool stopped = r.error_number() == USER_INTERRUPT ||
-                         (globals && globals->m_modelerInterrupt == kCancelled);
-    if (!stopped) ReportError(r, nullptr, nullptr);
+    if (!stopped(r)) ReportError(r, nullptr, nullptr);
     return 0;
 }
 
@@ -337,8 +340,18 @@ int GEI_Boss(EntData* parent, SolidClass* boss, kvoList* positions) {
                     }
                     rounded.push_back(static_cast<EDGE*>(e));
                 }
-                if (!rounded.empty())
-                    r = api_blend_edges(static_cast<int>(rounded.size()), rounded.data(), fillet);
+                // A foot that cannot be rounded is told, and the boss stands on it sharp.
+                if (!rounded.empty()) {
+                    const outcome rounding =
+                        api_blend_edges(static_cast<int>(rounded.size()), rounded.data(), fillet);
+                    if (!rounding.ok()) {
+                        if (stopped(rounding)) {
+                            drop(result);
+                            return 0;
+                        }
+                        ReportError(rounding, nullptr, nullptr);
+                    }
+                }
             }
         }
         if (!r.ok()) {

@@ -27,6 +27,7 @@
 #include "model/modeler/gei_binding.h"
 #include "model/modeler/gei_booleans.h"
 #include "model/modeler/gei_face_queries.h"
+#include "model/modeler/gei_heal.h"
 #include "model/modeler/gei_measure.h"
 #include "model/modeler/gei_profile_values.h"
 #include "model/modeler/gei_session.h"
@@ -184,10 +185,14 @@ short SeparateAndAdd(BODY* body, kvoList* pieces) {
     std::vector<BODY*> lumps;
     if (!body || !pieces || !api_separate_body(body, lumps).ok()) return 1;
     for (BODY* lump : lumps) {
-        if (GEI_CheckEntity(lump))
+        if (GEI_CheckEntity(lump)) {
             pieces->Add(lump);
-        else
-            drop(lump);
+            continue;
+        }
+        // An unsound lump is healed into a piece; one that does not heal is left out.
+        BODY* repaired = nullptr;
+        if (GEI_RepairBody(lump, &repaired) && repaired) pieces->Add(repaired);
+        drop(lump);
     }
     return 1;
 }

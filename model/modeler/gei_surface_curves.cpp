@@ -12,10 +12,13 @@
 #include "foundation/geometry/geomu.h"
 #include "foundation/geometry/mat.h"
 #include "foundation/geometry/matrix4.h"
+#include "foundation/kernel/api_body_forms.h"
 #include "foundation/kernel/api_booleans.h"
 #include "foundation/kernel/api_check.h"
 #include "foundation/kernel/api_query.h"
+#include "foundation/kernel/api_sheets.h"
 #include "foundation/kernel/api_skin.h"
+#include "foundation/kernel/api_spline_face.h"
 #include "foundation/kernel/api_sweep.h"
 #include "foundation/kernel/api_wires.h"
 #include "foundation/kernel/entity_list.h"
@@ -34,6 +37,7 @@
 #include "model/modeler/gei_curve_util.h"
 #include "model/modeler/gei_edge_queries.h"
 #include "model/modeler/gei_edges_to_curves.h"
+#include "model/modeler/gei_listed.h"
 #include "model/modeler/gei_measure.h"
 #include "model/modeler/gei_nurbs_edges.h"
 #include "model/modeler/gei_pid.h"
@@ -42,6 +46,7 @@
 #include "model/modeler/gei_strings.h"
 #include "model/modeler/gei_surface_util.h"
 #include "model/surfaces/ssurf.h"
+#include "model/surfaces/surfsubtypes.h"
 #include "platform/dialogs/msgbox.h"
 
 namespace {
@@ -447,4 +452,46 @@ short GEI_LatheSurface(EntData* profile, ASurfClass* surface) {
     const outcome r = api_sweep_with_options(wire, Pos(a), Vec(axis), &o, sheet);
     Drop(wire);
     return r.ok() ? Install(surface, sheet) : Refuse(r);
+}
+
+ASurfClass* GEI_ConicSurfaceTrough(double radius, double conic, double extent, double length) {
+    if (!std::isfinite(radius) || !std::isfinite(conic) || !std::isfinite(extent) ||
+        !std::isfinite(length) || radius == 0 || !(extent > 0) || !(length > 0))
+        return nullptr;
+    // The section is one rational quadratic arc, exact for every conic: its ends at the extent,
+    // its middle point where their tangents meet, weighted so that it passes the vertex.
+    const double q = 1 - (1 + conic) * extent * extent / (radius * radius);
+    if (!(q > 0)) return nullptr;
+    const double sag = extent * extent / (radius * (1 + std::sqrt(q)));
+    const double slope = extent / (radius * std::sqrt(q));
+    const double meet = sag - extent * slope;
+    const double weight = meet != 0 ? -sag / meet : 0;
+    if (!(weight > 0) || !std::isfinite(weight)) return nullptr;
+    const SPAposition net[6] = {{-extent, 0, sag}, {-extent, length, sag}, {0, 0, meet},
+                                {0, length, meet}, {extent, 0, sag},       {extent, length, sag}};
+    const double weights[6] = {1, 1, weight, weight, 1, 1};
+    const double knotsU[6] = {0, 0, 0, 1, 1, 1};
+    const double knotsV[4] = {0, 0, 1, 1};
+    FACE* face = nullptr;
+    if (!api_mk_fa_spl_ctrlpts(2, true, 0, 0, 3, 1, false, 0, 0, 2, net, weights, SPAresabs, 6,
+                               knotsU, 4, knotsV, SPAresabs, face)
+             .ok() ||
+        !face)
+        return nullptr;
+    BODY* sheet = nullptr;
+    FACE* faces[1] = {face};
+    const outcome made = api_sheet_from_ff(1, faces, sheet);
+    api_del_entity(face);
+    if (!made.ok() || !sheet) return nullptr;
+    const std::vector<ENTITY*> sheetFaces = GEI_Listed(api_get_faces, sheet);
+    if (sheetFaces.empty() || face_sides(static_cast<FACE*>(sheetFaces[0])) == DOUBLE_SIDED) {
+        api_del_entity(sheet);
+        return nullptr;
+    }
+    api_body_to_2d(sheet);
+    GEI_SetEdgeFaceID(sheet, 0);
+    auto* surface = new ASurfClass();
+    surface->m_flags.SetSubType(kASurfNurbs);
+    GEI_AssignBody(surface, sheet, 0);
+    return surface;
 }

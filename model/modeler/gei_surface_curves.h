@@ -52,3 +52,10 @@ short CRVFit_ProjectSkinCurves(EntData* surface, EntData* guide, CurveClass** ou
 // vec0, vec1).
 struct CrvRules;
 short GetDraftPoint(double t, CrvRules* rules, Pt3D* point, Pt3D* tangent);
+
+// A new surface holding one conic trough face: the conic of vertex radius `radius` and conic
+// constant `conic` (0 a circle, -1 a parabola, below -1 a hyperbola, between an ellipse), the
+// section z = x^2 / (r (1 + sqrt(1 - (1 + k) x^2 / r^2))) for x from -extent to extent, run
+// straight along y from 0 to `length`. Null, without a message, when the numbers make no
+// trough (the conic does not reach the extent) or the modeler refuses the face.
+ASurfClass* GEI_ConicSurfaceTrough(double radius, double conic, double extent, double length);

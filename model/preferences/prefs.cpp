@@ -26,6 +26,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 UserPrefs* prefs = nullptr;
 
@@ -81,6 +82,15 @@ void RecentFilesChanged() {
     if (auto& slot = PREFS_RecentFilesChangedSlot()) slot();
 }
 
+// One file under two spellings ("a//b", "a/./b", "a/x/../b", a linked folder) is one entry.
+bool SameFile(const std::string& a, const std::string& b) {
+    if (a == b) return true;
+    std::error_code ea, eb;
+    const std::filesystem::path ca = std::filesystem::weakly_canonical(a, ea);
+    const std::filesystem::path cb = std::filesystem::weakly_canonical(b, eb);
+    return !ea && !eb && ca == cb;
+}
+
 } // namespace
 
 // Only the first m_menuMaxFiles entries are managed: a file already among them moves to the top,
@@ -90,14 +100,16 @@ void kvoFilePrefsGroup::_FileListPush(const std::string& path) {
     const auto managed =
         static_cast<long>(std::min<std::size_t>(m_menuMaxFiles, m_recentFiles.size()));
     const auto begin = m_recentFiles.begin();
-    auto found = std::find(begin, begin + managed, path);
+    auto found = std::find_if(begin, begin + managed,
+                              [&](const std::string& entry) { return SameFile(entry, path); });
     if (found != begin + managed) {
         std::rotate(begin, found, found + 1);
         return;
     }
     if (static_cast<std::size_t>(managed) == m_menuMaxFiles)
         m_recentFiles.erase(begin + managed - 1);
-    m_recentFiles.insert(m_recentFiles.begin(), path);
+    m_recentFiles.insert(m_recentFiles.begin(),
+                         std::filesystem::path(path).lexically_normal().string());
 }
 
 std::size_t kvoFilePrefsGroup::FileListShownCnt() const {

@@ -113,7 +113,9 @@ void AddBox(kvoRenderWorld& world, const Pt3D& c, double w, double l, double h,
 void LoadGeometry(IniFile& ini, kvoRenderWorld& world, kvoRenderMaterial* geometry,
                   kvoRenderMaterial* floor) {
     const short cast = ini.GetBool(kPreview, "ShadowCast", true) ? 1 : 0;
+    const short receive = ini.GetBool(kPreview, "ShadowReceive", true) ? 1 : 0;
     const short twoSided = ini.GetBool(kPreview, "DoubleSided", false) ? 1 : 0;
+    const short backdrop = ini.GetBool(kPreview, "BackDrop", false) ? 1 : 0;
     const std::string shape = Str(ini, kPreview, "Shape", "CUBE", 8);
     const double x0 = ini.GetDFLOAT(kPreview, "XOffset", 0),
                  y0 = ini.GetDFLOAT(kPreview, "YOffset", 0),
@@ -124,10 +126,11 @@ void LoadGeometry(IniFile& ini, kvoRenderWorld& world, kvoRenderMaterial* geomet
         const double r2 = second == 'O' ? ini.GetDFLOAT(kPreview, "Radius2", 0) : r;
         const double h = ini.GetDFLOAT(kPreview, "Height", second == 'O' ? 1.2 : 1.0);
         world.AddPrimCone(Pt3D(x0 + r, y0 + r, z0 + 0.23), Pt3D(x0 + r, y0 + r, z0 + h + 0.23), r,
-                          r2, geometry, cast, 1, twoSided, 0);
+                          r2, geometry, cast, receive, twoSided, backdrop);
     } else if (second == 'P') {
         const double r = ini.GetDFLOAT(kPreview, "Radius", 0.7);
-        world.AddPrimSphere(Pt3D(x0 + r, y0 + r, z0 + r - 0.07), r, geometry, cast, 1, twoSided, 0);
+        world.AddPrimSphere(Pt3D(x0 + r, y0 + r, z0 + r - 0.07), r, geometry, cast, receive,
+                            twoSided, backdrop);
     } else if (second != 'I') {
         const Pt3D corner = Point(ini, kPreview, "Corner", Pt3D(0, 0, 0)) + Pt3D(x0, y0, z0);
         const double h = ini.GetDFLOAT(kPreview, "Height", 1),
@@ -138,10 +141,11 @@ void LoadGeometry(IniFile& ini, kvoRenderWorld& world, kvoRenderMaterial* geomet
                 MSGLOG_AddErrorMsg("PreviewWorld.SetViewCamera() failed",
                                    "modeling/photorender/itempreview", 0);
         }
-        AddBox(world, corner, w, l, h, geometry, cast);
+        // A size of 0 gives the flat face alone.
+        world.AddPrimCube(corner, w, l, h, geometry, cast, receive, twoSided, backdrop);
     }
     if (ini.GetBool(kPreview, "ShowFloor", false))
-        AddBox(world, Pt3D(-3, -3, -0.3), 6, 6, 0.1, floor, 1);
+        world.AddPrimCube(Pt3D(-3, -3, -0.3), 6, 6, 0.1, floor, 1, 1, 0, 0);
 }
 
 // A decal item shows itself on the preview shape: a decal made from its file, placed as its
@@ -370,8 +374,13 @@ const kvoRenderImage& ITEMPREVIEW_GetPreviewImg(kvoRenderSpec& spec, short regen
                                                 int* status) {
     if (status) *status = -1;
     if (!spec.IsValidSpec()) return spec.GetPreviewImg();
+    // Until the file's fixed picture has been looked up, a preview not made anew is the cached
+    // one.
+    if (!regenerate && std::strcmp(spec.PreviewImgFile(), "@@NILFILE@@") == 0)
+        return spec.GetPreviewImg();
     IniFile ini(spec.FileName(), false);
     const std::string fixed = Str(ini, kPreview, "ImgFile", "");
+    spec.SetPreviewImgFile(fixed.c_str());
     if (!fixed.empty()) {
         const std::filesystem::path folder = std::filesystem::path(spec.FileName()).parent_path();
         for (const std::filesystem::path& p :

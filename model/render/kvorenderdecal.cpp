@@ -1,4 +1,6 @@
 #include "model/render/kvorenderdecal.h"
+
+#include "model/entities/entlistmodify.h"
 #include "model/render/wholecopyundo.h"
 
 #include "foundation/applog/msglog.h"
@@ -9,12 +11,14 @@
 #include "model/entities/entheader.h"
 #include "model/entities/entlist.h"
 #include "model/entities/entlistextents.h"
+#include "model/entities/entselect.h"
 #include "model/entities/entsnap.h"
 #include "model/entities/enttypes.h"
 #include "model/entities/linkmgr.h"
 #include "model/filemgr/native_reader.h"
 #include "model/globals/globals.h"
 #include "model/modeler/gei_face_queries.h"
+#include "model/modeler/gei_projectpt.h"
 #include "model/modeler/gei_surface_eval.h"
 #include "model/preferences/prefs.h"
 #include "model/render/engine/li.h"
@@ -22,6 +26,9 @@
 #include "model/solids/solid.h"
 #include "model/solids/solidhist.h"
 #include "model/undo/undo.h"
+#include "model/views/dsp.h"
+#include "model/views/view.h"
+#include "platform/views/renderoptions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,6 +42,8 @@ constexpr const char* kSource = "modeling/photorender/kvorenderdecal";
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kTiny = 1e-4;
 constexpr short kTexturesFolder = 12;
+// The kind of the pick inside the outline (a segment's, on the location's part id 0).
+constexpr unsigned char kInsidePick = 2;
 
 constexpr DECAL_MODETXT kLogo[] = {{DECAL_LOGO_SHADER, "Shader", nullptr},
                                    {DECAL_LOGO_IMAGE, "Image", "wrapped image"},
@@ -94,6 +103,14 @@ double Clamp(double size) {
 
 bool Zero(double v) {
     return std::fabs(v) < 1e-8;
+}
+
+// Whether the matrix is other than the identity by its entries (a drag's step carries no type).
+bool Moves(const Matrix4& m) {
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            if (std::fabs(m(r, c) - (r == c ? 1.0 : 0.0)) > 1e-12) return true;
+    return false;
 }
 
 double Length(const Pt3D& p) {
@@ -518,10 +535,23 @@ double DrawingDiagonal() {
     return Length(globals->m_extMax - globals->m_extMin);
 }
 
+// Brings the decal's parents that are due for regeneration up to date, so that it is placed on
+// its body as the body now is. Only due ones: a body that is not due is read as it stands (one
+// kept as its facets alone has nothing to be rebuilt from). A failure ends the regeneration run.
+bool ParentsUpToDate(EntData* decal) {
+    EntData* parent = nullptr;
+    bool due = false;
+    for (long n = 1; !due && LINK_GetPLink(decal->m_links, LINK_ALL, n, &parent); ++n)
+        due = parent && !parent->m_flags.deleted && parent->m_flags.regenDue;
+    if (!due || LINK_RegenUpdateParents(decal)) return true;
+    globals->m_regenState = 0;
+    return false;
+}
+
 } // namespace
 
 short kvoRenderDecal::Regen(Pt3D point, Pt3D normal, double c1, double c2, double radius) {
-    if (!globals) return 0;
+    if (!globals || !ParentsUpToDate(this)) return 0;
     // The first placement takes the radius asked for before the decal had points (its decal
     // file's), not the stand-in a decal without points answers.
     if (m_pendingRadius > kTiny && (radius <= kTiny || !DataIsValid())) radius = m_pendingRadius;
@@ -572,6 +602,7 @@ EntData* kvoRenderDecal::_GetDisplayParent() const {
 }
 
 short kvoRenderDecal::Regen() {
+    if (!globals || !ParentsUpToDate(this)) return 0;
     EntData* parent = _GetDisplayParent();
     // Without its body, or when the face gives no point, the decal keeps its placement.
     if (!parent || m_data.faceId < 0 || !DataIsValid()) return 0;
@@ -683,6 +714,83 @@ void kvoRenderDecal::CalcDisplayPts(short, double) {
     std::vector<Pt3D> pts;
     if (!_CalcDrawPts(pts, 0) || pts.empty()) return;
     AssignDPts(pts.data(), 2, long(pts.size()));
+}
+
+namespace {
+
+// The entity's point count narrowed for one call and given back after it.
+class NarrowedPts {
+public:
+    NarrowedPts(EntData& e, int32_t n) : m_e(e), m_all(e.NumDefPts) {
+        if (n < m_all) m_e.NumDefPts = n;
+    }
+    ~NarrowedPts() { m_e.NumDefPts = m_all; }
+    NarrowedPts(const NarrowedPts&) = delete;
+    NarrowedPts& operator=(const NarrowedPts&) = delete;
+
+private:
+    EntData& m_e;
+    int32_t m_all;
+};
+
+// Whether the point lies inside the closed outline the segment pairs make (even-odd crossings of
+// a ray along +x, in the plane of view x and y).
+bool InsideOutline(const std::vector<Pt3D>& pairs, double x, double y) {
+    bool inside = false;
+    for (size_t i = 0; i + 1 < pairs.size(); i += 2) {
+        const Pt3D& a = pairs[i];
+        const Pt3D& b = pairs[i + 1];
+        if ((a.y > y) == (b.y > y)) continue;
+        const double at = a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y);
+        if (at > x) inside = !inside;
+    }
+    return inside;
+}
+
+} // namespace
+
+int32_t kvoRenderDecal::_ShownPts() const {
+    if (!DataIsValid()) return NumDefPts;
+    return (m_flags.displayBits & ENT_SHOW_POINTS) && !m_data.lockNormal ? 2 : 1;
+}
+
+void kvoRenderDecal::Draw(short mode) {
+    // In front of the face it lies on, so that the face does not hide it.
+    const short render = short(RenderOptions.renderMode);
+    RND_SetWireDepth(0, render, m_extents, 1);
+    {
+        const NarrowedPts shown(*this, _ShownPts());
+        EntData::Draw(mode);
+        if (NumDefPts >= 2) {
+            Pt3D segment[2] = {m_pts[0], m_pts[1]};
+            DSP_DrawLine(2, segment, &m_flags.pen, 2);
+        }
+    }
+    RND_SetWireDepth(1, render, m_extents, 1);
+}
+
+short kvoRenderDecal::EntSelect(SelectStruct const& request, double* box, SelectInfoStruct* info) {
+    {
+        const NarrowedPts shown(*this, _ShownPts());
+        if (const short hit = EntData::EntSelect(request, box, info)) return hit;
+    }
+    if (!box || !info || !curview || !DataIsValid()) return 0;
+    std::vector<Pt3D> outline;
+    if (!_CalcWrapPts(outline) || outline.size() < 6) return 0;
+    curview->ModToView(long(outline.size()), outline.data(), 0);
+    if (!InsideOutline(outline, (box[0] + box[2]) / 2, (box[1] + box[3]) / 2)) return 0;
+    info->pickPoints[0] = GetLocation();
+    return ENTSEL_AddPId(info, this, 0, GetLocation(), nullptr, kInsidePick) ? 1 : 0;
+}
+
+void kvoRenderDecal::CalcExtents(short what) {
+    const NarrowedPts shown(*this, _ShownPts());
+    EntData::CalcExtents(what);
+}
+
+void kvoRenderDecal::GetExtents(short mode, Pt3D* min, Pt3D* max) {
+    const NarrowedPts shown(*this, _ShownPts());
+    EntData::GetExtents(mode, min, max);
 }
 
 short kvoRenderDecal::Write(long file, char mode, short fileVersion) const {
@@ -888,27 +996,50 @@ void kvoRenderDecal::ApplyRotation(const Matrix4& m) {
 short kvoRenderDecal::Modify(short mode, Matrix4 m, Pt3D* pt) {
     if (m_numSelectPIds <= 0 || !DataIsValid()) mode = 2;
     const bool scaling = m.Type() == MAT_TYPE_SCALE;
+    // A point picked, or the inside of the outline, which picks the location (part 0).
+    auto pickedPoint = [this](int32_t i) {
+        const short kind = m_selectPIds[i].kind;
+        return kind == ENT_PID_POINT || kind == kInsidePick;
+    };
     bool locationSelected = mode != 1;
     for (int32_t i = 0; i < m_numSelectPIds && !locationSelected; ++i)
-        locationSelected = m_selectPIds[i].kind == ENT_PID_POINT && m_selectPIds[i].id == 0;
+        locationSelected = pickedPoint(i) && m_selectPIds[i].id == 0;
+    Pt3D t(m(3, 0), m(3, 1), m(3, 2));
     if (locationSelected) {
         if (scaling) {
             SetWidth(m_data.width * m.Scale());
             SetHeight(m_data.height * m.Scale());
         } else {
-            // Away from its body a decal has no face to be carried on.
-            if (!_GetDisplayParent()) return 0;
-            // A dragged location needs the face under the pointer, which the pick of the render
-            // library gives; here it is refused.
-            if (pt && m.Type() != MAT_TYPE_IDENTITY) return 0;
-            ApplyRotation(m);
+            // Away from its body, or without a view to look along, a decal has no face to be
+            // carried on.
+            EntData* body = _GetDisplayParent();
+            if (!body || !curview) return 0;
+            if (pt && Moves(m)) {
+                // The dragged place: the face of the body seen under the pointer, along the view;
+                // a nudge slides the place by its step, seen the same way. On an edge the face
+                // would be a guess, so the move is refused there too.
+                const Pt3D view = curview->refPt - curview->eyePt;
+                const Pt3D from = (ENTLIST_MoveFollowsPointer() ? *pt : GetLocation() + t) - view;
+                Pt3D hit[20], normal;
+                double u = 0, v = 0;
+                long face = -1;
+                if (GEI_ProjectPt(body, 2, view, from, 0.001, hit, nullptr, nullptr, nullptr,
+                                  nullptr) ||
+                    !GEI_ProjectPt(body, 1, view, from, 0.001, hit, &normal, &u, &v, &face))
+                    return 0;
+                m_data.faceId = int32_t(face);
+                m_data.u = u;
+                m_data.v = v;
+                t = hit[0] - GetLocation();
+            } else {
+                ApplyRotation(m);
+            }
         }
     }
     if (mode == 1) {
-        const Pt3D t(m(3, 0), m(3, 1), m(3, 2));
         for (int32_t i = 0; i < m_numSelectPIds; ++i) {
             const int32_t index = m_selectPIds[i].id;
-            if (m_selectPIds[i].kind != ENT_PID_POINT || index < 0 || index >= NumDefPts) continue;
+            if (!pickedPoint(i) || index < 0 || index >= NumDefPts) continue;
             m_pts[index] = m_pts[index] + t;
         }
     } else if (!scaling && DataIsValid()) {

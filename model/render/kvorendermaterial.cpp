@@ -361,7 +361,7 @@ short kvoRenderMaterial::SetShader(unsigned classId, const char* type, kvoShader
 
 kvoShader* kvoRenderMaterial::AllocShader(unsigned classId, const char* type) {
     // A material holds the first five classes only.
-    return type && classId >= 1 && classId <= 5 ? SHADER_New(classId, type) : nullptr;
+    return type && _IsValidMatShaderClassId(classId) ? SHADER_New(classId, type) : nullptr;
 }
 
 kvoShader* kvoRenderMaterial::GetShader(unsigned classId, const char* type, short& created) {
@@ -395,7 +395,7 @@ short kvoRenderMaterial::SetUseEntityColor(short on) {
 
 kvoShader* kvoRenderMaterial::Target(int record, unsigned defaultClass) const {
     const _EditData& r = m_edit[record];
-    if (r.ArgName[0] && r.ArgShClass >= 1 && r.ArgShClass <= 5) return GetShader(r.ArgShClass);
+    if (r.ArgName[0] && _IsValidMatShaderClassId(r.ArgShClass)) return GetShader(r.ArgShClass);
     return GetShader(defaultClass);
 }
 
@@ -407,7 +407,7 @@ short kvoRenderMaterial::SetQuick(int record, unsigned defaultClass, unsigned fa
     kvoShader* candidate = nullptr;
     if (r.ArgShType[0])
         candidate = GetShader(r.ArgShClass, r.ArgShType, created);
-    else if (r.ArgShClass >= 1 && r.ArgShClass <= 5)
+    else if (_IsValidMatShaderClassId(r.ArgShClass))
         candidate = GetShader(r.ArgShClass);
     bool usable = false;
     if (candidate) {
@@ -474,7 +474,7 @@ short kvoRenderMaterial::SetTextureFile(const char* name) {
     kvoShader* candidate = nullptr;
     if (r.ArgShType[0])
         candidate = GetShader(r.ArgShClass, r.ArgShType, created);
-    else if (r.ArgShClass >= 1 && r.ArgShClass <= 5)
+    else if (_IsValidMatShaderClassId(r.ArgShClass))
         candidate = GetShader(r.ArgShClass);
     bool usable = false;
     if (candidate)
@@ -573,6 +573,25 @@ short kvoRenderMaterial::GetTextureFile(char* buf, unsigned size) const {
     const char* slash = std::strrchr(path, '/');
     std::snprintf(buf, size, "%s", slash ? slash + 1 : path);
     return ok;
+}
+
+std::vector<std::string> kvoRenderMaterial::_DebugDumpLines(const char* title) {
+    std::vector<std::string> lines;
+    if (title) lines.push_back(title);
+    const char* slotTitle = nullptr;
+    for (unsigned id : kAssignOrder) {
+        if (kvoShader* s = GetShader(id)) {
+            for (std::string& line : s->_DebugDumpShaderArgs(slotTitle))
+                lines.push_back(std::move(line));
+        }
+        slotTitle = "";
+    }
+    return lines;
+}
+
+void kvoRenderMaterial::_DebugDumpToMsgLog(const char* title) {
+    for (const std::string& line : _DebugDumpLines(title))
+        MSGLOG_AddDebugMsg(line.c_str(), kSource, -1);
 }
 
 namespace {

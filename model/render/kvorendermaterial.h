@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 struct _EditData {
@@ -69,6 +70,14 @@ public:
     short SetShader(kvoShader* shader, kvoShader** out = nullptr);
     short SetShader(unsigned classId, const char* type, kvoShader** out = nullptr);
     static kvoShader* AllocShader(unsigned classId, const char* type);
+    // The classes a material has a slot for: colour, reflectance, transparency, displacement and
+    // texture space (1 to 5).
+    static bool _IsValidMatShaderClassId(unsigned classId) { return classId >= 1 && classId <= 5; }
+    // The title (when given), then each present slot shader's argument dump (reflectance,
+    // transparency, displacement, colour, texture space; the first without a title line, the
+    // others under an empty one); _DebugDumpToMsgLog writes them as debug messages.
+    std::vector<std::string> _DebugDumpLines(const char* title);
+    void _DebugDumpToMsgLog(const char* title);
 
     short SetColor(RGB8 colour, short force);
     short SetColor(RGBFloat colour, short force);

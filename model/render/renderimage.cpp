@@ -5,11 +5,15 @@
 #include "platform/system/sys_draw2d.h"
 #include "platform/system/sys_images.h"
 #include "platform/system/sys_quartz.h"
+#include "platform/system/sys_screenshot.h"
 #include "platform/system/sys_toolkit.h"
 #include "platform/system/sys_windows.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
+#include <unistd.h>
 
 kvoRenderImage::kvoRenderImage(const char* path) {
     Read(path);
@@ -135,6 +139,25 @@ short kvoRenderImage::Read(const char* path) {
         m_rgb[i * 3] = static_cast<unsigned char>(pixels[i] & 0xFF);
         m_rgb[i * 3 + 1] = static_cast<unsigned char>((pixels[i] >> 8) & 0xFF);
         m_rgb[i * 3 + 2] = static_cast<unsigned char>((pixels[i] >> 16) & 0xFF);
+    }
+    return 1;
+}
+
+short kvoRenderImage::SaveToFile(const char* path) const {
+    if (!path || !path[0] || !IsValid()) return 0;
+    std::vector<uint32_t> argb(size_t(m_width) * m_height);
+    for (size_t i = 0; i < argb.size(); ++i)
+        argb[i] = 0xFF000000u | uint32_t(m_rgb[i * 3]) << 16 | uint32_t(m_rgb[i * 3 + 1]) << 8 |
+                  m_rgb[i * 3 + 2];
+    // Written beside the target first, so that a failed write leaves what was there.
+    const std::string part = std::string(path) + ".part" + std::to_string(getpid());
+    if (!SYS_WritePNG(part.c_str(), argb.data(), m_width, m_height)) {
+        std::remove(part.c_str());
+        return 0;
+    }
+    if (std::rename(part.c_str(), path) != 0) {
+        std::remove(part.c_str());
+        return 0;
     }
     return 1;
 }

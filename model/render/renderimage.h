@@ -1,7 +1,6 @@
 #pragma once
 // A render image: width x height RGB pixels (24 bits) in memory, row 0 the top row. Read from
-// an image file through the platform's decoder; writing a file needs a render driver, which
-// is not here: SaveToFile answers 0.
+// an image file through the platform's decoder, written as PNG (the renderer's own output).
 
 #include "platform/system/sys_rgb.h"
 #include "platform/ui/kvorect.h"
@@ -76,8 +75,9 @@ public:
         m_rgb = std::move(rgb);
         return 1;
     }
-    // 1 written; 0 here, there is no render driver to write with.
-    short SaveToFile(const char*) const { return 0; }
+    // Writes the image as a PNG file, whatever the name's extension; the file is replaced only
+    // by a whole one. 1 written; 0 for an empty image or a file that cannot be written.
+    short SaveToFile(const char* path) const;
 
 private:
     int32_t m_width = 0, m_height = 0;

@@ -59,6 +59,10 @@ kvoRenderSpec& kvoRenderSpec::operator=(const kvoRenderSpec& other) {
     return *this;
 }
 
+void kvoRenderSpec::SetPreviewImgFile(const char* name) {
+    CopyText(m_imgFile, name, sizeof m_imgFile);
+}
+
 void kvoRenderSpec::SetFileName(const char* path) {
     CopyText(m_path, path, 255);
 }

@@ -32,6 +32,10 @@ public:
     void SetPreviewImg(kvoRenderImage image) { m_preview = std::move(image); }
     // Deletes the cached preview file; 0 when it was deleted.
     int ClrPreviewImg();
+    // The file's fixed preview picture ("Preview"/"ImgFile") as last looked up, possibly empty;
+    // "@@NILFILE@@" until it has been.
+    const char* PreviewImgFile() const { return m_imgFile; }
+    void SetPreviewImgFile(const char* name);
 
     const char* GetInfoSection() const { return m_infoSection[0] ? m_infoSection : "Info"; }
     const char* Category(char* buf = nullptr, unsigned short len = 0) const;

@@ -9,6 +9,7 @@
 #include "foundation/geometry/v3.h"
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
+#include "foundation/units/units.h"
 #include "model/annotations/group.h"
 #include "model/annotations/pict.h"
 #include "model/curves/circle.h"
@@ -31,6 +32,8 @@
 #include "model/render/rendermodes.h"
 #include "model/render/renderutils.h"
 #include "model/render/rnd2.h"
+#include "model/render/sunlight.h"
+#include "model/render/wireframeprops.h"
 #include "model/solids/solid.h"
 #include "model/surfaces/facelist.h"
 #include "model/surfaces/surfutil.h"
@@ -51,6 +54,7 @@
 
 kvoRenderWorld* REN2_pRenderWorld = nullptr;
 short kvoRenderWorld::_LoadCnt = 0;
+double kvoRenderWorld::LIGHT_DefAmbientIntensity = 0.2;
 
 namespace {
 
@@ -199,6 +203,7 @@ void kvoRenderWorld::RestoreUserSettings() {
     p.texture_quality = ini.GetUINT32(u, "texture_quality", 0);
     p.oversampling_level = ini.GetUINT32(u, "oversampling_level", 1);
     p.use_ambient_light = ini.GetBool(u, "use_ambient_light", true) ? 1 : 0;
+    LIGHT_DefAmbientIntensity = ini.GetDFLOAT(u, "default_ambient_light_intensity", 0.2);
     _AmbientLightIntensity = ini.GetDFLOAT(u, "ambient_light_intensity", 0.2);
     unsigned char red = 0, green = 0, blue = 0;
     if (ini.GetRGB(u, "ambient_light_color", &red, &green, &blue))
@@ -242,6 +247,7 @@ void kvoRenderWorld::SaveUserSettings() const {
     ini.PutUINT32(u, "texture_quality", p.texture_quality);
     ini.PutUINT32(u, "oversampling_level", p.oversampling_level);
     ini.PutBool(u, "use_ambient_light", p.use_ambient_light != 0);
+    ini.PutDFLOAT(u, "default_ambient_light_intensity", LIGHT_DefAmbientIntensity);
     ini.PutDFLOAT(u, "ambient_light_intensity", _AmbientLightIntensity);
     ini.PutRGB(u, "ambient_light_color", _AmbientLightColor.red, _AmbientLightColor.green,
                _AmbientLightColor.blue);
@@ -250,6 +256,71 @@ void kvoRenderWorld::SaveUserSettings() const {
     ini.PutBool(u, "override_global_bounces", p.override_global_bounces != 0);
     ini.PutUINT32(u, "max_reflections", p.max_reflections);
     ini.PutUINT32(u, "max_refractions", p.max_refractions);
+}
+
+short kvoRenderWorld::LoadPhotorealisticRenderPropertiesPreset(const char* name) {
+    const std::string path = FILE_BuildIniFile(2, 32);
+    if (!name || !*name || path.empty()) return 0;
+    const IniFile ini(path, false);
+    const char* n = name;
+    // This reader's key, else the one the settings dialog writes (its lengths in user units).
+    auto number = [&](const char* key, const char* dialogKey, double def, bool length) {
+        bool defaulted = false;
+        const double v = ini.GetDFLOAT(n, key, def, &defaulted);
+        if (!defaulted) return v;
+        const double d = ini.GetDFLOAT(n, dialogKey, def, &defaulted);
+        return defaulted ? def : length ? UNIT_ConvertFrom(d, -1) : d;
+    };
+    auto flag = [&](const char* key, const char* dialogKey, bool def) {
+        bool defaulted = false;
+        const bool v = ini.GetBool(n, key, def, &defaulted);
+        if (!defaulted || !dialogKey) return short(v ? 1 : 0);
+        return short(ini.GetBool(n, dialogKey, def) ? 1 : 0);
+    };
+    PhotorealisticRenderProperties& p = *_PhotoProps;
+    bool read = false;
+    p.max_refl = ini.GetUINT16(n, "MaxRefl", 16, &read);
+    if (!read) p.max_refl = ini.GetUINT16(n, "global_max_reflections", 16);
+    _FeatureFollow = flag("feature_follow", nullptr, false);
+    p.sample_cutoff = number("SampleCutoff", "sample_cutoff", 0.1, false);
+    p.transp_shadows = flag("TranspShadows", "transparent_shadows", false);
+    // The dialog's "use_clip" is the opposite of automatic clipping.
+    bool defaulted = false;
+    const bool autoClip = ini.GetBool(n, "AutoClip", true, &defaulted);
+    p.auto_clip = (defaulted ? !ini.GetBool(n, "use_clip", false) : autoClip) ? 1 : 0;
+    p.clip_near = number("ClipNear", "clip_near", 1.0, true);
+    p.clip_far = number("ClipFar", "clip_far", 100.0, true);
+    _UseMaterials = flag("use_materials_for_rendering", nullptr, true);
+    p.allow_shadows = flag("allow_shadows", nullptr, false);
+    p.anti_aliasing = flag("anti_aliasing", nullptr, false);
+    p.anti_alias_edges = flag("anti_alias_edges", nullptr, false);
+    p.anti_alias_shadows = flag("anti_alias_shadows", nullptr, false);
+    p.anti_alias_reflections = flag("anti_alias_reflections", nullptr, false);
+    p.texture_quality = ini.GetUINT32(n, "texture_quality", 0);
+    p.oversampling_level = ini.GetUINT32(n, "oversampling_level", 1);
+    p.transparency = flag("transparency", nullptr, true);
+    p.reflections = flag("reflections", nullptr, true);
+    p.max_ray_bounces = ini.GetUINT32(n, "max_ray_bounces", 6);
+    p.min_ray_contribution = ini.GetDFLOAT(n, "min_ray_contribution", 5.0);
+    p.override_global_bounces = flag("override_global_bounces", nullptr, false);
+    p.max_reflections = ini.GetUINT32(n, "max_reflections", 3);
+    p.max_refractions = ini.GetUINT32(n, "max_refractions", 3);
+    const short sun = flag("use_sunlight", nullptr, false);
+    const short wireframe = flag("render_wireframe", nullptr, false);
+    const short envMap = flag("use_envmap", nullptr, false);
+    if (SunLightRenderProperties* s = RENU_GetSunLightRenderProperties(1)) s->m_isOn = sun;
+    if (WireframeGeometryRenderProperties* w = RENU_GetWireframeGeometryRenderProperties(1))
+        w->m_isOn = wireframe;
+    if (kvoLwEnvMap* m = RENU_GetLwEnvMap(1)) m->m_isOn = envMap;
+    // A preset without the switch has no ambient light (the user's settings have one).
+    p.use_ambient_light = flag("use_ambient_light", nullptr, false);
+    LIGHT_DefAmbientIntensity = ini.GetDFLOAT(n, "default_ambient_light_intensity", 0.2);
+    _AmbientLightIntensity = ini.GetDFLOAT(n, "ambient_light_intensity", 0.2);
+    unsigned char red = 0, green = 0, blue = 0;
+    if (ini.GetRGB(n, "ambient_light_color", &red, &green, &blue))
+        _AmbientLightColor = RGB8(red, green, blue);
+    _PresetName = name;
+    return 1;
 }
 
 namespace {
@@ -333,18 +404,36 @@ double kvoRenderWorld::GetRemainingTime(double percentDone, unsigned* hours, uns
     return remaining;
 }
 
-short kvoRenderWorld::ResetWorld() {
-    m_scene = LiScene{};
+short kvoRenderWorld::ResetWorldPrimitives() {
+    // What the scene shows goes; its lights, camera, background and settings stay.
+    m_scene.meshes.clear();
+    m_scene.spheres.clear();
+    m_scene.cones.clear();
+    m_scene.discs.clear();
+    m_scene.tori.clear();
+    m_scene.wires.clear();
+    m_scene.pictures.clear();
+    m_edgeOverlay = LiScene{};
+    return 1;
+}
+
+short kvoRenderWorld::ResetWorldLights() {
     for (LtShader light : _Lights)
         LiShaderDestroy(light);
     _Lights.clear();
+    m_scene.lights.clear();
+    return 1;
+}
+
+short kvoRenderWorld::ResetWorld() {
+    const short result = ResetWorldPrimitives() && ResetWorldLights() ? 1 : 0;
+    m_scene = LiScene{};
     SetBackgroundShader(nullptr);
     SetForegroundShader(nullptr);
     _TempMaterials.clear();
     _EdgeMaterial = nullptr;
-    m_edgeOverlay = LiScene{};
     _EdgeMaskMaterial = nullptr;
-    return 1;
+    return result;
 }
 
 LiDress kvoRenderWorld::DressOf(kvoRenderMaterial* material, short castShadows, short doubleSided,
@@ -353,6 +442,7 @@ LiDress kvoRenderWorld::DressOf(kvoRenderMaterial* material, short castShadows, 
     if (material) {
         material->EnsureEngineMaterial();
         dress.material = material->EngineMaterial();
+        dress.textureSpace = material->GetTxSpacePtr();
         char name[256] = {};
         material->Name(name, sizeof name);
         dress.materialName = name;
@@ -361,6 +451,27 @@ LiDress kvoRenderWorld::DressOf(kvoRenderMaterial* material, short castShadows, 
     dress.doubleSided = doubleSided != 0;
     dress.backdrop = backdrop != 0;
     return dress;
+}
+
+template <class Prim>
+short kvoRenderWorld::_AddPrimitive(std::vector<Prim>& list, Prim prim, kvoRenderMaterial* material,
+                                    short castShadows, short doubleSided, short backdrop) {
+    prim.dress = DressOf(material, castShadows, doubleSided, backdrop);
+    if (material && !prim.dress.material) {
+        MSGLOG_AddErrorMsg("_AddPrimitive.LiPrimitiveSetMaterial() failed", kLogSource, 0);
+        return 0;
+    }
+    if (material && material->GetShader(5) && !prim.dress.textureSpace) {
+        MSGLOG_AddErrorMsg("_AddPrimitive.LiPrimitiveSetTextureSpace() failed", kLogSource, 0);
+        return 0;
+    }
+    try {
+        list.push_back(std::move(prim));
+    } catch (const std::bad_alloc&) {
+        MSGLOG_AddErrorMsg("_AddPrimitive._Primitives.Add() failed", kLogSource, 0);
+        return 0;
+    }
+    return 1;
 }
 
 short kvoRenderWorld::AddTriFacetMesh(const FacetStruct* facets, unsigned facetCount,
@@ -397,17 +508,15 @@ short kvoRenderWorld::AddTriFacetMesh(const FacetStruct* facets, unsigned facetC
             }
     }
     if (mesh.indices.empty()) return 0;
-    mesh.dress = DressOf(material, castShadows, doubleSided, backdrop);
-    m_scene.meshes.push_back(std::move(mesh));
-    return 1;
+    return _AddPrimitive(m_scene.meshes, std::move(mesh), material, castShadows, doubleSided,
+                         backdrop);
 }
 
 short kvoRenderWorld::AddPrimSphere(const Pt3D& centre, double radius, kvoRenderMaterial* material,
                                     short castShadows, short, short doubleSided, short backdrop) {
     if (!(radius > 0)) return 0;
-    m_scene.spheres.push_back(
-        {Vec(centre), float(radius), DressOf(material, castShadows, doubleSided, backdrop)});
-    return 1;
+    return _AddPrimitive(m_scene.spheres, LiSphere{Vec(centre), float(radius), {}}, material,
+                         castShadows, doubleSided, backdrop);
 }
 
 short kvoRenderWorld::AddPrimCube(const Pt3D& corner, double dx, double dy, double dz,
@@ -441,9 +550,37 @@ short kvoRenderWorld::AddPrimCone(const Pt3D& base, const Pt3D& top, double base
     if (!finite || baseRadius < 0 || topRadius < 0 || !(baseRadius + topRadius > 0) ||
         !((top - base).length() > 0))
         return 0;
-    m_scene.cones.push_back({Vec(base), Vec(top), float(baseRadius), float(topRadius),
-                             DressOf(material, castShadows, doubleSided, backdrop)});
-    return 1;
+    return _AddPrimitive(m_scene.cones,
+                         LiCone{Vec(base), Vec(top), float(baseRadius), float(topRadius), {}},
+                         material, castShadows, doubleSided, backdrop);
+}
+
+short kvoRenderWorld::AddPrimCylinder(const Pt3D& base, const Pt3D& top, double radius,
+                                      kvoRenderMaterial* material, short castShadows,
+                                      short receiveShadows, short doubleSided, short backdrop) {
+    if (!(radius > 0)) return 0;
+    return AddPrimCone(base, top, radius, radius, material, castShadows, receiveShadows,
+                       doubleSided, backdrop);
+}
+
+short kvoRenderWorld::AddPrimFlat(const Pt3D& corner, double dx, double dy, double dz,
+                                  kvoRenderMaterial* material, short castShadows,
+                                  short receiveShadows, short doubleSided, short backdrop) {
+    return AddPrimCube(corner, dx, dy, dz, material, castShadows, receiveShadows, doubleSided,
+                       backdrop);
+}
+
+short kvoRenderWorld::AddPrimTorus(const Pt3D& centre, const Pt3D& axis, double r1, double r2,
+                                   kvoRenderMaterial* material, short castShadows, short,
+                                   short doubleSided, short backdrop) {
+    // r1 round the axis, r2 the tube's.
+    const bool finite = std::isfinite(r1) && std::isfinite(r2) && std::isfinite(centre.x) &&
+                        std::isfinite(centre.y) && std::isfinite(centre.z);
+    if (!finite || !(r1 > 0) || !(r2 > 0) || !(axis.length() > 0)) return 0;
+    Pt3D a = axis;
+    a.normalize();
+    return _AddPrimitive(m_scene.tori, LiTorus{Vec(centre), Vec(a), float(r1), float(r2), {}},
+                         material, castShadows, doubleSided, backdrop);
 }
 
 kvoRenderMaterial* kvoRenderWorld::MaterialFor(EntData* entity, kvoRenderMaterial* given) {
@@ -452,6 +589,7 @@ kvoRenderMaterial* kvoRenderWorld::MaterialFor(EntData* entity, kvoRenderMateria
         kvoRenderProps* props = nullptr;
         kvoShaderTxSpace* space = nullptr;
         RENU_GetEntMainRenderProps(entity, &props, &material, &space);
+        if (!material) material = m_groupMaterial;
     }
     if (!material) {
         // The default material dresses this render only: the drawing keeps what it had.
@@ -475,13 +613,26 @@ short kvoRenderWorld::AddObject(EntData* entity, kvoRenderMaterial* material) {
     if (!entity) return 0;
     const unsigned char type = entity->m_flags.type;
     if (type == ENT_GROUP) {
-        kvoList members;
-        if (!GROUP_Expand(entity, &members, 1, nullptr)) return 0;
+        kvoList members, owners;
+        if (!GROUP_Expand(entity, &members, 1, &owners)) return 0;
+        auto materialOf = [](EntData* e) -> kvoRenderMaterial* {
+            kvoRenderProps* props = nullptr;
+            kvoRenderMaterial* found = nullptr;
+            return e && RENU_GetEntMainRenderProps(e, &props, &found, nullptr) ? found : nullptr;
+        };
+        // A member without a material of its own wears its group's, else the outermost one's.
+        kvoRenderMaterial* const outer = !material && _UseMaterials ? materialOf(entity) : nullptr;
         short added = 0;
         for (long i = 0; i < members.Qty(); ++i) {
             auto* member = static_cast<EntData*>(members.Data(i));
-            if (member && member->m_flags.type != ENT_GROUP && AddObject(member, material))
-                added = 1;
+            if (!member || member->m_flags.type == ENT_GROUP) continue;
+            kvoRenderMaterial* group =
+                i < owners.Qty() ? materialOf(static_cast<EntData*>(owners.Data(i))) : nullptr;
+            // In place of the default material only: a solid's faces keep their own.
+            kvoRenderMaterial* const before = m_groupMaterial;
+            m_groupMaterial = material || !_UseMaterials ? nullptr : group ? group : outer;
+            if (AddObject(member, material)) added = 1;
+            m_groupMaterial = before;
         }
         return added;
     }
@@ -517,16 +668,26 @@ short kvoRenderWorld::AddObject(EntData* entity, kvoRenderMaterial* material) {
         }
         RGB8 c = entity->Color();
         if (c.red == 0 && c.green == 0 && c.blue == 0) c = RGB8(16, 16, 16);
-        dress->SetColor(c, 1);
+        dress->SetColor(_UseCommonLineColour ? _CommonLineColour : c, 1);
         short added = 0;
+        const size_t before = m_scene.wires.size();
         for (const std::vector<Pt3D>& piece : pieces)
             if (AddPrimWire(piece, _WireRadius, dress)) added = 1;
+        for (size_t i = before; i < m_scene.wires.size(); ++i)
+            m_scene.wires[i].dress.castShadows = _WireShadowCast != 0;
         return added;
     }
     if (type == ENT_PICT || type == ENT_AUXVIEW) return AddPrimRect(entity);
     if (type != ENT_MESH && type != ENT_SOLID && type != ENT_ASURF) return 0;
     // Facets as fine as this picture needs, kept with the entity for the next.
     if (type != ENT_MESH && SURFU_FacetsForPicture(entity, PixelAt(entity)) < 0) return 0;
+    // The primitive flags of the entity's render properties while materials are used; without
+    // any it casts and takes shadows and is no backdrop.
+    m_objectFlags = ObjectFlags{};
+    kvoRenderProps* props = nullptr;
+    if (_UseMaterials && RENU_GetEntMainRenderProps(entity, &props, nullptr, nullptr) && props)
+        m_objectFlags = {props->m_shadowCast, props->m_shadowReceive, props->m_doubleSided,
+                         props->m_backdrop};
     if (type == ENT_SOLID) {
         AddSolidEdges(static_cast<SolidClass*>(entity));
         const short byFace = AddSolidFaces(static_cast<SolidClass*>(entity), material);
@@ -742,9 +903,9 @@ short kvoRenderWorld::AddTexturedRect(EntData* entity, const PictClass& pict, co
     mesh.normals.assign(4, Vec(normal));
     mesh.uvs.assign(uvs.begin(), uvs.end());
     mesh.indices = {0, 1, 2, 2, 3, 0};
-    mesh.dress = DressOf(material.get(), 1, 1);
+    kvoRenderMaterial* dress = material.get();
     _TempMaterials.push_back(std::move(material));
-    m_scene.meshes.push_back(std::move(mesh));
+    if (!_AddPrimitive(m_scene.meshes, std::move(mesh), dress, 1, 1, 0)) return 0;
     m_scene.pictures.push_back(std::move(picture));
     return 1;
 }
@@ -784,7 +945,7 @@ short kvoRenderWorld::AddSolidFaces(SolidClass* solid, kvoRenderMaterial* given)
     // shows something in its faces' parameters.
     auto usesUv = [](kvoRenderMaterial* m) {
         m->EnsureEngineMaterial();
-        return LI_MaterialUsesUv(m->EngineMaterial());
+        return LI_MaterialUsesUv(m->EngineMaterial(), m->GetTxSpacePtr());
     };
     if (onFace.empty() && !usesUv(whole)) return AddWholeFacets(solid, whole);
     short added = 0;
@@ -807,7 +968,9 @@ short kvoRenderWorld::AddSolidFaces(SolidClass* solid, kvoRenderMaterial* given)
         if (nf <= 0 || nv < 3 || nn <= 0) continue;
         const DPt3D* verts = faces->VertPtrIndex(pos);
         if (!AddTriFacetMesh(faces->FacePtrIndex(pos), unsigned(nf), verts, unsigned(nv),
-                             faces->NormPtrIndex(pos), unsigned(nn), material, 1, 1, 0, 0))
+                             faces->NormPtrIndex(pos), unsigned(nn), material, m_objectFlags.cast,
+                             m_objectFlags.receive, m_objectFlags.doubleSided,
+                             m_objectFlags.backdrop))
             continue;
         added = 1;
         LiMesh& mesh = m_scene.meshes.back();
@@ -860,8 +1023,9 @@ short kvoRenderWorld::AddWholeFacets(EntData* entity, kvoRenderMaterial* dress) 
     long nv = 0, nf = 0, nn = 0;
     SURFU_GetFacetPtr(entity, &facets, &nv, &nf, &nn, &verts, &norms, 2);
     if (!facets || nf <= 0 || nv < 3 || nn <= 0) return 0;
-    return AddTriFacetMesh(facets, unsigned(nf), verts, unsigned(nv), norms, unsigned(nn), dress, 1,
-                           1, 0, 0);
+    return AddTriFacetMesh(facets, unsigned(nf), verts, unsigned(nv), norms, unsigned(nn), dress,
+                           m_objectFlags.cast, m_objectFlags.receive, m_objectFlags.doubleSided,
+                           m_objectFlags.backdrop);
 }
 
 void kvoRenderWorld::FaceParameters(SolidClass* solid, const PerFaceInfo& face, LiMesh& mesh) {
@@ -1086,9 +1250,17 @@ short kvoRenderWorld::AddPrimWire(const std::vector<Pt3D>& points, double radius
     if (wire.points.empty()) return 0;
     wire.radius = float(radius);
     // Curves neither cast shadows nor have a back.
-    wire.dress = DressOf(material, 0, 1);
-    m_scene.wires.push_back(std::move(wire));
-    return 1;
+    return _AddPrimitive(m_scene.wires, std::move(wire), material, 0, 1, 0);
+}
+
+void kvoRenderWorld::SetMeshFlagsSince(size_t before, short castShadows, short doubleSided,
+                                       short backdrop) {
+    for (size_t i = before; i < m_scene.meshes.size(); ++i) {
+        LiDress& dress = m_scene.meshes[i].dress;
+        dress.castShadows = castShadows != 0;
+        dress.doubleSided = doubleSided != 0;
+        dress.backdrop = backdrop != 0;
+    }
 }
 
 void kvoRenderWorld::SetBackgroundShader(LtShader background) {
@@ -1365,6 +1537,8 @@ DPt3D kvoRenderWorld::ParallelFogEye() const {
     }
     for (const LiDisc& disc : m_scene.discs)
         reach(disc.centre, disc.outer);
+    for (const LiTorus& r : m_scene.tori)
+        reach(r.centre, r.major + r.minor);
     for (const LiWire& w : m_scene.wires)
         for (const LiVec3& p : w.points)
             reach(p, w.radius);

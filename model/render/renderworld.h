@@ -81,6 +81,19 @@ public:
     // A missing key gives its default (a parallel projection without "UsePerspective").
     void RestoreUserSettings();
     void SaveUserSettings() const;
+    // The named preset of "RenderPresets.ini" into the settings, the world (feature follow, the
+    // materials switch, the ambient light) and the drawing's sun, wireframe and environment-map
+    // switches (made when the drawing has no render settings yet); the name is remembered in
+    // _PresetName. A setting the render settings dialog stores under its own name
+    // ("global_max_reflections", "sample_cutoff", "transparent_shadows", "use_clip",
+    // "clip_near", "clip_far" in the user's units) is read under it where the section lacks
+    // this one's. 0 for no name or no presets file.
+    short LoadPhotorealisticRenderPropertiesPreset(const char* name);
+
+    // The intensity of the ambient light a drawing without one is lit by, in the shaded display
+    // too, and the start of a new ambient light ("default_ambient_light_intensity" of the
+    // settings): one for every world, as is the program's default ambient light.
+    static double LIGHT_DefAmbientIntensity;
 
     // ---- Camera, projection, clipping
     short SetViewCamera(const DPt3D& eye, const DPt3D& ref, const DPt3D& up);
@@ -102,8 +115,12 @@ public:
     void StopTimer();
 
     // ---- Scene
-    // Empties the primitives, lights and the materials made for one render. 1.
+    // Empties the primitives, lights and the materials made for one render; 1 when both the
+    // primitives and the lights were emptied.
     short ResetWorld();
+    // What the scene shows (its lights, camera and background stay), and its lights. 1.
+    short ResetWorldPrimitives();
+    short ResetWorldLights();
     // A facet mesh; facets with a corner outside the vertex or normal counts are left out.
     // Normals by vertex when the counts agree, else by the facets' own normal indices.
     short AddTriFacetMesh(const FacetStruct* facets, unsigned facetCount, const DPt3D* vertices,
@@ -117,6 +134,19 @@ public:
     short AddPrimCube(const Pt3D& corner, double dx, double dy, double dz,
                       kvoRenderMaterial* material, short castShadows, short receiveShadows,
                       short doubleSided, short backdrop);
+    // A box with a size of 0: a flat rectangle.
+    short AddPrimFlat(const Pt3D& corner, double dx, double dy, double dz,
+                      kvoRenderMaterial* material, short castShadows, short receiveShadows,
+                      short doubleSided, short backdrop);
+    // A torus about the centre: r1 the radius round the axis, r2 its tube's. 0 for a radius
+    // that is not above 0 or an axis of no length.
+    short AddPrimTorus(const Pt3D& centre, const Pt3D& axis, double r1, double r2,
+                       kvoRenderMaterial* material, short castShadows, short receiveShadows,
+                       short doubleSided, short backdrop);
+    // A cylinder from the base centre to the top centre, closed at its ends.
+    short AddPrimCylinder(const Pt3D& base, const Pt3D& top, double radius,
+                          kvoRenderMaterial* material, short castShadows, short receiveShadows,
+                          short doubleSided, short backdrop);
     // A cone from the base centre to the top centre (a cylinder when the radii agree; a radius
     // may be 0), closed at its ends.
     short AddPrimCone(const Pt3D& base, const Pt3D& top, double baseRadius, double topRadius,
@@ -184,6 +214,9 @@ public:
     short LoadLightIni(IniFile& file, const char* section, const char* name);
     int LoadLightListIni(IniFile& file, const char* section, short resetFirst);
     const LiScene& Scene() const { return m_scene; }
+    // The meshes added since the scene held `before` of them take these flags (a light's shape
+    // seen as its render properties say).
+    void SetMeshFlagsSince(size_t before, short castShadows, short doubleSided, short backdrop);
     size_t LightCount() const { return _Lights.size(); }
 
     // ---- Rendering
@@ -224,6 +257,11 @@ public:
     // Curves are rendered as tubes (the wireframe geometry setting), of this radius.
     short _RenderCurves = 0;
     double _WireRadius = 0.01;
+    // The wireframe settings' common line colour in place of each curve's pen colour, and
+    // whether the curves cast shadows.
+    short _UseCommonLineColour = 0;
+    RGB8 _CommonLineColour{0, 0, 0};
+    short _WireShadowCast = 0;
     // Solids' edges drawn over them as lines of one colour: on, which ones (the visible edges,
     // the silhouettes), their colour and their tubes' radius.
     // With _EdgesHidden the edges are also seen through the bodies in front of them.
@@ -264,6 +302,13 @@ private:
     DPt3D ParallelFogEye() const;
     LiDress DressOf(kvoRenderMaterial* material, short castShadows, short doubleSided,
                     short backdrop = 0);
+    // Enters a made primitive into its list of the scene, dressed with the material (its engine
+    // material and its texture space, which the primitive carries) and the flags. 0, logged and
+    // nothing entered, when the material has no engine material or its texture space no engine
+    // shader, or the list cannot grow.
+    template <class Prim>
+    short _AddPrimitive(std::vector<Prim>& list, Prim prim, kvoRenderMaterial* material,
+                        short castShadows, short doubleSided, short backdrop);
     kvoRenderMaterial* MaterialFor(EntData* entity, kvoRenderMaterial* given);
     // A solid as one mesh a face, each in its face's material (the others in the solid's), when
     // a face has a material of its own or a material shows something in the faces' parameters
@@ -287,6 +332,12 @@ private:
                          const Pt3D* to, short shadows);
 
     static short _LoadCnt;
+    // The primitive flags of the body AddObject is adding.
+    struct ObjectFlags {
+        short cast = 1, receive = 1, doubleSided = 0, backdrop = 0;
+    } m_objectFlags;
+    // The material of the group whose member AddObject is adding, worn by a member without one.
+    kvoRenderMaterial* m_groupMaterial = nullptr;
     LiScene m_scene;
     std::vector<LtShader> _Lights;
     LtShader m_background = nullptr, m_foreground = nullptr;

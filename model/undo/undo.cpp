@@ -643,6 +643,8 @@ long UndoList::UndoCount() const {
 }
 
 void UndoList::SetUndoMenu(short reset) {
+    // As with Redo: an item that can take nothing back is greyed, not left to do nothing.
+    if (menuBar) menuBar->EnableItem(kEditMenu, kUndoItem, m_topUndo && !reset ? 1 : 0);
     if (!m_topUndo || reset) {
         SetMenuText(kUndoItem, ENTU_StringText(kNoUndoText));
         return;

@@ -197,6 +197,42 @@ void DrawPictureBackground(const unsigned char* rgba, int w, int h) {
     EndBackground();
 }
 
+// A drawing view's frame paints over what the window shows: the port's pixels under the
+// viewport come into the buffer (it still holds an older frame there, or nothing), and depth
+// starts afresh there, so that the view's bodies hide only one another.
+void KeepPortUnderViewport(SysWindow* w, const int viewport[4], int bufferHeight) {
+    const int vx = viewport[0], vw = viewport[2], vh = viewport[3];
+    const int top = bufferHeight - viewport[1] - vh;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(viewport[0], viewport[1], vw, vh);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    const int W = SYS_RectWidth(w->content), H = SYS_RectHeight(w->content);
+    SysPortPixels px;
+    if (vw <= 0 || vh <= 0 || vx < 0 || top < 0 || vx + vw > W || top + vh > H ||
+        !WM_BeginPixels(w, &px))
+        return;
+    // GL's rows run bottom up; Cairo's ARGB words are BGRA as 8-8-8-8-rev.
+    std::vector<uint32_t> rows(size_t(vw) * size_t(vh));
+    for (int r = 0; r < vh; ++r) {
+        const uint32_t* src = px.data + size_t(px.originY + top + r) * px.stride + px.originX + vx;
+        std::copy(src, src + vw, &rows[size_t(vh - 1 - r) * vw]);
+    }
+    WM_EndPixelsIn(w, SYS_MakeRect(0, 0, 0, 0));
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_ALPHA_TEST);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glPixelZoom(1, 1);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glWindowPos2i(vx, viewport[1]);
+    glDrawPixels(vw, vh, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
+    glPopAttrib();
+}
+
 void LoadClipPlanes() {
     Frame& f = F();
     const bool use = RenderOptionsExist && RenderOptions.useClipPlanes;
@@ -478,7 +514,9 @@ short Init3DDraw(Sys3DCamera const& view, short mode) {
     }
 
     // The background.
-    if (!view.ownedByDrawingView) {
+    if (view.ownedByDrawingView) {
+        KeepPortUnderViewport(w, f.viewport, H);
+    } else {
         RGB8 back(255, 255, 255), back2;
         bool gradient = false;
         const bool colours = SYS_PrefsBackground(&back, &back2, &gradient);

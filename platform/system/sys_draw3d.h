@@ -45,7 +45,7 @@ struct Sys3DCamera {
     Pt3D viewY{0, 1, 0};
     double refX = 0, refY = 0;
     double nearDepth = 0.1, farDepth = 100; // from the view's eye point and limits
-    short ownedByDrawingView = 0;           // then the background is left alone
+    short ownedByDrawingView = 0; // then the frame paints over what the window shows under it
     Sys3DPixelMapping pixels;
 };
 

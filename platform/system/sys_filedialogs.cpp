@@ -49,10 +49,12 @@ std::string WithSlash(std::string p) {
     return p;
 }
 
-// The folder a dialog opens in: the last one chosen while it exists, else the working folder,
-// else the home folder.
-std::string OpeningFolder() {
+// The folder a dialog opens in: the document's own folder when it has one that exists (a Save As
+// of a drawing opened from elsewhere stays beside it), else the last one chosen while it exists,
+// else the working folder, else the home folder.
+std::string OpeningFolder(const std::string& own = std::string()) {
     std::error_code ec;
+    if (!own.empty() && fs::is_directory(own, ec)) return WithSlash(own);
     if (!StartFolder().empty() && fs::is_directory(StartFolder(), ec)) return StartFolder();
     const fs::path cwd = fs::current_path(ec);
     if (!ec && fs::is_directory(cwd, ec)) return WithSlash(cwd.string());
@@ -208,7 +210,8 @@ enum class Mode { Open, Save, Folder };
 
 class FileDialog : public SysToolkitDialog {
 public:
-    FileDialog(Mode mode, const std::string& proposal, const std::string& expected, short kind)
+    FileDialog(Mode mode, const std::string& proposal, const std::string& expected, short kind,
+               const std::string& own)
         : m_mode(mode), m_expected(expected), m_kind(mode == Mode::Open ? kind : 0),
           m_drawings(mode == Mode::Open ? 1 : 0) {
         // An installed preview gets a square box right of the list.
@@ -272,7 +275,7 @@ public:
                                                          ? proposal.size()
                                                          : dot));
         }
-        Enter(OpeningFolder());
+        Enter(OpeningFolder(own));
     }
     ~FileDialog() override {
         if (m_self.handle) SYS_DestroyDialog(m_self.handle);
@@ -707,9 +710,10 @@ FileDialog*& Front() {
 
 // Runs one dialog; true when confirmed.
 bool RunDialog(Mode mode, const std::string& proposal, const std::string& expected,
-               std::string* folder, std::string* name, short kind = 0) {
+               std::string* folder, std::string* name, short kind = 0,
+               const std::string& own = std::string()) {
     SYS_FlushDlgEvents(0);
-    FileDialog dialog(mode, proposal, expected, kind);
+    FileDialog dialog(mode, proposal, expected, kind, own);
     if (!dialog.Valid()) return false;
     FileDialog* outer = Front();
     Front() = &dialog;
@@ -827,8 +831,9 @@ short SYS_OpenFile(FileNameSpec* file, short kind) {
 short SYS_SafeSaveFile(short fileType, FileNameSpec* file) {
     if (!file) return 0;
     if (auto const& ask = SYS_FileDialogResponder().saveFile) return ask(fileType, file);
-    // The refused name is proposed again; the document keeps its own name.
+    // The refused name is proposed again; the document keeps its own name and folder.
     std::string current = file->name;
+    const std::string own = file->untitled ? std::string() : std::string(file->path);
     while (true) {
         Clear(file);
         const std::string proposal = SYS_SaveFileProposal(current.c_str(), fileType);
@@ -837,7 +842,7 @@ short SYS_SafeSaveFile(short fileType, FileNameSpec* file) {
             dot == std::string::npos ? std::string() : proposal.substr(dot);
         std::string folder, name;
         const bool chosen =
-            RunDialog(Mode::Save, SYS_UTF8ToMacRoman(proposal), expected, &folder, &name);
+            RunDialog(Mode::Save, SYS_UTF8ToMacRoman(proposal), expected, &folder, &name, 0, own);
         if (chosen) Fill(file, folder, name);
         file->SyncLocation();
         if (!chosen) return 0;

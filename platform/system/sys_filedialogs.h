@@ -52,7 +52,8 @@ struct SysOpenFilePreview {
 };
 void SYS_SetOpenFilePreview(SysOpenFilePreview preview);
 // The save dialog of a file type, proposing the record's name (the current document's) with the
-// type's extension, or "untitled" with it. Replacing an existing file deletes nothing: the
+// type's extension, or "untitled" with it; it opens in the record's folder when the record is a
+// document's own file there, else in the last folder chosen. Replacing an existing file deletes nothing: the
 // writer renames its temporary file over it. 1 with the record filled, 0 when cancelled.
 short SYS_SafeSaveFile(short fileType, FileNameSpec* file);
 

@@ -50,6 +50,8 @@ struct PollState {
     int quiet = 0;            // null events in a row with the pointer and the keys unchanged
     Point quietAt;
     unsigned short quietMods = 0;
+    bool downSeen = false;
+    unsigned downWhen = 0; // the last button press fetched: when it happened
 } g;
 
 // Polls that found nothing new before an idle poll waits long: a loop's first passes after an
@@ -275,6 +277,10 @@ void SYS_FetchPlatformEvent(EventRecord* e, unsigned sleepTicks) {
         if (e->what == kEvtPan) {
             HandlePan(*e);
             continue;
+        }
+        if (e->what == kEvtMouseDown) {
+            g.downSeen = true;
+            g.downWhen = e->when;
         }
         if (e->what != kEvtWheel) return;
         HandleWheel(source, *e);
@@ -584,6 +590,10 @@ short ProcessWindowEvent(WindowRef w, const EventRecord& wheel) {
     } else
         SYS_viewWheelHook(direction > 0 ? kViewWheelZoomIn : kViewWheelZoomOut, notches);
     return 0;
+}
+
+unsigned SYS_LastPressTicks() {
+    return g.downSeen ? g.downWhen : SYS_Timer(nullptr);
 }
 
 short SYS_GetButtonHit() {

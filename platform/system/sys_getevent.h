@@ -17,6 +17,10 @@ void SYS_GetEvent(EventRecord* record);
 // The platform's fetch: the next input event, else the next update, else an input event within
 // sleepTicks, else a null event at the pointer. Wheel steps are handed to their window here.
 void SYS_FetchPlatformEvent(EventRecord* e, unsigned sleepTicks);
+// When the last button press the fetch handed out happened (its event's time, not when the
+// program got to it): clicks counted by it stay a double or triple click however late a busy
+// program reads them. The clock's time before any press.
+unsigned SYS_LastPressTicks();
 // Polls once (mode 2) and returns the button value.
 short SYS_ButtonHit();
 // Executes a menu pick (menu id << 16 | item); ch is the typed character of a shortcut.

@@ -315,7 +315,7 @@ void SYS_TextBoxTrack(long box, Point localStart) {
     // As in the desktops' text fields: a second click selects the word under the pointer, a
     // third the whole text, so that what is typed next replaces it.
     ClickRun& run = Clicks();
-    const unsigned now = SYS_Timer(nullptr);
+    const unsigned now = SYS_LastPressTicks();
     const bool again = run.box == box && now - run.ticks <= kDoubleClickTicks &&
                        std::abs(localStart.h - run.at.h) <= 4 &&
                        std::abs(localStart.v - run.at.v) <= 4;
@@ -586,7 +586,11 @@ void SYS_ShowEditBox(long box, short show, short kind) {
     } else if (cairo_t* cr = WM_BeginDraw(status)) {
         const Rect& r = b->view;
         const int mid = r.top + (r.bottom - r.top) / 2;
-        cairo_set_source_rgb(cr, 0, 0, 0);
+        // A disabled scroll button's arrow is greyed; the face is cleared first, since the
+        // same button is drawn again as it is enabled or disabled.
+        FillLocal(cr, r, 192 / 255.0, 192 / 255.0, 192 / 255.0);
+        const double ink = b->active ? 0 : 128 / 255.0;
+        cairo_set_source_rgb(cr, ink, ink, ink);
         if (kind == kBoxArrowLeft) {
             cairo_move_to(cr, r.left + 1, mid);
             cairo_line_to(cr, r.right - 1, r.top + 1);

@@ -19,7 +19,6 @@
 #include "model/curves/curve.h"
 #include "model/curves/curveutil.h"
 #include "model/curves/line.h"
-#include "model/drafting/auxview.h"
 #include "model/entities/entlist.h"
 #include "model/geometry/geomu_entity.h"
 #include "model/globals/globals.h"
@@ -134,21 +133,21 @@ CurveClass* CORNER_Run(short kind, CurveClass* c1, CurveClass* c2, Pt3D mid, Pt3
     c1->Undo(UNDO_PTS, UNDO_FLG_NONE);
     c2->Undo(UNDO_PTS, UNDO_FLG_NONE);
     CurveClass* made = nullptr;
-    if (kind == 0)
+    if (kind == 0) {
         made = Fillet2Curves(c1, c2, gRadius, mid, picks, static_cast<short>(gTrimOpt & 0xFF));
-    else
-        made = ChamferCurves(c1, c2, gChamferLength, kind == 2 ? gChamferAngle : 0, mid,
-                             static_cast<short>(gTrimOpt & 0xFF));
-    if (made && kind == 0) {
-        DCM_UpdateFilletConstraint(made, c1, c2, static_cast<short>(gTrimOpt & 0xFF));
-    } else if (made) {
-        // The sketch constraints of chamfered curves no longer hold.
+    } else {
+        // The sketch constraints of chamfered curves no longer hold. They go before the chamfer,
+        // whose trim moves the curves' links to their kept pieces; when no line is made the
+        // command is taken back below, and they with it.
         DCM_RemoveConstraints(c1, 1);
         DCM_RemoveConstraints(c2, 1);
+        made = ChamferCurves(c1, c2, gChamferLength, kind == 2 ? gChamferAngle : 0, mid,
+                             static_cast<short>(gTrimOpt & 0xFF));
     }
+    if (made && kind == 0)
+        DCM_UpdateFilletConstraint(made, c1, c2, static_cast<short>(gTrimOpt & 0xFF));
+    // Recorded as new, the arc or line joins the drawing view being edited.
     Finish(kind, made);
-    // A fillet made while a drawing view is edited belongs to that view.
-    if (made && kind == 0) AUXVIEW_AddNewViewEntities(made);
     CORNER_FollowCorner(made);
     if (made) {
         gDig = mid;

@@ -12,6 +12,7 @@
 #include "interaction/ui/popup.h"
 #include "interaction/ui/promptbar.h"
 #include "interaction/ui/quickbar/quickbar.h"
+#include "model/annotations/dcmuio.h"
 #include "model/entities/cplane.h"
 #include "model/entities/entlistmodify.h"
 #include "model/globals/globals.h"
@@ -750,9 +751,16 @@ short XFORM_ApplyMirror(Pt3D const& point, Pt3D const& normal, short copy) {
     m.XAxis(normal);
     const bool opened = Open(1003);
     Update_gXFormQList();
-    const short r = ApplyTransform(m, copy);
+    kvoList copies;
+    const short r = FaToolsData::createFA ? XFORM_FA_Transform(m, copy)
+                                          : TransformList(gXFormQList, m, copy, 0, &copies);
     const bool kept = Close(opened, r);
     Applied(kept, copy);
+    // The sketch constraints go over to the mirrored copies.
+    if (kept) {
+        Pt3D at = point, plane = normal;
+        DCM_MirrorLists(at, plane, gXFormQList, copies);
+    }
     return kept ? 1 : 0;
 }
 

@@ -142,6 +142,32 @@ TEST_F(Repaint3D, TheDepthRangeKeepsTheGridAndTheAxes) {
     EXPECT_DOUBLE_EQ(n2, n0);
 }
 
+// A drawing view's own view, repainted for its shaded display, shows its contents alone: the
+// work plane's grid the sheet shows is not drawn in it.
+TEST_F(Repaint3D, ADrawingViewsOwnViewLeavesOutTheWorkPlanesGrid) {
+    ASSERT_NE(cp, nullptr);
+    Drawing();
+    int w = 0, h = 0;
+    const std::vector<uint32_t> plain = Paint(5, &w, &h);
+    prefs->m_grid->showGrid = true;
+    const std::vector<uint32_t> gridded = Paint(5, &w, &h);
+    ASSERT_EQ(gridded.size(), plain.size());
+    std::vector<size_t> grid;
+    for (size_t i = 0; i < plain.size(); ++i)
+        if (plain[i] != gridded[i]) grid.push_back(i);
+    ASSERT_GT(grid.size(), 50u) << "the sheet shows the grid";
+    // The same view as a drawing view's own view, over a cleared window.
+    WINDOW_ClearAndDrawBorder();
+    curDrawView->auxView = 1;
+    const std::vector<uint32_t> own = Paint(5, &w, &h);
+    curDrawView->auxView = 0;
+    prefs->m_grid->showGrid = false;
+    size_t drawn = 0;
+    for (size_t i : grid)
+        if (own[i] == gridded[i]) ++drawn;
+    EXPECT_LT(drawn, grid.size() / 20) << drawn << " of " << grid.size();
+}
+
 // With the sun on and its compass asked for, a shaded repaint shows the compass at the lower
 // left of the window, its north tip where the sun's north points; without either, it does not.
 TEST_F(Repaint3D, TheSunsCompassShowsWhileTheSunAsksForIt) {

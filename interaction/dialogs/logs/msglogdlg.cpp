@@ -9,6 +9,8 @@
 #include "interaction/ui/ctrllist.h"
 #include "model/filemgr/appfile.h"
 
+#include <fstream>
+
 kvoMsgLogDlgC* pDlg = nullptr;
 kvoMsgLogAppender* pLog = nullptr;
 
@@ -199,6 +201,15 @@ void kvoMsgLogAppender::Append(Log::ILayout& layout, const Log::Message& message
 
 void MSGLOG_ForceShow() {
     if (pDlg && !pDlg->IsManaged()) pDlg->Manage();
+}
+
+bool MSGLOG_ShowFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!pDlg || !in) return false;
+    MSGLOG_ForceShow();
+    for (std::string line; std::getline(in, line);)
+        if (line.find_first_not_of(" \t\r") != std::string::npos) pDlg->AddString(line.c_str());
+    return true;
 }
 
 void MSGLOG_AttachWindow() {

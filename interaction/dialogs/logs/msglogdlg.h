@@ -72,6 +72,10 @@ extern kvoMsgLogAppender* pLog;
 
 // Shows the message log window when there is one and it is hidden.
 void MSGLOG_ForceShow();
+// Shows a log file in the message log window: the window is shown and each of the file's lines
+// added (the line limit keeps its newest). False, with nothing shown, when there is no window or
+// the file cannot be read.
+bool MSGLOG_ShowFile(const std::string& path);
 
 // The shell's hooks: attach the appender (threshold Warning) to the application log once the
 // toolkit runs, and detach it before the toolkit goes.

@@ -8,6 +8,7 @@
 #include "model/annotations/linefonts.h"
 #include "model/curves/line.h"
 #include "model/entities/enttypes.h"
+#include "model/entities/layers.h"
 #include "model/entities/linkmgr.h"
 #include "model/entities/tests/document_fixture.h"
 #include "model/views/dsp.h"
@@ -349,6 +350,62 @@ TEST_F(AuxViewTest, TheTriadShowsOnTheEditedViewOnly) {
     }
     globals->m_printing = 0;
     v->Data().active = 0;
+}
+
+TEST_F(AuxViewTest, TheDetailCircleIsDrawnInTheForegroundColour) {
+    AuxViewClass* v = View();
+    v->m_flags.SetSubType(kAuxViewDetail);
+    const Pt3D pts[4] = {v->m_pts[0], v->m_pts[1], Pt3D(150, 275, 0), Pt3D(160, 275, 0)};
+    v->AssignPts(pts, 4);
+    auto* l = new LineClass(Pt3D(140, 275, 0), Pt3D(160, 275, 0));
+    l->Color(RGB8(255, 0, 0));
+    thelist->Insert(l);
+    LINK_AddPCLink(v, l, LINK_AUXVIEW_CHILD, 0, 2);
+    const RGB8 fore = prefs->m_color->GetForeground();
+    prefs->m_color->SetForeground(RGB8(0, 0, 160));
+    // Printed, so that the view draws its contents without a window.
+    globals->m_printing = 1;
+    RecordingOutput out;
+    v->Draw(1);
+    globals->m_printing = 0;
+    prefs->m_color->SetForeground(fore);
+    const RecordedColour want{-1, RGB8(0, 0, 160)};
+    long circle = 0, other = 0;
+    for (RecordingOutput::Segment const& s : out.segments)
+        ++(s.colour == want ? circle : other);
+    EXPECT_GT(circle, 100) << "the circle's 200 points";
+    EXPECT_LT(other, 10) << "the line inside it";
+}
+
+TEST_F(AuxViewTest, EachEntityTheViewDrawsMarksWhetherItWasShown) {
+    AuxViewClass* v = View();
+    const unsigned short hidden = layerlist->AddLayerUser("Hidden", 0, 0);
+    layerlist->SetVisible(hidden, 0);
+    struct Case {
+        const char* what;
+        bool onHiddenLayer;
+        unsigned char before, after;
+    } const cases[] = {
+        {"a line drawn", false, 0, 1},
+        {"a line on a hidden layer", true, 1, 0},
+    };
+    std::vector<LineClass*> lines;
+    for (Case const& c : cases) {
+        auto* l = new LineClass(Pt3D(120, 275, 0), Pt3D(180, 275, 0));
+        if (c.onHiddenLayer) l->m_flags.layerId = hidden;
+        l->m_flags.redrawMark = c.before;
+        thelist->Insert(l);
+        LINK_AddPCLink(v, l, LINK_AUXVIEW_CHILD, 0, 2);
+        lines.push_back(l);
+    }
+    globals->m_printing = 1;
+    RecordingOutput out;
+    v->Draw(1);
+    globals->m_printing = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        EXPECT_EQ(lines[i]->m_flags.redrawMark, cases[i].after);
+    }
 }
 
 } // namespace

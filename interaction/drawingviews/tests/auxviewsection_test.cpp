@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -38,7 +39,7 @@ class AuxViewSectionTest : public DocumentTest {
 protected:
     void SetUp() override {
         DocumentTest::SetUp();
-        AUXVIEW_Cutters() = {TrimListToCircle, CutListWithLine};
+        AUXVIEW_Cutters() = {TrimListToCircle};
         // The section's hatches come from the hatch library, as the shell installs it.
         XHATCHDLG_Hooks().createCurvesHatch = XHATCHDLG_CreateCurvesHatch;
     }
@@ -325,6 +326,35 @@ TEST_F(AuxViewSectionTest, ADetailLeavesOutWhatItsSourceDeleted) {
     }
 }
 
+// A rendered detail (mode 18) shades its source for the while: the source's lines survive it,
+// the same entities with what is linked to them, and the detail shows lines and a shaded cut.
+TEST_F(AuxViewSectionTest, ARenderedDetailLeavesItsSourcesLinesAsTheyWere) {
+    AuxViewClass* front = Front({Block(4, 2, 1)});
+    const std::vector<EntData*> lines = Kids(front, LINK_AUXVIEW_CHILD, ENT_LINE);
+    ASSERT_EQ(lines.size(), 4u);
+    auto* mark = new LineClass(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    thelist->Insert(mark);
+    LINK_AddPCLink(lines[0], mark, 3, 0, 1);
+    AuxViewClass* detail = View(kAuxViewDetail, 18);
+    detail->Data().shadedMode = 18;
+    const Pt3D centre(2, -1, 0.5);
+    Pt3D pts[4] = {detail->m_pts[0], detail->m_pts[1], centre, centre + Pt3D(0.8, 0, 0)};
+    detail->AssignPts(pts, 4);
+    LINK_AddPCLink(front, detail, LINK_AUXVIEW_PARENT, 0, 2);
+    auto* note = new DetailDimen();
+    Pt3D notePts[2] = {centre, centre + Pt3D(0, 0, 0.8)};
+    note->AssignPts(notePts, 2);
+    thelist->Insert(note);
+    LINK_AddPCLink(note, detail, LINK_AUXVIEW_DIMENSION, 0, 2);
+    ASSERT_EQ(detail->Regen(), 1);
+    EXPECT_EQ(Kids(front, LINK_AUXVIEW_CHILD, ENT_LINE), lines) << "the same lines";
+    EntData* parent = nullptr;
+    EXPECT_TRUE(LINK_GetPLink(mark->m_links, 3, 1, &parent));
+    EXPECT_EQ(parent, lines[0]) << "still linked";
+    EXPECT_EQ(Kids(detail, LINK_AUXVIEW_CHILD, ENT_LINE).size(), 2u) << "the edges in the circle";
+    EXPECT_EQ(Kids(detail, LINK_AUXVIEW_CHILD, ENT_ASURF).size(), 1u) << "the shaded cut";
+}
+
 TEST_F(AuxViewSectionTest, ASmallDetailCircleOnALongEdgeKeepsThePieceInside) {
     // The circle is far smaller than the edge through it: no sample of the edge falls inside.
     AuxViewClass* front = Front({Block(4, 2, 1)});
@@ -374,36 +404,131 @@ TEST_F(AuxViewSectionTest, AShadedDetailOutsideTheBodyShowsNoUntrimmedSheet) {
     EXPECT_EQ(sheets[0]->m_flags.subtype, 225);
 }
 
+// Each segment of an aligned section shows its share of the cut, unfolded into the first
+// segment's plane: from the line's first point (outside the block or inside it) down to the
+// bend, then the second segment's from the bend on, over the block's whole depth. Started
+// inside the block, the first share is open at the line's first point.
 TEST_F(AuxViewSectionTest, AnAlignedSectionUnfoldsItsSecondSegmentAndCutsItAtTheBend) {
-    AuxViewClass* front = Front({Block(4, 2, 1)});
-    AuxViewClass* sec = View(kAuxViewAlignedSection, 20);
-    sec->Data().sectionOnly = 1;
-    // Down the middle, then bent to the lower right.
-    Pt3D pts[5] = {sec->m_pts[0], sec->m_pts[1], Pt3D(0, 0, 3), Pt3D(0, 0, 0), Pt3D(2, 0, -2)};
-    sec->AssignPts(pts, 5);
-    LINK_AddPCLink(front, sec, LINK_AUXVIEW_PARENT, 0, 2);
-    ASSERT_EQ(sec->Regen(), 1);
-    const std::vector<EntData*> curves = Kids(sec, LINK_AUXVIEW_CHILD);
-    double box[4];
-    EXPECT_EQ(InPlane(curves, 0, box), long(curves.size())) << "all in the first plane";
-    EXPECT_GT(curves.size(), 4u) << "both segments' cuts";
-    // The bent cut crosses the block's height 1 over a length of sqrt 2, unfolded flat.
-    EXPECT_NEAR(box[3] - box[2], std::sqrt(2.0), 1e-6);
-    EXPECT_NEAR(box[1] - box[0], 2, 1e-6);
-    // Cut at the bend: the second segment's outline keeps one side of it.
-    long pastBend = 0;
-    for (EntData* e : curves) {
-        bool half = true;
-        for (int32_t k = 0; k < e->NumDefPts; ++k)
-            half = half && std::fabs(std::fabs(e->m_pts[k].z) - std::sqrt(0.5)) < 1e-6;
-        if (half && e->NumDefPts == 2 && std::fabs(e->m_pts[0].y - e->m_pts[1].y) < 1 + 1e-6 &&
-            std::fabs(e->m_pts[0].y - e->m_pts[1].y) > 1e-6)
-            ++pastBend;
+    struct Case {
+        const char* name;
+        double start, top;
+        size_t curves, across;
+    } const cases[] = {{"from outside the block", 3, 0.5, 6, 2},
+                       {"from inside it", 0.25, 0.25, 5, 1}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        AuxViewClass* front = Front({Block(4, 2, 1)});
+        AuxViewClass* sec = View(kAuxViewAlignedSection, 20);
+        sec->Data().sectionOnly = 1;
+        // Down the middle, then bent to the lower right.
+        Pt3D pts[5] = {sec->m_pts[0], sec->m_pts[1], Pt3D(0, 0, c.start), Pt3D(0, 0, 0),
+                       Pt3D(2, 0, -2)};
+        sec->AssignPts(pts, 5);
+        LINK_AddPCLink(front, sec, LINK_AUXVIEW_PARENT, 0, 2);
+        ASSERT_EQ(sec->Regen(), 1);
+        const std::vector<EntData*> curves = Kids(sec, LINK_AUXVIEW_CHILD);
+        double box[4];
+        EXPECT_EQ(InPlane(curves, 0, box), long(curves.size())) << "all in the first plane";
+        EXPECT_EQ(curves.size(), c.curves) << "the sides of each segment's share";
+        EXPECT_NEAR(box[1] - box[0], 2, 1e-6) << "the block's whole depth";
+        // The second segment crosses the lower half of the block over sqrt 0.5, unfolded.
+        EXPECT_NEAR(box[3], c.top, 1e-6);
+        EXPECT_NEAR(box[2], -std::sqrt(0.5), 1e-6);
+        // Across the depth: the second share's far end and the first share's top, nothing of
+        // the first segment past the bend or of the second before it.
+        std::vector<double> across;
+        long sides = 0;
+        for (EntData* e : curves) {
+            ASSERT_EQ(e->NumDefPts, 2);
+            const Pt3D a = e->m_pts[0], b = e->m_pts[1];
+            if (std::fabs(a.z - b.z) < 1e-6) {
+                EXPECT_NEAR(std::fabs(a.y - b.y), 2, 1e-6);
+                across.push_back(a.z);
+            } else {
+                EXPECT_NEAR(std::min(std::fabs(a.z), std::fabs(b.z)), 0, 1e-6) << "to the bend";
+                ++sides;
+            }
+        }
+        std::sort(across.begin(), across.end());
+        ASSERT_EQ(across.size(), c.across);
+        EXPECT_NEAR(across[0], -std::sqrt(0.5), 1e-6);
+        EXPECT_NEAR(across.back(), c.across > 1 ? c.top : -std::sqrt(0.5), 1e-6);
+        EXPECT_EQ(sides, 4);
+        EXPECT_EQ(Kids(sec, LINK_AUXVIEW_VIEWDEPEND, ENT_HATCH).size(), 0u) << "not hatched";
+        ASSERT_EQ(sec->Regen(), 1);
+        EXPECT_EQ(Kids(sec, LINK_AUXVIEW_CHILD).size(), curves.size()) << "replaced, not added";
     }
-    EXPECT_GE(pastBend, 1) << "an unfolded edge shortened at the bend";
-    EXPECT_EQ(Kids(sec, LINK_AUXVIEW_VIEWDEPEND, ENT_HATCH).size(), 0u) << "not hatched";
-    ASSERT_EQ(sec->Regen(), 1);
-    EXPECT_EQ(Kids(sec, LINK_AUXVIEW_CHILD).size(), curves.size()) << "replaced, not added";
+}
+
+// A line of three segments, stepping down and on (the last segment down again, or back up),
+// lays the shares end to end: half the block's height, the 4 across, the other half.
+TEST_F(AuxViewSectionTest, AnAlignedSectionOfThreeSegmentsLaysItsSharesEndToEnd) {
+    struct Case {
+        const char* name;
+        double lastZ;
+    } const cases[] = {{"a step", -3}, {"a U", 3}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        AuxViewClass* front = Front({Block(8, 2, 1)});
+        AuxViewClass* sec = View(kAuxViewAlignedSection, 20);
+        sec->Data().sectionOnly = 1;
+        Pt3D pts[6] = {sec->m_pts[0],  sec->m_pts[1], Pt3D(-2, 0, 3),
+                       Pt3D(-2, 0, 0), Pt3D(2, 0, 0), Pt3D(2, 0, c.lastZ)};
+        sec->AssignPts(pts, 6);
+        LINK_AddPCLink(front, sec, LINK_AUXVIEW_PARENT, 0, 2);
+        ASSERT_EQ(sec->Regen(), 1);
+        const std::vector<EntData*> curves = Kids(sec, LINK_AUXVIEW_CHILD);
+        double box[4];
+        EXPECT_EQ(InPlane(curves, -2, box), long(curves.size())) << "all in the first plane";
+        EXPECT_NEAR(box[3], 0.5, 1e-6);
+        EXPECT_NEAR(box[2], -4.5, 1e-6);
+        std::vector<double> across;
+        for (EntData* e : curves)
+            if (e->NumDefPts == 2 && std::fabs(e->m_pts[0].z - e->m_pts[1].z) < 1e-6)
+                across.push_back(e->m_pts[0].z);
+        std::sort(across.begin(), across.end());
+        ASSERT_EQ(across.size(), 2u) << "the first share's top and the last one's far end";
+        EXPECT_NEAR(across[0], -4.5, 1e-6);
+        EXPECT_NEAR(across[1], 0.5, 1e-6);
+    }
+}
+
+// A dimension that lives in a view (its owner id) but is not linked to it yet is linked as a
+// dependent when the view regenerates, and turns red, whatever kind of view it is.
+TEST_F(AuxViewSectionTest, AViewLinksTheDimensionsPlacedInIt) {
+    struct Case {
+        const char* name;
+        unsigned char subtype;
+    } const cases[] = {{"model to sheet", kAuxViewModelToSheet},
+                       {"section", kAuxViewSection},
+                       {"aligned section", kAuxViewAlignedSection}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        AuxViewClass* front = Front({Block(4, 2, 1)});
+        AuxViewClass* view = front;
+        if (c.subtype == kAuxViewSection) {
+            view = Section(front, 0);
+        } else if (c.subtype == kAuxViewAlignedSection) {
+            view = View(kAuxViewAlignedSection, 20);
+            Pt3D pts[5] = {view->m_pts[0], view->m_pts[1], Pt3D(0, 0, 3), Pt3D(0, 0, 0),
+                           Pt3D(2, 0, -2)};
+            view->AssignPts(pts, 5);
+            LINK_AddPCLink(front, view, LINK_AUXVIEW_PARENT, 0, 2);
+        }
+        auto* dim = new DimenClass();
+        const Pt3D ends[2] = {Pt3D(0, 0, 0), Pt3D(1, 0, 0)};
+        dim->AssignPts(ends, 2);
+        thelist->Insert(dim);
+        dim->m_flags.ownerViewId = view->m_flags.entityId;
+        ASSERT_EQ(view->Regen(), 1);
+        const std::vector<EntData*> dependents = Kids(view, LINK_AUXVIEW_VIEWDEPEND, ENT_DIMEN);
+        ASSERT_EQ(dependents.size(), 1u);
+        EXPECT_EQ(dependents[0], dim);
+        const RGB8 colour = dim->Color();
+        EXPECT_EQ(colour.red, 255);
+        EXPECT_EQ(colour.green, 0);
+        EXPECT_EQ(colour.blue, 0);
+    }
 }
 
 TEST_F(AuxViewSectionTest, ExplodingASectionGivesItsHatchAsGroupedLines) {
@@ -636,6 +761,102 @@ TEST_F(AuxViewSectionTest, AnAuxiliaryViewLooksAcrossItsFoldLine) {
     }
     EXPECT_NEAR(x1 - x0, 4, 1e-6);
     EXPECT_NEAR(y1 - y0, 2, 1e-6);
+}
+
+// The fold line keeps on the auxiliary view the direction it has on the source's screen: the
+// edge it runs along is seen from across it, not turned a quarter round.
+TEST_F(AuxViewSectionTest, AnAuxiliaryViewShowsItsFoldLineAsTheSourceShowsIt) {
+    struct Case {
+        const char* name;
+        Pt3D a, b;
+    } const cases[] = {{"along the top edge", Pt3D(-2, 0, 0.5), Pt3D(2, 0, 0.5)},
+                       {"along the right edge", Pt3D(2, 0, -0.5), Pt3D(2, 0, 0.5)},
+                       {"slanted", Pt3D(-1, 0, -0.5), Pt3D(1, 0, 0.5)}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        AuxViewClass* front = Front({Block(4, 2, 1)});
+        AuxViewClass* aux = View(kAuxViewAuxiliary, 20);
+        Pt3D pts[4] = {aux->m_pts[0], aux->m_pts[1], c.a, c.b};
+        aux->AssignPts(pts, 4);
+        LINK_AddPCLink(front, aux, LINK_AUXVIEW_PARENT, 0, 2);
+        ASSERT_EQ(aux->Regen(), 1);
+        auto onScreen = [&](AuxViewClass* v) {
+            Pt3D ends[2] = {c.a, c.b};
+            v->OwnView()->ModToView(2, ends, 0);
+            Pt3D d = ends[1] - ends[0];
+            d.z = 0;
+            d.normalize();
+            return d;
+        };
+        const Pt3D there = onScreen(front), here = onScreen(aux);
+        EXPECT_NEAR(there.x * here.y - there.y * here.x, 0, 1e-9) << "parallel";
+        EXPECT_GT(there.x * here.x + there.y * here.y, 0.99) << "the same way round";
+    }
+}
+
+// The view looks from the other side when the view asks for it or its auxiliary line on the
+// source is flipped; both together cancel.
+TEST_F(AuxViewSectionTest, AFlippedAuxiliaryLineTurnsTheViewAround) {
+    struct Case {
+        unsigned char flipDirection;
+        short lineFlipped;
+        double sign;
+    } const cases[] = {{0, 0, 1}, {1, 0, -1}, {0, 1, -1}, {1, 1, 1}};
+    Pt3D plain;
+    for (Case const& c : cases) {
+        SCOPED_TRACE(std::to_string(c.flipDirection) + " " + std::to_string(c.lineFlipped));
+        AuxViewClass* front = Front({Block(4, 2, 1)});
+        AuxViewClass* aux = View(kAuxViewAuxiliary, 20);
+        aux->Data().flipDirection = c.flipDirection;
+        LINK_AddPCLink(front, aux, LINK_AUXVIEW_PARENT, 0, 2);
+        auto* line = new DimenClass();
+        const Pt3D ends[2] = {Pt3D(-2, 0, 0.5), Pt3D(2, 0, 0.5)};
+        line->AssignPts(ends, 2);
+        line->dimData.toleranceType = c.lineFlipped;
+        thelist->Insert(line);
+        LINK_AddPCLink(line, aux, LINK_AUXVIEW_DIMENSION, 0, 1);
+        line->m_flags.SetRegenDue(0);
+        ASSERT_EQ(aux->Regen(), 1);
+        EXPECT_NEAR(aux->GetPts(2).x, -2, 1e-12) << "the fold from the line";
+        const Pt3D n = aux->OwnView()->viewNorm;
+        if (c.sign > 0 && !c.flipDirection) plain = n;
+        EXPECT_NEAR(std::fabs(n.z), 1, 1e-9);
+        EXPECT_NEAR(n.z, c.sign * plain.z, 1e-9);
+        EXPECT_EQ(Kids(aux, LINK_AUXVIEW_CHILD).size(), 4u) << "a face of the block either way";
+    }
+}
+
+// A line pass in a mode without lines clears the previous lines and shaded copies, so copies
+// do not pile up from one regeneration to the next; what the source no longer shows (deleted,
+// still linked for undo) is left out.
+TEST_F(AuxViewSectionTest, AnAuxiliaryViewShowsWhatItsModesAndItsSourceShowNow) {
+    struct Case {
+        const char* name;
+        unsigned short firstLines, lines, shaded;
+        bool deleteOne;
+        long solids, curves;
+    } const cases[] = {{"shaded only", 0, 0, 5, false, 1, 0},
+                       {"lines turned off", 20, 0, 0, false, 0, 0},
+                       {"lines and shading", 20, 20, 5, false, 1, 4},
+                       {"a deleted body", 20, 20, 0, true, 0, 4}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        SolidClass* gone = Block(1, 1, 1, Pt3D(5, 0, 0));
+        AuxViewClass* front = Front({Block(4, 2, 1), gone});
+        AuxViewClass* aux = View(kAuxViewAuxiliary, c.firstLines);
+        aux->Data().shadedMode = c.shaded;
+        Pt3D pts[4] = {aux->m_pts[0], aux->m_pts[1], Pt3D(-2, 0, 0.5), Pt3D(2, 0, 0.5)};
+        aux->AssignPts(pts, 4);
+        LINK_AddPCLink(front, aux, LINK_AUXVIEW_PARENT, 0, 2);
+        if (!c.deleteOne) LINK_RemovePCLink(gone, front);
+        ASSERT_EQ(aux->Regen(), 1);
+        aux->Data().wireframeMode = c.lines;
+        if (c.deleteOne) gone->m_flags.deleted = 1;
+        ASSERT_EQ(aux->Regen(), 1);
+        ASSERT_EQ(aux->Regen(), 1);
+        EXPECT_EQ(Kids(aux, LINK_AUXVIEW_CHILD, ENT_SOLID).size(), size_t(c.solids));
+        EXPECT_EQ(Kids(aux, LINK_AUXVIEW_CHILD, ENT_LINE).size(), size_t(c.curves));
+    }
 }
 
 } // namespace

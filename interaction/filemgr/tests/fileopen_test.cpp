@@ -412,7 +412,7 @@ TEST_F(FileOpen, ACutEntityDoesNotComeBackFromTheSavedFile) {
 }
 
 // A drawing inserted as one symbol arrives as one group named after the file, in one undo
-// command; the reader itself still refuses the symbol mode, which only the command handles.
+// command that takes the group and its members away and brings them back as they were.
 TEST_F(FileOpenWithDrawing, InsertingAsOneSymbolMakesOneGroupInOneCommand) {
     AddLine(10);
     const long commands = undo->UndoCount();
@@ -424,33 +424,80 @@ TEST_F(FileOpenWithDrawing, InsertingAsOneSymbolMakesOneGroupInOneCommand) {
     for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
         EXPECT_TRUE(layerlist->LayerExists(el->Data()->m_flags.layerId));
     GroupClass* group = nullptr;
-    long members = 0;
+    std::vector<EntData*> members;
     for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
         if (auto* g = dynamic_cast<GroupClass*>(el->Data())) group = g;
-        if (el->Data()->m_flags.membership) ++members;
+        if (el->Data()->m_flags.membership) members.push_back(el->Data());
     }
     ASSERT_NE(group, nullptr);
-    EXPECT_STREQ(group->Info().name, "three");
-    EXPECT_EQ(long(GROUP_Members(group).size()), members);
-    EXPECT_GT(members, 0);
+    char name[80];
+    EXPECT_STREQ(group->GetName(name, sizeof name), "three");
+    EXPECT_EQ(GROUP_Members(group).size(), members.size());
+    EXPECT_EQ(members.size(), 3u);
     EXPECT_EQ(undo->UndoCount(), commands + 1);
-    UNDO_UndoCmd(1);
+    UNDO_UndoCmd(0);
     EXPECT_NE(group->m_flags.deleted, 0) << "one undo takes the symbol away";
+    for (EntData* m : members)
+        EXPECT_NE(m->m_flags.deleted, 0) << "and its members, which do not stay on their own";
+    UNDO_RedoCmd(0);
+    EXPECT_EQ(group->m_flags.deleted, 0) << "redo brings it back";
+    for (EntData* m : members) {
+        EXPECT_EQ(m->m_flags.deleted, 0);
+        EXPECT_EQ(m->m_flags.membership, 2) << "as members";
+    }
 
     AddLine(11);
     const long kept = Count();
     FileNameSpec picture(Path("three.vq3").c_str());
     EXPECT_EQ(FILE_ReadExplicit(picture, 36, FILE_OPEN_SYMBOL), 0) << "only a drawing";
     EXPECT_EQ(Count(), kept);
-    boxes.clear();
+}
+
+// A symbol placed in an empty drawing does not make its file the drawing's: a Save would write
+// the drawing over the library's symbol.
+TEST_F(FileOpenWithDrawing, ASymbolInAnEmptyDrawingLeavesItUntitled) {
+    ASSERT_TRUE(FILECMD_CurrentFile().untitled);
+    FileNameSpec f = Three();
+    ASSERT_EQ(FILE_ReadExplicit(f, 1, FILE_OPEN_SYMBOL), 1);
+    EXPECT_EQ(Count(), 4) << "the symbol and its three members";
+    EXPECT_TRUE(FILECMD_CurrentFile().untitled);
+    EXPECT_NE(std::string(FILECMD_CurrentFile().name), "three.vq3");
+}
+
+// The reader makes the symbol itself: the file's layers go, members of its own groups stay in
+// them, and what stood on a hidden layer of the file is not part of it and does not arrive.
+TEST_F(FileCmdTest, TheReaderMakesTheSymbolOfWhatAFileShows) {
+    const unsigned short parts = layerlist->AddLayerUser("Parts", 0, 0);
+    const unsigned short notes = layerlist->AddLayerUser("Notes", 0, 0);
+    layerlist->SetVisible(notes, 0);
+    for (int i = 0; i < 2; ++i)
+        AddLine(i)->ChangeLayer(parts, nullptr);
+    AddLine(5)->ChangeLayer(notes, nullptr);
+    WriteDirect(Path("bolt.vq3"));
+    thelist->FreeList(1);
+    layerlist->Clear(0, nullptr);
+    const long layers = layerlist->LayerQty(LAYER_TYPE_ANY, 1, 0);
+    AddLine(20);
+
+    FileNameSpec f(Path("bolt.vq3").c_str());
     double version = FILEIO_PROGRAM_VERSION;
-    f.stream = FILEIO_open_file(2, FILEIO_READ, Path("three.vq3").c_str(), &version, 1);
+    f.stream = FILEIO_open_file(2, FILEIO_READ, Path("bolt.vq3").c_str(), &version, 1);
     ASSERT_NE(f.stream, 0);
     FileFlags flags;
-    EXPECT_EQ(readdatabase(f, 2, flags, version, FILE_OPEN_SYMBOL, 1), 0);
+    ASSERT_EQ(readdatabase(f, 2, flags, version, FILE_OPEN_SYMBOL, 1), 1)
+        << NATIVE_LastReadReport();
     EXPECT_EQ(f.stream, 0) << "the stream is closed";
-    EXPECT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(Count(), kept);
+    EXPECT_EQ(layerlist->LayerQty(LAYER_TYPE_ANY, 1, 0), layers) << "the file's layers went";
+    EXPECT_EQ(Count(), 4) << "the line there was, the group and its two members";
+    GroupClass* group = dynamic_cast<GroupClass*>(thelist->GetLastData());
+    ASSERT_NE(group, nullptr);
+    char name[80];
+    EXPECT_STREQ(group->GetName(name, sizeof name), "bolt");
+    ASSERT_EQ(GROUP_Members(group).size(), 2u);
+    for (EntData* m : GROUP_Members(group)) {
+        EXPECT_EQ(m->m_flags.layerId, layerlist->GetWork()) << "on the work layer";
+        EXPECT_EQ(m->m_flags.membership, 2);
+    }
 }
 
 TEST_F(FileOpenWithDrawing, TheUndoCommandNamesTheFirstTenCharactersOfTheFile) {

@@ -42,6 +42,8 @@ namespace {
 
 constexpr short kLabelBase = 10000, kEditBase = 10500;
 constexpr unsigned kPlaneMenu = 36;
+// Where the groove under the bar starts: the status window's layer buttons end there.
+constexpr short kGrooveLeft = 300;
 // The icon band's pictures: coordinate modes and the link state.
 constexpr int32_t kWorldModePicture = -6315, kPlaneModePicture = -6316, kLinksPicture = -6317,
                   kLinksDuePicture = -6318;
@@ -135,8 +137,10 @@ QuickBarClass::QuickBarClass() {
     windowId = StatusWindowId;
     if (StatusWindowId < 0) return;
     kvoWindowClass* status = nullptr;
+    // The bar ends 22 pixels short of the window's right edge, so that its right scroll button
+    // is inside the window and clear of the corner the window keeps for itself.
     if (WINDOW_IdToClass(StatusWindowId, &status) && status)
-        width = static_cast<short>(status->right - status->left - 22);
+        width = static_cast<short>(status->right - status->left - 22 - left);
     for (int i = 0; i < kFields; ++i) {
         labels[i] = SYS_CreateStaticText(StatusWindowId, 0, left, top + 7, 14, 15);
         edits[i] = SYS_CreateEditText(StatusWindowId, 0, left, top + 2, 65, 20);
@@ -178,8 +182,7 @@ short QuickBarClass::Offset(short i, short) const {
 
 short QuickBarClass::ScrollRoom() const {
     if (!active) return 0;
-    const bool lastShown = fieldCount == 0 || shown[fieldCount - 1];
-    return firstField > 0 || !lastShown ? 12 : 0;
+    return firstField > 0 || !LastShown() ? 12 : 0;
 }
 
 bool QuickBarClass::Lays(short i, short room) const {
@@ -217,6 +220,11 @@ void QuickBarClass::Activate(QBAR_Callback cb, const int* disabled, int n) {
         firstField = 0;
         Place();
         for (short i = 0; i < kFields; ++i) {
+            locked[i] = 0;
+            for (int k = 0; k < n && disabled && i < fieldCount; ++k)
+                locked[i] = locked[i] || disabled[k] == i;
+        }
+        for (short i = 0; i < kFields; ++i) {
             const bool inRange = i < fieldCount;
             if (!inRange) {
                 if (labels[i]) SYS_ShowEditBox(labels[i], 0, kLabelBase);
@@ -227,22 +235,21 @@ void QuickBarClass::Activate(QBAR_Callback cb, const int* disabled, int n) {
                 continue;
             }
             if (!shown[i]) continue;
-            bool off = false;
-            for (int k = 0; k < n && disabled; ++k)
-                off = off || disabled[k] == i;
             if (labels[i]) SYS_ShowEditBox(labels[i], 1, kLabelBase);
             if (edits[i]) {
                 SYS_ShowEditBox(edits[i], 1, kEditBase);
-                SYS_ActivateEditBox(edits[i], off ? 0 : 1);
+                SYS_ActivateEditBox(edits[i], locked[i] ? 0 : 1);
             }
         }
         const bool scrolls = ScrollRoom() > 0;
+        EnableScrollButtons();
         if (leftButton) SYS_ShowEditBox(leftButton, scrolls ? 1 : 0, kBoxArrowLeft);
         if (rightButton) SYS_ShowEditBox(rightButton, scrolls ? 1 : 0, kBoxArrowRight);
     } else {
         firstField = fieldCount = curField = 0;
         entity = nullptr;
         for (short i = 0; i < kFields; ++i) {
+            locked[i] = 0;
             values[i] = 0;
             texts[i][0] = '\0';
             shown[i] = 0;
@@ -254,6 +261,8 @@ void QuickBarClass::Activate(QBAR_Callback cb, const int* disabled, int n) {
                 SYS_ActivateEditBox(edits[i], 0);
             }
         }
+        EnableButton(leftButton, 0);
+        EnableButton(rightButton, 0);
         if (leftButton) SYS_ShowEditBox(leftButton, 0, kBoxArrowLeft);
         if (rightButton) SYS_ShowEditBox(rightButton, 0, kBoxArrowRight);
     }
@@ -266,15 +275,16 @@ void QuickBarClass::Draw(short full) {
     const short current = globals ? globals->m_curWindow : -1;
     WINDOW_SetCurrentWindow(windowId, 0);
     G2D_pendrawmode(1, 1, 1);
+    // The bar's band is painted afresh (the icons' part alone unless full): a reload or a
+    // scroll moves, narrows or drops fields, and nothing a field showed at its old place may
+    // stay behind.
+    if (width > 0) {
+        G2D_setRGBcolor(RGB8(192, 192, 192));
+        G2D_rect(2, 0, top, static_cast<short>(full ? left + width : left),
+                 static_cast<short>(top + height + 2), 0);
+    }
+    G2D_setRGBcolor(RGB8(0, 0, 0));
     if (full) {
-        // The fields' strip is drawn afresh: a reload or a scroll moves, narrows or drops
-        // fields, and nothing a field showed at its old place may stay behind.
-        kvoWindowClass* status = nullptr;
-        if (width > 0 && WINDOW_IdToClass(windowId, &status) && status) {
-            G2D_SetBackGroundColor(windowId, status->background);
-            G2D_rect(1, static_cast<short>(left - 2), top, static_cast<short>(left + width),
-                     static_cast<short>(top + height + 1), 0);
-        }
         for (short i = firstField; i < fieldCount; ++i) {
             if (!shown[i]) continue;
             if (labels[i]) SYS_ShowEditBox(labels[i], 1, kLabelBase);
@@ -292,6 +302,17 @@ void QuickBarClass::Draw(short full) {
                     LINK_UpdateNeeded(nullptr) ? kLinksDuePicture : kLinksPicture, 1);
     G2D_drawpicture(1, 22, iconTop, static_cast<short>(left - 1), iconBottom,
                     cplMode == 2 ? kPlaneModePicture : kWorldModePicture, 1);
+    // The groove under the bar, right of the status window's layer buttons.
+    if (width > 0) {
+        RGB8 shade;
+        const short y = static_cast<short>(top + height + 2),
+                    right = static_cast<short>(left + width);
+        G2D_setRGBcolor(*G2D_GetShadeColor(0, &shade));
+        G2D_line2d(kGrooveLeft, y, right, y);
+        G2D_setRGBcolor(*G2D_GetShadeColor(1, &shade));
+        G2D_line2d(kGrooveLeft, static_cast<short>(y + 1), right, static_cast<short>(y + 1));
+        G2D_setRGBcolor(RGB8(0, 0, 0));
+    }
     WINDOW_SetCurrentWindow(current, 0);
 }
 
@@ -307,15 +328,37 @@ void QuickBarClass::SetLabel(short i, const char* text) {
     }
 }
 
+bool QuickBarClass::LastShown() const {
+    return fieldCount == 0 || shown[fieldCount - 1];
+}
+
+void QuickBarClass::EnableButton(long button, short on) {
+    if (button) SYS_ActivateEditBox(button, on);
+}
+
+void QuickBarClass::EnableScrollButtons() {
+    EnableButton(leftButton, firstField > 0 ? 1 : 0);
+    EnableButton(rightButton, LastShown() ? 0 : 1);
+}
+
 void QuickBarClass::Scroll(short toLeft) {
     if (toLeft) {
-        if (firstField == 0) return;
+        if (firstField == 0) {
+            EnableButton(leftButton, 0);
+            SYS_ShowEditBox(leftButton, 1, kBoxArrowLeft);
+            return;
+        }
         --firstField;
     } else {
-        if (firstField + 1 >= fieldCount || (fieldCount && shown[fieldCount - 1])) return;
+        if (firstField + 1 >= fieldCount || LastShown()) {
+            EnableButton(rightButton, 0);
+            SYS_ShowEditBox(rightButton, 1, kBoxArrowRight);
+            return;
+        }
         ++firstField;
     }
     Place();
+    EnableScrollButtons();
     Draw(1);
 }
 
@@ -331,6 +374,7 @@ long QuickBarClass::MacTextEdit(short x, short y, short* kind) {
             return labels[i];
         }
         if (edits[i] && SYS_PtInTextEdit(edits[i], x, y)) {
+            if (locked[i]) return -1; // on the bar, but in no box that takes a click
             if (kind) *kind = kBoxField;
             if (active) {
                 changedField = static_cast<unsigned char>(i);
@@ -365,7 +409,12 @@ void QuickBarClass::TabKey() {
         editing[i] = 0;
         if (shown[i]) HiliteBox(i, 0);
         const bool back = globals && globals->m_shiftKey != 0;
-        const short next = back ? (i == 0 ? fieldCount - 1 : i - 1) : (i + 1) % fieldCount;
+        short next = i;
+        // The next field that takes typing, wrapping; a disabled one is passed over.
+        for (short k = 0; k < fieldCount; ++k) {
+            next = back ? (next == 0 ? fieldCount - 1 : next - 1) : (next + 1) % fieldCount;
+            if (!locked[next]) break;
+        }
         editing[next] = 1;
         if (shown[next]) HiliteBox(next, 1);
         return;
@@ -398,6 +447,7 @@ void QuickBarClass::SetCurrentEdit(long box) {
     if (box == -1) return SetCurrentField(-1);
     for (short j = firstField; j < fieldCount; ++j) {
         if (labels[j] != box) continue;
+        if (locked[j]) return;
         for (short k = 0; k < kFields; ++k) {
             if (editing[k]) HiliteBox(k, 0);
             editing[k] = 0;

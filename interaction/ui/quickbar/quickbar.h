@@ -72,6 +72,9 @@ public:
     short shown[kFields] = {};
     long leftButton = 0, rightButton = 0;
     short editing[kFields] = {};
+    // The field was listed as disabled when the bar was activated: it shows its value, but
+    // neither a click nor Tab puts it in edit state.
+    short locked[kFields] = {};
     // The person typed into the field since the last Return or a new tool's activation: a tool
     // reloading the bar (a rubber band following the pointer) leaves its text as typed.
     short typed[kFields] = {};
@@ -96,6 +99,12 @@ private:
     short Offset(short i, short room) const;
     short ScrollRoom() const;
     bool Lays(short i, short room) const;
+    bool LastShown() const;
+    // A scroll button is drawn greyed while disabled.
+    static void EnableButton(long button, short on);
+    // The left button while a field before the first shown one is left, the right one while
+    // the last field is not shown.
+    void EnableScrollButtons();
     void Place();
     bool Triple(short i, unsigned char first) const;
     // A field being edited or typed into keeps its text when the tool loads values.

@@ -8,6 +8,8 @@
 #include "model/curves/curveutil.h"
 #include "model/curves/line.h"
 #include "model/entities/cplane.h"
+#include "model/entities/enttypes.h"
+#include "model/modeler/gei_shadow_edges.h"
 #include "platform/system/sys_draw2d.h"
 #include "platform/system/sys_mouse.h"
 
@@ -337,6 +339,10 @@ short SCData::CheckAlignments(short x, short y, long* best) {
             if (!guideLine) break;
             guideLine->SetPts(0, a);
             guideLine->SetPts(1, b);
+            // Lines and circles are crossed by their own formulas; other curves through the
+            // modeler, whose edge of the guide must be made again where the guide is now.
+            const short other = snapCurve->m_flags.type;
+            if (other != ENT_LINE && other != ENT_CIRCLE && !GEI_CurveRegen(guideLine)) break;
             Pt3D pts[kCurveIsectMax];
             long n = 0;
             CURVE_IntersectObjects(guideLine, snapCurve, 0, pts, &n);

@@ -215,7 +215,8 @@ void SCData::Draw(short mode) {
         const short pen = mode == 10 ? 1 : 2;
         G2D_pendrawmode(pen, 1, 26);
         for (short i = 0; i < align.segCount && i < 10; ++i) {
-            SC_DrawAlignment(align.segStart[i], align.segEnd[i], 1, pen == 1 ? 1 : 2);
+            // Exclusive-or even after a repaint, so that the next erase takes the guide away.
+            SC_DrawAlignment(align.segStart[i], align.segEnd[i], 1, 2);
             alignErase.start[i] = align.segStart[i];
             alignErase.end[i] = align.segEnd[i];
             alignErase.kind[i] = align.segKind[i];

@@ -3,14 +3,17 @@
 
 #include "display/views/lights.h"
 #include "foundation/basics/testing/scratchdir.h"
+#include "foundation/filemgr/basefolders.h"
 #include "foundation/filestream/fileio.h"
 #include "foundation/filestream/fileio_state.h"
 #include "foundation/geometry/matrix4.h"
+#include "foundation/inicache/iniutils.h"
 #include "interaction/views/lighttools.h"
 #include "model/curves/line.h"
 #include "model/entities/tests/entity_fixture.h"
 #include "model/filemgr/appfile.h"
 #include "model/filemgr/appfolders.h"
+#include "model/filemgr/initable.h"
 #include "model/solids/solid.h"
 #include "model/undo/undo.h"
 #include "model/views/light.h"
@@ -450,6 +453,29 @@ TEST_F(LightRecord, AnImageNameFromTheFileMustBeAPlainNameInTheTextures) {
 }
 
 class ActiveLights : public EntityTest {};
+
+// The render settings' default ambient intensity lights a drawing without an ambient light in
+// the shaded display, from the next collection on.
+TEST_F(ActiveLights, TheRenderSettingsGiveTheDefaultAmbientIntensity) {
+    ScratchDir user{"lights_"};
+    struct Restore {
+        ~Restore() {
+            kvoRenderWorld::LIGHT_DefAmbientIntensity = 0.2;
+            FILE_OverrideBaseFolders("", "", "");
+        }
+    } restore;
+    FILE_OverrideBaseFolders(user.Path(), "", "");
+    {
+        IniFile ini(FILE_BuildIniFile(2, 7), true);
+        ini.PutDFLOAT("PhotoRealUserRenderSettings", "default_ambient_light_intensity", 0.45);
+    }
+    ASSERT_EQ(LIGHT_SetLights(0), 2);
+    EXPECT_DOUBLE_EQ(LIGHT_Data[0]->m_intensity, 0.2) << "before the settings are read";
+    kvoRenderWorld world;
+    ASSERT_EQ(LIGHT_SetLights(0), 2);
+    EXPECT_EQ(LIGHT_Data[0]->Kind(), kLightAmbient);
+    EXPECT_DOUBLE_EQ(LIGHT_Data[0]->m_intensity, 0.45);
+}
 
 TEST_F(ActiveLights, DefaultsStandInForMissingLights) {
     EXPECT_EQ(LIGHT_SetLights(0), 2);

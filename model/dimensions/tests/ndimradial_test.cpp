@@ -228,6 +228,27 @@ TEST(RadialDimenTest, AToleranceFrameIsExplodedAsItIsDrawn) {
     }
 }
 
+// A pick on the centre (where a snap to the centre puts it) gives no direction: the dimension
+// still measures the circle, running along x, and keeps measuring it when regenerated again.
+TEST(RadialDimenTest, APickAtTheCentreMeasuresAlongX) {
+    struct Case {
+        unsigned char kind;
+        double value;
+    } const cases[] = {{kDimSubRadius, 2}, {kDimSubDiameter, 4}};
+    CircleClass circle(Pt3D(1, 1, 0), 2.0);
+    for (Case const& c : cases) {
+        SCOPED_TRACE(int(c.kind));
+        auto d = On(&circle, c.kind, Pt3D(1, 1, 0));
+        ASSERT_EQ(d->Regen(), 1);
+        EXPECT_NEAR(d->GetDimValue(), c.value, 1e-9);
+        EXPECT_NEAR(d->GetPts(1).x, 3, 1e-9) << "on the circle along x";
+        EXPECT_NEAR(d->GetPts(1).y, 1, 1e-9);
+        ASSERT_EQ(d->Regen(), 1);
+        EXPECT_NEAR(d->GetDimValue(), c.value, 1e-9);
+        Unlink(&circle, d.get());
+    }
+}
+
 TEST(RadialDimenTest, AParentThatIsNoCircleFailsAndChangesNothing) {
     LineClass line(Pt3D(0, 0, 0), Pt3D(4, 0, 0));
     auto d = std::make_unique<RadialDimen>();

@@ -183,6 +183,32 @@ TEST_F(EntListTest, OneStepMovesAndToFront) {
     EXPECT_EQ(thelist->GetLast()->Data(), c);
 }
 
+// What the select tool picks is held in the quick bar's selection state (125), and what an
+// Arrange command moved is left in state 3: both count as selected for the next command.
+TEST_F(EntListTest, ArrangeMovesWhatIsSelectedInAnyState) {
+    struct Case {
+        const char* name;
+        unsigned char state;
+        short kind;
+        bool toStart;
+    };
+    const Case cases[] = {{"picked, to the back", 125, 4, true},
+                          {"picked, to the front", 125, 2, false},
+                          {"moved before, to the front", 3, 2, false}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        thelist->FreeList(1);
+        EntData* a = Add(ENT_BASE);
+        EntData* b = Add(ENT_BASE);
+        EntData* d = Add(ENT_BASE);
+        b->m_flags.selected = c.state;
+        ENTLIST_Move(c.kind);
+        EXPECT_EQ(Order(*thelist),
+                  c.toStart ? (std::vector<EntData*>{b, a, d}) : (std::vector<EntData*>{a, d, b}));
+        EXPECT_EQ(b->m_flags.selected, 3);
+    }
+}
+
 TEST_F(EntListTest, ArrangeWithoutSelectionOnlyPrompts) {
     EntData* a = Add(ENT_BASE);
     EntData* b = Add(ENT_BASE);

@@ -4,11 +4,13 @@
 
 #include "model/curves/circle.h"
 #include "model/curves/line.h"
+#include "model/dimensions/ndim.h"
 #include "model/entities/entlistextents.h"
 #include "model/entities/generic.h"
 #include "model/entities/linkmgr.h"
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -251,6 +253,53 @@ TEST_F(NativeRoundTrip, LayersComeBackByNameInBothLayerForms) {
         EXPECT_FALSE(layerlist->IsVisible(read[1]->m_flags.layerId));
         EXPECT_EQ(std::string(layerlist->GetName(layerlist->GetWork(), nullptr, 0)), work);
     }
+}
+
+// A dimension that notes the deleted state each layout of it runs in.
+class NotingDimension : public DimenClass {
+public:
+    static EntData* Make() { return new NotingDimension; }
+    void CalcDisplayPts(short resolution, double tolerance) override {
+        laidOut.push_back(m_flags.deleted);
+        DimenClass::CalcDisplayPts(resolution, tolerance);
+    }
+    std::vector<int> laidOut;
+};
+
+// A read dimension is laid out once while it counts as deleted, shown or not, with its line at
+// its stored offset; a shown one again as it is prepared for display. It ends live.
+TEST_F(NativeRoundTrip, ADimensionReadIsLaidOutOnceAsDeletedShownOrNot) {
+    struct Case {
+        const char* name;
+        bool visible;
+        std::vector<int> laidOut;
+    };
+    const Case cases[] = {{"on a shown layer", true, {1, 0}}, {"on a hidden layer", false, {1}}};
+    const NativeEntityMaker previous = NATIVE_SetEntityMaker(ENT_DIMEN, NotingDimension::Make);
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewDocument();
+        const unsigned short layer = layerlist->AddLayerUser("Dims", 0, 0);
+        layerlist->SetVisible(layer, c.visible ? 1 : 0);
+        auto* d = Add<DimenClass>();
+        d->m_flags.SetSubType(kDimSubHorizontal);
+        d->SetAxis(Pt3D(1, 0, 0), Pt3D(0, 1, 0));
+        const Pt3D pts[3] = {Pt3D(0, 0, 0), Pt3D(4, 0, 0), Pt3D(2, 3, 0)};
+        d->AssignPts(pts, 3);
+        d->dimData.firstOffset = 1.5;
+        d->ChangeLayer(layer, nullptr);
+        Save("dim.vq3", 2);
+
+        NewDocument();
+        ASSERT_EQ(Open("dim.vq3", 2), 1) << NATIVE_LastReadReport();
+        ASSERT_EQ(Entities().size(), 1u);
+        auto* read = dynamic_cast<NotingDimension*>(Entities()[0]);
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->laidOut, c.laidOut);
+        EXPECT_EQ(read->m_flags.deleted, 0);
+        EXPECT_NEAR(read->m_pts[2].y, 1.5, 1e-9) << "the line stands at the stored offset";
+    }
+    NATIVE_SetEntityMaker(ENT_DIMEN, previous);
 }
 
 } // namespace

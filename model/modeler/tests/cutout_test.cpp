@@ -8,6 +8,7 @@
 
 #include "foundation/kernel/api_body.h"
 #include "foundation/kernel/face_geometry.h"
+#include "model/modeler/gei_measure.h"
 #include "model/modeler/tests/curves_test_util.h"
 
 namespace {
@@ -146,6 +147,38 @@ TEST_F(CutOuts, AProfileOfNoOutlineIsToldNotFailedInSilence) {
         EXPECT_NE(boxes[0].message.find("outline"), std::string::npos) << boxes[0].message;
         EXPECT_EQ(GEI_GetEntity(f), nullptr) << "the feature keeps what it had";
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CutOuts, AnAddOnWhoseProfileHasNoBodyOfItsOwnIsSweptFromItsOutline) {
+    // The older form 3 asks for the profile's own body to be swept; a curve has none, so its
+    // outline's face is swept instead, from where the curve lies. A solid made unsound by the
+    // union is repaired.
+    struct Case {
+        const char* name;
+        bool turnedFace;
+    };
+    for (const Case& c : {Case{"sound solid", false}, Case{"solid with a turned face", true}}) {
+        SCOPED_TRACE(c.name);
+        SolidClass* cube = Cube();
+        if (c.turnedFace) {
+            BODY* turned = gei_test::CuboidWithATurnedFace(2, 2, 2);
+            ASSERT_NE(turned, nullptr);
+            ASSERT_TRUE(api_apply_transf(turned, translate_transf(SPAvector(0, 0, 1))).ok());
+            cube = MakeSolid("turned cube", turned);
+            ASSERT_EQ(GEI_CheckEntity(GEI_GetEntity(cube)), 0);
+        }
+        SolidClass* f = Feature(1, {0, 0, 0}, 3);
+        ASSERT_EQ(GEI_AddOnSolid(cube, Square(2), f), 1)
+            << (boxes.empty() ? "" : boxes.back().message);
+        EXPECT_EQ(f->data.S1, 4);
+        EXPECT_EQ(GEI_CheckEntity(GEI_GetEntity(f)), 1);
+        EXPECT_NEAR(VolumeOf(f), 9, 1e-6);
+    }
+    EXPECT_TRUE(boxes.empty());
 }
 
 } // namespace

@@ -594,6 +594,32 @@ TEST_F(FileDataTest, OlderFlavoursCarrySatThatOpensWithEveryBody) {
     }
 }
 
+// A solid whose record carries no edge and face ids (these records carry none) takes them
+// from its body once read, in the body's order, from the record's data or the block's.
+TEST_F(FileDataTest, ASolidReadWithoutItsIdsTakesThemFromItsBody) {
+    auto listed = [](kvoList const* ids) {
+        std::vector<long> out;
+        for (long i = 0; ids && i < ids->Qty(); ++i)
+            out.push_back(*static_cast<const int32_t*>(ids->Data(i)));
+        return out;
+    };
+    for (short flavour : {short(10), short(5)}) {
+        SCOPED_TRACE(flavour);
+        NewDocument();
+        AddBody(FilletedBox());
+        Save("ids.vq3", 2, flavour);
+        NewDocument();
+        ASSERT_EQ(Open("ids.vq3", 2), 1) << NATIVE_LastReadReport();
+        const std::vector<BodyHolder*> read = Holders();
+        ASSERT_EQ(read.size(), 1u);
+        ENTITY* body = GEI_GetEntity(read[0]);
+        ASSERT_NE(body, nullptr);
+        EXPECT_EQ(listed(read[0]->data.FaceIds), Ids(Listed(api_get_faces, body)));
+        EXPECT_EQ(listed(read[0]->data.EdgeIds), Ids(Listed(api_get_edges, body)));
+        EXPECT_EQ(listed(read[0]->data.FaceIds).size(), 7u);
+    }
+}
+
 // In the records of flavours 6 to 8 the data is SAT too, read exactly: the stream stands right
 // behind it afterwards.
 TEST_F(FileDataTest, RecordSlotsOfTheOlderFlavoursHoldSat) {

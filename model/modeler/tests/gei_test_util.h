@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "foundation/base/kvolist.h"
+#include "foundation/kernel/api_save.h"
 #include "foundation/kernel/kernapi.h"
 #include "foundation/strings/istring.h"
 #include "model/globals/globals.h"
@@ -204,6 +205,28 @@ inline BODY* Block(double x, double y, double z) {
     BODY* b = nullptr;
     EXPECT_TRUE(api_make_cuboid(x, y, z, b).ok());
     return b;
+}
+// The cuboid with the sense of its second face turned against the others: a body the check
+// refuses and a repair heals (written as SAT, the one sense flipped, read back).
+inline BODY* CuboidWithATurnedFace(double x, double y, double z) {
+    BODY* block = Block(x, y, z);
+    ENTITY_LIST list;
+    list.add(block);
+    std::vector<unsigned char> data;
+    EXPECT_TRUE(api_save_entity_list_sat(list, false, data).ok());
+    api_del_entity(block);
+    std::string text(data.begin(), data.end());
+    const size_t face = text.find(" face ", text.find(" face ") + 1);
+    const size_t sense = face == std::string::npos ? face : text.find("forward", face);
+    if (sense == std::string::npos) return nullptr;
+    text.replace(sense, 7, "reversed");
+    ENTITY_LIST back;
+    if (!api_restore_entity_list(reinterpret_cast<const unsigned char*>(text.data()), text.size(),
+                                 back)
+             .ok() ||
+        back.count() != 1)
+        return nullptr;
+    return static_cast<BODY*>(back[0]);
 }
 // A cylinder of radius r along z from z0 to z1.
 inline BODY* Cylinder(double r, double z0, double z1) {

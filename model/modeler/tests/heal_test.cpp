@@ -16,6 +16,9 @@
 #include "foundation/kernel/testing/unsound_bodies.h"
 #include "model/modeler/gei_measure.h"
 #include "model/modeler/tests/gei_test_util.h"
+#include "model/views/testing/current_test_view.h"
+#include "model/views/testing/recording_output.h"
+#include "platform/system/sys_draw2d.h"
 
 namespace {
 
@@ -453,4 +456,20 @@ TEST_F(HealTest, PlacedSheetsHealWhereTheyLie) {
         ASSERT_TRUE(api_get_entity_box(sheets[0], first_after).ok());
         EXPECT_NEAR((first_after.mid() - first_before.mid()).len(), 0.0, 1e-12);
     }
+}
+
+TEST_F(HealTest, TolerantEdgesAreCountedAndShownInColourFour) {
+    SolidClass* s = MakeSolid("tolerant box", make_tolerant_open_box());
+    CurrentTestView view;
+    RecordingOutput out;
+    long edges = 0, vertices = 0;
+    EXPECT_EQ(GEI_CountTolEdgesVertices(s, 0, &edges, &vertices), 1);
+    EXPECT_EQ(edges, 4);
+    EXPECT_TRUE(out.segments.empty()) << "nothing drawn without highlight";
+    EXPECT_EQ(GEI_CountTolEdgesVertices(s, 1, &edges, &vertices), 1);
+    ASSERT_FALSE(out.segments.empty());
+    for (const RecordingOutput::Segment& seg : out.segments)
+        EXPECT_EQ(seg.colour, (RecordedColour{4, RGB8()}));
+    EXPECT_EQ(out.colour, (RecordedColour{0, RGB8()}));
+    EXPECT_EQ(gPenWidth, 1);
 }

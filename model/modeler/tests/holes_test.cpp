@@ -147,4 +147,17 @@ TEST_F(HolesAndBosses, BossesStandOnTheFaceWithASharpTopRim) {
     EXPECT_TRUE(boxes.empty());
 }
 
+TEST_F(HolesAndBosses, ABossWhoseFootCannotBeRoundedStandsSharpAndSaysSo) {
+    SolidClass* cube = Cube();
+    SolidClass* boss = MakeSolid("boss");
+    boss->m_flags.SetSubType(215);
+    boss->data.D1 = 0.5;
+    boss->data.D2 = 1;
+    boss->data.D3 = 5; // far wider than the cube's top
+    kvoList at = Positions({{0, 0, 2}});
+    ASSERT_EQ(GEI_Boss(cube, boss, &at), 1);
+    EXPECT_NEAR(VolumeOf(boss), 8 + kPi * 0.25, 1e-5);
+    EXPECT_EQ(boxes.size(), 1u) << "the fillet's failure is told once";
+}
+
 } // namespace

@@ -22,6 +22,7 @@
 #include "model/modeler/gei_strings.h"
 #include "model/modeler/tests/curves_test_util.h"
 #include "model/surfaces/ssurf.h"
+#include "model/views/view.h"
 
 namespace {
 
@@ -898,7 +899,14 @@ TEST_F(FeatureArrays, InstancesNameTheirPlacesInTheWalk) {
 TEST_F(FeatureArrays, AutomaticRemovalTakesTheHoleAndMakesAPlainSolid) {
     SetUpPlate();
     plate->m_flags.SetSubType(201);
-    ASSERT_EQ(GEI_BuildAFRInfo(plate), 1);
+    // The view is painted again after the pass that takes the hole.
+    ViewClass view;
+    ViewClass* const shown = curDrawView;
+    curDrawView = &view;
+    const short result = GEI_BuildAFRInfo(plate);
+    curDrawView = shown;
+    ASSERT_EQ(result, 1);
+    EXPECT_EQ(view.RepaintCount(), 1);
     EXPECT_EQ(plate->m_flags.subtype, 16);
     EXPECT_NEAR(VolumeOf(plate), 16, 1e-6);
     EXPECT_EQ(gei_test::Faces(BodyOf(plate)).size(), 6u);

@@ -17,6 +17,7 @@
 #include "foundation/kernel/spa_transf.h"
 #include "model/curves/line.h"
 #include "model/modeler/gei_booleans.h"
+#include "model/modeler/gei_measure.h"
 #include "model/modeler/tests/gei_test_util.h"
 #include "model/surfaces/ssurf.h"
 #include "model/surfaces/surf.h"
@@ -104,6 +105,20 @@ TEST_F(Splits, ASolidSplitByAnotherGivesEveryLumpOfTheThreeParts) {
     EXPECT_EQ(Volumes(pieces), (std::vector<double>{1, 1.5, 1.5, 8}));
     EXPECT_NEAR(gei_test::Volume(static_cast<BODY*>(GEI_GetEntity(bar))), 4, 1e-9);
     EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(Splits, AnUnsoundPieceIsHealedBeforeItIsHandedOn) {
+    BODY* turned = gei_test::CuboidWithATurnedFace(2, 2, 2);
+    ASSERT_NE(turned, nullptr);
+    ASSERT_EQ(GEI_CheckEntity(turned), 0);
+    kvoList pieces;
+    EXPECT_EQ(SeparateAndAdd(turned, &pieces), 1);
+    api_del_entity(turned);
+    ASSERT_EQ(pieces.Qty(), 1);
+    auto* piece = static_cast<BODY*>(pieces.Data(0));
+    EXPECT_EQ(GEI_CheckEntity(piece), 1);
+    EXPECT_NEAR(gei_test::Volume(piece), 8, 1e-9);
+    api_del_entity(piece);
 }
 
 TEST_F(Splits, SeparatingGivesTheLumpsOfSeveralAndNothingOfOne) {

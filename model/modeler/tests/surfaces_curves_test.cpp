@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "foundation/kernel/api_query.h"
+#include "foundation/kernel/api_sheets.h"
+#include "model/modeler/gei_face_queries.h"
 #include "model/modeler/gei_measure.h"
 #include "model/modeler/gei_surface_covers.h"
 #include "model/modeler/tests/curves_test_util.h"
@@ -221,6 +223,48 @@ TEST_F(SurfacesFromCurvesTest, DraftsLeaveTheSourceAcrossItsSurface) {
         made += GEI_DraftSurface(plate, oval, 0, length, 0.0, 0.0, Surface());
     EXPECT_EQ(made, 1);
     EXPECT_EQ(boxes.size(), 1u);
+}
+
+TEST_F(SurfacesFromCurvesTest, ConicTroughsFollowTheirConicAndRefuseWhatMakesNone) {
+    struct Case {
+        const char* name;
+        double radius, conic, extent, length;
+        bool made;
+    };
+    const Case cases[] = {
+        {"circle", 2, 0, 1, 3, true},         {"parabola", 2, -1, 1.5, 3, true},
+        {"ellipse", 1, -0.5, 1, 2, true},     {"hyperbola", 1, -3, 2, 1, true},
+        {"opening down", -2, -1, 1, 1, true}, {"past the ellipse", 1, 1, 1, 1, false},
+        {"no radius", 0, -1, 1, 1, false},    {"no extent", 1, -1, 0, 1, false},
+        {"no length", 1, -1, 1, -2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASurfClass* trough = GEI_ConicSurfaceTrough(c.radius, c.conic, c.extent, c.length);
+        if (!c.made) {
+            EXPECT_EQ(trough, nullptr);
+            continue;
+        }
+        ASSERT_NE(trough, nullptr);
+        Own(trough);
+        const std::vector<ENTITY*> faces = gei_test::Faces(GEI_GetEntity(trough));
+        ASSERT_EQ(faces.size(), 1u);
+        EXPECT_EQ(face_sides(static_cast<FACE*>(faces[0])), DOUBLE_SIDED);
+        EXPECT_GT(GEI_GetId(faces[0]), 0) << "the face has an id of its own";
+        // Points of the conic across the whole extent, at two places along the trough.
+        for (double y : {0.0, c.length * 0.6}) {
+            for (int i = 0; i <= 8; ++i) {
+                const double x = c.extent * (i / 4.0 - 1);
+                const double q = 1 - (1 + c.conic) * x * x / (c.radius * c.radius);
+                const Pt3D p(x, y, x * x / (c.radius * (1 + std::sqrt(q))));
+                Pt3D near;
+                double u = 0, v = 0;
+                long id = -1;
+                ASSERT_EQ(GEI_FindClosestPoint(trough, p, &near, &u, &v, &id), 1);
+                EXPECT_NEAR((near - p).length(), 0, 1e-7) << "x " << x << " y " << y;
+            }
+        }
+    }
 }
 
 } // namespace

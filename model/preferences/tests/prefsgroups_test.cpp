@@ -390,6 +390,37 @@ TEST_F(RecentFiles, ReadingSkipsHalfEntriesAndListsAFileOnce) {
               (std::vector<std::string>{"/d/a.vq3", "/d/b.vq3", "/d/c.vq3", "/d/e.vq3"}));
 }
 
+TEST_F(RecentFiles, AFileOpenedUnderAnotherSpellingIsListedOnce) {
+    Files("", "");
+    PREFS_Init();
+    const std::string real = dir.File("parts/");
+    std::filesystem::create_directories(real);
+    std::ofstream(real + "plate.vq3") << "x";
+    std::filesystem::create_directory_symlink(real, dir.File("linked"));
+    struct Case {
+        std::string spelling;
+    };
+    const Case cases[] = {
+        {real + "plate.vq3"},
+        {dir.File("parts//plate.vq3")},
+        {dir.File("parts/./plate.vq3")},
+        {dir.File("parts/sub/../plate.vq3")},
+        {dir.File("linked/plate.vq3")},
+    };
+    Push(real + "other.vq3");
+    Push(real + "plate.vq3");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.spelling);
+        Push(real + "other.vq3");
+        Push(c.spelling);
+        EXPECT_EQ(prefs->m_filing->m_recentFiles,
+                  (std::vector<std::string>{real + "plate.vq3", real + "other.vq3"}));
+    }
+    // A new entry is kept in its plain spelling.
+    Push(dir.File("parts/./new.vq3"));
+    EXPECT_EQ(prefs->m_filing->m_recentFiles.front(), real + "new.vq3");
+}
+
 TEST_F(RecentFiles, QuittingLeavesAtMostTheMenusCountInTheFile) {
     struct Case {
         const char* maxFiles;

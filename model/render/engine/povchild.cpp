@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
@@ -76,6 +77,33 @@ bool LI_StartChild(const LiChildStart& start, LiChild* child, std::string* error
         sigaction(SIGTERM, &byDefault, nullptr);
         sigaction(SIGPIPE, &byDefault, nullptr);
         sigprocmask(SIG_SETMASK, &none, nullptr);
+        // Where the kernel allows it the renderer is the first process of a process namespace
+        // of its own, so that whatever it starts ends with it, a child that left its group for a
+        // session of its own too; this process stays between, waits for it and ends as it ended.
+        if (unshare(CLONE_NEWUSER | CLONE_NEWPID) == 0) {
+            const pid_t inner = fork();
+            if (inner < 0) Fail(report[1], kSetUp);
+            if (inner > 0) {
+                // The pipes' ends are the renderer's alone: they close when its tree has ended.
+                close(report[1]);
+                close(report[0]);
+                close(out[0]);
+                close(out[1]);
+                close(0);
+                close(1);
+                close(2);
+                int status = 0;
+                while (waitpid(inner, &status, 0) < 0 && errno == EINTR) {
+                }
+                if (WIFSIGNALED(status)) {
+                    sigaction(WTERMSIG(status), &byDefault, nullptr);
+                    kill(getpid(), WTERMSIG(status));
+                }
+                _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 127);
+            }
+            // It dies with the one between, which dies with us.
+            if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0) Fail(report[1], kTiedToUs);
+        }
         if (start.ruleset >= 0 && (errno = LI_RestrictSelf(start.ruleset)) != 0)
             Fail(report[1], kConfined);
         execve(program, argv.data(), envp.data());

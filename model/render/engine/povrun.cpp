@@ -243,6 +243,10 @@ LtStatus LI_RunRenderer(const LiRenderJob& job, const LiSceneWriter& write,
             << "Output_Alpha=off\nWidth=" << job.width << "\nHeight=" << job.height
             << "\nDisplay=off\nPause_When_Done=off\nVerbose=on\nFile_Gamma=1.0\n"
             << "Work_Threads=2\nWarning_Level=5\n";
+        // This ini stands for POV-Ray's own, which names the folders of its standard includes.
+        const std::string share = PrefixOf(Renderer()) + "/share/povray-3.7";
+        for (const char* folder : {"", "/ini", "/include"})
+            ini << "Library_Path=\"" << share << folder << "\"\n";
         if (job.crop) {
             const int l = std::clamp(job.cropLeft, 0, job.width - 1),
                       r = std::clamp(job.cropRight, l, job.width - 1),

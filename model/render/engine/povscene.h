@@ -20,6 +20,9 @@ struct LiVec3 {
 struct LiDress {
     LtMaterial material = nullptr;
     std::string materialName;
+    // How the material's pattern or image lies on the primitive (a texture-space shader, class
+    // 5, which the primitive carries rather than the material); null for the material's own.
+    LtShader textureSpace = nullptr;
     bool castShadows = true;
     bool doubleSided = false;
     // A backdrop is part of the setting, not of the model: it casts no shadow.
@@ -56,6 +59,13 @@ struct LiCone {
 struct LiDisc {
     LiVec3 centre, normal{0, 0, 1};
     float inner = 0, outer = 1;
+    LiDress dress;
+};
+
+// A ring round the axis through the centre: major its radius, minor its tube's.
+struct LiTorus {
+    LiVec3 centre, axis{0, 0, 1};
+    float major = 1, minor = 0.25f;
     LiDress dress;
 };
 
@@ -105,6 +115,7 @@ struct LiScene {
     std::vector<LiSphere> spheres;
     std::vector<LiCone> cones;
     std::vector<LiDisc> discs;
+    std::vector<LiTorus> tori;
     std::vector<LiWire> wires;
     std::vector<LiPicture> pictures;
     // Light shaders (class 8) of the catalogue: ambient, distant, point, spot, sun. The scene
@@ -140,9 +151,9 @@ std::string LI_QuoteSceneString(const std::string& text);
 std::string LI_FindTexture(const std::string& name, const std::vector<std::string>& folders);
 
 // Whether a material shows anything through the uv vectors of a mesh: an image or checker in
-// the "uv" texture space, or a decal placed in face parameters (see README.md). Meshes of other
-// materials need none.
-bool LI_MaterialUsesUv(LtMaterial material);
+// the "uv" texture space (the one given, else the material's own), or a decal placed in face
+// parameters (see README.md). Meshes of other materials need none.
+bool LI_MaterialUsesUv(LtMaterial material, LtShader textureSpace = nullptr);
 
 // The files a scene reads, as the writer found them for the run beside it.
 struct LiSceneFiles {

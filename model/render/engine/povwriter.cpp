@@ -535,8 +535,8 @@ void WriteSurface(Text& t, LtShader colour, LtShader refl, LtShader trans, LtSha
 // space, normal from the displacement, finish from the reflectance. Decals chained into the
 // colour place are layers over it, the first chained lowest; the reflectance a decal with a
 // material of its own brought is its layer's finish. Declarations the layers need go into pre.
-void WriteTexture(Text& t, Text& pre, const std::string& id, LtMaterial m, Textures& folders,
-                  const FaceUv& faceUv) {
+void WriteTexture(Text& t, Text& pre, const std::string& id, LtMaterial m, LtShader space,
+                  Textures& folders, const FaceUv& faceUv) {
     LtShader colour = ShaderOf(m, 1), refl = ShaderOf(m, 2);
     std::vector<LtShader> decals, combiners;
     while (TypeOf(colour) == "decal" && decals.size() < 256) {
@@ -558,8 +558,8 @@ void WriteTexture(Text& t, Text& pre, const std::string& id, LtMaterial m, Textu
         if (LtShader own = SubShader(SubShader(c, "decal reflectance"), "decal reflectance"))
             if (depth > 0) finishes.emplace(depth - 1, own);
     }
-    WriteSurface(t, colour, refl, ShaderOf(m, 3), ShaderOf(m, 4), ShaderOf(m, 5), folders,
-                 faceUv.uv);
+    WriteSurface(t, colour, refl, ShaderOf(m, 3), ShaderOf(m, 4), space ? space : ShaderOf(m, 5),
+                 folders, faceUv.uv);
     for (size_t i = decals.size(); i-- > 0;) {
         const size_t layer = decals.size() - 1 - i;
         const auto own = finishes.find(layer);
@@ -661,6 +661,8 @@ public:
             TextureName(c.dress, {});
         for (const LiDisc& d : m_scene.discs)
             TextureName(d.dress, {});
+        for (const LiTorus& r : m_scene.tori)
+            TextureName(r.dress, {});
         for (const LiWire& w : m_scene.wires)
             TextureName(w.dress, {});
         for (const LiMesh& mesh : m_scene.meshes)
@@ -689,6 +691,15 @@ public:
             if (d.inner > 0 && d.inner < d.outer) m_t << ", " << d.inner;
             m_t << " ";
             Dress(d.dress, {});
+            m_t << " }\n";
+        }
+        for (const LiTorus& r : m_scene.tori) {
+            if (!(r.major > 0) || !(r.minor > 0) || Length(r.axis) <= 0) continue;
+            // Its ring lies round the ray tracer's y axis, turned onto the torus' own; the
+            // texture comes after, so that it lies in model space like every other primitive's.
+            m_t << "torus { " << r.major << ", " << r.minor << AlongAxis(r.axis, r.centre, 1, 1)
+                << " ";
+            Dress(r.dress, {});
             m_t << " }\n";
         }
         for (const LiWire& w : m_scene.wires)
@@ -1062,14 +1073,15 @@ private:
 
     // The texture identifier of a dress, declared on first use.
     std::string TextureName(const LiDress& dress, const FaceUv& faceUv) {
-        const auto key = std::make_tuple(dress.material, dress.materialName, faceUv.Key());
+        const auto key =
+            std::make_tuple(dress.material, dress.textureSpace, dress.materialName, faceUv.Key());
         auto found = m_textures.find(key);
         if (found != m_textures.end()) return found->second;
         const std::string id = "QM_Texture" + std::to_string(m_textures.size());
         Text decl, pre;
         decl << "#declare " << id << "_Name = " << LI_QuoteSceneString(dress.materialName)
              << ";\n#declare " << id << " = ";
-        WriteTexture(decl, pre, id, dress.material, m_folders, faceUv);
+        WriteTexture(decl, pre, id, dress.material, dress.textureSpace, m_folders, faceUv);
         decl << ";\n";
         m_t << pre.str() << decl.str();
         m_textures.emplace(key, id);
@@ -1159,7 +1171,8 @@ private:
     bool m_clip = false;
     Frame m_frame;
     Text m_t;
-    std::map<std::tuple<LtMaterial, std::string, std::tuple<bool, int32_t, bool>>, std::string>
+    std::map<std::tuple<LtMaterial, LtShader, std::string, std::tuple<bool, int32_t, bool>>,
+             std::string>
         m_textures;
 };
 
@@ -1183,13 +1196,14 @@ std::string LI_FindTexture(const std::string& name, const std::vector<std::strin
     return Textures(folders, nullptr).Find(name);
 }
 
-bool LI_MaterialUsesUv(LtMaterial material) {
+bool LI_MaterialUsesUv(LtMaterial material, LtShader textureSpace) {
     if (HasFaceDecal(material)) return true;
     LtShader colour = ShaderOf(material, 1);
     for (int depth = 0; TypeOf(colour) == "decal" && depth < 256; ++depth)
         colour = SubShader(colour, "base colour");
     const std::string type = TypeOf(colour);
-    return TypeOf(ShaderOf(material, 5)) == "uv" && (type == "checker" || type == "wrapped image");
+    const LtShader space = textureSpace ? textureSpace : ShaderOf(material, 5);
+    return TypeOf(space) == "uv" && (type == "checker" || type == "wrapped image");
 }
 
 void LI_WriteScene(const LiScene& scene, int width, int height,

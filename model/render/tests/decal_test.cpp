@@ -359,6 +359,51 @@ TEST_F(Decals, WithoutItsBodyADecalKeepsItsPlacement) {
     EXPECT_EQ(d->GetWrapMode(), DECAL_WRAP_PLANAR);
 }
 
+// A body that counts its regenerations and succeeds or fails as told.
+class CountedBody : public TestPoint {
+public:
+    short Regen() override {
+        ++regens;
+        if (ok) m_flags.SetRegenDue(0);
+        return ok;
+    }
+    int regens = 0;
+    bool ok = true;
+};
+
+TEST_F(Decals, APlacementBringsItsBodyUpToDateFirstWhenItIsDue) {
+    struct Case {
+        const char* what;
+        bool due, ok;
+        int regens;
+        short placed;
+    };
+    const Case cases[] = {
+        {"a body not due is read as it stands", false, true, 0, 1},
+        {"a due body is regenerated first", true, true, 1, 1},
+        {"a due body that fails stops the placement", true, false, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        kvoRenderDecal* d = Placed();
+        auto* body = Add<CountedBody>();
+        ASSERT_EQ(LINK_AddPCLink(body, d, LINK_RENDER_DECAL, 0, LINK_CLASS_NORMAL), 1);
+        body->ok = c.ok;
+        body->m_flags.SetRegenDue(c.due ? 1 : 0);
+        globals->m_regenState = 1;
+        EXPECT_EQ(d->Regen(Pt3D(4, 5, 6), Pt3D(0, 0, 1), 0, 0, 5), c.placed);
+        EXPECT_EQ(body->regens, c.regens);
+        EXPECT_TRUE(d->GetLocation() == (c.placed ? Pt3D(4, 5, 6) : Pt3D(1, 2, 3)));
+        EXPECT_EQ(globals->m_regenState, c.placed ? 1 : 0) << "a failure ends the run";
+        // Regenerated from its face, the decal brings the due body up to date as well.
+        body->regens = 0;
+        body->m_flags.SetRegenDue(c.due ? 1 : 0);
+        d->Regen();
+        EXPECT_EQ(body->regens, c.regens);
+        globals->m_regenState = 0;
+    }
+}
+
 TEST_F(Decals, APlacementRebuildsItsSnapPoints) {
     SnapRecorder log;
     kvoRenderDecal* d = Placed();

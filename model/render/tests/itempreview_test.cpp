@@ -118,6 +118,31 @@ TEST_F(ItemPreview, AMaterialsPreviewShowsItsColourOnTheSphere) {
     }
 }
 
+// A flat preview of no height is its face alone, seen from straight above: the material's green
+// fills the middle, the black background shows beyond the face.
+TEST_F(ItemPreview, AFlatPreviewOfNoHeightIsItsFaceSeenFromAbove) {
+    if (!HaveRenderer()) GTEST_SKIP() << "no renderer here";
+    std::string text = Matte("Flat", "40,200,40");
+    const std::string shape = "Shape=Sphere\n";
+    text.replace(text.find(shape), shape.size(),
+                 "Shape=Flat\nHeight=0\nWidth=0.5\nLength=0.5\nCorner=0.25,0.25,0\n");
+    const std::string light = "location=10,10,7";
+    text.replace(text.find(light), light.size(), "location=0.5,0.5,10");
+    const std::string file = Materials() + "TestFlat.pwm";
+    Touch(file, text);
+    kvoMaterialSpec spec(file.c_str());
+    ASSERT_TRUE(spec.ReadSpecFile(file.c_str()));
+    std::string error;
+    ASSERT_EQ(ITEMPREVIEW_Render(spec, &error), 0) << error;
+    const kvoRenderImage image(spec._MakeFileName("bmp", "pwi"));
+    ASSERT_EQ(image.Width(), 64);
+    const unsigned char* centre = image.Pixel(32, 32);
+    EXPECT_GT(centre[1], centre[0] + 60) << "the face";
+    EXPECT_GT(centre[1], centre[2] + 60);
+    const unsigned char* corner = image.Pixel(2, 2);
+    EXPECT_LT(corner[0] + corner[1] + corner[2], 30) << "beyond it";
+}
+
 TEST_F(ItemPreview, ABackgroundsPreviewIsItsOwnShaderWithItsPreviewValuesOver) {
     if (!HaveRenderer()) GTEST_SKIP() << "no renderer here";
     Touch(Materials() + "PlasticOpaqueRough.pwm", Matte("Plastic", "200,200,200"));
@@ -200,6 +225,32 @@ TEST_F(ItemPreview, WithoutARendererTheStoredPreviewsAreKept) {
     EXPECT_EQ(status, -1) << "a fixed picture is not rendered";
     ASSERT_EQ(held.Width(), 4);
     EXPECT_EQ(held.Pixel(0, 0)[2], 30);
+}
+
+// A fixed picture is looked up only by a preview made anew: until then a preview not made anew
+// is the cached picture; from then on it is the fixed one.
+TEST_F(ItemPreview, AFixedPictureIsShownOnceAPreviewMadeAnewHasLookedItUp) {
+    setenv("QM_POVRAY", (root + "missing/povray").c_str(), 1);
+    const std::string file = Materials() + "TestFixed.pwm";
+    Touch(file, "[Material]\nCategory=Test\nName=Fixed\n[Preview]\nShape=Sphere\nImgFile=c.bmp\n");
+    ASSERT_EQ(std::system(
+                  ("convert -size 4x3 xc:'rgb(10,20,30)' BMP3:'" + Materials() + "c.bmp'").c_str()),
+              0);
+    kvoMaterialSpec spec(file.c_str());
+    ASSERT_TRUE(spec.ReadSpecFile(file.c_str()));
+    const std::string cached = spec._MakeFileNameForWriting("bmp", "pwi");
+    std::filesystem::create_directories(std::filesystem::path(cached).parent_path());
+    ASSERT_EQ(std::system(("convert -size 5x5 xc:'rgb(200,0,0)' BMP3:'" + cached + "'").c_str()),
+              0);
+    EXPECT_STREQ(spec.PreviewImgFile(), "@@NILFILE@@");
+    int status = 0;
+    EXPECT_EQ(ITEMPREVIEW_GetPreviewImg(spec, 0, &status).Width(), 5) << "the cached picture";
+    EXPECT_STREQ(spec.PreviewImgFile(), "@@NILFILE@@") << "not looked up";
+    EXPECT_EQ(ITEMPREVIEW_GetPreviewImg(spec, 1, &status).Width(), 4) << "the fixed picture";
+    EXPECT_EQ(status, -1) << "not rendered";
+    EXPECT_STREQ(spec.PreviewImgFile(), "c.bmp");
+    spec.SetPreviewImg(kvoRenderImage());
+    EXPECT_EQ(ITEMPREVIEW_GetPreviewImg(spec, 0, &status).Width(), 4) << "looked up: the fixed one";
 }
 
 // A decal's preview shows the decal: written as the library writes a decal file (its preview

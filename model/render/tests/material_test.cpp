@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -67,6 +68,29 @@ TEST(Material, ANewMaterialHasNoSlotsAndAttachesNothing) {
     delete c;
     EXPECT_EQ(m.SetShaderTxSpace(new kvoShaderTxSpace("uv")), 1);
     EXPECT_EQ(m.WholeEntity(), 1);
+}
+
+// The material's dump: its title, then each slot shader present in slot order, the first slot
+// (reflectance) without a title line and the others under an empty one.
+TEST(Material, TheDebugDumpListsItsSlotShadersInOrder) {
+    kvoRenderMaterial m;
+    ASSERT_EQ(m.EnsureEngineMaterial(), 1);
+    ASSERT_EQ(m.SetShader(1, "plain"), 1);
+    ASSERT_EQ(m.SetShader(2, "matte"), 1);
+    const std::vector<std::string> lines = m._DebugDumpLines("Oak");
+    ASSERT_GE(lines.size(), 6u);
+    EXPECT_EQ(lines[0], "Oak");
+    EXPECT_EQ(lines[1], "BEG_DUMP: matte") << "the reflectance first, without a title";
+    const auto end = std::find(lines.begin(), lines.end(), "END_DUMP");
+    ASSERT_NE(end, lines.end());
+    ASSERT_LT(size_t(end - lines.begin()) + 2, lines.size());
+    EXPECT_EQ(*(end + 1), "") << "the colour under an empty title";
+    EXPECT_EQ(*(end + 2), "BEG_DUMP: plain");
+    EXPECT_EQ(lines.back(), "END_DUMP");
+    EXPECT_TRUE(kvoRenderMaterial()._DebugDumpLines(nullptr).empty()) << "no slots, no lines";
+    for (unsigned id : {0u, 6u, 12u})
+        EXPECT_FALSE(kvoRenderMaterial::_IsValidMatShaderClassId(id)) << id;
+    EXPECT_TRUE(kvoRenderMaterial::_IsValidMatShaderClassId(5));
 }
 
 TEST(Material, QuickPropertiesReachTheirShaders) {

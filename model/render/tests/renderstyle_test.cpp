@@ -541,6 +541,33 @@ TEST(RenderImage, ARectanglesImageAndItsPixels) {
     EXPECT_EQ(RND2_ImageOnScreen(image, 0, 0, 0, 10), 0);
 }
 
+// A render image written to a file reads back pixel for pixel; a file that cannot be written
+// leaves the one there as it was, and an empty image writes nothing.
+TEST_F(RenderStyle, ARenderImageIsWrittenWholeAndReadsBack) {
+    kvoRenderImage image(3, 2);
+    for (unsigned x = 0; x < 3; ++x)
+        for (unsigned y = 0; y < 2; ++y)
+            ASSERT_EQ(image.SetRGB(x, y, RGB8(80 * x, 200 * y, 7 + x + y)), 1);
+    const std::string path = root + "out.bmp";
+    ASSERT_EQ(image.SaveToFile(path.c_str()), 1);
+    const kvoRenderImage back(path.c_str());
+    ASSERT_EQ(back.Width(), 3);
+    ASSERT_EQ(back.Height(), 2);
+    for (unsigned x = 0; x < 3; ++x)
+        for (unsigned y = 0; y < 2; ++y) {
+            RGB8 c;
+            ASSERT_EQ(back.GetRGB(x, y, c), 1);
+            EXPECT_EQ(c, RGB8(80 * x, 200 * y, 7 + x + y)) << x << "," << y;
+        }
+    EXPECT_EQ(kvoRenderImage().SaveToFile(path.c_str()), 0);
+    EXPECT_EQ(image.SaveToFile((root + "no/such/folder/out.png").c_str()), 0);
+    const kvoRenderImage kept(path.c_str());
+    EXPECT_EQ(kept.Width(), 3) << "the file written before is whole";
+    for (const auto& entry : std::filesystem::directory_iterator(root))
+        EXPECT_EQ(entry.path().filename().string().find(".part"), std::string::npos)
+            << "no part-written file is left: " << entry.path();
+}
+
 TEST_F(RenderStyle, EachImageTypeHasItsDriver) {
     struct Case {
         unsigned short type;

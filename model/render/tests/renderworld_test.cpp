@@ -6,11 +6,13 @@
 #include "foundation/inicache/iniutils.h"
 #include "foundation/logging/testing/logcapture.h"
 #include "interaction/dialogs/tests/englishstrings.h"
+#include "model/annotations/group.h"
 #include "model/annotations/pict.h"
 #include "model/annotations/text.h"
 #include "model/curves/circle.h"
 #include "model/curves/line.h"
 #include "model/drafting/auxview.h"
+#include "model/entities/entlist.h"
 #include "model/entities/linkmgr.h"
 #include "model/entities/mesh.h"
 #include "model/filemgr/initable.h"
@@ -21,8 +23,11 @@
 #include "model/render/kvoshader.h"
 #include "model/render/lwenvmap.h"
 #include "model/render/renderimage.h"
+#include "model/render/renderutils.h"
 #include "model/render/renderworld.h"
+#include "model/render/sunlight.h"
 #include "model/render/testing/matte.h"
+#include "model/render/wireframeprops.h"
 #include "model/solids/solid.h"
 #include "model/views/light.h"
 #include "platform/system/sys_fonts.h"
@@ -198,6 +203,8 @@ TEST_F(RenderWorld, TheUsersSettingsComeFromRenderIniAndGoBackToIt) {
             kvoRenderWorld second;
             second._ImgWidth = 99;
         }
+        // Every world reads the settings, this one among them, so it is set after the second.
+        kvoRenderWorld::LIGHT_DefAmbientIntensity = 0.35;
         EXPECT_EQ(IniFile(path, false).LookupSection("PhotoRealRenderSettings"), false)
             << "a world that goes while another lives writes nothing";
     }
@@ -217,6 +224,91 @@ TEST_F(RenderWorld, TheUsersSettingsComeFromRenderIniAndGoBackToIt) {
     EXPECT_EQ(next._PhotoProps->use_ambient_light, 0);
     EXPECT_DOUBLE_EQ(next._PhotoProps->min_ray_contribution, 2.25);
     EXPECT_EQ(next._AmbientLightColor, RGB8(10, 20, 30));
+    kvoRenderWorld::LIGHT_DefAmbientIntensity = 0.2;
+    kvoRenderWorld third;
+    EXPECT_DOUBLE_EQ(kvoRenderWorld::LIGHT_DefAmbientIntensity, 0.35)
+        << "the default ambient intensity comes back from the file";
+    kvoRenderWorld::LIGHT_DefAmbientIntensity = 0.2;
+}
+
+// A named preset of "RenderPresets.ini" sets the world, its settings, the ambient light and the
+// drawing's three switches. A preset the settings dialog wrote gives its six differently named
+// settings too; without "use_ambient_light" a preset has no ambient light.
+TEST_F(RenderWorld, ANamedPresetSetsTheWorldAndTheDrawingsSwitches) {
+    AppGlobals app;
+    EntListClass list;
+    EntListClass* const savedList = thelist;
+    thelist = &list;
+    struct Restore {
+        EntListClass& list;
+        EntListClass* saved;
+        ~Restore() {
+            list.FreeList(1);
+            thelist = saved;
+            kvoRenderWorld::LIGHT_DefAmbientIntensity = 0.2;
+        }
+    } restore{list, savedList};
+    {
+        IniFile ini(FILE_BuildIniFile(2, 32), true);
+        const char* s = "Studio";
+        ini.PutUINT16(s, "MaxRefl", 7);
+        ini.PutBool(s, "feature_follow", true);
+        ini.PutDFLOAT(s, "SampleCutoff", 0.3);
+        ini.PutBool(s, "AutoClip", false);
+        ini.PutDFLOAT(s, "ClipNear", 2);
+        ini.PutDFLOAT(s, "ClipFar", 40);
+        ini.PutBool(s, "use_materials_for_rendering", false);
+        ini.PutBool(s, "use_sunlight", true);
+        ini.PutBool(s, "render_wireframe", true);
+        ini.PutBool(s, "use_envmap", true);
+        ini.PutBool(s, "use_ambient_light", true);
+        ini.PutDFLOAT(s, "default_ambient_light_intensity", 0.35);
+        ini.PutDFLOAT(s, "ambient_light_intensity", 0.6);
+        ini.PutRGB(s, "ambient_light_color", 10, 20, 30);
+        const char* d = "Dialog";
+        ini.PutUINT16(d, "global_max_reflections", 9);
+        ini.PutDFLOAT(d, "sample_cutoff", 0.25);
+        ini.PutBool(d, "transparent_shadows", true);
+        ini.PutBool(d, "use_clip", true);
+        ini.PutDFLOAT(d, "clip_near", 3);
+        ini.PutDFLOAT(d, "clip_far", 30);
+    }
+    struct Case {
+        const char* name;
+        unsigned short maxRefl;
+        double cutoff;
+        short transpShadows, autoClip;
+        double clipNear, clipFar;
+        short featureFollow, useMaterials, switches, useAmbient;
+        double defAmbient, ambient;
+    };
+    const Case cases[] = {
+        {"Studio", 7, 0.3, 0, 0, 2, 40, 1, 0, 1, 1, 0.35, 0.6},
+        {"Dialog", 9, 0.25, 1, 0, 3, 30, 0, 1, 0, 0, 0.2, 0.2},
+    };
+    kvoRenderWorld world;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(world.LoadPhotorealisticRenderPropertiesPreset(c.name), 1);
+        const PhotorealisticRenderProperties& p = *world._PhotoProps;
+        EXPECT_EQ(p.max_refl, c.maxRefl);
+        EXPECT_DOUBLE_EQ(p.sample_cutoff, c.cutoff);
+        EXPECT_EQ(p.transp_shadows, c.transpShadows);
+        EXPECT_EQ(p.auto_clip, c.autoClip);
+        EXPECT_DOUBLE_EQ(p.clip_near, c.clipNear);
+        EXPECT_DOUBLE_EQ(p.clip_far, c.clipFar);
+        EXPECT_EQ(world._FeatureFollow, c.featureFollow);
+        EXPECT_EQ(world._UseMaterials, c.useMaterials);
+        EXPECT_EQ(p.use_ambient_light, c.useAmbient);
+        EXPECT_DOUBLE_EQ(kvoRenderWorld::LIGHT_DefAmbientIntensity, c.defAmbient);
+        EXPECT_DOUBLE_EQ(world._AmbientLightIntensity, c.ambient);
+        EXPECT_EQ(world._AmbientLightColor, RGB8(10, 20, 30)) << "a preset without it keeps it";
+        EXPECT_EQ(world._PresetName, c.name);
+        ASSERT_NE(RENU_GetSunLightRenderProperties(0), nullptr);
+        EXPECT_EQ(RENU_GetSunLightRenderProperties(0)->m_isOn, c.switches);
+        EXPECT_EQ(RENU_GetWireframeGeometryRenderProperties(0)->m_isOn, c.switches);
+        EXPECT_EQ(RENU_GetLwEnvMap(0)->m_isOn, c.switches);
+    }
 }
 
 TEST_F(RenderWorld, TheTimerGivesHoursMinutesAndSecondsAndTheTimeLeft) {
@@ -284,6 +376,117 @@ FacetStruct Facet(int a, int b, int c, int d = -1, int na = -1, int nb = -1, int
     for (int i = 0; i < 4; ++i)
         f.vertex[i] = v[i], f.normal[i] = n[i];
     return f;
+}
+
+// The box, flat box, cylinder and torus enter the scene in their own forms: the box with its
+// corner made the lowest, the cylinder as a cone of one radius, the torus about its unit axis
+// (written for the ray tracer as a torus). Sizes that make nothing enter nothing; emptying the
+// primitives keeps the lights.
+TEST_F(RenderWorld, TheWorldsPrimitivesTakeTheirOwnForms) {
+    kvoRenderWorld world;
+    ASSERT_EQ(world.AddPrimCube(Pt3D(0, 0, 0), -1, 2, -3, nullptr, 1, 1, 0, 0), 1);
+    ASSERT_EQ(world.Scene().meshes.size(), 1u);
+    LiVec3 lo{1e9, 1e9, 1e9}, hi{-1e9, -1e9, -1e9};
+    for (const LiVec3& p : world.Scene().meshes[0].positions) {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+    }
+    EXPECT_EQ(std::make_tuple(lo.x, lo.y, lo.z, hi.x, hi.y, hi.z),
+              std::make_tuple(-1.f, 0.f, -3.f, 0.f, 2.f, 0.f));
+    EXPECT_EQ(world.AddPrimFlat(Pt3D(0, 0, 0), 2, 2, 0, nullptr, 1, 1, 0, 0), 1);
+    EXPECT_EQ(world.Scene().meshes.size(), 2u);
+    ASSERT_EQ(world.AddPrimCylinder(Pt3D(0, 0, 0), Pt3D(0, 0, 4), 0.5, nullptr, 1, 1, 0, 0), 1);
+    ASSERT_EQ(world.Scene().cones.size(), 1u);
+    EXPECT_EQ(world.Scene().cones[0].baseRadius, 0.5f);
+    EXPECT_EQ(world.Scene().cones[0].topRadius, 0.5f);
+    ASSERT_EQ(world.AddPrimTorus(Pt3D(1, 2, 3), Pt3D(0, 0, 5), 2, 0.25, nullptr, 1, 1, 0, 0), 1);
+    ASSERT_EQ(world.Scene().tori.size(), 1u);
+    const LiTorus& ring = world.Scene().tori[0];
+    EXPECT_EQ(std::make_tuple(ring.axis.x, ring.axis.y, ring.axis.z),
+              std::make_tuple(0.f, 0.f, 1.f));
+    EXPECT_EQ(ring.major, 2.f);
+    EXPECT_EQ(ring.minor, 0.25f);
+    std::ostringstream scene;
+    LI_WriteScene(world.Scene(), 8, 8, {}, scene);
+    EXPECT_NE(scene.str().find("torus { 2, 0.25"), std::string::npos) << scene.str();
+    struct Case {
+        const char* what;
+        short made;
+    };
+    const Case nothing[] = {
+        {"cylinder of radius 0",
+         world.AddPrimCylinder(Pt3D(0, 0, 0), Pt3D(0, 0, 1), 0, nullptr, 1, 1, 0, 0)},
+        {"cylinder of no length",
+         world.AddPrimCylinder(Pt3D(0, 0, 1), Pt3D(0, 0, 1), 1, nullptr, 1, 1, 0, 0)},
+        {"torus without a tube",
+         world.AddPrimTorus(Pt3D(0, 0, 0), Pt3D(0, 0, 1), 1, 0, nullptr, 1, 1, 0, 0)},
+        {"torus without an axis",
+         world.AddPrimTorus(Pt3D(0, 0, 0), Pt3D(0, 0, 0), 1, 0.5, nullptr, 1, 1, 0, 0)},
+    };
+    for (const Case& c : nothing)
+        EXPECT_EQ(c.made, 0) << c.what;
+    EXPECT_EQ(world.Scene().cones.size(), 1u);
+    EXPECT_EQ(world.Scene().tori.size(), 1u);
+    RGBFloat white;
+    white.red = white.green = white.blue = 1;
+    ASSERT_EQ(world.AddAmbientLight(0.2, white), 1);
+    EXPECT_EQ(world.ResetWorldPrimitives(), 1);
+    EXPECT_TRUE(world.Scene().meshes.empty());
+    EXPECT_TRUE(world.Scene().cones.empty());
+    EXPECT_TRUE(world.Scene().tori.empty());
+    EXPECT_EQ(world.Scene().lights.size(), 1u) << "the lights stay";
+}
+
+// A primitive whose material has no engine material, or whose material's texture space has no
+// engine shader, is refused with the reason logged, and the scene is as it was.
+TEST_F(RenderWorld, APrimitiveThatCannotBeDressedIsLoggedAndLeftOut) {
+    kvoRenderWorld world;
+    kvoRenderMaterial spaceless(nullptr);
+    ASSERT_TRUE(spaceless.EnsureEngineMaterial());
+    ASSERT_TRUE(spaceless.SetShaderTxSpace(new kvoShaderTxSpace));
+    // The engine makes no material for this one.
+    kvoRenderMaterial unmade(nullptr);
+    LiBinding table = LI_ProductBinding();
+    table.MaterialCreate = [] { return LtMaterial(nullptr); };
+    struct Case {
+        kvoRenderMaterial* material;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {&unmade, "_AddPrimitive.LiPrimitiveSetMaterial() failed"},
+        {&spaceless, "_AddPrimitive.LiPrimitiveSetTextureSpace() failed"},
+    };
+    logtest::TakeLog();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.logged);
+        const LiBinding* const before = LI_SetBinding(&table);
+        EXPECT_EQ(world.AddPrimSphere(Pt3D(0, 0, 0), 1, c.material, 1, 1, 0, 0), 0);
+        EXPECT_EQ(world.AddPrimCube(Pt3D(0, 0, 0), 1, 1, 1, c.material, 1, 1, 0, 0), 0);
+        EXPECT_EQ(world.AddPrimTorus(Pt3D(0, 0, 0), Pt3D(0, 0, 1), 1, 0.2, c.material, 1, 1, 0, 0),
+                  0);
+        LI_SetBinding(before == &LI_ProductBinding() ? nullptr : before);
+        EXPECT_TRUE(world.Scene().spheres.empty());
+        EXPECT_TRUE(world.Scene().meshes.empty());
+        EXPECT_TRUE(world.Scene().tori.empty());
+        const std::string log = logtest::TakeLog();
+        EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+    }
+}
+
+// The material's texture space goes with the primitive it dresses: an image or pattern lies as
+// that space places it (here along the x axis, three units across).
+TEST_F(RenderWorld, AMaterialsTextureSpacePlacesItsPatternOnThePrimitive) {
+    kvoRenderWorld world;
+    kvoRenderMaterial checked(nullptr);
+    ASSERT_TRUE(checked.EnsureEngineMaterial());
+    ASSERT_TRUE(checked.SetShader(1, "checker"));
+    ASSERT_TRUE(checked.SetShader(5, "x plane"));
+    ASSERT_TRUE(checked.GetShader(5)->SetArg("scale", 3.0));
+    ASSERT_EQ(world.AddPrimSphere(Pt3D(0, 0, 0), 1, &checked, 1, 1, 0, 0), 1);
+    EXPECT_EQ(world.Scene().spheres[0].dress.textureSpace, checked.GetTxSpacePtr());
+    std::ostringstream scene;
+    LI_WriteScene(world.Scene(), 8, 8, {}, scene);
+    EXPECT_NE(scene.str().find("scale 3 rotate <90,0,90>"), std::string::npos) << scene.str();
 }
 
 TEST_F(RenderWorld, FacetMeshesSplitQuadsAndLeaveOutFacetsOutsideTheirArrays) {
@@ -355,6 +558,69 @@ TEST_F(RenderWorld, TheDrawingsBodiesBecomeFacetMeshes) {
     }
     EXPECT_EQ(world.Scene().meshes[1].positions[0].z, 2);
     delete solid;
+}
+
+// A body's render properties give its primitives their flags: one that casts no shadow, or is
+// a backdrop, renders so; a body without them casts its shadow.
+TEST_F(RenderWorld, ABodysRenderPropertiesGiveItsPrimitivesTheirFlags) {
+    struct Case {
+        const char* what;
+        bool props;
+        short cast, backdrop;
+    } const cases[] = {
+        {"without render properties", false, 1, 0},
+        {"casting no shadow", true, 0, 0},
+        {"a backdrop", true, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        kvoRenderWorld world;
+        Pt3D quad[4] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+        MeshClass mesh(quad, 4);
+        kvoRenderProps props(new kvoRenderMaterial(nullptr), -1);
+        props.m_shadowCast = c.cast;
+        props.m_backdrop = c.backdrop;
+        if (c.props)
+            ASSERT_EQ(LINK_AddPCLink(&mesh, &props, LINK_RENDER_PROPS, 0, LINK_CLASS_NORMAL), 1);
+        ASSERT_EQ(world.AddObject(&mesh), 1);
+        ASSERT_EQ(world.Scene().meshes.size(), 1u);
+        EXPECT_EQ(world.Scene().meshes[0].dress.castShadows, c.cast != 0);
+        EXPECT_EQ(world.Scene().meshes[0].dress.backdrop, c.backdrop != 0);
+        LINK_RemoveLinks(&props, 0, 0);
+    }
+}
+
+// A group member without a material of its own wears its group's, a nested member its own
+// group's before the outermost one's; a member with its own keeps it.
+TEST_F(RenderWorld, AGroupMemberWithoutAMaterialWearsItsGroups) {
+    kvoRenderWorld world;
+    Pt3D quad[4] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    MeshClass plain(quad, 4), own(quad, 4), nested(quad, 4);
+    GroupClass outer, inner;
+    GROUP_AddMember(&inner, &nested);
+    GROUP_AddMember(&outer, &plain);
+    GROUP_AddMember(&outer, &own);
+    GROUP_AddMember(&outer, &inner);
+    std::vector<std::unique_ptr<kvoRenderProps>> props;
+    auto dress = [&](EntData* e) {
+        auto* m = new kvoRenderMaterial(nullptr);
+        m->EnsureEngineMaterial();
+        props.push_back(std::make_unique<kvoRenderProps>(m, -1));
+        EXPECT_EQ(LINK_AddPCLink(e, props.back().get(), LINK_RENDER_PROPS, 0, LINK_CLASS_NORMAL),
+                  1);
+        return m->EngineMaterial();
+    };
+    const LtMaterial outers = dress(&outer), owns = dress(&own), inners = dress(&inner);
+    ASSERT_EQ(world.AddObject(&outer), 1);
+    ASSERT_EQ(world.Scene().meshes.size(), 3u);
+    EXPECT_EQ(world.Scene().meshes[0].dress.material, outers) << "the group's";
+    EXPECT_EQ(world.Scene().meshes[1].dress.material, owns) << "its own";
+    EXPECT_EQ(world.Scene().meshes[2].dress.material, inners) << "its own group's";
+    for (auto& p : props)
+        LINK_RemoveLinks(p.get(), 0, 0);
+    for (EntData* m : {static_cast<EntData*>(&plain), static_cast<EntData*>(&own),
+                       static_cast<EntData*>(&nested), static_cast<EntData*>(&inner)})
+        LINK_RemoveLinks(m, 0, 0);
 }
 
 // The environment a render is given: a picture larger than an environment may be (4096 pixels
@@ -514,6 +780,39 @@ TEST_F(RenderWorld, ARenderFillsTheImageAtTheWorldsSize) {
     EXPECT_EQ(world.ResetWorld(), 1);
     EXPECT_TRUE(world.Scene().spheres.empty());
     EXPECT_EQ(world.LightCount(), 0u);
+}
+
+// The wireframe settings' common line colour dresses every curve in place of its pen's, and
+// their shadow switch says whether the curves cast shadows.
+TEST_F(RenderWorld, TheWireframeSettingsGiveCurvesTheirColourAndShadows) {
+    struct Case {
+        const char* what;
+        short common, shadow;
+        float red, green;
+    } const cases[] = {
+        {"the pen's colour, no shadow", 0, 0, 200 / 255.0f, 0},
+        {"the common colour, casting shadows", 1, 1, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        kvoRenderWorld world;
+        world._RenderCurves = 1;
+        world._UseCommonLineColour = c.common;
+        world._CommonLineColour = RGB8(0, 255, 0);
+        world._WireShadowCast = c.shadow;
+        LineClass line(Pt3D(0, 0, 0), Pt3D(1, 1, 1));
+        line.Color(RGB8(200, 0, 0));
+        ASSERT_EQ(world.AddObject(&line), 1);
+        ASSERT_EQ(world.Scene().wires.size(), 1u);
+        const LiDress& dress = world.Scene().wires[0].dress;
+        LtValue v;
+        ASSERT_EQ(LiShaderGetArg(LiMaterialGetShader(dress.material, LI_SHADER_CLASS_BASE + 1),
+                                 "colour", &v),
+                  0);
+        EXPECT_NEAR(v.f[0], c.red, 0.01);
+        EXPECT_NEAR(v.f[1], c.green, 0.01);
+        EXPECT_EQ(dress.castShadows, c.shadow != 0);
+    }
 }
 
 // Lines and circles become tubes only while curves are rendered, wearing their pen colour

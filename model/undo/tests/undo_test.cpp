@@ -9,6 +9,8 @@
 #include "model/undo/undo.h"
 #include "model/views/viewlist.h"
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -250,6 +252,30 @@ TEST_F(UndoListTest, TheEditItemsSayUndoAndRedoWithTheCommandsName) {
         EXPECT_EQ(menus_.Text(kEdit, 1), c.undoText);
         EXPECT_EQ(menus_.Text(kEdit, 2), "Redo") << "nothing left to redo";
         undo->Clear();
+    }
+}
+
+TEST_F(UndoListTest, UndoAndRedoAreOfferedOnlyWhileThereIsACommandToTakeBackOrRestore) {
+    struct Case {
+        const char* step;
+        std::function<void()> run;
+        int undoEnabled;
+        int redoEnabled;
+    };
+    TestEnt* e = Ent();
+    const Case cases[] = {
+        {"a command done", [&] { EditPoint("A", e, Pt3D(1, 0, 0)); }, 1, 0},
+        {"a second one", [&] { EditPoint("B", e, Pt3D(2, 0, 0)); }, 1, 0},
+        {"one undone", [] { UNDO_UndoCmd(0); }, 1, 1},
+        {"both undone", [] { UNDO_UndoCmd(0); }, 0, 1},
+        {"one redone", [] { UNDO_RedoCmd(0); }, 1, 1},
+        {"cleared", [] { undo->Clear(); }, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        c.run();
+        EXPECT_EQ(menus_.Enabled(kEdit, 1), c.undoEnabled);
+        EXPECT_EQ(menus_.Enabled(kEdit, 2), c.redoEnabled);
     }
 }
 

@@ -212,6 +212,33 @@ TEST_F(DialogEvents, TypingAndTheCommandKeysEditTheFocusedField) {
                                       "12.5");
 }
 
+// Clicks in a field are counted by when they were made, not by when a busy program got to them:
+// three quick ones select the whole text, so what is typed replaces it; three slow ones only
+// place the caret.
+TEST_F(DialogEvents, ThreeClicksInAFieldCountByWhenTheyWereMade) {
+    struct Case {
+        const char* name;
+        uint32_t gap; // ticks between the presses
+        const char* after;
+    } cases[] = {{"quick", 4, "2"}, {"slow", 90, "1.2502"}};
+    uint32_t when = 20000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open();
+        ToolkitDoubleControl* e = dialog->Add(kCtlEdit, 3, kvoRect{20, 20, 200, 44}, "1.250");
+        for (uint32_t k = 0; k < 3; ++k) {
+            PostAt(kEvtMouseDown, 190, 30, 0, when + k * c.gap);
+            PostAt(kEvtMouseUp, 190, 30, 0, when + k * c.gap + 1);
+        }
+        Type('2');
+        Drain();
+        char text[64];
+        SYS_GetText(e->handle, text, sizeof text);
+        EXPECT_STREQ(text, c.after);
+        when += 1000;
+    }
+}
+
 TEST_F(DialogEvents, TabMovesTheFocusInCreationOrder) {
     Open();
     ToolkitDoubleControl* a = dialog->Add(kCtlEdit, 3, kvoRect{20, 20, 200, 44}, "a");

@@ -250,6 +250,43 @@ TEST_F(Draw3D, WindowClipFractionsAndViewport) {
     SYS_Set3DWindowClip(-1, 0, 0, 0);
 }
 
+// A drawing view's frame paints its bodies over what the window shows under its clip, not over
+// what an older frame left in the buffer, and its bodies are not hidden by that frame's depths.
+TEST_F(Draw3D, ADrawingViewsFrameKeepsTheWindowUnderItAndStartsItsDepthAfresh) {
+    SysWindow* port = NewPort(400, 200);
+    // An older frame: red background and a near blue square over the middle.
+    prefs->m_color->m_background = RGB8(255, 0, 0);
+    ASSERT_EQ(Init3DDraw(Camera(400, 200), 3), 1);
+    SYS_3DSetRenderMethod(1);
+    SYS_Set3DColor(RGB8(0, 0, 255));
+    SYS_drawUnculledQuad(Pt3D(-1, -1, 5), Pt3D(1, -1, 5), Pt3D(1, 1, 5), Pt3D(-1, 1, 5), nullptr);
+    End3DDraw();
+    // The window since then: green.
+    Fill(port, 0x00FF00);
+    Sys3DCamera own = Camera(400, 200);
+    own.ownedByDrawingView = 1;
+    SYS_Set3DWindowClip(100, 50, 300, 150);
+    ASSERT_EQ(Init3DDraw(own, 3), 1);
+    SYS_3DSetRenderMethod(1);
+    // A far black square over the left half of the clip.
+    SYS_Set3DColor(RGB8(0, 0, 0));
+    SYS_drawUnculledQuad(Pt3D(-1.2, -0.5, -5), Pt3D(0, -0.5, -5), Pt3D(0, 0.5, -5),
+                         Pt3D(-1.2, 0.5, -5), nullptr);
+    End3DDraw();
+    SYS_Set3DWindowClip(-1, 0, 0, 0);
+    struct Case {
+        int x, y;
+        uint32_t rgb;
+    } const cases[] = {
+        {175, 100, 0x000000}, // the far square, where the older frame's near one lay
+        {250, 100, 0x00FF00}, // the window under the clip
+        {110, 55, 0x00FF00},
+        {50, 100, 0x00FF00}, // outside the clip
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PixelOf(port, c.x, c.y), c.rgb) << c.x << "," << c.y;
+}
+
 TEST_F(Draw3D, ClipEquationsKeepToTheirSixRecords) {
     ASSERT_EQ(Open(), 1);
     EXPECT_LE(SYS_GetMaxClipPlanes(), 6);

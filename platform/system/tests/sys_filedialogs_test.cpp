@@ -331,6 +331,34 @@ TEST_F(FileDialogs, SaveTakesATypedPathIntoAFolderThatExists) {
     EXPECT_EQ(g_alerts, 0);
 }
 
+// Save As of a drawing opened from another folder starts beside it, not in the folder the last
+// dialog showed; a document without a file of its own, or whose folder is gone, starts there.
+TEST_F(FileDialogs, SaveStartsInTheDocumentsOwnFolder) {
+    struct Case {
+        const char* what;
+        std::string folder;
+        short untitled;
+        std::string shown;
+    };
+    const std::string sub = scratch.File("sub/");
+    const Case cases[] = {
+        {"a drawing of its own", sub, 0, sub},
+        {"an untitled copy", sub, 1, scratch.Path()},
+        {"a folder since removed", scratch.File("gone/"), 0, scratch.Path()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SYS_SetFileDialogFolder(scratch.Path());
+        script.whenOpen = [&] { script.Key(13); };
+        FileNameSpec file(c.folder.c_str(), "plate.vq3");
+        file.untitled = c.untitled;
+        ASSERT_EQ(SYS_SafeSaveFile(1, &file), 1);
+        script.Flush();
+        EXPECT_EQ(std::string(file.path), c.shown);
+        EXPECT_STREQ(file.name, "plate.vq3");
+    }
+}
+
 TEST_F(FileDialogs, AnExportsProposalKeepsItsExtensionOnce) {
     // The export dialog hands in its name with the format's extension; taken as proposed it is
     // the name written.

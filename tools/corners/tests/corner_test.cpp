@@ -5,6 +5,9 @@
 #include "foundation/base/kvolist.h"
 #include "foundation/system/sys_beep.h"
 #include "interaction/ui/quickbar/quickbar.h"
+#include "model/annotations/dcmclass.h"
+#include "model/drafting/auxview.h"
+#include "model/entities/enttypes.h"
 #include "model/entities/linkmgr.h"
 #include "model/surfaces/ssurf.h"
 #include "model/surfaces/ssurf_regen_fit.h"
@@ -272,6 +275,54 @@ TEST_F(CornerTest, TheQuickBarRefusesSizesThatMakeNoCorner) {
         c.handler(fields, nullptr, 0, 1);
         EXPECT_EQ(SYS_BeepCount() > before, c.beeps);
         EXPECT_DOUBLE_EQ(*c.stored, c.want);
+    }
+}
+
+// A fillet or chamfer made while a drawing view is edited is that view's, one made on the sheet
+// stays the sheet's; a chamfer's curves lose their sketch constraints (its trimmed curves'
+// links going to their kept pieces), and undo gives them back.
+TEST_F(CornerTest, AFilletJoinsTheEditedViewAndAChamferTakesTheConstraintsOfItsCurves) {
+    struct Case {
+        const char* name;
+        short kind; // 0 fillet, 1 chamfer
+        bool edited;
+    } const cases[] = {{"a fillet in the edited view", 0, true},
+                       {"a fillet on the sheet", 0, false},
+                       {"a chamfer in the edited view", 1, true},
+                       {"a chamfer on the sheet", 1, false}};
+    gRadius = 0.5;
+    gChamferLength = 0.5;
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        undoList_.Clear();
+        list_->FreeList(1);
+        Pt3D corners[2] = {Pt3D(-10, 10, 0), Pt3D(10, -10, 0)};
+        auto* view = new AuxViewClass(&view_, corners, 1.0);
+        thelist->Insert(view);
+        LineClass* a = Line(Pt3D(4, 0, 0), Pt3D(0, 0, 0));
+        LineClass* b = Line(Pt3D(0, 0, 0), Pt3D(0, 4, 0));
+        auto* flat = new DCMClass(DCM_HORIZONTAL);
+        auto* tie = new DCMClass(DCM_COINCIDENT);
+        thelist->Insert(flat);
+        thelist->Insert(tie);
+        LINK_AddPCLink(a, flat, LINK_CONSTRAINTS, 0, 1);
+        LINK_AddPCLink(a, tie, LINK_CONSTRAINTS, 0, 1);
+        LINK_AddPCLink(b, tie, LINK_CONSTRAINTS, 0, 1);
+        globals->m_activeAuxView = c.edited ? view : nullptr;
+        Pt3D picks[2] = {Pt3D(2, 0, 0), Pt3D(0, 2, 0)};
+        CurveClass* made = CORNER_Run(c.kind, a, b, Pt3D(1, 1, 0), picks, 616);
+        globals->m_activeAuxView = nullptr;
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->m_flags.ownerViewId, c.edited ? view->m_flags.entityId : 0);
+        EXPECT_EQ(LINK_CountLinks(made, LINK_DIR_PARENT, LINK_AUXVIEW_VIEWDEPEND),
+                  c.edited ? 1 : 0);
+        const bool removed = c.kind == 1;
+        EXPECT_EQ(flat->m_flags.deleted != 0, removed);
+        EXPECT_EQ(tie->m_flags.deleted != 0, removed);
+        UNDO_UndoCmd(0);
+        EXPECT_EQ(flat->m_flags.deleted, 0) << "undo gives the constraints back";
+        EXPECT_EQ(tie->m_flags.deleted, 0);
+        EXPECT_NE(made->m_flags.deleted, 0) << "and takes the new curve away";
     }
 }
 

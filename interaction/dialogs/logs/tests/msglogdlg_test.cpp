@@ -188,3 +188,27 @@ TEST_F(MsgLog, TheGlobalsFollowTheAppender) {
 }
 
 } // namespace
+
+namespace {
+
+// An import's log shown in the window: a hidden window comes up with the file's lines after
+// what it held; without a window or a file nothing is shown and the caller is told.
+TEST_F(MsgLog, ALogFileIsShownInTheWindowLineByLine) {
+    const std::string log = (std::filesystem::path(ini).parent_path() / "Import.txt").string();
+    std::ofstream(log, std::ios::binary) << "1 WIPEOUT not converted\r\n\r\n\tUnits: mm\n";
+    Make("[Message Log]\r\nAutoShow=FALSE\r\n");
+    MSGLOG_ForceShow();
+    Log("earlier");
+    appender->Window()->Unmanage();
+    EXPECT_FALSE(MSGLOG_ShowFile(log + ".missing"));
+    EXPECT_FALSE(appender->Window()->IsManaged()) << "nothing to show";
+    ASSERT_TRUE(MSGLOG_ShowFile(log));
+    EXPECT_TRUE(appender->Window()->IsManaged());
+    EXPECT_EQ(Lines(),
+              (std::vector<std::string>{"earlier", "1 WIPEOUT not converted", " Units: mm"}));
+    appender.reset();
+    EXPECT_FALSE(MSGLOG_ShowFile(log)) << "no window";
+    std::filesystem::remove(log);
+}
+
+} // namespace

@@ -8,6 +8,7 @@
 #include "model/entities/cplane.h"
 #include "model/entities/testing/workplane.h"
 #include "model/entities/tests/edit_fixture.h"
+#include "platform/system/sys_draw2d.h"
 #include "platform/system/sys_fonts.h"
 #include "platform/system/sys_textedit.h"
 #include "platform/ui/menubar.h"
@@ -267,6 +268,7 @@ protected:
     void SetUp() override {
         EditTest::SetUp();
         SYS_InitFonts();
+        G2D_initpatterns(); // the pens, as at start-up
         ASSERT_NE(WINDOW_Create(0, 520, 700, 562, kWinStatus, nullptr, &status_), 0);
         StatusWindowId = status_;
         bar_ = std::make_unique<QuickBarClass>();
@@ -286,6 +288,27 @@ protected:
             std::snprintf(labels[i], sizeof labels[i], "%s", names[i]);
         QBAR_Load(static_cast<unsigned char>(names.size()), labels, values.data(), types.data());
         QBAR_Activate(names.empty() ? nullptr : Callback, 0);
+    }
+    // The status window's pixel at a local point (0x00RRGGBB), or 1 when unreadable.
+    uint32_t At(int x, int y) {
+        SysWindow* port = SYS_WindowOfId(status_);
+        SysPortPixels px;
+        if (!WM_BeginPixels(port, &px)) return 1;
+        const uint32_t c = px.data[size_t(y + px.originY) * px.stride + x + px.originX];
+        WM_EndPixels(port);
+        return c & 0xFFFFFF;
+    }
+    // How many pixels of a box's rectangle are black and how many the disabled grey.
+    void Ink(long box, long* black, long* grey) {
+        *black = *grey = 0;
+        SysTextBox* b = SYS_TextBox(box);
+        ASSERT_NE(b, nullptr);
+        for (int y = b->view.top; y < b->view.bottom; ++y)
+            for (int x = b->view.left + 1; x < b->view.right - 1; ++x) {
+                const uint32_t c = At(x, y);
+                *black += c == 0;
+                *grey += c == 0x808080;
+            }
     }
     // Dark pixels of the bar's row from x on.
     long DarkFrom(int x0) {
@@ -326,6 +349,122 @@ TEST_F(QuickBarShown, AReloadLeavesNothingOfTheFieldsBefore) {
                 end = std::max<int>(end, box->view.right + 3);
         EXPECT_EQ(DarkFrom(end), 0);
     }
+}
+
+// More fields than the bar holds: the scroll buttons show, each greyed while it cannot scroll
+// further (the left one at the first field, the right one once the last field shows).
+TEST_F(QuickBarShown, AScrollButtonIsGreyedWhileItsEndShows) {
+    Show({"Centre X", "Centre Y", "Centre Z", "Axis X", "Axis Y", "Axis Z", "Diameter", "Height",
+          "Draft angle", "Wall thickness"});
+    ASSERT_FALSE(bar_->shown[9]) << "the bar must be too narrow for all ten fields";
+    struct Step {
+        const char* what;
+        short toLeft; // -1: no scroll, the bar as activated
+        unsigned char first;
+        bool leftOn, rightOn;
+    };
+    const Step steps[] = {{"as activated", -1, 0, false, true},
+                          {"a click on the greyed left button", 1, 0, false, true},
+                          {"one to the right", 0, 1, true, true}};
+    long black = 0, grey = 0;
+    for (Step const& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.toLeft >= 0) bar_->Scroll(step.toLeft);
+        EXPECT_EQ(bar_->firstField, step.first);
+        Ink(bar_->leftButton, &black, &grey);
+        EXPECT_EQ(black > 0, step.leftOn) << "left arrow: " << black << " black, " << grey;
+        EXPECT_EQ(grey > 0, !step.leftOn);
+        Ink(bar_->rightButton, &black, &grey);
+        EXPECT_EQ(black > 0, step.rightOn) << "right arrow: " << black << " black, " << grey;
+        EXPECT_EQ(grey > 0, !step.rightOn);
+    }
+    // Right until the last field shows, then once more against the end.
+    for (int k = 0; k < 10 && !bar_->shown[9]; ++k)
+        bar_->Scroll(0);
+    ASSERT_TRUE(bar_->shown[9]);
+    const unsigned char last = bar_->firstField;
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k ? "a click on the greyed right button" : "the last field shows");
+        if (k) bar_->Scroll(0);
+        EXPECT_EQ(bar_->firstField, last);
+        Ink(bar_->leftButton, &black, &grey);
+        EXPECT_GT(black, 0) << "left arrow";
+        Ink(bar_->rightButton, &black, &grey);
+        EXPECT_EQ(black, 0) << "right arrow";
+        EXPECT_GT(grey, 0) << "right arrow";
+    }
+    while (bar_->firstField > 0)
+        bar_->Scroll(1);
+    Ink(bar_->leftButton, &black, &grey);
+    EXPECT_EQ(black, 0) << "back at the first field the left arrow is greyed";
+    Ink(bar_->rightButton, &black, &grey);
+    EXPECT_GT(black, 0) << "and the right one is not";
+}
+
+// Under the bar, right of the status window's layer buttons, a groove: a line in shade colour 0
+// over one in shade colour 1, drawn again with the icons on every repaint of the window.
+TEST_F(QuickBarShown, AGrooveRunsUnderTheBar) {
+    RGB8 dark, light;
+    G2D_GetShadeColor(0, &dark);
+    G2D_GetShadeColor(1, &light);
+    const uint32_t want[2] = {uint32_t(dark.red) << 16 | uint32_t(dark.green) << 8 | dark.blue,
+                              uint32_t(light.red) << 16 | uint32_t(light.green) << 8 | light.blue};
+    const int y = bar_->top + bar_->height + 2, right = bar_->left + bar_->width;
+    struct Case {
+        const char* what;
+        short full;
+    } const cases[] = {{"the bar drawn whole", 1}, {"the icons only", 0}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Something else over the groove first, as the status window's own drawing may leave.
+        SYS_SetCurrentWindow(status_, 0);
+        G2D_setRGBcolor(RGB8(0, 0, 255));
+        G2D_rect(2, 0, static_cast<short>(y), static_cast<short>(right + 1),
+                 static_cast<short>(y + 2), 0);
+        bar_->Draw(c.full);
+        for (int row = 0; row < 2; ++row)
+            for (int x : {300, 450, right - 1})
+                EXPECT_EQ(At(x, y + row), want[row]) << "row " << row << " at x " << x;
+        EXPECT_EQ(At(299, y), 0x0000FFu) << "the layer buttons' side is left as it was";
+    }
+    Show({"Length", "Angle"});
+    EXPECT_EQ(At(bar_->left + bar_->width - 1, 5), 0xC0C0C0u) << "the bar's band is grey";
+}
+
+// A field the tool lists as disabled shows its value, but neither a click into its box or on
+// its label nor Tab puts it in edit state: Tab passes over it both ways.
+TEST_F(QuickBarShown, ADisabledFieldCannotBeEdited) {
+    Show({"X", "Y", "Z"});
+    const int disabled[] = {1};
+    QBAR_Activate(Callback, disabled, 1, 0);
+    SysTextBox* box = SYS_TextBox(bar_->edits[1]);
+    ASSERT_NE(box, nullptr);
+    short kind = 0;
+    EXPECT_EQ(bar_->MacTextEdit(short(box->view.left + 3), short(box->view.top + 3), &kind), -1)
+        << "a click in the disabled box finds no box to edit";
+    SysTextBox* open = SYS_TextBox(bar_->edits[2]);
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(bar_->MacTextEdit(short(open->view.left + 3), short(open->view.top + 3), &kind),
+              bar_->edits[2]);
+    EXPECT_EQ(kind, kBoxField) << "the other boxes take clicks";
+    bar_->SetCurrentEdit(bar_->labels[1]);
+    for (short i = 0; i < 3; ++i)
+        EXPECT_EQ(bar_->editing[i], 0) << "a click on the disabled field's label edits nothing";
+    bar_->TabKey();
+    ASSERT_EQ(bar_->editing[0], 1);
+    bar_->TabKey();
+    EXPECT_EQ(bar_->editing[1], 0);
+    EXPECT_EQ(bar_->editing[2], 1) << "Tab passes over the disabled field";
+    globals->m_shiftKey = 5;
+    bar_->TabKey();
+    globals->m_shiftKey = 0;
+    EXPECT_EQ(bar_->editing[1], 0);
+    EXPECT_EQ(bar_->editing[0], 1) << "and so does Shift-Tab";
+    QBAR_Activate(Callback, 0);
+    bar_->SetCurrentEdit(static_cast<long>(-1));
+    bar_->TabKey();
+    bar_->TabKey();
+    EXPECT_EQ(bar_->editing[1], 1) << "activated again without the list, the field is editable";
 }
 
 } // namespace

@@ -93,6 +93,28 @@ TEST_F(SnapDrawTest, GuidesTheirTextsAndTheIntersectionTextAreErasedToo) {
     EXPECT_EQ(sc().alignErase.count, 0);
 }
 
+// After a repaint the feedback is drawn again (Draw(10)) over whatever the repaint left, here
+// a grey shaded face; the next erase then leaves the repaint's pixels as they were, guides too.
+TEST_F(SnapDrawTest, FeedbackDrawnAgainAfterARepaintIsErasedByTheNext) {
+    G2D_initpatterns();
+    SYS_SetCurrentWindow(window_, 0);
+    G2D_pendrawmode(1, 1, 1);
+    G2D_setRGBcolor(RGB8(150, 150, 150));
+    G2D_rect(2, 0, 0, 400, 400, 0);
+    G2D_setRGBcolor(RGB8(0, 0, 0));
+    const std::vector<uint32_t> painted = Pixels();
+    Result(200, 200, SNAP_ALIGNMENT);
+    sc().align.segCount = 1;
+    sc().align.segStart[0] = Pt3D(100, 200, 0);
+    sc().align.segEnd[0] = Pt3D(200, 200, 0);
+    sc().align.segAngle[0] = 0;
+    sc().align.segKind[0] = kGuideAngle;
+    sc().Draw(10);
+    EXPECT_NE(Pixels(), painted);
+    sc().Draw(0);
+    EXPECT_EQ(Pixels(), painted);
+}
+
 TEST_F(SnapDrawTest, TheGlyphsAreTheRowsOfTheTable) {
     struct Case {
         short kind;

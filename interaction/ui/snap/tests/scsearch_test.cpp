@@ -5,6 +5,7 @@
 #include "interaction/ui/snap/smartcursor.h"
 #include "interaction/ui/snap/snapindex.h"
 #include "interaction/ui/snap/testing/smartcursor_scope.h"
+#include "model/curves/bspline.h"
 #include "model/curves/circle.h"
 #include "model/curves/line.h"
 #include "model/entities/cplane.h"
@@ -342,6 +343,55 @@ TEST_F(SnapSearchTest, GuidesFromTwoPointsCrossNearTheCursor) {
     EXPECT_EQ(sc().GetCurSnapType(), SNAP_ALIGNMENT);
     EXPECT_EQ(sc().align.segCount, 1);
     EXPECT_NEAR(sc().GetCurSnap().y, 200, 1e-9);
+}
+
+// Near a curve the cursor is on, a guide takes the point where it crosses that curve, whether
+// the curve is a line (crossed by its own formula) or a spline (crossed through the modeler).
+TEST_F(SnapSearchTest, AGuideTakesItsCrossingWithTheCurveUnderTheCursor) {
+    struct Case {
+        const char* name;
+        std::vector<Pt3D> through;
+        bool spline;
+    } const cases[] = {
+        {"a line", {Pt3D(256, 100, 0), Pt3D(256, 340, 0)}, false},
+        {"a spline",
+         {Pt3D(250, 100, 0), Pt3D(254, 180, 0), Pt3D(258, 260, 0), Pt3D(262, 340, 0)},
+         true},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        thelist->FreeList(1);
+        SNAPINDEX_Invalidate();
+        sc().InitCursor(1);
+        EntData* curve = nullptr;
+        if (c.spline) {
+            auto* s = new BSplClass(c.through.data(), static_cast<long>(c.through.size()), 3);
+            ASSERT_EQ(s->Regen(), 1);
+            thelist->Insert(s);
+            curve = s;
+        } else {
+            curve = Line(c.through[0], c.through[1]);
+        }
+        // A guide through one point and then through another: each crossing is the guide's
+        // where it lies now.
+        for (double y : {200.0, 300.0}) {
+            SCOPED_TRACE(y);
+            sc().InitCursor(1);
+            sc().AddWakeUpPoint(Pt3D(100, y, 0));
+            Pt3D near;
+            static_cast<CurveClass*>(curve)->ProjectPoint(0, Pt3D(256, y, 0), &near, nullptr,
+                                                          nullptr);
+            Search(near.x + 1, y + 5);
+            ASSERT_EQ(sc().GetSnapCurve(), curve) << "the cursor is on the curve";
+            EXPECT_EQ(sc().GetCurSnapType(), SNAP_ALIGNMENT);
+            EXPECT_EQ(sc().align.segIntersect, 1) << "the guide crosses the curve";
+            const Pt3D at = sc().GetCurSnap();
+            EXPECT_NEAR(at.y, y, 1e-6) << "on the guide";
+            Pt3D foot;
+            static_cast<CurveClass*>(curve)->ProjectPoint(0, at, &foot, nullptr, nullptr);
+            EXPECT_NEAR((foot - at).length(), 0, 1e-4) << "and on the curve";
+        }
+    }
 }
 
 TEST_F(SnapSearchTest, GuidesThroughOnePointWithinFiveDegreesAreOne) {

@@ -3,6 +3,9 @@
 #include "interaction/ui/snap/smartcursor.h"
 #include "interaction/ui/snap/stroke.h"
 #include "model/curves/line.h"
+#include "model/drafting/auxview.h"
+#include "model/entities/enttypes.h"
+#include "model/entities/linkmgr.h"
 #include "model/entities/tests/edit_fixture.h"
 #include "model/solids/solid.h"
 
@@ -158,6 +161,51 @@ TEST_F(StrokeTest, ReleasingCommandBeforeAPressRunsNothing) {
     Run();
     EXPECT_FALSE(line->m_flags.displayBits & ENT_SHOW_POINTS);
     EXPECT_TRUE(undo->UndoStackIsEmpty());
+}
+
+// With Command and Control held, the right arrow zooms the drawing view being edited to its
+// contents (to 0.85 of its frame); the left arrow, Command alone or no view edited zoom nothing.
+TEST_F(StrokeTest, CommandControlZoomsTheEditedViewToItsContents) {
+    struct Case {
+        const char* name;
+        unsigned char key, vkey;
+        unsigned short mods;
+        bool edited;
+        double scale;
+    };
+    // The frame is 100 x 50, the line 40 x 40: the height decides.
+    const double zoomed = 50.0 / 40 * 0.85;
+    const Case cases[] = {
+        {"right arrow", 29, 124, kModCmd | kModControl, true, zoomed},
+        {"left arrow", 28, 123, kModCmd | kModControl, true, 1},
+        {"Command alone", 29, 124, kModCmd, true, 1},
+        {"no view edited", 29, 124, kModCmd | kModControl, false, 1},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        Pt3D corners[2] = {Pt3D(100, 300, 0), Pt3D(200, 250, 0)};
+        auto* v = new AuxViewClass(&view_, corners, 1.0);
+        v->m_flags.SetSubType(kAuxViewModelToSheet);
+        v->OwnView()->MakeView(Pt3D(0, 0, 100), Pt3D(0, 0, 0), Pt3D(0, 1, 0));
+        v->Data().winXMin = -50, v->Data().winXMax = 50, v->Data().winYMin = -25,
+        v->Data().winYMax = 25;
+        thelist->Insert(v);
+        AUXVIEW_UpdateWindowFrame(v);
+        auto* line = new LineClass(Pt3D(-20, -20, 0), Pt3D(20, 20, 0));
+        thelist->Insert(line);
+        line->m_flags.ownerViewId = v->m_flags.entityId;
+        LINK_AddPCLink(v, line, LINK_AUXVIEW_CHILD, 0, 1);
+        globals->m_activeAuxView = c.edited ? v : nullptr;
+        NewOption = 0;
+        Move(390, 390, c.mods);
+        script_.PostKeyDown(c.key, c.vkey, c.mods);
+        script_.PostKeyUp(c.key, c.vkey, c.mods);
+        Move(390, 390);
+        Run();
+        globals->m_activeAuxView = nullptr;
+        EXPECT_NEAR(v->Scale(), c.scale, 1e-9);
+        EXPECT_EQ(globals->GetExecuteWhenCmdHit(), &EVT_ExecuteStrokeCmd) << "the hook is back";
+    }
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <sched.h>
 #include <sstream>
 #include <sys/wait.h>
 #include <thread>
@@ -159,6 +160,8 @@ TEST_F(PovConfine, TheSceneCanNeitherWriteNorReadOutsideItsFolders) {
         {"reading the system's files", reads("/etc/hostname"), false},
         {"writing inside", writes("inside.txt"), true},
         {"reading a texture folder's file", reads(textures() + "level.txt"), true},
+        {"the standard includes", "#include \"colors.inc\"\n#declare QM_Colour = White.red;",
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -320,6 +323,15 @@ TEST_F(PovConfine, ATextureOfALongPathRendersThroughAShortName) {
     }
 }
 
+// Whether this kernel lets a process make a user and process namespace of its own.
+bool OwnProcessNamespaces() {
+    const pid_t pid = fork();
+    if (pid == 0) _exit(unshare(CLONE_NEWUSER | CLONE_NEWPID) == 0 ? 0 : 1);
+    int status = 0;
+    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
 // A renderer that hangs, with its output open or after closing it, is stopped by the interrupt
 // and by the time limit, and nothing of it is left running.
 TEST_F(PovConfine, AHangingRendererIsStoppedByTheInterruptAndByItsTimeLimit) {
@@ -329,14 +341,20 @@ TEST_F(PovConfine, AHangingRendererIsStoppedByTheInterruptAndByItsTimeLimit) {
         bool interrupt;
         double limit;
         LtStatus status;
+        bool ownSession = false;
     } cases[] = {
         {"talking, interrupted", "echo Parsing; exec sleep 1000.25", true, 0, 64},
         {"silent, interrupted", "exec >/dev/null 2>&1; exec sleep 1000.25", true, 0, 64},
         {"talking, past its time", "echo Parsing; exec sleep 1000.25", false, 0.5, 3},
         {"silent, past its time", "exec >/dev/null 2>&1; exec sleep 1000.25", false, 0.5, 3},
+        // A child of a session of its own, which its group's end does not reach.
+        {"with a child of its own session, past its time",
+         "setsid sleep 1000.25 >/dev/null 2>&1 & exec sleep 1000.25", false, 0.5, 3, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // Only a process namespace ends such a child, and some kernels give none.
+        if (c.ownSession && !OwnProcessNamespaces()) continue;
         setenv("QM_POVRAY", Script(c.body).c_str(), 1);
         ASSERT_EQ(LiSystemInitialise(), 0);
         LiRenderJob job;
