@@ -53,6 +53,10 @@ Pt3D Unit(Pt3D v) {
     return l > 1e-12 ? Pt3D(v.x / l, v.y / l, v.z / l) : v;
 }
 
+Pt3D Cross(Pt3D a, Pt3D b) {
+    return Pt3D(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
+}
+
 double Dot(Pt3D a, Pt3D b) {
     return a.x * b.x + a.y * b.y + a.z * b.z;
 }
