@@ -565,7 +565,7 @@ DimenClass* LinearPlacement(bool point1, bool point2, Pt3D const* picks) {
         c->CalcOnePoint(2, 1.0, &measured[1], nullptr);
         if ((measured[1] - measured[0]).length() < 0.001) return nullptr;
     }
-    const short subtype = between ? kDimSubMinDistance : GetDimType(measured, picks[1]);
+    const short subtype = between ? short(kDimSubMinDistance) : GetDimType(measured, picks[1]);
     HVPDim* d = CreateDimension(subtype, 0, measured, 2, 0.0);
     if (!d) return nullptr;
     if (!Place(d, measured, !between, 4994)) return nullptr;
@@ -1243,7 +1243,7 @@ void DatumUIO(bool target) {
         auto* d = new (std::nothrow) BalloonDim(&gDimenData);
         if (!d) continue;
         PlaceCallout(d, pts);
-        d->m_flags.SetSubType(target ? kDimSubSplitCircle : kDatumFeatureFrame);
+        d->m_flags.SetSubType(target ? (unsigned char)kDimSubSplitCircle : kDatumFeatureFrame);
         if (target) {
             d->SetTextStr(kDimTextValue, gDatumTargetStrA);
             d->SetTextStr(1, gDatumTargetStrB);

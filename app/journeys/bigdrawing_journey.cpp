@@ -178,7 +178,9 @@ TEST_F(BigDrawingJourney, AHundredThousandLinesRepaintZoomAndPanQuicklyAndEditsS
         RecordProperty(std::string(step.what) + " s", std::to_string(seconds));
         EXPECT_GE(seconds, 0) << step.what << " showed nothing";
         EXPECT_LT(seconds, kSeconds) << step.what;
-        if (step.back) EXPECT_GE(Shows(step.back, canvas), 0) << step.what << ", back";
+        if (step.back) {
+            EXPECT_GE(Shows(step.back, canvas), 0) << step.what << ", back";
+        }
     }
     const Shot painted = AtRest();
 

@@ -58,7 +58,9 @@ TEST_F(BigDrawing, ADrawingOfThousandsOfLinesOpensAndIsPainted) {
         long shownCount = 0;
         for (Report const& rep : reports) {
             auto it = last.find(rep.total);
-            if (it != last.end()) EXPECT_GE(rep.done, it->second) << "of " << rep.total;
+            if (it != last.end()) {
+                EXPECT_GE(rep.done, it->second) << "of " << rep.total;
+            }
             last[rep.total] = rep.done;
             ++shownCount;
         }

@@ -176,7 +176,9 @@ TEST_F(BlendToolsApp, ABlendOfABlockEdgeIsOneUndoStepThatTheQuickBarAndTheBlockC
             const std::vector<SolidClass*> read = Live(235);
             ASSERT_EQ(read.size(), 1u);
             SolidClass* back = read[0];
-            if (!back->data.Body) EXPECT_EQ(back->Regen(), 1);
+            if (!back->data.Body) {
+                EXPECT_EQ(back->Regen(), 1);
+            }
             EXPECT_NEAR(Volume(back), kTall, 1e-6);
             ASSERT_EQ(back->MiscCount(), 1);
             EXPECT_EQ(back->MiscAt(0)->Id, edge);

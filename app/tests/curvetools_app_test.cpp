@@ -433,10 +433,11 @@ TEST_F(CurveToolsApp, SimpleTrimCutsAPickedLineBetweenSelectedBoundariesAsOneUnd
         EXPECT_EQ(along(), 2);
         const double picked = Model(200, 150).x;
         for (EntData* e : Live())
-            if (e->m_flags.type == ENT_LINE && e->m_pts[0].y == e->m_pts[1].y)
+            if (e->m_flags.type == ENT_LINE && e->m_pts[0].y == e->m_pts[1].y) {
                 EXPECT_FALSE(std::min(e->m_pts[0].x, e->m_pts[1].x) < picked &&
                              std::max(e->m_pts[0].x, e->m_pts[1].x) > picked)
                     << "the piece under the pick is gone";
+            }
         script.PostKeyDown('z', 6, kModCmd);
         script.PostKeyUp('z', 6, kModCmd);
     });

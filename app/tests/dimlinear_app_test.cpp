@@ -170,7 +170,9 @@ TEST_F(DimLinearApp, ALinkedDimensionFollowsTheDraggedLineEndInOneUndoStep) {
         EXPECT_NEAR(d->GetDimValue(), length, 1e-9);
         EXPECT_NEAR(d->GetPts(2).x, line->GetPts(1).x / 2, 1e-9) << "P2 keeps its fraction";
         EXPECT_NEAR(d->GetPts(2).y, 1, 1e-9);
-        if (std::abs(length - 6) < 1e-9) EXPECT_EQ(Value(d), "6");
+        if (std::abs(length - 6) < 1e-9) {
+            EXPECT_EQ(Value(d), "6");
+        }
         UNDO_UndoCmd(1);
     });
     Step([&] {
@@ -515,7 +517,9 @@ TEST_F(DimLinearApp, StrokeTextsOnAMirroringDrawingViewAreTurnedToRead) {
         // A second regeneration mirrors the rebuilt outlines, not the mirrored ones back.
         for (int pass = 0; pass < 2; ++pass) {
             SCOPED_TRACE(pass);
-            if (pass) ASSERT_EQ(onView->Regen(), 1);
+            if (pass) {
+                ASSERT_EQ(onView->Regen(), 1);
+            }
             const std::vector<Pt3D> a = Outline(plain), b = Outline(onView);
             ASSERT_FALSE(a.empty()) << "the stroke font is loaded";
             ASSERT_EQ(a.size(), b.size());

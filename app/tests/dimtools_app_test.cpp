@@ -253,7 +253,9 @@ TEST_F(DimToolsApp, ChainDimensionsContinueOnTheFirstOnesLine) {
             // The clicks snap to within a pixel or two of where they were aimed.
             EXPECT_NEAR(dims[i]->GetDimValue(), p[i + 1].x - p[i].x, 3 * ModelPerPixel());
             EXPECT_NEAR(dims[i]->dimLinePts[0].y, dims[0]->dimLinePts[0].y, 1e-6);
-            if (i > 0) EXPECT_NEAR((dims[i]->GetPts(0) - dims[i - 1]->GetPts(1)).length(), 0, 1e-9);
+            if (i > 0) {
+                EXPECT_NEAR((dims[i]->GetPts(0) - dims[i - 1]->GetPts(1)).length(), 0, 1e-9);
+            }
         }
         LastHorzOption = 0;
         WINDOW_SetFileChanged(0);

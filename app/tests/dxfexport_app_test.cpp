@@ -226,10 +226,11 @@ TEST_F(DxfExportApp, ExportWritesAnAuditCleanMillimetreFileAndLeavesTheDrawing) 
         // The SAT text went through a temporary file that is gone.
         const std::filesystem::path temp =
             std::filesystem::path(FILE_BuildTempFile("x")).parent_path();
-        if (std::filesystem::exists(temp))
+        if (std::filesystem::exists(temp)) {
             for (auto& entry : std::filesystem::directory_iterator(temp))
                 EXPECT_NE(entry.path().filename().string().rfind("DxfWriter", 0), 0u)
                     << entry.path();
+        }
         auto db = DXF_ReadFile(dxf);
         EXPECT_EQ(db->insunits(), 4);
         // File > Import of it in the file's own unit: the drawing at its size again.
@@ -255,7 +256,8 @@ TEST_F(DxfExportApp, ExportWritesAnAuditCleanMillimetreFileAndLeavesTheDrawing) 
             EntData* e = el->Data();
             if (!e || e->m_flags.deleted) continue;
             if (e->m_flags.type == ENT_LINE && e->GetNumDefPts() == 2)
-                line = line || near(e->m_pts[0], Pt3D(0, 0, 0)) && near(e->m_pts[1], Pt3D(4, 0, 0));
+                line =
+                    line || (near(e->m_pts[0], Pt3D(0, 0, 0)) && near(e->m_pts[1], Pt3D(4, 0, 0)));
             if (auto* c = dynamic_cast<CircleClass*>(e)) {
                 circle = circle ||
                          (near(c->Center(), Pt3D(2, 2, 0)) && std::fabs(c->Radius() - 1) < 1e-9);
@@ -296,7 +298,9 @@ TEST_F(DxfExportApp, OnlyTheImportListsOfferDwg) {
             EXPECT_EQ(d->FindFilter("*.DWG") != nullptr, item == 9);
             kvoFileFilterC* autocad = d->FindFilter2("Autodesk AutoCAD");
             ASSERT_NE(autocad, nullptr);
-            if (item == 10) EXPECT_STREQ(autocad->PostFix(), "dxf") << "it writes DXF";
+            if (item == 10) {
+                EXPECT_STREQ(autocad->PostFix(), "dxf") << "it writes DXF";
+            }
             Click(kvoIdCancel);
             answers.push_back(2);
         });

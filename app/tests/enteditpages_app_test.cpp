@@ -969,8 +969,9 @@ TEST_F(EntEditPagesApp, ABalloonTakesItsTextFrameAndLowerText) {
             ASSERT_NE(balloon->GetTextPtr(0), nullptr);
             EXPECT_STREQ(balloon->GetTextPtr(0)->m_text, "7");
             EXPECT_EQ(balloon->GetTextPtr(1) != nullptr, c.hasLower);
-            if (c.lower && balloon->GetTextPtr(1))
+            if (c.lower && balloon->GetTextPtr(1)) {
                 EXPECT_STREQ(balloon->GetTextPtr(1)->m_text, c.lower);
+            }
         });
     }
     Step([] { Quit(); });

@@ -1034,7 +1034,9 @@ TEST_F(SolidPagesApp, PickedFacesStandForTheFeatureThatMadeThem) {
             ENTSEL_FreeRecord(&r);
         ASSERT_TRUE(HasTab(27));
         for (kvoEntEditCtlPage* p : Palette()->Pages())
-            if (p->GetId() == 27) EXPECT_EQ(p->Entities().size(), 1u) << "the block once";
+            if (p->GetId() == 27) {
+                EXPECT_EQ(p->Entities().size(), 1u) << "the block once";
+            }
         EXPECT_NEAR(Num(1050), 4, 1e-9);
     });
     Step([&] {

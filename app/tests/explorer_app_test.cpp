@@ -337,8 +337,9 @@ TEST_F(Explorer, ASymbolDraggedOntoTheDrawingArrivesAsOneGroupUnderThePointer) {
     });
     Step([] {
         for (EntListElement* e = thelist->GetFirst(); e; e = e->Next()) {
-            if (auto* g = dynamic_cast<GroupClass*>(e->Data()))
+            if (auto* g = dynamic_cast<GroupClass*>(e->Data())) {
                 EXPECT_TRUE(g->m_flags.deleted) << "the undo removed the group";
+            }
             EXPECT_TRUE(e->Data()->m_flags.deleted) << "nothing of the symbol stays behind";
         }
         WINDOW_SetFileChanged(0);
@@ -633,7 +634,9 @@ TEST_F(Explorer, TheDisplayTypeFilterListsTheLayersOfItsTypes) {
             // Sub-layers follow the filter too: A-1 and A-S under A.
             kvoDELayerTreeItem* row = Row(a);
             EXPECT_EQ(row != nullptr, c.user);
-            if (row) EXPECT_EQ(row->SubTreeQty(), c.sketch ? 2 : 1);
+            if (row) {
+                EXPECT_EQ(row->SubTreeQty(), c.sketch ? 2 : 1);
+            }
             EXPECT_EQ(Row(a1) != nullptr, c.user);
             EXPECT_EQ(Row(a2) != nullptr, c.user && c.sketch);
             EXPECT_EQ(Row(sketch) != nullptr, c.sketch);
@@ -857,8 +860,9 @@ TEST_F(Explorer, TheSymbolLibraryWindowOpensOnAFolderAndPlacesASymbolFromIt) {
     });
     Step([&window] {
         for (EntListElement* e = thelist->GetFirst(); e; e = e->Next())
-            if (auto* g = dynamic_cast<GroupClass*>(e->Data()))
+            if (auto* g = dynamic_cast<GroupClass*>(e->Data())) {
                 EXPECT_TRUE(g->m_flags.deleted) << "the undo removed the group";
+            }
         // The close box hides the window; it stays for the next opening.
         kvoEventDlg close(259);
         window->DispatchEvent(100, close);

@@ -142,8 +142,9 @@ TEST_F(FileIcons, SaveAsWritesThumbnailsThatReadBackAsTheIcon) {
         PictClass icon;
         ASSERT_TRUE(FILE_GetFileIcon(FileNameSpec(target.c_str()), icon));
         const std::string tiff = root + "run/quillmark/iconFile.tiff";
-        if (Have("tiffinfo"))
+        if (Have("tiffinfo")) {
             EXPECT_EQ(std::system(("tiffinfo " + Quoted(tiff) + " > /dev/null 2>&1").c_str()), 0);
+        }
         PictClass thumbnail(large.c_str(), false);
         ASSERT_FALSE(icon.Invalid());
         ASSERT_FALSE(thumbnail.Invalid());

@@ -380,7 +380,9 @@ TEST_F(FiltersApp, StlOfABlockAndAMeshInBothFormsReadsBackAndACancelKeepsTheFile
                 n += m.size() / 3;
             EXPECT_EQ(long(n), expected);
             const long faces = AssimpFaces(*path);
-            if (faces != -1) EXPECT_EQ(faces, expected);
+            if (faces != -1) {
+                EXPECT_EQ(faces, expected);
+            }
         }
         SYS_FileDialogResponder().openFile = [binary](FileNameSpec* f, short) {
             *f = FileNameSpec(binary.c_str());

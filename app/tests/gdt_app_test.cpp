@@ -419,8 +419,9 @@ TEST_F(GDTApp, OlderFileVersionsLeaveTheCalloutOutAndNewerOnesKeepIt) {
             ASSERT_EQ(NATIVE_SaveDrawing(path.c_str(), c.mode, 0), 1);
             FILE_SetExportFlavor(10);
             EXPECT_EQ(NATIVE_LastWriteLeftOut(), c.version <= 3 ? 1 : 0);
-            if (c.version <= 3)
+            if (c.version <= 3) {
                 EXPECT_NE(NATIVE_LastWriteReport().find("left out"), std::string::npos);
+            }
             Reopen(path, c.mode);
             ASSERT_EQ(Dimensions().size(), c.dims) << NATIVE_LastReadReport();
             EXPECT_NE(Kind(kDimSubSectionLine + 1), nullptr) << "everything else is saved";

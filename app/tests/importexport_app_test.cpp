@@ -672,10 +672,11 @@ TEST_F(ImportExportApp, ABatchOfFacesBecomesStlFilesThatAssimpReads) {
             const std::string stl = Read(out + name);
             EXPECT_TRUE(stl.find("facet") != std::string::npos || stl.size() >= 84 + 50)
                 << name << " holds a triangle";
-            if (std::system("command -v assimp >/dev/null 2>&1") == 0)
+            if (std::system("command -v assimp >/dev/null 2>&1") == 0) {
                 EXPECT_EQ(std::system(("assimp info '" + out + name + "' >/dev/null 2>&1").c_str()),
                           0)
                     << name << " reads in assimp";
+            }
         }
         answers.push_back(2);
     });

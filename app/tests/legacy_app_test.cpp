@@ -302,8 +302,9 @@ TEST_F(LegacyApp, CraftedAndCutShortFilesImportWhatTheyHoldAndSaySo) {
         Step([&, c] {
             SCOPED_TRACE(c.file);
             ASSERT_EQ(boxes.size(), shown + c.alerts);
-            if (c.alerts)
+            if (c.alerts) {
                 EXPECT_NE(boxes.back().text.find(c.says), std::string::npos) << boxes.back().text;
+            }
             EXPECT_EQ(Kinds(Live())[ENT_LINE], c.lines);
             for (EntData* e : Live())
                 EXPECT_FALSE(e->m_flags.IsType(ENT_GROUP)) << "no trim's group";

@@ -108,10 +108,11 @@ TEST_F(MenuBarApp, EveryItemHasTextAndEveryItemThatCanBeChosenHasACommand) {
                 if (!e.item || !e.platform->enabled) continue;
                 const kvoMenuCallback callback = e.item->CallbackFunction();
                 EXPECT_NE(callback, nullptr) << "chosen, it would do nothing";
-                if (callback == menu_action)
+                if (callback == menu_action) {
                     EXPECT_TRUE(INSTREAM_HasCommand(short(e.item->Data1()), short(e.item->Data2())))
                         << "command (" << e.item->Data1() << ", " << e.item->Data2()
                         << ") does nothing";
+                }
             }
         }
     };

@@ -39,7 +39,9 @@ protected:
     static short Choose(unsigned command) {
         kvoMenuItem* item = menuBar->Menu()->FindItem(command);
         EXPECT_NE(item, nullptr) << command;
-        if (item) EXPECT_TRUE(item->IsEnabled()) << "the item is not greyed: " << command;
+        if (item) {
+            EXPECT_TRUE(item->IsEnabled()) << "the item is not greyed: " << command;
+        }
         return menuBar->Action(command);
     }
     std::string UserFile() const {

@@ -312,7 +312,9 @@ TEST_F(PrimitiveToolsApp, TypedSizesAreCheckedBeforeAnythingIsMade) {
             } else {
                 EXPECT_TRUE(boxes.empty());
             }
-            if (c.focus >= 0) EXPECT_EQ(gQBar->curField, c.focus);
+            if (c.focus >= 0) {
+                EXPECT_EQ(gQBar->curField, c.focus);
+            }
             if (c.subtype) {
                 ASSERT_EQ(Live(c.subtype).size(), before + 1);
                 EXPECT_NE(Live(c.subtype).back()->data.Body, nullptr);
@@ -447,7 +449,9 @@ TEST_F(PrimitiveToolsApp, ATwoPointBlockJoinsTheLowAndHighCornersAndSurvivesSavi
             << NATIVE_LastReadReport();
         const std::vector<SolidClass*> back = Live(121);
         ASSERT_EQ(back.size(), 1u);
-        if (!back[0]->data.Body) EXPECT_EQ(back[0]->Regen(), 1);
+        if (!back[0]->data.Body) {
+            EXPECT_EQ(back[0]->Regen(), 1);
+        }
         EXPECT_EQ(back[0]->data.D1, d1);
         EXPECT_EQ(back[0]->data.D3, d3);
         WINDOW_SetFileChanged(0);

@@ -97,7 +97,9 @@ protected:
         const std::vector<EntData*> solids = Live(ENT_SOLID, 4);
         ASSERT_EQ(solids.size(), 1u);
         auto* s = static_cast<SolidClass*>(solids[0]);
-        if (!s->data.Body) EXPECT_EQ(s->Regen(), 1);
+        if (!s->data.Body) {
+            EXPECT_EQ(s->Regen(), 1);
+        }
         EXPECT_NEAR(Volume(s), 24, 1e-6);
         EntData* profile = nullptr;
         ASSERT_EQ(LINK_GetPLink(s->m_links, LINK_SOLID_EXTRUDE_VEC, 1, &profile), 1);
@@ -213,7 +215,9 @@ TEST_F(ProfileToolsApp, AFaceCopyProfileKeepsItsFaceAndSourceThroughBothFileForm
             EntData* source = nullptr;
             ASSERT_EQ(LINK_GetPLink(copy->m_links, LINK_COPY, 1, &source), 1);
             EXPECT_EQ(source, Live(ENT_SOLID)[0]);
-            if (!GEI_GetEntity(copy)) EXPECT_EQ(copy->Regen(), 1);
+            if (!GEI_GetEntity(copy)) {
+                EXPECT_EQ(copy->Regen(), 1);
+            }
             EXPECT_NE(GEI_GetEntity(copy), nullptr);
             WINDOW_SetFileChanged(0);
         }
@@ -278,7 +282,9 @@ TEST_F(ProfileToolsApp, ATextPickedAfterExtrudeBecomesASolidOfItsOutline) {
         const std::vector<EntData*> solids = Live(ENT_SOLID, 4);
         ASSERT_EQ(solids.size(), 1u);
         auto* s = static_cast<SolidClass*>(solids[0]);
-        if (!s->data.Body) EXPECT_EQ(s->Regen(), 1);
+        if (!s->data.Body) {
+            EXPECT_EQ(s->Regen(), 1);
+        }
         EXPECT_GT(area, 0.5);
         EXPECT_NEAR(Volume(s), 4 * area, 1e-6);
         EntData* profile = nullptr;
@@ -388,7 +394,9 @@ TEST_F(ProfileToolsApp, ATypedO8ExtrudesIntoOneSolidWithItsCountersAsHoles) {
         const std::vector<EntData*> solids = Live(ENT_SOLID, 4);
         ASSERT_EQ(solids.size(), 1u) << "one solid of both letters";
         auto* s = static_cast<SolidClass*>(solids[0]);
-        if (!s->data.Body) EXPECT_EQ(s->Regen(), 1);
+        if (!s->data.Body) {
+            EXPECT_EQ(s->Regen(), 1);
+        }
         EXPECT_NEAR(Volume(s), 4 * area, 1e-6);
         EntData* profile = nullptr;
         ASSERT_EQ(LINK_GetPLink(s->m_links, LINK_SOLID_EXTRUDE_VEC, 1, &profile), 1);
@@ -528,7 +536,9 @@ TEST_F(ProfileToolsApp, ClosedShapesOfEveryKindHatchExtrudeAndRevolvePickedBefor
             boxes.clear();
             const std::vector<EntData*> made = Live(ENT_SOLID, subtype);
             ASSERT_EQ(made.size(), 1u);
-            if (!static_cast<SolidClass*>(made[0])->data.Body) EXPECT_EQ(made[0]->Regen(), 1);
+            if (!static_cast<SolidClass*>(made[0])->data.Body) {
+                EXPECT_EQ(made[0]->Regen(), 1);
+            }
             // A turn's faces of revolution measure less closely than a prism's.
             EXPECT_NEAR(Volume(made[0]), volume, (subtype == 4 ? 2e-3 : 1e-2) * volume);
         });

@@ -505,10 +505,9 @@ TEST_F(RenLibApp, ADecalDroppedOnABallWrapsAboutIt) {
 // A decal dropped from the palette, saved in the binary and in the ASCII form and read back:
 // one decal object, linked to the block's history, on the top face, in the pen's colour.
 TEST_F(RenLibApp, ADroppedDecalStaysThroughSavingAndReopening) {
-    static SolidClass* block = nullptr;
     Step([] {
         FreeSnapping();
-        block = AddBlock(Pt3D(0, 0, 0), 4, 4, 2);
+        AddBlock(Pt3D(0, 0, 0), 4, 4, 2);
     });
     OpenPalette();
     Step([this] {

@@ -197,8 +197,8 @@ TEST_F(SelectTool, TheEyedropperFiltersShowOnOptionAndTheirLayerBoxCopiesTheLaye
         curDrawView->WinRect(r);
         auto at = [&](short y) {
             Pt3D a, b;
-            curDrawView->WinToMod(r[0] + 100, y, &a.x, &a.y, &a.z);
-            curDrawView->WinToMod(r[2] - 100, y, &b.x, &b.y, &b.z);
+            curDrawView->WinToMod(r[0] + 100, int(y), &a.x, &a.y, &a.z);
+            curDrawView->WinToMod(r[2] - 100, int(y), &b.x, &b.y, &b.z);
             auto* line = new LineClass(a, b);
             thelist->Insert(line);
             line->Regen();

@@ -61,7 +61,9 @@ TEST_F(SolidsApp, ABlockKeepsItsSizesThroughBinaryAndTextFilesAndRebuildsItsBody
             ASSERT_EQ(back->NumDefPts, block->NumDefPts);
             EXPECT_NEAR(back->m_pts[0].z, 3, 1e-12);
             // A compact file leaves a primitive's body out: it is rebuilt from its sizes.
-            if (!back->data.Body) EXPECT_EQ(back->Regen(), 1);
+            if (!back->data.Body) {
+                EXPECT_EQ(back->Regen(), 1);
+            }
             double again = 0;
             ASSERT_EQ(GEI_ClosedVolume(back, &again), 1);
             EXPECT_NEAR(again, 6, 1e-9);

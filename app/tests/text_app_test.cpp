@@ -1117,7 +1117,9 @@ TEST_F(TextApp, TheJourneysFixtureDrawingOpensWithItsThreeKindsOfText) {
         for (TextClass* t : texts) {
             subtypes.push_back(t->m_flags.subtype);
             EXPECT_NE(t->GetTextType(), kStrokeFontId);
-            if (t->m_flags.subtype == TEXT_SUB_PLANE) EXPECT_NEAR(t->GetAngle(nullptr), 30, 1e-5);
+            if (t->m_flags.subtype == TEXT_SUB_PLANE) {
+                EXPECT_NEAR(t->GetAngle(nullptr), 30, 1e-5);
+            }
             if (t->m_flags.subtype == TEXT_SUB_CURVE) {
                 EntData* parent = nullptr;
                 EXPECT_EQ(LINK_GetPLink(t->m_links, kTextCurveLink, 1, &parent), 1);

@@ -260,7 +260,9 @@ TEST_F(VectorApp, ExportsRenderWhereTheWindowShowsTheDrawing) {
             EXPECT_TRUE(InkNear(rendered, gw, gh, px, py)) << model.x << ", " << model.y;
             if (!shot.empty()) window += InkNear(shot, w, h, win.x, win.y);
         }
-        if (!shot.empty()) EXPECT_EQ(window, int(probes.size())) << "the window shows them too";
+        if (!shot.empty()) {
+            EXPECT_EQ(window, int(probes.size())) << "the window shows them too";
+        }
         // Distances between probes are the window's.
         for (size_t i = 1; i < probes.size(); ++i) {
             Pt3D a = probes[0].first, b = probes[i].first;
@@ -313,11 +315,16 @@ TEST_F(VectorApp, ExportsRenderWhereTheWindowShowsTheDrawing) {
         EXPECT_EQ(after, 0);
         const int font = cgm_FontIndex(family.c_str());
         for (const CgmElement& e : list) {
-            if (CGM_Name(e) == "TEXT FONT INDEX") EXPECT_EQ(e.I16(0), font) << family;
-            if (CGM_Name(e) == "CHARACTER HEIGHT")
+            if (CGM_Name(e) == "TEXT FONT INDEX") {
+                EXPECT_EQ(e.I16(0), font) << family;
+            }
+            if (CGM_Name(e) == "CHARACTER HEIGHT") {
                 EXPECT_EQ(e.I16(0), int(textHeight * (font >= 9 ? 0.6 : 0.75)));
+            }
         }
-        if (family.find("Courier") != std::string::npos) EXPECT_EQ(font, 9);
+        if (family.find("Courier") != std::string::npos) {
+            EXPECT_EQ(font, 9);
+        }
     });
     Exchange(false, "*.AI", ai);
     Step([&] {
@@ -329,12 +336,13 @@ TEST_F(VectorApp, ExportsRenderWhereTheWindowShowsTheDrawing) {
         EXPECT_NE(text.find("%AI5_NumLayers: 1\r"), std::string::npos);
         EXPECT_NE(text.find("\rb\r"), std::string::npos) << "the filled polygon";
         std::string said;
-        if (HaveGhostscript())
+        if (HaveGhostscript()) {
             EXPECT_EQ(Shell(std::string("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=nullpage ") +
                                 QM_AI_PRELUDE + " " + ai,
                             &said),
                       0)
                 << said;
+        }
         answers.push_back(2);
     });
     EXPECT_EQ(Run(), 0);
@@ -606,9 +614,10 @@ TEST_F(VectorApp, AnEmptyDrawingGivesTheFramesOfEachFormat) {
             colours += CGM_Name(e) == "COLOUR TABLE";
         EXPECT_EQ(colours, 9);
         for (const CgmElement& e : list)
-            if (CGM_Name(e) == "METAFILE DESCRIPTION")
+            if (CGM_Name(e) == "METAFILE DESCRIPTION") {
                 EXPECT_NE(e.Str(0).find("''Build:9.07''Platform:Linux''Date: "), std::string::npos)
                     << e.Str(0);
+            }
         answers.push_back(2);
     });
     EXPECT_EQ(Run(), 0);

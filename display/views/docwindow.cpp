@@ -439,10 +439,9 @@ short WINDOW_AddDrawing(short startup) {
 void WINDOW_MakeUntitled(kvoDrawWindowClass* window) {
     if (!window) return;
     const std::string base = Text(605);
-    char name[300];
-    std::snprintf(name, sizeof name, "%s %d", base.c_str(), FreeNumber(base));
+    const int number = FreeNumber(base);
     window->file = FileNameSpec();
-    std::snprintf(window->file.name, sizeof window->file.name, "%s", name);
+    std::snprintf(window->file.name, sizeof window->file.name, "%s %d", base.c_str(), number);
     window->file.untitled = 1;
     if (window->id > 0) WINDOW_DrawName(window->id);
 }

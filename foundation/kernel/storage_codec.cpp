@@ -233,7 +233,7 @@ void write_entity(Writer& w, ENTITY* e, const std::vector<attrib_record>& replac
         if (rep && rep->free_top) rep = nullptr;
         kind = TOP_BODY;
     } else if ((rep = free_rep(e)) != nullptr) {
-        kind = is_EDGE(e) ? TOP_EDGE : is_FACE(e) ? TOP_FACE : 0;
+        kind = is_EDGE(e) ? unsigned(TOP_EDGE) : is_FACE(e) ? unsigned(TOP_FACE) : 0u;
     }
     if (!rep || !kind) fail(NOT_SUPPORTED, "only bodies and free edges and faces are saved", e);
     w.u8(kind);

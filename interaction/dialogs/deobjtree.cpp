@@ -287,9 +287,7 @@ void DEO_FillTree(kvoTreeControl* tree, std::vector<EntData*> const& entities) {
             SafeMalloc(static_cast<long>(sizeof(DEEntTreePair) * kDEEntTreeMax), 12345));
         used = kDEEntTreeMax;
     }
-    if (gEntTree)
-        std::memset(gEntTree, 0,
-                    sizeof(DEEntTreePair) * static_cast<size_t>(std::max(used, gEntQty)));
+    if (gEntTree) std::fill_n(gEntTree, std::max(used, gEntQty), DEEntTreePair{});
     gEntQty = 0;
     for (auto it = entities.rbegin(); it != entities.rend(); ++it) {
         EntData* e = *it;

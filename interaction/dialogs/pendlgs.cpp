@@ -102,7 +102,7 @@ kvoPenStylesDlgC::kvoPenStylesDlgC(unsigned styleIndex, unsigned flags)
     if (m_styleIndex)
         AddControl(new kvoPushBtnControl(this, kApply, kvoFlagModal, SS_Text(2159).c_str(),
                                          kvoRect(30, 227, 120, 250)));
-    AddControl(new kvoPushBtnControl(this, kvoIdOK, m_styleIndex ? 0 : kvoFlagModal,
+    AddControl(new kvoPushBtnControl(this, kvoIdOK, m_styleIndex ? 0u : unsigned(kvoFlagModal),
                                      SS_Text(128).c_str(), kvoRect(5, 255, 72, 278)));
     AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(129).c_str(),
                                      kvoRect(83, 255, 150, 278)));

@@ -73,7 +73,9 @@ kvoDWGFilterC::kvoDWGFilterC(kvoIOFilesDlgC* dialog, int layout, kvoCtlPage* pag
     : kvoAutocadFilterC(dialog, 18, tagLine, "dwg", 1, 0, 0, layout, page) {}
 
 std::string kvoAutocadFilterC::VersionName(unsigned short version) {
-    return SS_Text(kVersionTexts[version < kDxfVersionCount ? version : kDxf2000]);
+    return SS_Text(
+        kVersionTexts[version < kDxfVersionCount ? version
+                                                 : static_cast<unsigned short>(kDxf2000)]);
 }
 
 bool kvoAutocadFilterC::ReleaseOnly() const {

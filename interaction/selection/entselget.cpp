@@ -94,11 +94,6 @@ bool RectHoldsClick(EntData const* e, short const* rect, short h) {
     return w[0] - h < x && x < w[2] + h && w[1] - h < y && y < w[3] + h;
 }
 
-short ShiftSlot() {
-    return globals ? static_cast<short>(globals->m_shiftKey == -1 ? -1 : globals->m_shiftKey != 0)
-                   : 0;
-}
-
 int32_t ShiftValue() {
     return globals ? globals->m_shiftKey : 0;
 }

@@ -54,8 +54,8 @@ std::string ShortcutsFile() {
 bool JoinName(const char* category, const char* command, char* out) {
     if (!category || !command || std::strlen(category) + std::strlen(command) > kMaxJoined)
         return false;
-    std::snprintf(out, 60, "%s:%s", category, command);
-    return true;
+    const int n = std::snprintf(out, 60, "%s:%s", category, command);
+    return n >= 0 && n < 60;
 }
 
 int Compare(const KBEntry& a, const KBEntry& b) {

@@ -135,11 +135,6 @@ kvoMenu* ViewMenu() {
     return view;
 }
 
-// The menus whose items come with their own subsystems: only their titles for now.
-kvoMenu* TitleOnly(unsigned id, unsigned title) {
-    return NewMenu(id, title, 1);
-}
-
 } // namespace
 
 short menu_action(unsigned menuId, unsigned item) {

@@ -57,16 +57,6 @@ Pt3D OnCircle(CircleClass const* c, double degrees) {
                 o.z + r * (std::cos(a) * x.z + std::sin(a) * y.z));
 }
 
-// The angle (degrees) of a point about a circle's centre, from its X axis about its normal.
-double AngleOn(CircleClass const* c, Pt3D const& p) {
-    Pt3D x = c->XAxis(), n = c->Normal();
-    x.normalize();
-    n.normalize();
-    const Pt3D y = n ^ x, v = p - c->Center();
-    return std::atan2(v.x * y.x + v.y * y.y + v.z * y.z, v.x * x.x + v.y * x.y + v.z * x.z) * 180 /
-           M_PI;
-}
-
 // An ellipse's centre and the angle of its X axis in the XY frame.
 void EllipseInXY(EllipseClass const* e, Matrix4 const& toXY, Pt3D* centre, double* angle) {
     Pt3D p[2] = {e->Center(), e->Center() + e->XAxis()};

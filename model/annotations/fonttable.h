@@ -6,6 +6,7 @@
 #include "foundation/geometry/dpt3d.h"
 #include "platform/system/sys_fonttable.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -37,8 +38,9 @@ inline const char* TEXT_GetFamilyName(short fontId, char* buf, unsigned n) {
             break;
         }
     if (!buf || n == 0) return name;
-    std::strncpy(buf, name, n - 1);
-    buf[n - 1] = '\0';
+    const size_t len = std::min<size_t>(std::strlen(name), n - 1);
+    std::memcpy(buf, name, len);
+    buf[len] = '\0';
     return buf;
 }
 

@@ -135,7 +135,8 @@ std::vector<EntData*> GROUP_Members(EntData const* group, bool withDeleted) {
 void GROUP_AddMember(GroupClass* group, EntData* e) {
     if (!group || !e || e == group) return;
     if (!LINK_AddPCLink(e, group, LINK_GROUP, 0, LINK_CLASS_NORMAL)) return;
-    e->m_flags.groupKind = group->m_flags.subtype ? group->m_flags.subtype : kGroupInUse;
+    e->m_flags.groupKind =
+        group->m_flags.subtype ? group->m_flags.subtype : (unsigned char)kGroupInUse;
     e->m_flags.selected = 0;
     e->m_flags.membership = 2;
 }

@@ -800,7 +800,8 @@ short HatchClass::ReadOther(long file, char mode) {
     FILEIO_read_start(file, mode);
     char name[65] = {};
     FILEIO_read_nstring(file, mode, name, sizeof name);
-    std::strncpy(d.specName, name, 63);
+    // A longer name than the field holds comes only from a damaged file: it is cut to the field.
+    std::snprintf(d.specName, sizeof d.specName, "%.63s", name);
     d.origin.Read(file, mode);
     d.normal.Read(file, mode);
     d.xAxis.Read(file, mode);

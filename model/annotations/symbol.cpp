@@ -518,7 +518,8 @@ short SYMBOL_NewSymbol(SymbolClass** out, Pt3D base, const char* name) {
         ENTU_TypeToStr(ENT_SYMBOL, kSymbolDefinition, own, sizeof own, def->m_flags.entityId);
         name = own;
     }
-    std::strncpy(def->m_symbolName, name, sizeof def->m_symbolName - 1);
+    // The stored name field holds 79 characters: a longer name is cut to it.
+    std::snprintf(def->m_symbolName, sizeof def->m_symbolName, "%.79s", name);
     if (thelist) thelist->Insert(def);
     if (out) *out = def;
     return 1;

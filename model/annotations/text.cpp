@@ -708,7 +708,7 @@ short TextClass::WriteOther(long file, char mode, short flavour) {
     FILEIO_write_short(file, mode, version);
     // The fields are written whole, what follows the terminator as zeros.
     char text[kTextField + 1] = {};
-    std::strncpy(text, m_text, kTextField);
+    std::strncpy(text, m_text, sizeof text);
     FILEIO_write_string(file, mode, text, kTextField);
     char family[kFamilyField + 1] = {};
     TEXT_GetFamilyName(m_font, family, sizeof family);

@@ -307,9 +307,9 @@ short AddOneEquation(long system, VarEquation* node, DimenClass* dimension, shor
     DCM_Simplify(text);
     if (node->type == 6 && typed && node->state != 2) {
         // A diameter's variable holds the radius.
-        char halved[kVarTextSize + 8];
-        std::snprintf(halved, sizeof halved, "(%s)/%.1f", text, 2.0);
-        std::snprintf(text, sizeof text, "%s", halved);
+        char halved[sizeof text];
+        if (std::snprintf(halved, sizeof halved, "(%s)/%.1f", text, 2.0) < int(sizeof halved))
+            std::memcpy(text, halved, sizeof text);
     }
     const bool keep = !(mode == 3 && node->state == 2) && !(mode == 1 && node->state != 2);
     if (keep) node->constant = constant;

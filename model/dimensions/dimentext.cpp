@@ -431,9 +431,12 @@ char* DimenClass::GetSubName(char* out, short len, short withId) {
     std::snprintf(joined, sizeof joined, "%s %s", name, word.c_str());
     STR_SetCase(joined, kept, 1);
     if (withId) {
-        char id[160];
-        std::snprintf(id, sizeof id, "%s_%ld", kept, long(m_flags.entityId));
-        std::snprintf(kept, sizeof kept, "%s", id);
+        // Too long a name loses its end, never the id's digits.
+        char number[24];
+        const int digits = std::snprintf(number, sizeof number, "_%ld", long(m_flags.entityId));
+        char id[sizeof kept];
+        if (std::snprintf(id, sizeof id, "%.*s%s", int(sizeof kept) - 1 - digits, kept, number) > 0)
+            std::memcpy(kept, id, sizeof kept);
     }
     if (out && len > 0) {
         std::snprintf(out, size_t(len), "%s", kept);

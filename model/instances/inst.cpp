@@ -228,7 +228,7 @@ short INST_ModifyInstance(EntData* inst, Matrix4* m) {
         }
         break;
     default:
-        fresh.Type(old.Type() == MAT_TYPE_IDENTITY ? m->Type() : MAT_TYPE_ROTATE3);
+        fresh.Type(old.Type() == MAT_TYPE_IDENTITY ? m->Type() : short(MAT_TYPE_ROTATE3));
         break;
     }
     LINK_SetMatrix(r, fresh, 220);

@@ -213,7 +213,7 @@ short GetChamferEdgeList(SolidClass* c, BODY* body, long index, ENTITY_LIST& edg
 outcome CalcVarChamfer(SolidClass* c, BODY* body, short retry) {
     outcome result(API_FAILED, "no recorded edge was found to chamfer");
     bool chamfered = false;
-    for (size_t i = 0; i < c->MiscCount(); ++i) {
+    for (size_t i = 0; i < size_t(c->MiscCount()); ++i) {
         const SolidMiscClass& rec = (*c->MiscAt(static_cast<long>(i)));
         const Ranges r = ranges_of(c, rec);
         ENTITY_LIST edges;

@@ -49,9 +49,6 @@ SPAvector vec(const Pt3D& p) {
 Pt3D pt(const SPAposition& p) {
     return Pt3D(p.x(), p.y(), p.z());
 }
-double dot(const Pt3D& a, const Pt3D& b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
 // v with its length set to l; a zero length (or vector) gives the zero vector.
 Pt3D with_length(Pt3D v, double l) {
     if (l == 0.0 || v.length() < 1e-12) return Pt3D(0, 0, 0);

@@ -191,7 +191,7 @@ short RestoreData(EntData* e, long* data, long length) {
     auto* d = static_cast<kvoRenderDecal*>(e);
     // The whole block: undoing a scale gives the size back with the place.
     DecalData saved;
-    std::memcpy(&saved, data, sizeof saved);
+    std::memcpy(static_cast<void*>(&saved), data, sizeof saved);
     const DecalData now = d->Data();
     d->EditData() = saved;
     std::memcpy(data, &now, sizeof now);

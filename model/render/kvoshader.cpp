@@ -1629,7 +1629,7 @@ struct ArgRange {
 // which 0 the hard range, 1 the soft one.
 bool EngineRange(void* shader, const char* leaf, ArgRange& out, short which = 0) {
     LtValue form, element, count, flags, limits;
-    const uint32_t soft = which ? LI_PARAM_SOFT : 0;
+    const uint32_t soft = which ? uint32_t(LI_PARAM_SOFT) : 0u;
     if (!shader || !leaf ||
         LiShaderParameterEnquire(shader, leaf, LI_PARAM_FORM | soft, &form) != 0 ||
         LiShaderParameterEnquire(shader, leaf, LI_PARAM_ELEMENT | soft, &element) != 0 ||

@@ -25,21 +25,8 @@ kvoList* NewIdList() {
     return new (std::nothrow) kvoList(sizeof(int32_t), 10);
 }
 
-void copy_ids(const kvoList* from, kvoList* to) {
-    if (!to) return;
-    to->Reset(1, 0);
-    for (long i = 0; from && i < from->Qty(); ++i)
-        to->Add(from->Data(i));
-}
-
 kvoList* NewMiscList(long increment) {
     return new (std::nothrow) kvoList(sizeof(SolidMiscClass), increment > 0 ? increment : 10);
-}
-
-void ClearCurves(std::vector<SolidEdgeCurve>& curves) {
-    for (SolidEdgeCurve& c : curves)
-        delete c.curve;
-    curves.clear();
 }
 
 char* DupText(const char* s) {

@@ -512,7 +512,7 @@ short RestoreSurfData(EntData* e, long* saved, long length) {
     if (!s || !saved || length < long(sizeof(ASurfStruct))) return 0;
     s->FreeFacets();
     ASurfStruct record;
-    std::memcpy(&record, saved, sizeof record);
+    std::memcpy(static_cast<void*>(&record), saved, sizeof record);
     static_cast<ASurfStruct&>(*s) = record;
     s->m_facets.Free();
     s->SetControlNet(nullptr);

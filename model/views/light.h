@@ -8,6 +8,7 @@
 #include "platform/system/sys_draw3d.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -88,7 +89,7 @@ public:
         return 1;
     }
     void SetImgFile(const char* name) {
-        std::strncpy(m_imageFile, name ? name : "", sizeof m_imageFile - 1);
+        std::snprintf(m_imageFile, sizeof m_imageFile, "%s", name ? name : "");
         m_imageFile[sizeof m_imageFile - 1] = 0;
     }
     const char* GetImgFile(char* buffer, unsigned length) const;

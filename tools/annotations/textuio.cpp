@@ -188,7 +188,7 @@ void CreateText() {
         t->SetHeight(font.height, 1);
         t->m_flags.SetSubType(t->IsStroke() ? TEXT_SUB_PLANE : TEXT_SUB_SCREEN);
         t->AssignPts(&at, 1);
-        std::strncpy(t->m_text, line, sizeof t->m_text - 1);
+        std::snprintf(t->m_text, sizeof t->m_text, "%s", line);
         AddText(t, 707);
         placed = true;
     }
@@ -232,7 +232,7 @@ void CurveText() {
         t->m_flags.SetSubType(TEXT_SUB_CURVE);
         const Pt3D pts[3] = {start, acc.GetPts(0), acc.GetPts(1)};
         t->AssignPts(pts, 3);
-        std::strncpy(t->m_text, line, sizeof t->m_text - 1);
+        std::snprintf(t->m_text, sizeof t->m_text, "%s", line);
         LINK_AddPCLink(curve, t, kTextCurveLink, 0, 1);
         AddText(t, 707);
     }
@@ -280,7 +280,7 @@ void AngledText() {
         gAngle = t->m_angle;
         t->AssignPts(&at, 1);
         t->SetHorizontal(0);
-        std::strncpy(t->m_text, line, sizeof t->m_text - 1);
+        std::snprintf(t->m_text, sizeof t->m_text, "%s", line);
         AddText(t, 707);
         LoadAngleField();
     }

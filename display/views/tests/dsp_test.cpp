@@ -378,7 +378,9 @@ TEST_F(Dsp, ArrowPointsForExportersFitTheirRoom) {
         short closed = 1;
         DSP_GetArrowPts(count, pts.data(), c.room, &pen, closed);
         EXPECT_EQ(count, c.count); // the end arrowhead's set replaces the start's
-        if (count) EXPECT_DOUBLE_EQ(pts[0].x, 100);
+        if (count) {
+            EXPECT_DOUBLE_EQ(pts[0].x, 100);
+        }
     }
 }
 

@@ -367,7 +367,9 @@ TEST_F(Repaint3D, AWireframeRepaintDrawsUnchangedCurvesFromWhatItKept) {
         const std::vector<uint32_t> status = Pixels(&w, &h);
         EXPECT_EQ(counts.drawnSegments, drawn);
         EXPECT_EQ(counts.keptSegments, kept);
-        if (drawn == 0) EXPECT_LE(counts.draws, 3) << "a few runs of kept strips";
+        if (drawn == 0) {
+            EXPECT_LE(counts.draws, 3) << "a few runs of kept strips";
+        }
         curDrawView->Repaint(1, 1, 0, nullptr);
         const std::vector<uint32_t> plain = Pixels(&w, &h);
         long differ = 0;
@@ -601,8 +603,9 @@ TEST_F(Repaint3D, WithoutThe3DLayerTheScanlineImageIsExactAndMode9PaintsNothing)
     const std::vector<uint32_t> wire = Paint(1, &w, &h);
     const std::vector<uint32_t> phong = Paint(5, &w, &h);
     const std::string path = std::string(QM_DISPLAY_TEST_DIR) + "/golden/scanline_mode5.png";
-    if (std::getenv("QM_UPDATE_GOLDEN"))
+    if (std::getenv("QM_UPDATE_GOLDEN")) {
         ASSERT_TRUE(SYS_WritePNG(path.c_str(), phong.data(), w, h));
+    }
     std::vector<uint32_t> golden;
     int gw = 0, gh = 0;
     ASSERT_TRUE(SYS_ReadPNG(path.c_str(), &golden, &gw, &gh)) << path;
@@ -774,7 +777,9 @@ TEST_F(Repaint3D, PrintedBodiesAreFacetedAtTheMiddleResolution) {
         SCOPED_TRACE(int(level));
         const long own = facetAt(level);
         ASSERT_GT(own, 0);
-        if (level == 1) ASSERT_NE(own, middle) << "the drum must show the resolution";
+        if (level == 1) {
+            ASSERT_NE(own, middle) << "the drum must show the resolution";
+        }
         globals->m_printing = 1;
         Paint(5, &w, &h);
         globals->m_printing = 0;

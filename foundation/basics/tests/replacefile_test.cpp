@@ -76,8 +76,12 @@ TEST_F(ReplacingFile, FailuresKeepTheOldTargetAndRemoveTheTemporary) {
             ASSERT_TRUE(out.Good());
             for (int i = 0; i < 5; ++i)
                 out.Write(std::string("line\n"));
-            if (c.failAtWrite) EXPECT_FALSE(out.Good());
-            if (c.commit) EXPECT_FALSE(out.Commit());
+            if (c.failAtWrite) {
+                EXPECT_FALSE(out.Good());
+            }
+            if (c.commit) {
+                EXPECT_FALSE(out.Commit());
+            }
         }
         FILE_ReplacingWriteProbe() = nullptr;
         EXPECT_EQ(Read(target), "old contents");
@@ -154,8 +158,9 @@ TEST_F(ReplacingFile, ARefusedSyncOrRenameKeepsTheOldFileWhole) {
             EXPECT_EQ(out.Commit(), c.committed);
             const int error = c.syncError ? c.syncError : c.renameError;
             EXPECT_EQ(out.Error(), error);
-            if (c.syncError)
+            if (c.syncError) {
                 EXPECT_FALSE(renamed) << "a file the disk has not taken is not renamed";
+            }
         }
         EXPECT_EQ(Read(target), c.committed ? "new contents" : "old contents");
         EXPECT_EQ(Files(), 1u) << "nothing left beside it";

@@ -20,7 +20,7 @@ protected:
         KernelTest::SetUp();
         // The translator registers its settings on its first reader and keeps them for the
         // process's life: that reader is made here, out of the leak checker's count.
-        const UnwatchedLeaks first;
+        [[maybe_unused]] const UnwatchedLeaks first;
         ENTITY_LIST none;
         api_read_iges_faces("/nonexistent/first.igs", none);
     }
@@ -85,7 +85,7 @@ TEST_F(IgesTest, AnEntityTheTranslatorFaultsOnFailsTheReadAndNotTheProgram) {
     {
         // The translator keeps what it read of the file: its way out of the fault passes over
         // the owners.
-        const UnwatchedLeaks translator;
+        [[maybe_unused]] const UnwatchedLeaks translator;
         EXPECT_LE(FacesOf(path, kSurfaceWithoutArrays), 0);
     }
     EXPECT_EQ(FacesOf(path, kPatch), 1) << "the next file reads";

@@ -296,13 +296,19 @@ TEST_F(PrimitiveTest, AnalyticBodiesReportTheirClosedFormMoments) {
         EXPECT_NEAR(p.volume, c.volume, 1e-9 * c.volume);
         const double want[3] = {c.ixx, c.iyy, c.izz};
         for (int i = 0; i < 3; ++i)
-            if (want[i] > 0) EXPECT_NEAR(p.inertia[i][i], want[i], 1e-9 * want[i]) << i;
+            if (want[i] > 0) {
+                EXPECT_NEAR(p.inertia[i][i], want[i], 1e-9 * want[i]) << i;
+            }
         // Square to the axes: no product of inertia, not even the rounding's.
         for (int i = 0; i < 3; ++i)
             for (int j = 0; j < 3; ++j)
-                if (i != j) EXPECT_EQ(p.inertia[i][j], 0.0) << i << j;
+                if (i != j) {
+                    EXPECT_EQ(p.inertia[i][j], 0.0) << i << j;
+                }
         // Round about z: equal moments about x and y, to the last digits.
-        if (c.round) EXPECT_NEAR(p.inertia[0][0] - p.inertia[1][1], 0, 1e-9 * p.inertia[0][0]);
+        if (c.round) {
+            EXPECT_NEAR(p.inertia[0][0] - p.inertia[1][1], 0, 1e-9 * p.inertia[0][0]);
+        }
         GProp_GProps g;
         BRepGProp::VolumeProperties(kernel::body_shape(b), g);
         const gp_Mat m = g.MatrixOfInertia();

@@ -95,7 +95,9 @@ TEST_F(WireMakeTest, AtOnceIsTheWrappedFreeEdge) {
         EDGE* free = nullptr;
         const outcome made_edge = c.edge(free);
         BODY* wrapped = nullptr;
-        if (made_edge.ok()) ASSERT_TRUE(api_make_ewire(1, &free, wrapped).ok());
+        if (made_edge.ok()) {
+            ASSERT_TRUE(api_make_ewire(1, &free, wrapped).ok());
+        }
         const size_t bodies = kernel::all_bodies().size();
 
         EDGE* edge = nullptr;

@@ -36,7 +36,7 @@ protected:
     void SetUp() override {
         KernelTest::SetUp();
         // The translators register their settings and the XDE application once per process.
-        const UnwatchedLeaks first;
+        [[maybe_unused]] const UnwatchedLeaks first;
         std::vector<xchg_item> none;
         api_xiges_read("/nonexistent/first.igs", {}, none);
         api_xstep_read("/nonexistent/first.stp", none);
@@ -185,7 +185,9 @@ TEST_F(XchangeTest, AnIgesExportInMillimetresReadsBackScaledAsSolidOrFaces) {
         const OracleIges r = oracle_read_iges(path);
         ASSERT_TRUE(r.read);
         EXPECT_EQ(r.solids, c.solids);
-        if (c.solids) EXPECT_NEAR(r.volume, volume * kCubicInch, volume * kCubicInch * 1e-6);
+        if (c.solids) {
+            EXPECT_NEAR(r.volume, volume * kCubicInch, volume * kCubicInch * 1e-6);
+        }
         EXPECT_GE(r.faces, 7);
         EXPECT_EQ(r.author, "Ann Author");
         EXPECT_EQ(r.company, "Acme Works");
@@ -286,7 +288,7 @@ TEST_F(XchangeTest, BadFilesAreRefusedWithNothingMade) {
 TEST_F(XchangeTest, AFaultInsideATranslatorStepFailsTheCallAndTheProgramGoesOn) {
     struct sigaction before = {};
     ASSERT_EQ(sigaction(SIGSEGV, nullptr, &before), 0);
-    const UnwatchedLeaks faulted;
+    [[maybe_unused]] const UnwatchedLeaks faulted;
     // A page no one may touch: writing to it faults as a wild pointer in the translator would.
     void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     ASSERT_NE(page, MAP_FAILED);

@@ -123,8 +123,9 @@ TEST_F(ArrowSizes, TheFieldsFollowTheTypedOne) {
         d.GetControlAngle(kvoArrowSizeDlgC::kAngle, &angle, &deg, &min, &sec);
         EXPECT_NEAR(angle, c.angle, 1e-2);
         // The field typed in keeps what was typed.
-        if (c.arrowLength != 0)
+        if (c.arrowLength != 0) {
             EXPECT_NEAR(Value(d, kvoArrowSizeDlgC::kLength), c.arrowLength, 1e-3);
+        }
         EXPECT_NEAR(pen.GetArrowLength(), c.dot, 1e-3);
     }
 }

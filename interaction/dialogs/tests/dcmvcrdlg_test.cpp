@@ -58,7 +58,9 @@ TEST(DcmVcrValueText, OnlyFiniteValuesWhoseTextFitsTheValueTextAreAccepted) {
         EXPECT_EQ(DCMVCR_ValueFits(c.v), c.fits) << c.v;
         char text[512];
         const int n = std::snprintf(text, sizeof text, "%lf", c.v);
-        if (c.fits) EXPECT_LT(n, kvoDcmVcrDlgC::kValueTextSize) << c.v;
+        if (c.fits) {
+            EXPECT_LT(n, kvoDcmVcrDlgC::kValueTextSize) << c.v;
+        }
     }
 }
 
@@ -114,7 +116,9 @@ TEST_F(DcmVcrDlg, PlayIsEnabledOnlyForSettingsItCanShow) {
         d.SetDimToAnimate(&dim, 1);
         EXPECT_EQ(d.State(), Dlg::Stop);
         ASSERT_EQ(boxes.size(), c.play ? 1u : 0u);
-        if (c.play) EXPECT_EQ(boxes[0], SS_Text(4907));
+        if (c.play) {
+            EXPECT_EQ(boxes[0], SS_Text(4907));
+        }
         d.SetDimToAnimate(&dim, 0);
     }
 }

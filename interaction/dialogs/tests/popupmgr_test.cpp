@@ -54,8 +54,12 @@ TEST_F(GridPopup, AReleaseChoosesTheCellUnderThePointer) {
         grid.DispatchEvent(kvoIdDialog, e);
         EXPECT_TRUE(e.IsHandled());
         EXPECT_EQ(grid.GetSelCmdId(), c.selected);
-        if (c.ends) EXPECT_EQ(grid.Result(), 1);
-        if (!c.ends) EXPECT_EQ(grid.Result(), before);
+        if (c.ends) {
+            EXPECT_EQ(grid.Result(), 1);
+        }
+        if (!c.ends) {
+            EXPECT_EQ(grid.Result(), before);
+        }
     }
 }
 

@@ -204,7 +204,9 @@ TEST_F(MeasureDlgs, OkWritesOnlyTheCoordinatesTheUserChanged) {
         kvoVerifyXYZDlgC d(p, nullptr, 0, kvoFlagModal);
         Send(d, 200, kvoEventDlg(257));
         if (c.x) Type(d, kvoVerifyXYZDlgC::kX, c.x);
-        if (c.x && !c.y) EXPECT_FALSE(Enabled(d, kvoIdOK)) << "a text that is not a number";
+        if (c.x && !c.y) {
+            EXPECT_FALSE(Enabled(d, kvoIdOK)) << "a text that is not a number";
+        }
         if (c.y) Type(d, kvoVerifyXYZDlgC::kY, c.y);
         EXPECT_EQ(Enabled(d, kvoIdOK), c.okEnabled);
         Press(d, c.ok ? kvoIdOK : kvoIdCancel);
@@ -214,7 +216,9 @@ TEST_F(MeasureDlgs, OkWritesOnlyTheCoordinatesTheUserChanged) {
         // Unchanged coordinates keep their exact bits.
         EXPECT_EQ(std::memcmp(&p.x, &before.x, sizeof p.x), 0);
         EXPECT_EQ(std::memcmp(&p.z, &before.z, sizeof p.z), 0);
-        if (!c.changed) EXPECT_EQ(std::memcmp(&p, &before, sizeof p), 0);
+        if (!c.changed) {
+            EXPECT_EQ(std::memcmp(&p, &before, sizeof p), 0);
+        }
     }
 }
 
@@ -331,8 +335,9 @@ TEST_F(PlanarDlg, OkMakesThePointAndAxisLinesInOneUndoCommand) {
             if (e == &entity_ || e->m_flags.deleted) continue;
             EXPECT_NEAR(e->m_pts[0].x, 2, 1e-9) << "at the centroid, in inches";
             EXPECT_NEAR(e->m_pts[0].y, 3, 1e-9);
-            if (e->m_flags.type == ENT_LINE)
+            if (e->m_flags.type == ENT_LINE) {
                 EXPECT_NEAR((e->m_pts[1] - e->m_pts[0]).length(), 1, 1e-12) << "one inch long";
+            }
         }
         if (c.commands) UNDO_UndoCmd(0);
         EXPECT_EQ(Count(ENT_POINT) - 1 + Count(ENT_LINE), 0);

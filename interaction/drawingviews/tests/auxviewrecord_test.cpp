@@ -127,7 +127,9 @@ TEST(AuxViewRecord, OlderFileVersionsDeriveThePassModes) {
             EXPECT_EQ(b.Data().wireframeMode, c.wireframe);
             EXPECT_EQ(b.Data().drawScale, c.drawScale);
             EXPECT_DOUBLE_EQ(b.Data().sheetNormal.z, -1);
-            if (c.fileVersion > 5) EXPECT_EQ(b.Data().penStyles[1], 2);
+            if (c.fileVersion > 5) {
+                EXPECT_EQ(b.Data().penStyles[1], 2);
+            }
         }
     }
 }

@@ -210,7 +210,9 @@ TEST_F(AuxViewRegenTest, ExplodingPlacesCopiesOfSolidsAndDimensionsOnTheSheet) {
     EXPECT_EQ(placed->dimData.valueInText, 0);
     EXPECT_EQ(placed->m_flags.ownerViewId, 0);
     for (TextClass* t : placed->dimData.textPtr)
-        if (t) EXPECT_EQ(t->m_flags.ownerViewId, 0) << "its texts are the sheet's too";
+        if (t) {
+            EXPECT_EQ(t->m_flags.ownerViewId, 0) << "its texts are the sheet's too";
+        }
     ASSERT_NE(placed->GetTextPtr(kDimTextValue), nullptr);
     EXPECT_EQ(std::string(placed->GetTextPtr(kDimTextValue)->m_text), text)
         << "the value the view showed, not the sheet length";

@@ -160,8 +160,9 @@ TEST_F(AuxViewSectionTest, ASectionThroughTheMiddleShowsTheOutlineAndOneHatchKep
     EXPECT_GE(boundary.size(), 4u);
     for (EntData* e : boundary)
         EXPECT_NE(std::find(curves.begin(), curves.end(), e), curves.end());
-    if (static_cast<HatchClass*>(hatches[0])->HLayerQty() > 0)
+    if (static_cast<HatchClass*>(hatches[0])->HLayerQty() > 0) {
         EXPECT_GT(hatches[0]->m_numDPts, 0) << "the hatch fills the outline";
+    }
     EXPECT_EQ(Live(ENT_SOLID, 204), 0) << "the line view's cut bodies are freed";
     EXPECT_EQ(sec->sectionCuts.Qty(), 0);
 

@@ -665,7 +665,7 @@ struct DimOverride {
     short code;
     double real;
     long integer;
-    char name[16];
+    std::string name; // an arrow's block name, whole: a cut one could name another arrow
 };
 
 // The "DSTYLE" overrides of the entity's extended data, in order; a later "DSTYLE" restarts.
@@ -693,7 +693,7 @@ std::vector<DimOverride> Overrides() {
         o.code = pending;
         o.real = item.code == 1040 ? item.real : item.ival;
         o.integer = item.code == 1070 ? item.ival : long(item.real);
-        std::strncpy(o.name, item.str, sizeof o.name - 1);
+        o.name = item.str;
         out.push_back(o);
         pending = -1;
     }
@@ -727,7 +727,7 @@ void dxfread_SetDimDefaults(DimenClass* d, const AdTable& s) {
         switch (o.code) {
         case 6:
         case 7:
-            d->ArrowType(static_cast<unsigned char>(dxfread_ArrowByName(o.name)));
+            d->ArrowType(static_cast<unsigned char>(dxfread_ArrowByName(o.name.c_str())));
             break;
         case 40:
             scale = o.real;

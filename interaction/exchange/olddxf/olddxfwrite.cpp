@@ -658,7 +658,7 @@ void dxfwrite_Dimension(DimenClass* d, AdEntityList list) {
         char text[1024] = {};
         d->GetText(text);
         dxfwrite_GetDimText(text);
-        std::strncpy(w_aden->str1, text, sizeof w_aden->str1 - 1);
+        std::snprintf(w_aden->str1, sizeof w_aden->str1, "%s", text);
     }
     dxfwrite_AddEntity(d, list);
 }

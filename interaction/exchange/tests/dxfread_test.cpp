@@ -691,8 +691,12 @@ TEST_F(DxfImportTest, MeshesFacesAndRays) {
         ASSERT_NE(first, nullptr);
         EXPECT_EQ(standing, 1);
         EXPECT_EQ(first->m_flags.type, c.type);
-        if (c.points) EXPECT_EQ(first->GetNumDefPts(), c.points);
-        if (auto* mesh = dynamic_cast<MeshClass*>(first)) EXPECT_EQ(mesh->NumFacets(), c.facets);
+        if (c.points) {
+            EXPECT_EQ(first->GetNumDefPts(), c.points);
+        }
+        if (auto* mesh = dynamic_cast<MeshClass*>(first)) {
+            EXPECT_EQ(mesh->NumFacets(), c.facets);
+        }
         if (c.type == ENT_LINE && c.points == 2) {
             EXPECT_EQ(first->m_flags.subtype, ENT_SUB_CONSTRUCTION);
             EXPECT_TRUE(Near(first->m_pts[0], c.from, 1e-9));
@@ -1286,8 +1290,9 @@ TEST_F(DxfImportTest, DegenerateDimensionsComeInFiniteOrAsNothing) {
             reader.ImportDatabase(*DXF_ReadDatabase(Entities(body)), 1, true, true, true, false));
         long lines = 0;
         for (EntData* e : FreeStanding()) {
-            if (auto* d = dynamic_cast<DimenClass*>(e))
+            if (auto* d = dynamic_cast<DimenClass*>(e)) {
                 EXPECT_TRUE(std::isfinite(d->GetDimValue()));
+            }
             lines += e->m_flags.type == ENT_LINE;
         }
         EXPECT_EQ(lines, 1);

@@ -46,7 +46,9 @@ TEST_F(Filters, TheTagLineIsListedOnlyForTheDirectionsServed) {
         kvoFileFilterC f(nullptr, 31, "*.RAW", "raw", c.canImport, c.canExport, 1);
         EXPECT_EQ(f.QueryTagLine(1) != nullptr, c.listedForImport);
         EXPECT_EQ(f.QueryTagLine(0) != nullptr, c.listedForExport);
-        if (f.QueryTagLine(0)) EXPECT_STREQ(f.QueryTagLine(0), "*.RAW");
+        if (f.QueryTagLine(0)) {
+            EXPECT_STREQ(f.QueryTagLine(0), "*.RAW");
+        }
     }
 }
 

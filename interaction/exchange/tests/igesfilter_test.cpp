@@ -164,7 +164,9 @@ TEST(IgesFilter, TheCollectorGivesCurvesPolygonsAndMarkerPointsTheirItems) {
             EXPECT_EQ(temporaries.size(), c.temporaries);
             for (xchg_item const& i : items)
                 EXPECT_EQ(i.kind, c.e == &marker ? xchg_item::point : xchg_item::edge);
-            if (c.e == &marker && !items.empty()) EXPECT_EQ(items[0].position[2], 4);
+            if (c.e == &marker && !items.empty()) {
+                EXPECT_EQ(items[0].position[2], 4);
+            }
             for (EntData* t : temporaries)
                 delete t;
         }

@@ -368,7 +368,9 @@ TEST(CobParse, DamagedFilesAreRefusedByTheirChunk) {
         const COB_ReadResult r = ParseCob(good.substr(0, n));
         EXPECT_FALSE(r.ok) << "cut at " << n;
         EXPECT_TRUE(r.objects.empty());
-        if (n >= 32) EXPECT_NE(r.message.find("chunk"), std::string::npos) << n << r.message;
+        if (n >= 32) {
+            EXPECT_NE(r.message.find("chunk"), std::string::npos) << n << r.message;
+        }
     }
     // The vertex, texture-vertex and face counts raised.
     const size_t data = 32 + 20;

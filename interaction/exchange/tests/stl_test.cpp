@@ -150,8 +150,12 @@ TEST_F(StlTest, SniffingAndSizes) {
         for (const auto& m : r.meshes)
             n += m.size() / 3;
         EXPECT_EQ(n, c.triangles);
-        if (!c.ok) EXPECT_FALSE(r.message.empty());
-        if (!c.ok && c.binary) EXPECT_EQ(r.message.rfind("x.stl ", 0), 0u) << r.message;
+        if (!c.ok) {
+            EXPECT_FALSE(r.message.empty());
+        }
+        if (!c.ok && c.binary) {
+            EXPECT_EQ(r.message.rfind("x.stl ", 0), 0u) << r.message;
+        }
     }
 }
 

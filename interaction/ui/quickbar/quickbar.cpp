@@ -605,8 +605,8 @@ short QuickBarClass::GetValue(short i, char* out) {
     if (!ReadText(i, text, sizeof text)) return 0;
     const unsigned char type = types[i];
     if (type == QB_TEXT) {
-        std::snprintf(out, 255, "%s", text);
-        return 1;
+        // A text the caller's 255 bytes cannot hold fails the read rather than lose its end.
+        return std::snprintf(out, 255, "%s", text) < 255 ? 1 : 0;
     }
     if (type == QB_ANGLE) {
         double angle = 0;

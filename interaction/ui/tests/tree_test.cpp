@@ -546,8 +546,9 @@ TEST_F(TreeTest, ATwoHundredItemTreeIsPaintedAndAClickOpensAnExpander) {
             region.push_back(px[static_cast<size_t>(outer.top + y) * w + outer.left + x] |
                              0xFF000000u);
     const std::string golden = "tests/golden/tree200.png";
-    if (std::getenv("QM_UPDATE_GOLDEN"))
+    if (std::getenv("QM_UPDATE_GOLDEN")) {
         ASSERT_TRUE(SYS_WritePNG(golden.c_str(), region.data(), rw, rh));
+    }
     std::vector<uint32_t> want;
     int gw = 0, gh = 0;
     ASSERT_TRUE(SYS_ReadPNG(golden.c_str(), &want, &gw, &gh)) << golden;

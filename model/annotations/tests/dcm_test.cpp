@@ -106,9 +106,15 @@ TEST(DcmRecord, FieldsAndClueRecordsRoundTripInBothForms) {
             EXPECT_EQ(b.secondEndId, -10);
             EXPECT_EQ(b.firstClues != nullptr, (clues & 1) != 0);
             EXPECT_EQ(b.secondClues != nullptr, (clues & 2) != 0);
-            if (b.firstClues) EXPECT_EQ(b.firstClues->id, 7);
-            if (b.firstClues) EXPECT_EQ(b.firstClues->pointB.z, 1);
-            if (b.secondClues) EXPECT_EQ(b.secondClues->value, 2.5);
+            if (b.firstClues) {
+                EXPECT_EQ(b.firstClues->id, 7);
+            }
+            if (b.firstClues) {
+                EXPECT_EQ(b.firstClues->pointB.z, 1);
+            }
+            if (b.secondClues) {
+                EXPECT_EQ(b.secondClues->value, 2.5);
+            }
         }
     }
 }

@@ -182,12 +182,15 @@ TEST(PictImageFilesOracle, WrittenFilesAreIdentifiedWithTheirSizeAndDepth) {
         const std::string got = Shell("identify -format '%m %w %h|%z|%A\\n' '" + path + "'");
         const std::string first = got.substr(0, got.find('\n'));
         EXPECT_EQ(first.substr(0, first.find('|')), std::string(c.want));
-        if (*c.depth)
+        if (*c.depth) {
             EXPECT_NE(first.find(std::string("|") + c.depth + "|"), std::string::npos) << first;
-        if (std::string(c.ext) == "jpg")
+        }
+        if (std::string(c.ext) == "jpg") {
             EXPECT_NE(first.find("|False"), std::string::npos) << "24 bits, no alpha: " << first;
-        if (std::string(c.ext) == "png")
+        }
+        if (std::string(c.ext) == "png") {
             EXPECT_EQ(first.find("|False"), std::string::npos) << "alpha kept: " << first;
+        }
         std::remove(path.c_str());
     }
 }

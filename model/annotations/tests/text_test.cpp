@@ -488,7 +488,9 @@ TEST_F(TextTest, RecordsOfEarlierBuildsStillRead) {
                 EXPECT_FLOAT_EQ(back.GetHeight(nullptr, 1), 0.75f);
                 EXPECT_FLOAT_EQ(back.GetAngle(nullptr), 30);
                 EXPECT_TRUE(back.m_normal == Pt3D(0, 0, -1));
-                if (c.level > 5) EXPECT_EQ(back.GetJust(), 1);
+                if (c.level > 5) {
+                    EXPECT_EQ(back.GetJust(), 1);
+                }
                 if (c.paragraph) {
                     ASSERT_NE(back.GetStrPtr(), nullptr);
                     EXPECT_STREQ(back.GetStrPtr(), c.paragraph);

@@ -89,7 +89,9 @@ TEST_F(RecordTest, BinaryCurveRecordsAreReadByTheirSize) {
         back.EdgeId(5);
         EXPECT_EQ(back.ReadOtherCurve(s.Handle(), 2), c.result);
         EXPECT_EQ(back.EdgeId(), c.edgeId);
-        if (c.alignedAfter) EXPECT_EQ(FILEIO_read_short(s.Handle(), 2), 0x0309);
+        if (c.alignedAfter) {
+            EXPECT_EQ(FILEIO_read_short(s.Handle(), 2), 0x0309);
+        }
     }
 }
 

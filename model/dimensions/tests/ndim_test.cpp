@@ -99,7 +99,9 @@ TEST(DimenTest, TextItemsAreMadeSplitAndRemoved) {
                 EXPECT_EQ(d.GetTextPtr(slot), nullptr) << slot;
             else
                 ASSERT_NE(d.GetTextPtr(slot), nullptr) << slot;
-            if (want) EXPECT_STREQ(d.GetTextPtr(slot)->m_text, want);
+            if (want) {
+                EXPECT_STREQ(d.GetTextPtr(slot)->m_text, want);
+            }
         }
         char back[256];
         d.GetText(back);

@@ -256,7 +256,9 @@ TEST(AngularDimenTest, TheArcBreaksUnderTheValueAndExplodesWhole) {
             EXPECT_TRUE(p.x < c[0].x || p.x > c[2].x || p.y < c[0].y || p.y > c[2].y)
                 << "no segment under the text";
     const bool covers = c[2].x - c[0].x > 0.05;
-    if (covers) EXPECT_LT(drawn, 29) << "the text hides some of the arc";
+    if (covers) {
+        EXPECT_LT(drawn, 29) << "the text hides some of the arc";
+    }
     f.dim->FreeTextPtr(kDimTextValue);
     gSegments.clear();
     f.dim->Draw(kDrawNormal);

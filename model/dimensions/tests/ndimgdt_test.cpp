@@ -232,7 +232,9 @@ TEST(GDTData, DatumRecords) {
             fileio_ClearReadFailure();
             GDTDatumRefs r;
             EXPECT_EQ(r.Read(f.Handle(), mode), c.result);
-            if (c.result == kGDTRecordOk) EXPECT_STREQ(r.ref1, c.read);
+            if (c.result == kGDTRecordOk) {
+                EXPECT_STREQ(r.ref1, c.read);
+            }
         }
     struct Letters {
         char const* s;
@@ -320,8 +322,12 @@ TEST(GDTLayout, TextItemsPerFormat) {
         auto d = Callout(g);
         EXPECT_EQ(Items(*d), c.items);
         EXPECT_STREQ(d->GetTextPtr(0)->m_text, "2X ");
-        if (c.item3) EXPECT_STREQ(d->GetTextPtr(3)->m_text, c.item3);
-        if (c.item4) EXPECT_STREQ(d->GetTextPtr(4)->m_text, c.item4);
+        if (c.item3) {
+            EXPECT_STREQ(d->GetTextPtr(3)->m_text, c.item3);
+        }
+        if (c.item4) {
+            EXPECT_STREQ(d->GetTextPtr(4)->m_text, c.item4);
+        }
     }
     GDTDimData g = Fixture();
     g.tolFormat = 1;

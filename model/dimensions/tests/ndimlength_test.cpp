@@ -222,7 +222,9 @@ TEST(LengthDimenTest, TolerancesSuffixPrefixAndAlternateUnitsStandAroundTheAncho
         if (c.tolerance == 3 || c.tolerance == 5 || c.tolerance == 11) {
             // Centred on the anchor before the suffix and prefix.
             const Pt3D m = Centre(*f.dim, c.tolerance == 11 ? 0 : 3);
-            if (!std::strchr(c.text, ' ')) EXPECT_NEAR(m.x, anchor.x, 1e-6);
+            if (!std::strchr(c.text, ' ')) {
+                EXPECT_NEAR(m.x, anchor.x, 1e-6);
+            }
             EXPECT_NEAR(m.y, anchor.y, 1e-6);
         }
         if (TextClass* suffix = f.dim->GetTextPtr(kDimTextSuffix)) {
@@ -325,7 +327,9 @@ TEST(LengthDimenTest, BadParametersAndTooFewPointsGiveAFiniteValueAndNoCrash) {
         EXPECT_EQ(f.dim->Regen(), 1);
         const double v = f.dim->GetDimValue();
         EXPECT_TRUE(std::isfinite(v));
-        if (c.value >= 0) EXPECT_NEAR(v, c.value, 1e-9);
+        if (c.value >= 0) {
+            EXPECT_NEAR(v, c.value, 1e-9);
+        }
         long arrows = 0, texts = 0;
         Lines(*f.dim, &arrows, &texts);
     }

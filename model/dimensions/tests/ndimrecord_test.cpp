@@ -322,7 +322,9 @@ TEST_F(DimRecordTest, DamagedRecordsLeaveTheDimensionAsItWas) {
         EXPECT_EQ(damage.kind, "a dimension");
         EXPECT_FALSE(damage.why.empty());
         EXPECT_EQ(damage.passedOver, c.passedOver);
-        if (c.passedOver) EXPECT_EQ(FILEIO_Tell(g.Handle()), long(damaged.size()));
+        if (c.passedOver) {
+            EXPECT_EQ(FILEIO_Tell(g.Handle()), long(damaged.size()));
+        }
         EXPECT_TRUE(ENTU_TakeDamage().why.empty()) << "told once";
         ASSERT_NE(d.GetTextPtr(0), nullptr);
         EXPECT_STREQ(d.GetTextPtr(0)->m_text, "kept");

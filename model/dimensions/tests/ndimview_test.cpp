@@ -72,10 +72,14 @@ TEST(DimenViewTest, StrokeTextsAreMirroredWhereTheViewTurnsTheirAxes) {
         auto d = Dimension(c.font);
         AuxViewClass view;
         view.Data().ownView->SetViewMatrix(c.matrix);
-        if (c.linked) ASSERT_TRUE(LINK_AddPCLink(&view, d.get(), kDimLinkViewDepend, 0, 0));
+        if (c.linked) {
+            ASSERT_TRUE(LINK_AddPCLink(&view, d.get(), kDimLinkViewDepend, 0, 0));
+        }
         TextClass* t = d->GetTextPtr(kDimTextValue);
         const std::vector<Pt3D> before = Outline(t);
-        if (c.font == kStrokeFontId) ASSERT_FALSE(before.empty()) << "the stroke font has glyphs";
+        if (c.font == kStrokeFontId) {
+            ASSERT_FALSE(before.empty()) << "the stroke font has glyphs";
+        }
         EXPECT_TRUE(d->RotatePlotterText());
         const std::vector<Pt3D> after = Outline(t);
         ASSERT_EQ(after.size(), before.size());

@@ -202,7 +202,9 @@ TEST_F(WorkPlane, TheOrientationCodeNamesStandardPlanes) {
         CP_TestFrame(plane, Pt3D(), c.x, c.normal);
         char label[32] = "unchanged";
         EXPECT_EQ(plane.GetStringSymbol(label, sizeof label), c.code);
-        if (c.code == 1) EXPECT_STREQ(label, "GLOBAL");
+        if (c.code == 1) {
+            EXPECT_STREQ(label, "GLOBAL");
+        }
         EXPECT_EQ(plane.GetStringSymbol(), c.code) << "without a label";
     }
 }

@@ -243,7 +243,7 @@ TEST_F(ClueTest, AFailedStepRaisesTheHistoryAlertAndMarksTheRestFailed) {
     alerts.clear();
     EXPECT_EQ(FEATU_RegenTree(fillet, 0), 0);
     ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(alerts[0].text, "Broken:Fillet ( Layer=???????)");
+    EXPECT_EQ(alerts[0].text, "Broken:Fillet ( Layer=??????\?)");
 }
 
 // A body holder with a top face, and a hole at a point of it.

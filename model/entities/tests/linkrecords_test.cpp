@@ -96,7 +96,9 @@ void ExpectSameMatrix(Matrix4 const& a, Matrix4 const& b, bool withOriginZ = tru
     EXPECT_TRUE(Near(a.YAxis(), b.YAxis()));
     EXPECT_DOUBLE_EQ(a.Origin().x, b.Origin().x);
     EXPECT_DOUBLE_EQ(a.Origin().y, b.Origin().y);
-    if (withOriginZ) EXPECT_DOUBLE_EQ(a.Origin().z, b.Origin().z);
+    if (withOriginZ) {
+        EXPECT_DOUBLE_EQ(a.Origin().z, b.Origin().z);
+    }
 }
 
 // Profile -> extrusion -> fillet, the fillet an instance's source with a transform, and a text
@@ -233,7 +235,9 @@ TEST_F(LinkRecords, ADamagedSectionFailsWithoutReadingPastItsEnd) {
         // What was read is relinked and validated: no record is left one-sided.
         for (EntData* x : e)
             for (SmartStruct const* r = x->m_links; r; r = r->next)
-                if (r->target) EXPECT_NE(LINK_GetLinkFromObjects(r->target, x), nullptr);
+                if (r->target) {
+                    EXPECT_NE(LINK_GetLinkFromObjects(r->target, x), nullptr);
+                }
 
         // A link count the file cannot hold.
         EmptyList();

@@ -57,7 +57,9 @@ protected:
     }
     GlobalClass* sessionGlobals_ = nullptr;
     long List() {
-        if (!handle_) EXPECT_EQ(pw_createEntityList(&handle_), 0);
+        if (!handle_) {
+            EXPECT_EQ(pw_createEntityList(&handle_), 0);
+        }
         return handle_;
     }
     long Count(EntListClass* list) {
@@ -446,7 +448,9 @@ TEST_F(PwApiTest, SplinesAndPolygons) {
     // Coincident points cannot make a spline: the failed one is not handed out.
     std::vector<Pt3D> same(4, Pt3D(1, 1, 1));
     spline = nullptr;
-    if (pw_VectorSpline(same.data(), 4, &spline) != 0) EXPECT_EQ(spline, nullptr);
+    if (pw_VectorSpline(same.data(), 4, &spline) != 0) {
+        EXPECT_EQ(spline, nullptr);
+    }
     delete spline;
 
     PolyClass* poly = nullptr;

@@ -67,13 +67,6 @@ std::string Fact(const Facts& f, const std::string& key) {
     return it == f.end() ? std::string("<none>") : it->second;
 }
 
-std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 std::string TempPath(const std::string& name) {
     return ::testing::TempDir() + "dxfwrite_" + std::to_string(::getpid()) + "_" + name;
 }
@@ -216,7 +209,9 @@ TEST_F(DxfExportTest, EveryVersionAuditsCleanAndReadsBackTheDrawing) {
         EXPECT_EQ(writer.m_stats.written["HATCH"], v >= kDxf2000 ? 1 : 0);
         // The two-line text as MTEXT where the version has it.
         EXPECT_EQ(writer.m_stats.written["MTEXT"], v >= kDxfR13 ? 1 : 0);
-        if (v >= kDxf2000) EXPECT_EQ(Fact(f, "hatch"), "ANSI31 1 1") << Fact(f, "hatch");
+        if (v >= kDxf2000) {
+            EXPECT_EQ(Fact(f, "hatch"), "ANSI31 1 1") << Fact(f, "hatch");
+        }
         const std::vector<std::string> back = Reimport(path, 1);
         EXPECT_TRUE(std::includes(back.begin(), back.end(), before.begin(), before.end()))
             << ::testing::PrintToString(back);
@@ -510,10 +505,14 @@ TEST_F(DxfExportTest, AFailedWriteAlertsAndLeavesTheOldFile) {
     DxfWriter readOnly;
     const bool wrote = readOnly.StartExport(path, kDxf2000, 0, false);
     ::chmod(folder.c_str(), 0755);
-    if (readOnlyRefused) EXPECT_FALSE(wrote);
+    if (readOnlyRefused) {
+        EXPECT_FALSE(wrote);
+    }
     DLG_MessageBoxResponderSlot() = nullptr;
     EXPECT_EQ(alerts.size(), readOnlyRefused ? 3u : 2u);
-    if (!wrote) EXPECT_EQ(Read(path), "the old file");
+    if (!wrote) {
+        EXPECT_EQ(Read(path), "the old file");
+    }
     // Nothing left beside it, and the drawing untouched.
     long files = 0;
     for (auto& f : std::filesystem::directory_iterator(folder))
@@ -616,9 +615,10 @@ TEST_F(DxfExportTest, DefinitionsOfOneNameGetBlocksOfTheirOwnAndOtherVersionsWri
     // The drawing keeps its names.
     for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
         if (auto* d = dynamic_cast<SymbolClass*>(el->Data());
-            d && d->m_flags.subtype == kSymbolDefinition)
+            d && d->m_flags.subtype == kSymbolDefinition) {
             EXPECT_TRUE(std::string(d->m_symbolName) == "Door" ||
                         std::string(d->m_symbolName) == "DOOR");
+        }
     std::remove(path.c_str());
 }
 
@@ -954,7 +954,9 @@ TEST_F(DxfExportTest, TheDatabaseRegistersItsApplicationsAndStylesInEveryVersion
         EXPECT_EQ(apps, (std::set<std::string>{"ACAD", "ODA", "AVE_FINISH"}));
         EXPECT_TRUE(styles.count("OdaShxStyle|txt|0|0.2")) << ::testing::PrintToString(styles);
         EXPECT_TRUE(styles.count("|ltypeshp.shx|1|0.2")) << ::testing::PrintToString(styles);
-        if (v >= kDxf2000) EXPECT_EQ(Fact(f, "layout"), "ODA Layout 2");
+        if (v >= kDxf2000) {
+            EXPECT_EQ(Fact(f, "layout"), "ODA Layout 2");
+        }
         EXPECT_EQ(Fact(f, "comment"), "File was created by Murtov Lanrek");
     }
     std::remove(path.c_str());

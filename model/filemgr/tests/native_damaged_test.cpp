@@ -340,15 +340,18 @@ TEST_F(NativeDamaged, ADrawingCutShortInItsSectionsKeepsWhatItHoldsAndSaysWhatIs
                 else
                     EXPECT_EQ(on, "Recovered");
             }
-            if (!c.layersKept)
+            if (!c.layersKept) {
                 EXPECT_NE(said.find("4 objects are on the new layer \"Recovered\""),
                           std::string::npos)
                     << said;
+            }
             // New objects go onto a layer that exists and shows them.
             const unsigned short work = layerlist->GetWork();
             ASSERT_TRUE(layerlist->LayerExists(work));
             EXPECT_TRUE(layerlist->IsVisible(work));
-            if (insert) EXPECT_EQ(work, workBefore) << "an insert keeps the drawing's work layer";
+            if (insert) {
+                EXPECT_EQ(work, workBefore) << "an insert keeps the drawing's work layer";
+            }
         }
 }
 

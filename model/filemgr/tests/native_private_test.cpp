@@ -189,7 +189,9 @@ TEST_F(NativePrivate, ADamagedFileHasNoDrawingAndChangesNothing) {
             EXPECT_EQ(read, cut >= firstRead) << what << " cut at " << cut;
         }
         EXPECT_LE(firstRead, file->size()) << what << ": the whole file reads";
-        if (file == &whole) EXPECT_GT(firstRead, entitiesEnd) << "the links and layers count";
+        if (file == &whole) {
+            EXPECT_GT(firstRead, entitiesEnd) << "the links and layers count";
+        }
     }
     // Garbage where an entity's type should be, and files that are no drawings.
     std::string garbled = whole;

@@ -213,7 +213,9 @@ TEST_F(NativeRoundTrip, TheDrawingsExtentsAfterAReadAreThoseOfTheEntities) {
                 EXPECT_EQ(min.*part, globals->m_extMin.*part);
                 EXPECT_EQ(max.*part, globals->m_extMax.*part);
             }
-            if (inserting) EXPECT_EQ(max.x, 51.0) << "the drawing's own entities count";
+            if (inserting) {
+                EXPECT_EQ(max.x, 51.0) << "the drawing's own entities count";
+            }
             EXPECT_EQ(min.z, -7.0);
         }
 }

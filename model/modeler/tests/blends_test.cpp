@@ -215,7 +215,9 @@ TEST_F(BlendsTest, EdgeFilletsRoundTheRecordedEdgesByTheirKind) {
         const double v = VolumeOf(f);
         EXPECT_GE(v, c.low - 1e-6);
         EXPECT_LE(v, c.high + 1e-6);
-        if (c.faces) EXPECT_EQ(Faces(BodyOf(f)).size(), c.faces);
+        if (c.faces) {
+            EXPECT_EQ(Faces(BodyOf(f)).size(), c.faces);
+        }
         EXPECT_NEAR(VolumeOf(cube), 8, 1e-9);
     }
     EXPECT_TRUE(boxes.empty());
@@ -516,7 +518,9 @@ TEST_F(BlendsTest, ACornerChamferCutsOffTheCornerWhereTheEdgesMeet) {
         ASSERT_EQ(GEI_CreateChamfer(f), c.made) << (boxes.empty() ? "" : boxes[0].message);
         EXPECT_NEAR(VolumeOf(f), c.volume, 1e-6);
         EXPECT_EQ(boxes.size(), c.made ? 0u : 1u);
-        if (c.made) EXPECT_EQ(Faces(BodyOf(f)).size(), 7u);
+        if (c.made) {
+            EXPECT_EQ(Faces(BodyOf(f)).size(), 7u);
+        }
     }
 }
 
@@ -778,7 +782,9 @@ TEST_F(AdvancedBlendsTest, ChamfersByWidthAndThroughPoints) {
         EXPECT_EQ(GEI_CreateChamfer(f), c.made) << (boxes.empty() ? "" : boxes[0].message);
         EXPECT_EQ(boxes.size(), c.made ? 0u : 1u);
         EXPECT_NEAR(VolumeOf(f), c.volume, 1e-6);
-        if (c.made) EXPECT_EQ(Faces(BodyOf(f)).size(), 7u);
+        if (c.made) {
+            EXPECT_EQ(Faces(BodyOf(f)).size(), 7u);
+        }
     }
 }
 

@@ -112,8 +112,9 @@ protected:
                     EXPECT_GT(Dot(g, Of(n[t.normal[k]])) / Len(g), kAgree)
                         << "facet " << j << " corner " << k;
                 const D m{(a.x + b.x + c.x) / 3, (a.y + b.y + c.y) / 3, (a.z + b.z + c.z) / 3};
-                if (convex)
+                if (convex) {
                     EXPECT_GT(Dot(g, Sub(m, inside)), -1e-9) << "facet " << j << " faces inward";
+                }
             }
         }
         EXPECT_EQ(seen.size(), ids.size()) << "one entry per face id";

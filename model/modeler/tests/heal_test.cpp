@@ -78,7 +78,9 @@ TEST_F(HealTest, LooseSheetsHealIntoASolidOrASheet) {
         ASSERT_EQ(results.count(), 1);
         auto* healed = Keep(static_cast<BODY*>(results[0]));
         EXPECT_EQ(inputs.count(), 0);
-        if (c.result == 1) EXPECT_NEAR(Volume(healed), 1.0, 1e-9);
+        if (c.result == 1) {
+            EXPECT_NEAR(Volume(healed), 1.0, 1e-9);
+        }
         // Every face keeps the id of its sheet.
         std::vector<long> ids = Ids(Faces(healed));
         std::sort(ids.begin(), ids.end());
@@ -353,9 +355,10 @@ TEST_F(HealTest, WideGapsCloseAtTheStitchTolerance) {
         for (int i = 0; i < inputs.count(); ++i) {
             SPAbox box;
             ASSERT_TRUE(api_get_entity_box(inputs[i], box).ok());
-            if (box.low().z() > 0.4)
+            if (box.low().z() > 0.4) {
                 ASSERT_TRUE(
                     api_apply_transf(inputs[i], translate_transf(SPAvector(0, 0, 0.05))).ok());
+            }
         }
         StitchOptions options;
         options.stitchTolerance = c.tolerance;
@@ -414,7 +417,9 @@ TEST_F(HealTest, PlacedSheetsHealWhereTheyLie) {
     for (const Case& c : {Case{"faces placed", true}, Case{"sheets placed", false}}) {
         SCOPED_TRACE(c.name);
         BODY* cube = gei_test::Block(1, 1, 1);
-        if (c.faces_placed) ASSERT_TRUE(api_apply_transf(cube, translate_transf(shift)).ok());
+        if (c.faces_placed) {
+            ASSERT_TRUE(api_apply_transf(cube, translate_transf(shift)).ok());
+        }
         ENTITY_LIST inputs, results;
         std::vector<BODY*> sheets;
         const std::vector<ENTITY*> faces = Faces(cube);
@@ -422,7 +427,9 @@ TEST_F(HealTest, PlacedSheetsHealWhereTheyLie) {
             FACE* f = static_cast<FACE*>(faces[i]);
             BODY* sheet = nullptr;
             ASSERT_TRUE(api_sheet_from_ff(1, &f, sheet).ok());
-            if (!c.faces_placed) ASSERT_TRUE(api_apply_transf(sheet, translate_transf(shift)).ok());
+            if (!c.faces_placed) {
+                ASSERT_TRUE(api_apply_transf(sheet, translate_transf(shift)).ok());
+            }
             GEI_SetId(Faces(sheet)[0], long(1 + i));
             inputs.add(Keep(sheet));
             sheets.push_back(sheet);

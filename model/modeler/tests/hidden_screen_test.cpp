@@ -125,7 +125,9 @@ TEST_F(HiddenScreen, ModeEightShowsTheHiddenEdgesFadedAndMatchesTheCommittedImag
             EXPECT_EQ(Grey(c.pixels, 204), 0);
     }
     for (size_t i = 0; i < eight.size(); ++i)
-        if (Grey({seven[i]}, 0)) ASSERT_EQ(Grey({eight[i]}, 255), 0) << i;
+        if (Grey({seven[i]}, 0)) {
+            ASSERT_EQ(Grey({eight[i]}, 255), 0) << i;
+        }
 
     if (std::getenv("QM_UPDATE_GOLDEN")) {
         ASSERT_TRUE(SYS_WritePNG(GoldenPath().c_str(), eight.data(), w, h));

@@ -68,7 +68,9 @@ TEST_F(Imprint, MethodTwoAboveABoxSplitsOnlyTheTop) {
     ASSERT_EQ(after.size(), 7u) << (boxes.empty() ? "" : boxes[0].message);
     EXPECT_EQ(std::count(after.begin(), after.end(), before[1]), 2) << "the top, in two";
     for (std::size_t i = 0; i < before.size(); ++i)
-        if (i != 1) EXPECT_EQ(std::count(after.begin(), after.end(), before[i]), 1);
+        if (i != 1) {
+            EXPECT_EQ(std::count(after.begin(), after.end(), before[i]), 1);
+        }
     EXPECT_NEAR(gei_test::Volume(body), 32.0, 1e-9);
     EXPECT_EQ(Faces(GEI_GetEntity(box)).size(), 6u) << "the target is left as it was";
     api_del_entity(body);

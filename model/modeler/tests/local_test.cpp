@@ -491,7 +491,9 @@ TEST_F(Shells, OneThicknessSeveralThicknessesAndTheScaledRetry) {
         ASSERT_EQ(GEI_ShellSolid(cube, shell), 1) << (boxes.empty() ? "" : boxes[0].message);
         EXPECT_NEAR(VolumeOf(shell), c.volume, 1e-5);
         EXPECT_EQ(Faces(BodyOf(shell)).size(), c.faces);
-        if (c.bottom == 0) EXPECT_EQ(ran, c.failFirst);
+        if (c.bottom == 0) {
+            EXPECT_EQ(ran, c.failFirst);
+        }
         EXPECT_EQ(double(SPAresabs), resabs);
         ExpectLopDefaults();
         // The untouched bottom keeps the parent's id.
@@ -686,7 +688,9 @@ TEST_F(Deformations, StretchTwistAndBendRebuildTheFeatureFromItsParent) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         BODY* body = gei_test::Block(c.bar ? 8 : 2, c.bar ? 0.5 : 2, c.bar ? 0.5 : 2);
-        if (c.bar) ASSERT_TRUE(api_apply_transf(body, translate_transf(SPAvector(4, 0, 0))).ok());
+        if (c.bar) {
+            ASSERT_TRUE(api_apply_transf(body, translate_transf(SPAvector(4, 0, 0))).ok());
+        }
         SolidClass* parent = MakeSolid("parent", body);
         SolidClass* f = MakeSolid("deformed");
         f->AssignPts(c.points, 2);

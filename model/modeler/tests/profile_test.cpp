@@ -173,7 +173,9 @@ TEST_F(ProfileTest, ARectangleWithACircleInsideBecomesOneFaceWithAHole) {
         EXPECT_EQ(surface->m_flags.subtype, 36);
         EXPECT_EQ(gei_test::Faces(GEI_GetEntity(surface)).size(), 1u);
         EXPECT_NEAR(Area(surface), c.area, 1e-6);
-        if (c.snap && c.gap > 0) EXPECT_EQ(PROF_CheckCurvesClosed(&curves, nullptr), 1);
+        if (c.snap && c.gap > 0) {
+            EXPECT_EQ(PROF_CheckCurvesClosed(&curves, nullptr), 1);
+        }
     }
 }
 

@@ -133,8 +133,9 @@ TEST_F(SplineFaces, WholePatchesStayAndOtherFacesAreCovered) {
     // A cylinder's side has three edges (two circles and the seam): used as it is.
     BODY* cylinder = Cylinder(1, 0, 2);
     for (ENTITY* f : Faces(cylinder))
-        if (face_surface_type(static_cast<FACE*>(f)) == CONE_TYPE)
+        if (face_surface_type(static_cast<FACE*>(f)) == CONE_TYPE) {
             EXPECT_EQ(GetCoverSurface(static_cast<FACE*>(f)), f);
+        }
     // A box face: one loop of four edges, covered anew.
     BODY* box = Block(2, 2, 2);
     FACE* top = static_cast<FACE*>(Faces(box)[1]);

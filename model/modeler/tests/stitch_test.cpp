@@ -31,7 +31,9 @@ protected:
     // `inverted`), numbered 1, 2, ... The fixture deletes what is left of them.
     ENTITY_LIST CubeSheets(int count, bool inverted = false) {
         BODY* cube = gei_test::Block(1, 1, 1);
-        if (inverted) EXPECT_TRUE(api_reverse_body(cube).ok());
+        if (inverted) {
+            EXPECT_TRUE(api_reverse_body(cube).ok());
+        }
         const std::vector<ENTITY*> faces = Faces(cube);
         ENTITY_LIST sheets;
         for (int i = 0; i < count; ++i) {
@@ -153,7 +155,9 @@ TEST_F(StitchTest, SolidFromSurfacesSetsItsStatus) {
         EXPECT_EQ(GEI_SolidFromFaces(&sources, solid, 0, 0, 0, 1, 0, 0.1, 0.1, 1), c.result);
         EXPECT_EQ(solid->data.S3, c.status);
         EXPECT_EQ(GEI_GetEntity(solid) != nullptr, c.hasBody);
-        if (c.faces == 6) EXPECT_NEAR(Volume(static_cast<BODY*>(GEI_GetEntity(solid))), 1, 1e-9);
+        if (c.faces == 6) {
+            EXPECT_NEAR(Volume(static_cast<BODY*>(GEI_GetEntity(solid))), 1, 1e-9);
+        }
         // The sources keep their bodies.
         for (long i = 0; i < sources.Qty(); ++i)
             EXPECT_NE(GEI_GetEntity(static_cast<EntData*>(sources.Data(i))), nullptr);

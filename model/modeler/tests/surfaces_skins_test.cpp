@@ -77,7 +77,9 @@ TEST_F(SkinsTest, SkinsFollowTheirClosedAndSolidOptions) {
         ASurfClass* s = Surface();
         s->m_s2 = c.option;
         ASSERT_EQ(GEI_SkinSurface(&sections, nullptr, s, 1), 1);
-        if (c.area > 0) EXPECT_NEAR(Area(s), c.area, 1e-3);
+        if (c.area > 0) {
+            EXPECT_NEAR(Area(s), c.area, 1e-3);
+        }
         EXPECT_EQ(GEI_ClosedBody(static_cast<BODY*>(GEI_GetEntity(s)), 0) != 0, c.closedBody);
     }
     EXPECT_TRUE(boxes.empty());

@@ -135,7 +135,9 @@ TEST_F(ProfileSolids, RefusedRevolutionsKeepTheBodyAndSayWhyOnce) {
         EXPECT_EQ(GEI_LatheAxisSolid(profile, Pt3D(0, 0, 1), Pt3D(0, 0, 0), s), 0);
         EXPECT_EQ(GEI_GetEntity(s), before);
         ASSERT_EQ(boxes.size(), c.alerts);
-        if (c.alerts) EXPECT_FALSE(boxes[0].message.empty());
+        if (c.alerts) {
+            EXPECT_FALSE(boxes[0].message.empty());
+        }
     }
 }
 
@@ -194,7 +196,9 @@ TEST_F(ProfileSolids, FaceExtrusionsFollowTheirDirectionLengthAndDraftSign) {
             << (boxes.empty() ? "" : boxes.back().message);
         // Open CASCADE's outward drafts come out a little under the exact frustum.
         EXPECT_NEAR(VolumeOf(s), volume, volume == wide ? 1e-2 : 1e-5);
-        if (!std::isnan(c.centreZ)) EXPECT_NEAR(CentreOf(s).z, c.centreZ, 1e-6);
+        if (!std::isnan(c.centreZ)) {
+            EXPECT_NEAR(CentreOf(s).z, c.centreZ, 1e-6);
+        }
         EXPECT_NEAR(VolumeOf(cube), 8, 1e-9) << "the profile's own body is untouched";
     }
     EXPECT_TRUE(boxes.empty());

@@ -564,9 +564,12 @@ TEST_F(Decals, SpecFilesWriteAndReadTheirModes) {
         EXPECT_EQ(e.GetLogoMode(), c.logo);
         EXPECT_EQ(e.GetWrapMode(), c.wrap);
         EXPECT_EQ(e.Data().autoWrap != 0, c.autoWrap);
-        if (c.result && c.logo == DECAL_LOGO_COLOR) EXPECT_EQ(e.GetLogoAsColor(), RGB8(10, 20, 30));
-        if (c.result && c.mask == DECAL_MASK_FACTOR && c.logo)
+        if (c.result && c.logo == DECAL_LOGO_COLOR) {
+            EXPECT_EQ(e.GetLogoAsColor(), RGB8(10, 20, 30));
+        }
+        if (c.result && c.mask == DECAL_MASK_FACTOR && c.logo) {
             EXPECT_NEAR(e.GetMaskFactor(), std::strstr(c.text, "Opaqueness") ? 0.5 : 0, 1e-6);
+        }
         if (c.wrap == DECAL_WRAP_CYLINDRICAL) {
             EXPECT_NEAR(e.GetMaskFactor(), 0.5, 1e-6);
             // Placed as the render library's drop places it, with the radius a decal without

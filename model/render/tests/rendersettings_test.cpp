@@ -171,7 +171,9 @@ TEST(SunLight, RecordVersionsReadWhatTheyHoldAndLeaveTheRest) {
         EXPECT_EQ(back.m_byColor, defaults.m_byColor);
         EXPECT_EQ(back.m_intensity, defaults.m_intensity);
         EXPECT_EQ(back.m_pressure, defaults.m_pressure);
-        if (version == 1) EXPECT_EQ(back.m_customSunColor, defaults.m_customSunColor);
+        if (version == 1) {
+            EXPECT_EQ(back.m_customSunColor, defaults.m_customSunColor);
+        }
     }
 }
 

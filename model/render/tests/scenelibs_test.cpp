@@ -342,7 +342,9 @@ TEST_F(SceneLibs, FaceMaterialsShareOutTheFacesAndAskBeforeOneGoes) {
             EXPECT_EQ(asked[0].title, SS_Text(5782));
         }
         EXPECT_EQ(older->m_flags.deleted != 0, c.olderGone);
-        if (!c.olderGone) EXPECT_EQ(older->GetMaterial()->FaceIds(), c.olderLeft);
+        if (!c.olderGone) {
+            EXPECT_EQ(older->GetMaterial()->FaceIds(), c.olderLeft);
+        }
         RENU_GetEntRenderProps(body, props);
         ASSERT_EQ(props.Qty(), c.olderGone ? 1 : 2);
         auto* newer = static_cast<kvoRenderProps*>(props.Data(props.Qty() - 1));

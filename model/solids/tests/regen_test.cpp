@@ -126,8 +126,12 @@ TEST_F(SolidRegen, ASuppressedFeatureTakesItsParentsBodyOrFails) {
         EXPECT_EQ(f->Regen(), c.result);
         EXPECT_EQ(f->data.Status, c.status);
         EXPECT_EQ(f->m_flags.regenDue, 0);
-        if (c.result) EXPECT_NEAR(VolumeOf(f), 8, 1e-9);
-        if (!c.result) EXPECT_EQ(f->data.Body, nullptr);
+        if (c.result) {
+            EXPECT_NEAR(VolumeOf(f), 8, 1e-9);
+        }
+        if (!c.result) {
+            EXPECT_EQ(f->data.Body, nullptr);
+        }
     }
 }
 

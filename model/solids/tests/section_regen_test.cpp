@@ -152,12 +152,16 @@ TEST_F(SectionRegen, FeaturesFollowTheirBlockAndKeepTheirBodyWhenTheyFail) {
         SolidClass* s = c.make(*this, block);
         ASSERT_EQ(s->Regen(), 1) << (boxes_.empty() ? "" : boxes_[0].text);
         EXPECT_NEAR(VolumeOf(s), c.volume, 1e-5);
-        if (c.faces) EXPECT_EQ(FaceCount(s), c.faces);
+        if (c.faces) {
+            EXPECT_EQ(FaceCount(s), c.faces);
+        }
         EXPECT_EQ(s->data.Status, 0);
 
         Raise(block, c.raised);
         EXPECT_NEAR(VolumeOf(s), c.raisedVolume, 1e-5);
-        if (c.faces) EXPECT_EQ(FaceCount(s), c.faces);
+        if (c.faces) {
+            EXPECT_EQ(FaceCount(s), c.faces);
+        }
         EXPECT_EQ(s->data.Status, 0);
         EXPECT_EQ(s->m_flags.regenDue, 0);
         EXPECT_TRUE(boxes_.empty()) << boxes_[0].text;

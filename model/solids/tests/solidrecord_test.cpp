@@ -187,7 +187,9 @@ TEST_F(SolidRecord, EachLevelKeepsExactlyTheFieldsOfItsVersion) {
             EXPECT_EQ(b->data.L2, v >= 13 ? 22 : 0);
             EXPECT_EQ(b->data.Analysis.m_curvaturePlot, v >= 14 ? 1 : 0);
             EXPECT_EQ(b->data.FaceColors.size(), v >= 15 ? 2u : 0u);
-            if (v >= 15) EXPECT_EQ(b->data.FaceColors[7], RGB8(10, 20, 30));
+            if (v >= 15) {
+                EXPECT_EQ(b->data.FaceColors[7], RGB8(10, 20, 30));
+            }
             if (v >= 11) {
                 ASSERT_NE(b->data.Body, nullptr) << "the body travels in the record";
                 EXPECT_NEAR(VolumeOf(b), 24, 1e-9);

@@ -137,8 +137,9 @@ TEST_F(DerivedTest, SurfaceGridFilesGiveOneSurfaceOrSayWhyNot) {
         const std::string path = Write("grid.txt", c.text);
         EXPECT_EQ(SURFU_ImportSurface(path.c_str()), c.result);
         EXPECT_EQ(Surfaces(), before + c.result);
-        if (*c.message)
+        if (*c.message) {
             EXPECT_NE(promptState.text.find(c.message), std::string::npos) << promptState.text;
+        }
     }
     EXPECT_EQ(SURFU_ImportSurface((dir_ + "/none.txt").c_str()), 0);
     EXPECT_NE(promptState.text.find("cannot be opened"), std::string::npos);

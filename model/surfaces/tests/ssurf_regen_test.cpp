@@ -169,7 +169,9 @@ TEST_F(SurfaceRegenTest, PartsOfTheirParentListsGoToTheRightFamilies) {
         s->m_s1 = c.s1;
         boxes.clear();
         EXPECT_EQ(s->Regen(), c.result);
-        if (c.kind == 69) EXPECT_TRUE(boxes.empty()) << "too few curves ask nothing of the modeler";
+        if (c.kind == 69) {
+            EXPECT_TRUE(boxes.empty()) << "too few curves ask nothing of the modeler";
+        }
         LINK_RemoveLinks(s, 0, 0);
     }
 }

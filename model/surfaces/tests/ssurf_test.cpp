@@ -220,7 +220,9 @@ TEST_F(SurfaceTest, FlatFacetBlocksAreCheckedAgainstTheirArrays) {
             EXPECT_EQ(
                 SURFU_ReadFacetData(st.Handle(), mode, c.verts, c.norms, c.facets, &v, &n, &f),
                 c.expected);
-            if (c.expected) EXPECT_EQ(f[0].vertex[3], -1);
+            if (c.expected) {
+                EXPECT_EQ(f[0].vertex[3], -1);
+            }
             std::free(v);
             std::free(n);
             std::free(f);
@@ -496,9 +498,10 @@ TEST_F(SurfaceTest, CurvatureCombsHaveAtLeastTwoAndAtMostFourThousandTeeth) {
         std::vector<double> params(size_t(std::max(c.n, 1L)) * 2);
         std::vector<Pt3D> vectors(size_t(std::max(c.n, 1L)));
         EXPECT_EQ(ASurfClass::DrawOneEdge(arc, s, c.n, params.data(), vectors.data()), c.teeth);
-        if (c.n == 50)
+        if (c.n == 50) {
             for (long i = 0; i < 50; ++i)
                 EXPECT_NEAR(vectors[size_t(i)].length(), 0.5, 0.01) << i;
+        }
     }
 }
 
@@ -721,7 +724,9 @@ TEST_F(SurfaceTest, IsoCurvesArePickedOnlyWhenAskedFor) {
         ASSERT_TRUE(ENTSEL_NewRecord(&info));
         info.singlePick = 1;
         EXPECT_EQ(s->EntSelect(request, box, &info), asked);
-        if (asked) EXPECT_EQ(info.kind, 2);
+        if (asked) {
+            EXPECT_EQ(info.kind, 2);
+        }
         ENTSEL_FreeRecord(&info);
     }
 }

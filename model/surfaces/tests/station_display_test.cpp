@@ -260,7 +260,8 @@ TEST_F(StationDisplay, TheOpenCutShowsTheInsidesOfTheFacesBehindIt) {
         const bool strong[3] = {c.red, c.green, c.blue};
         for (int i = 0; i < 3; ++i)
             for (int j = 0; j < 3; ++j)
-                if (strong[i] && !strong[j])
+                if (strong[i] && !strong[j]) {
                     EXPECT_GT(channel[i], channel[j] + 5) << std::hex << colour;
+                }
     }
 }

@@ -285,7 +285,9 @@ TEST(ViewClass, StandardOrientations) {
         ASSERT_EQ(v.MakeView(c.id, c.aero), 1);
         EXPECT_TRUE(Near(v.eyePt, c.eye, 1e-3));
         EXPECT_TRUE(Near(v.refPt, Pt3D(0, 0, 0)));
-        if (c.up.length() > 0) EXPECT_TRUE(Near(v.upPt, c.up));
+        if (c.up.length() > 0) {
+            EXPECT_TRUE(Near(v.upPt, c.up));
+        }
         // The eye maps onto the view's z axis, towards the viewer.
         Pt3D e = v.eyePt;
         v.ModToView(1, &e, 0);

@@ -53,7 +53,9 @@ TEST_F(ColourPicker, ChannelsParseAsWholeNumbersFrom0To255) {
         SCOPED_TRACE(c.text);
         int v = -7;
         EXPECT_EQ(SYS_ParseColorChannel(c.text, &v), c.ok);
-        if (c.ok) EXPECT_EQ(v, c.value);
+        if (c.ok) {
+            EXPECT_EQ(v, c.value);
+        }
     }
 }
 

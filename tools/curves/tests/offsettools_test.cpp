@@ -103,7 +103,9 @@ TEST_F(OffsetTools, AClosedSquareOffsetsAsOneChainOnTheSideOfThePoint) {
         EXPECT_EQ(m.lines, c.lines);
         EXPECT_EQ(m.arcs, c.arcs);
         EXPECT_NEAR(m.lineLength, c.length, 1e-6);
-        if (c.arcs) EXPECT_NEAR(m.arcRadius, c.radius, 1e-6);
+        if (c.arcs) {
+            EXPECT_NEAR(m.arcRadius, c.radius, 1e-6);
+        }
         EXPECT_EQ(TopUndo(), "Offset");
     }
 }

@@ -178,7 +178,9 @@ TEST_F(ChamferTools, TheQuickBarBoundsOfTheLengthsAndAngles) {
         gChamfer1 = 0.25;
         Type(c.callback, c.typed, 0, 1);
         EXPECT_EQ(gChamfer1 != 0.25, c.taken);
-        if (c.taken) EXPECT_EQ(gChamfer1, std::fabs(c.typed[0]));
+        if (c.taken) {
+            EXPECT_EQ(gChamfer1, std::fabs(c.typed[0]));
+        }
     }
 }
 

@@ -244,7 +244,9 @@ TEST_F(SweepTools, ThickenOfAWholeSolidHidesItAndOfASurfaceKeepsItShown) {
         ASSERT_NE(undo->TopUndoCmd(), nullptr);
         EXPECT_EQ(TopUndo(), "Thicken");
         EXPECT_EQ(undo->TopUndoCmd()->OkayToRedo(), c.redo);
-        if (c.volume > 0) EXPECT_NEAR(VolumeOf(t), c.volume, 1e-3);
+        if (c.volume > 0) {
+            EXPECT_NEAR(VolumeOf(t), c.volume, 1e-3);
+        }
         EXPECT_TRUE(boxes_.empty());
         EXPECT_EQ(globals->GetExecuteWhenOptionHit(), nullptr) << "the Option key is let go";
         UNDO_UndoCmd(0);
@@ -487,8 +489,9 @@ TEST_F(SweepTools, TheLatheTurnsAPickedProfileAboutAPickedLine) {
             EXPECT_TRUE(made.empty());
             EXPECT_EQ(undo->UndoCount(), 0);
             for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
-                if (el->Data()->m_flags.type == ENT_ASURF)
+                if (el->Data()->m_flags.type == ENT_ASURF) {
                     EXPECT_NE(el->Data()->m_flags.deleted, 0) << "the profile is discarded";
+                }
             continue;
         }
         ASSERT_EQ(made.size(), 1u);
@@ -500,7 +503,9 @@ TEST_F(SweepTools, TheLatheTurnsAPickedProfileAboutAPickedLine) {
         ASSERT_EQ(parents.size(), 2u);
         EXPECT_EQ(parents[0]->m_flags.type, ENT_ASURF) << "the profile first";
         EXPECT_EQ(parents[1], axis);
-        if (c.volume > 0) EXPECT_NEAR(VolumeOf(s), c.volume, c.volume * 1e-4);
+        if (c.volume > 0) {
+            EXPECT_NEAR(VolumeOf(s), c.volume, c.volume * 1e-4);
+        }
         EXPECT_EQ(undo->UndoCount(), 1);
         EXPECT_EQ(TopUndo(), "New Lathe");
         UNDO_UndoCmd(0);

@@ -134,7 +134,7 @@ TEST_F(FeatureArrayTest, ATransformedReferenceSpherePlacesTheFeatureOnTheHistory
         SolidClass* plate = Plate();
         const long hole = HoleFace(plate);
         ASSERT_GT(hole, 0);
-        Pick(plate, {hole});
+        Pick(plate, {int32_t(hole)});
         ASSERT_EQ(XFORM_FA_Begin(), 1);
         EXPECT_EQ(FaToolsData::pParentEnt, plate);
         ASSERT_EQ(undo->InitList("Translate", 1), 1);
@@ -150,7 +150,9 @@ TEST_F(FeatureArrayTest, ATransformedReferenceSpherePlacesTheFeatureOnTheHistory
         EXPECT_EQ(array->MiscCount(), 1);
         EXPECT_EQ(plate->m_flags.membership, 1) << "the history moved on";
         ASSERT_NE(FaToolsData::pEtalon, nullptr);
-        if (c.copy) EXPECT_EQ(FaToolsData::pEtalon->m_flags.membership, 1);
+        if (c.copy) {
+            EXPECT_EQ(FaToolsData::pEtalon->m_flags.membership, 1);
+        }
 
         UNDO_UndoCmd(0);
         EXPECT_NE(array->m_flags.deleted, 0);
@@ -165,7 +167,7 @@ TEST_F(FeatureArrayTest, ATransformedReferenceSpherePlacesTheFeatureOnTheHistory
 
 TEST_F(FeatureArrayTest, AnArrayTheModelerCannotBuildLeavesTheDrawingAsBefore) {
     SolidClass* plate = Plate();
-    Pick(plate, {HoleFace(plate)});
+    Pick(plate, {int32_t(HoleFace(plate))});
     // Feature faces from the design explorer, but an empty list of them.
     gSelect->featureFacesSelected = 1;
     ASSERT_EQ(XFORM_FA_Begin(), 1);
@@ -298,7 +300,7 @@ TEST_F(FeatureArrayTest, TheDialogDuplicatesMakeOneArraySolidInFeatureMode) {
         SCOPED_TRACE(c.name);
         SolidClass* plate = Plate();
         const long hole = HoleFace(plate);
-        Pick(plate, {hole});
+        Pick(plate, {int32_t(hole)});
         DLG_SpherDupResponderSlot() = SphereAnswer([&](SpherDupValues& v) {
             EXPECT_EQ(v.assocEnabled, 0) << "no associative copies in feature mode";
             v = c.sphere;

@@ -239,8 +239,9 @@ TEST_F(QuickBar, ThePlanePopupListsThePlanesAndMakesTheChosenOneCurrent) {
         ASSERT_GE(gOffered.size(), 7u);
         EXPECT_EQ(gOffered[1], "-");
         EXPECT_EQ(gOffered[gOffered.size() - 3], "-");
-        if (c.ticked)
+        if (c.ticked) {
             EXPECT_NE(std::find(gOffered.begin(), gOffered.end(), c.ticked), gOffered.end());
+        }
         EXPECT_EQ(bar_->cplMode, c.mode);
         if (c.position == 1) {
             EXPECT_EQ(plane_.Kind(), CP_KIND_WORLD);

@@ -1335,8 +1335,9 @@ TEST_F(LkImport, WhatADamagedVolumeLosesIsToldByKindAndPlace) {
                     << text << " in\n"
                     << alerts.alerts[0].first;
         }
-        if (c.says.size() == 1 && !alerts.alerts.empty())
+        if (c.says.size() == 1 && !alerts.alerts.empty()) {
             EXPECT_EQ(alerts.alerts[0].first, c.says[0]);
+        }
         thelist->FreeList(1);
     }
 }

@@ -412,8 +412,9 @@ TEST_F(OldDxfDrawing, WriteLeavesTheDrawingsNamesAndMembersAsTheyWere) {
     EXPECT_TRUE(Has(facts, "block N_ 1")) << Dump(facts);
     EXPECT_TRUE(Has(facts, "block N__ 1")) << Dump(facts);
     for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
-        if (auto* s = dynamic_cast<SymbolClass*>(el->Data()))
+        if (auto* s = dynamic_cast<SymbolClass*>(el->Data())) {
             EXPECT_STREQ(s->m_symbolName, "N") << "the drawing keeps its names";
+        }
 }
 
 } // namespace
@@ -782,11 +783,15 @@ TEST_F(OldDxfDrawing, EzdxfDrawingsComeInByTheConvertersRules) {
         std::vector<DimenClass*> linear;
         for (DimenClass* d : dims) {
             if (d->m_flags.subtype == kDimSubHorizontal) linear.push_back(d);
-            char prefix[64] = {};
+            char prefix[sizeof TextClass::m_text] = {};
             if (TextClass* t = d->GetTextPtr(6))
                 std::snprintf(prefix, sizeof prefix, "%s", t->m_text);
-            if (d->m_flags.subtype == kDimSubRadius) EXPECT_STREQ(prefix, "R ");
-            if (d->m_flags.subtype == kDimSubDiameter) EXPECT_STREQ(prefix, "\xa5 ");
+            if (d->m_flags.subtype == kDimSubRadius) {
+                EXPECT_STREQ(prefix, "R ");
+            }
+            if (d->m_flags.subtype == kDimSubDiameter) {
+                EXPECT_STREQ(prefix, "\xa5 ");
+            }
         }
         ASSERT_EQ(linear.size(), 2u);
         std::sort(linear.begin(), linear.end(),
@@ -1059,10 +1064,14 @@ TEST_F(OldDxfDrawing, EveryKindWritesInEveryVersionAndReadsBack) {
         // Two B-splines, the conic and the half ellipse.
         EXPECT_EQ(KindCount(f, "SPLINE"), r12 ? 0 : 4) << all;
         EXPECT_GE(KindCount(f, "3DSOLID"), r12 ? 0 : 2) << all;
-        if (r12) EXPECT_EQ(KindCount(f, "3DSOLID"), 0) << all;
+        if (r12) {
+            EXPECT_EQ(KindCount(f, "3DSOLID"), 0) << all;
+        }
         EXPECT_TRUE(Has(f, "text Room %%D")) << all;
         // The control-point B-spline is planar, not rational.
-        if (!r12) EXPECT_TRUE(Has(f, "splineflags 4 8")) << all;
+        if (!r12) {
+            EXPECT_TRUE(Has(f, "splineflags 4 8")) << all;
+        }
 
         EntListClass* kept = thelist;
         EntListClass scratch;
@@ -1197,8 +1206,12 @@ TEST_F(OldDxfDrawing, PolylinesComeInByTheirFlagsSmoothingAndClosing) {
         EXPECT_EQ(chains, c.chains);
         EXPECT_EQ(splines, c.splines);
         EXPECT_EQ(facets, c.facets);
-        if (c.chains) EXPECT_EQ(chainPoints, c.chainPoints);
-        if (c.lines) EXPECT_FLOAT_EQ(width, c.width);
+        if (c.chains) {
+            EXPECT_EQ(chainPoints, c.chainPoints);
+        }
+        if (c.lines) {
+            EXPECT_FLOAT_EQ(width, c.width);
+        }
         scratch.FreeList(1);
         thelist = kept;
     }

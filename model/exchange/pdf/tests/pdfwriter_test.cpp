@@ -135,9 +135,10 @@ TEST_F(PdfWriterTest, DashListsCutTheSegment) {
         const std::string page = Page([&](PDFWriter& w) { w.DrawEntity(line.get()); });
         EXPECT_EQ(Count(page, " l\n"), c.lines) << page;
         EXPECT_EQ(Count(page, " m\n"), c.moves) << page;
-        if (c.lines)
+        if (c.lines) {
             EXPECT_NE(page.find("5.000000 0.000000 l\nS\n10.000000 0.000000 m\n"),
                       std::string::npos);
+        }
     }
 }
 
@@ -297,7 +298,9 @@ TEST_F(PdfWriterTest, CurvesAreWrittenAsTheirOwnCubicPieces) {
         ASSERT_GE(path.size(), 4u) << page;
         ASSERT_EQ((path.size() - 1) % 3, 0u);
         const size_t pieces = (path.size() - 1) / 3;
-        if (c.pieces) EXPECT_EQ(pieces, c.pieces);
+        if (c.pieces) {
+            EXPECT_EQ(pieces, c.pieces);
+        }
         // Each piece's points lie on the curve (page points are 72 to the inch).
         double worst = 0;
         for (size_t k = 0; k < pieces; ++k)
@@ -503,7 +506,9 @@ TEST_F(PdfWriterTest, RenderModesDecideHowBodiesAreDrawn) {
         EXPECT_EQ(Count(page, "0.250000 0.250000 0.250000 RG\n"), c.facets) << "the lit colour";
         EXPECT_EQ(asked, c.visible);
         EXPECT_EQ(wired, c.wire);
-        if (c.edge) EXPECT_NE(page.find(c.edge), std::string::npos) << page;
+        if (c.edge) {
+            EXPECT_NE(page.find(c.edge), std::string::npos) << page;
+        }
         EXPECT_EQ(wire->Color(), (RGB8{255, 0, 0})) << "the curve's own colour back";
         EXPECT_EQ(Count(page, "q\n"), Count(page, "Q\n")) << "a balanced graphics state";
     }
