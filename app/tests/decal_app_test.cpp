@@ -177,47 +177,6 @@ TEST_F(DecalApp, DraggingTheDecalCarriesItOntoTheFaceUnderThePointer) {
     EXPECT_EQ(Run(), 0);
 }
 
-// The same with the mouse: the selected decal pressed inside its outline and dragged across the
-// block's top, seen from above, has its place where it was let go, on the top face.
-TEST_F(DecalApp, TheMouseDragsTheSelectedDecalAcrossItsFace) {
-    static kvoRenderDecal* decal = nullptr;
-    static long top = -1;
-    Step([] {
-        FreeSnapping();
-        SolidClass* block = AddBlock(Pt3D(0, 0, 0), 4, 4, 2);
-        FaceSpot spot;
-        ASSERT_TRUE(SpotBelow(block, 0.5, 0.5, spot));
-        top = spot.face;
-        decal = DecalAt(block, spot, 1, 1);
-        ASSERT_NE(decal, nullptr);
-        ASSERT_EQ(decal->Regen(spot.hit[0], spot.normal, 0, 0, 0), 1);
-        decal->DrawAllWindows(kDrawNormal);
-        gSelect->DeSelect(0);
-        gSelect->SelectOne(decal, 1, 1, 0);
-    });
-    Step([this] {
-        short x = 0, y = 0, x2 = 0, y2 = 0;
-        curview->ModToWin(decal->GetLocation() + Pt3D(0.3, -0.2, 0), &x, &y);
-        curview->ModToWin(Pt3D(-1, 1.5, 2), &x2, &y2);
-        SYS_LocalToGlobal(CurrentId(), &x, &y);
-        SYS_LocalToGlobal(CurrentId(), &x2, &y2);
-        script.PostMove(x, y);
-        script.PostMouseDown(x, y);
-        for (int i = 1; i <= 4; ++i)
-            script.PostMove(short(x + (x2 - x) * i / 4), short(y + (y2 - y) * i / 4));
-        script.PostMouseUp(x2, y2);
-    });
-    Step([] {
-        EXPECT_EQ(decal->Data().faceId, top);
-        EXPECT_NEAR(decal->GetLocation().z, 2, 1e-6) << "on the top face";
-        EXPECT_NEAR(decal->GetLocation().x, -1, 0.05);
-        EXPECT_NEAR(decal->GetLocation().y, 1.5, 0.05);
-        gSelect->DeSelect(0);
-        WINDOW_SetFileChanged(0);
-    });
-    EXPECT_EQ(Run(), 0);
-}
-
 // An arrow key nudges the selected decal by the nudge distance across its face, as it nudges any
 // other object, rather than sending it where the step would be as a point.
 TEST_F(DecalApp, AnArrowKeyNudgesTheSelectedDecalAcrossItsFace) {
@@ -364,55 +323,6 @@ TEST_F(DecalApp, ADecalShowsItsOutlineOnTheFace) {
     EXPECT_EQ(Run(), 0);
 }
 
-// With its points shown and a normal of its own, the decal also draws the segment from its place
-// to its wrap centre; with the surface's normal it does not. On the block's side, seen from above,
-// the segment runs across the top where nothing else of the decal lies.
-TEST_F(DecalApp, AShownWrapCentreIsDrawnJoinedToItsPlace) {
-    static kvoRenderDecal* decal = nullptr;
-    static std::function<bool(const Pt3D&)> red;
-    Step([this] {
-        FreeSnapping();
-        SolidClass* block = AddBlock(Pt3D(0, 0, 0), 4, 4, 2);
-        FaceSpot spot;
-        ASSERT_TRUE(SpotAlong(block, Pt3D(10, 0, 1), Pt3D(-1, 0, 0), spot));
-        decal = DecalAt(block, spot, 2, 2);
-        ASSERT_NE(decal, nullptr);
-        decal->Color(RGB8(230, 0, 0));
-        decal->SetLogoAsColor();
-        ASSERT_EQ(decal->Regen(spot.hit[0], spot.normal, 0, 0, 2), 1);
-        ASSERT_NEAR(Dist(decal->GetWrapCenter(), Pt3D(0, 0, 1)), 0, 1e-6);
-        decal->m_flags.displayBits = ENT_SHOW_POINTS;
-        decal->DrawAllWindows(kDrawNormal);
-        red = [this](const Pt3D& p) {
-            int w = 0, h = 0;
-            const std::vector<uint32_t> shot = WindowShot(&w, &h);
-            short x = 0, y = 0;
-            curview->ModToWin(p, &x, &y);
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx) {
-                    const int px = x + dx, py = y + dy;
-                    if (px < 0 || py < 0 || px >= w || py >= h) continue;
-                    const uint32_t c = shot[size_t(py) * size_t(w) + size_t(px)];
-                    if (((c >> 16) & 0xFF) > 180 && ((c >> 8) & 0xFF) < 80 && (c & 0xFF) < 80)
-                        return true;
-                }
-            return false;
-        };
-    });
-    Step([] {
-        EXPECT_FALSE(red(Pt3D(1, 0, 1))) << "the surface's normal: no segment";
-        decal->EditData().lockNormal = 0;
-        decal->DrawAllWindows(kDrawNormal);
-    });
-    Step([this] {
-        EXPECT_TRUE(red(Pt3D(1, 0, 1))) << "its own normal: the segment to its wrap centre";
-        decal->m_flags.displayBits = 0;
-        red = nullptr;
-        WINDOW_SetFileChanged(0);
-    });
-    EXPECT_EQ(Run(), 0);
-}
-
 // A click on the decal's axis where it runs past the block picks the decal.
 TEST_F(DecalApp, AClickOnItsAxisPicksTheDecal) {
     static kvoRenderDecal* decal = nullptr;
@@ -432,66 +342,6 @@ TEST_F(DecalApp, AClickOnItsAxisPicksTheDecal) {
     Step([] {
         EXPECT_NE(decal->m_flags.selected, 0) << "picked by its axis";
         EXPECT_EQ(gSelect->count, 1);
-        WINDOW_SetFileChanged(0);
-    });
-    EXPECT_EQ(Run(), 0);
-}
-
-// A pick inside the decal's outline, away from its lines, picks it at its place; its wrap centre
-// is picked and counts in its extents only while its points are shown and its normal is its own.
-TEST_F(DecalApp, APickInsideTheOutlineOrOnItsShownWrapCentrePicksTheDecal) {
-    Step([] {
-        FreeSnapping();
-        // Seen from the side and above: the wrap centre below the outline, off it.
-        VIEW_SetCurview(1, 7, nullptr);
-        SolidClass* block = AddBlock(Pt3D(0, 0, 0), 4, 4, 2);
-        FaceSpot spot;
-        ASSERT_TRUE(SpotBelow(block, 0, 0, spot));
-        kvoRenderDecal* decal = DecalAt(block, spot, 2, 2);
-        ASSERT_NE(decal, nullptr);
-        ASSERT_EQ(decal->Regen(spot.hit[0], spot.normal, 0, 0, 2), 1);
-        const Pt3D centre = decal->GetLocation(), wrapCentre = decal->GetWrapCenter();
-        ASSERT_NEAR(Dist(wrapCentre, Pt3D(0, 0, 0)), 0, 1e-6);
-        struct Case {
-            const char* what;
-            Pt3D at;
-            bool shown, ownNormal;
-            short hit;
-            unsigned char kind;
-            long id;
-            double lowest; // the bottom of its extents
-        };
-        const Case cases[] = {
-            {"inside the outline", centre + Pt3D(-0.5, -0.5, 0), false, false, 1, 2, 0, 2},
-            {"outside it", centre + Pt3D(1.5, -1.5, 0), false, false, 0, 0, 0, 2},
-            {"the wrap centre, shown", wrapCentre, true, true, 1, 1, 1, 0},
-            {"the wrap centre, normal locked", wrapCentre, true, false, 0, 0, 0, 2},
-            {"the wrap centre, not shown", wrapCentre, false, true, 0, 0, 0, 2},
-        };
-        for (const Case& c : cases) {
-            SCOPED_TRACE(c.what);
-            decal->m_flags.displayBits = c.shown ? ENT_SHOW_POINTS : 0;
-            decal->EditData().lockNormal = c.ownNormal ? 0 : 1;
-            Pt3D v = c.at;
-            curview->ModToView(1, &v, 0);
-            double box[4] = {v.x - 0.02, v.y - 0.02, v.x + 0.02, v.y + 0.02};
-            SelectStruct request = ENTSEL_Filter();
-            request.testPoints = 1;
-            SelectInfoStruct info;
-            ASSERT_TRUE(ENTSEL_NewRecord(&info));
-            EXPECT_EQ(decal->EntSelect(request, box, &info), c.hit);
-            if (c.hit) {
-                ASSERT_EQ(info.pickCount, 1);
-                EXPECT_EQ(info.kind, c.kind);
-                EXPECT_EQ(info.pickIds[0], c.id);
-            }
-            ENTSEL_FreeRecord(&info);
-            decal->CalcExtents(17);
-            ASSERT_NE(decal->m_extents, nullptr);
-            EXPECT_NEAR(decal->m_extents->modelMin.z, c.lowest, 1e-6);
-            EXPECT_EQ(decal->NumDefPts, 2) << "its points given back";
-        }
-        decal->m_flags.displayBits = 0;
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);

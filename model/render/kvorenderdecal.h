@@ -178,15 +178,6 @@ public:
     // decal's place there (an engine shader the caller destroys; null when it cannot be made).
     LtShader _FaceParameters() const;
     void CalcDisplayPts(short mode, double tolerance) override;
-    // Drawn, picked and measured on its location, and on its wrap centre too when its points are
-    // shown and its normal is its own (not the surface's); drawn with the segment between them.
-    void Draw(short mode) override;
-    // On a miss of its points and lines, a pick inside its outline picks it at its location.
-    short EntSelect(SelectStruct const& request, double* box, SelectInfoStruct* info) override;
-    void CalcExtents(short what) override;
-    void GetExtents(short mode, Pt3D* min, Pt3D* max) override;
-    // How many of its points it shows: 2 or 1 (all it has when it has fewer than two).
-    int32_t _ShownPts() const;
 
     short Write(long file, char mode, short fileVersion) const;
     short Read(long file, char mode);
