@@ -321,14 +321,20 @@ void kvoDimEditPage::ApplyChanges() {
     for (const EntEditTriState* p : pairs)
         clicked = clicked || p->changed;
     if (!percentMarked && !changed && !clicked) return;
-    using Getter = double (DimenClass::*)(short) const;
-    using Setter = void (DimenClass::*)(double, short);
-    const Getter get[5] = {&DimenClass::TextOffset, &DimenClass::ArrowLeader,
-                           &DimenClass::WitnessOver, &DimenClass::WitnessGap,
-                           &DimenClass::FirstOffset};
-    const Setter set[5] = {&DimenClass::TextOffset, &DimenClass::ArrowLeader,
-                           &DimenClass::WitnessOver, &DimenClass::WitnessGap,
-                           &DimenClass::FirstOffset};
+    // Plain functions, not member pointers: the sanitizers' bounds check misreads a call through
+    // an array of member pointers.
+    using Getter = double (*)(DimenClass const*);
+    using Setter = void (*)(DimenClass*, double);
+    const Getter get[5] = {[](DimenClass const* d) { return d->TextOffset(0); },
+                           [](DimenClass const* d) { return d->ArrowLeader(0); },
+                           [](DimenClass const* d) { return d->WitnessOver(0); },
+                           [](DimenClass const* d) { return d->WitnessGap(0); },
+                           [](DimenClass const* d) { return d->FirstOffset(0); }};
+    const Setter set[5] = {[](DimenClass* d, double v) { d->TextOffset(v, 0); },
+                           [](DimenClass* d, double v) { d->ArrowLeader(v, 0); },
+                           [](DimenClass* d, double v) { d->WitnessOver(v, 0); },
+                           [](DimenClass* d, double v) { d->WitnessGap(v, 0); },
+                           [](DimenClass* d, double v) { d->FirstOffset(v, 0); }};
     for (EntData* e : m_entities) {
         if (!e) continue;
         DimenClass* d = Dim(e);
@@ -341,8 +347,8 @@ void kvoDimEditPage::ApplyChanges() {
             due = true;
         }
         for (int i = 0; i < 5; ++i)
-            if (marked[i] && MATHU_ValChanged(value[i], (d->*get[i])(0))) {
-                (d->*set[i])(value[i], 0);
+            if (marked[i] && MATHU_ValChanged(value[i], get[i](d))) {
+                set[i](d, value[i]);
                 due = true;
             }
         if (marked[5] && MATHU_ValChanged(value[5], d->TolUpper())) {
