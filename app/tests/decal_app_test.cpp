@@ -32,6 +32,14 @@ namespace {
 
 class DecalApp : public SolidToolsApp {
 protected:
+    // A 4 x 4 x 2 block from `corner` with a 1 x 1 decal placed on its top over (x, y), the spot
+    // in *top; null when either cannot be made.
+    static kvoRenderDecal* DecalOnABlock(Pt3D corner, double x, double y, FaceSpot* top) {
+        SolidClass* block = AddBlock(corner, 4, 4, 2);
+        kvoRenderDecal* decal =
+            block && SpotBelow(block, x, y, *top) ? DecalAt(block, *top, 1, 1) : nullptr;
+        return decal && decal->Regen(top->hit[0], top->normal, 0, 0, 0) == 1 ? decal : nullptr;
+    }
     static void ReopenKeptDecal(const char* name, const std::function<void()>& make,
                                 kvoRenderDecal** decal);
 };
@@ -182,13 +190,9 @@ TEST_F(DecalApp, DraggingTheDecalCarriesItOntoTheFaceUnderThePointer) {
 TEST_F(DecalApp, AnArrowKeyNudgesTheSelectedDecalAcrossItsFace) {
     Step([] {
         FreeSnapping();
-        SolidClass* block = AddBlock(Pt3D(0, 0, 0), 4, 4, 2);
-        ASSERT_NE(block, nullptr);
         FaceSpot top;
-        ASSERT_TRUE(SpotBelow(block, 0.5, 0.5, top));
-        kvoRenderDecal* decal = DecalAt(block, top, 1, 1);
+        kvoRenderDecal* decal = DecalOnABlock(Pt3D(0, 0, 0), 0.5, 0.5, &top);
         ASSERT_NE(decal, nullptr);
-        ASSERT_EQ(decal->Regen(top.hit[0], top.normal, 0, 0, 0), 1);
         ASSERT_TRUE(prefs && prefs->m_general);
         const double saved = prefs->m_general->m_nudgeDistance;
         prefs->m_general->m_nudgeDistance = 0.25;
@@ -211,13 +215,9 @@ TEST_F(DecalApp, AnArrowKeyNudgesTheSelectedDecalAcrossItsFace) {
 TEST_F(DecalApp, ADecalWhoseFaceIsGoneStaysWhereItLay) {
     Step([] {
         FreeSnapping();
-        SolidClass* block = AddBlock(Pt3D(3, 3, 0), 4, 4, 2);
-        ASSERT_NE(block, nullptr);
         FaceSpot spot;
-        ASSERT_TRUE(SpotBelow(block, 3.5, 3.5, spot));
-        kvoRenderDecal* decal = DecalAt(block, spot, 1, 1);
+        kvoRenderDecal* decal = DecalOnABlock(Pt3D(3, 3, 0), 3.5, 3.5, &spot);
         ASSERT_NE(decal, nullptr);
-        ASSERT_EQ(decal->Regen(spot.hit[0], spot.normal, 0, 0, 0), 1);
         const Pt3D at = decal->GetLocation(), normal = decal->Normal();
         const unsigned short wrap = decal->GetWrapMode();
         decal->EditData().faceId = 9999;
