@@ -41,6 +41,7 @@
 #include "model/views/light.h"
 #include "platform/system/sys_clock.h"
 #include "platform/system/sys_controls.h"
+#include "platform/system/sys_prefsreaders.h"
 #include "platform/views/renderoptions.h"
 
 #include <algorithm>
@@ -48,6 +49,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <iterator>
 #include <limits>
 #include <list>
@@ -120,9 +122,63 @@ void SetColour(LtShader s, const char* arg, RGBFloat c) {
 
 } // namespace
 
+namespace {
+
+// The renderer's movie texts, 64 characters and the terminator each.
+constexpr size_t kMovieText = 64;
+std::string gMovieDesc, gMovieCopyright;
+
+const char* CopyMovieText(const std::string& text, char* buf, short len) {
+    static char own[kMovieText + 1];
+    if (!buf) buf = own, len = short(sizeof own);
+    if (len <= 0) return buf;
+    std::snprintf(buf, size_t(len), "%s", text.c_str());
+    return buf;
+}
+
+} // namespace
+
+short kvoRenderWorld::SetMovieDesc(const char* text) {
+    if (text) gMovieDesc = std::string(text).substr(0, kMovieText);
+    return 0;
+}
+short kvoRenderWorld::SetMovieCopyright(const char* text) {
+    if (text) gMovieCopyright = std::string(text).substr(0, kMovieText);
+    return 0;
+}
+const char* kvoRenderWorld::GetMovieDesc(char* buf, short len) {
+    return CopyMovieText(gMovieDesc, buf, len);
+}
+const char* kvoRenderWorld::GetMovieCopyright(char* buf, short len) {
+    return CopyMovieText(gMovieCopyright, buf, len);
+}
+
+std::string kvoRenderWorld::MovieCopyrightText() {
+    std::string user, company;
+    if (!SYS_PrefsUser(&user, &company) || user.empty()) user = "the owner";
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[512];
+    std::snprintf(text, sizeof text, "%s%ld %s%s%s", SS_Text(3776).c_str(),
+                  long(local.tm_year) + 1900, user.c_str(), company.empty() ? "" : ", ",
+                  company.c_str());
+    return std::string(text).substr(0, kMovieText);
+}
+
 kvoRenderWorld::kvoRenderWorld() : _PhotoProps(std::make_unique<PhotorealisticRenderProperties>()) {
     RestoreUserSettings();
-    if (_LoadCnt++ == 0) gEngineStarted = (LiSystemInitialise() & 2) == 0;
+    if (_LoadCnt++ == 0) {
+        gEngineStarted = (LiSystemInitialise() & 2) == 0;
+        // The renderer's first start gives the movies their first texts; later ones keep what
+        // the movie dialogs left.
+        static bool movieTexts = false;
+        if (!movieTexts) {
+            movieTexts = true;
+            SetMovieDesc(SS_Text(2901).c_str());
+            SetMovieCopyright(MovieCopyrightText().c_str());
+        }
+    }
 }
 
 kvoRenderWorld::~kvoRenderWorld() {

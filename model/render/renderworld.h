@@ -186,6 +186,19 @@ public:
     // its kind, an ambient light without the settings' ambient light and other kinds not.
     static short AddLight(kvoRenderWorld* world, LightClass* light, double scale,
                           std::set<EntData*>* shapes = nullptr);
+    // The movie texts of the renderer, which the movie dialogs start from and keep: the
+    // description and the copyright, each of at most 64 characters; the first world sets them
+    // (string 2901, and MovieCopyrightText()). The setters answer 0, as the renderer's controls
+    // do; a null text changes nothing.
+    static short SetMovieDesc(const char* text);
+    static short SetMovieCopyright(const char* text);
+    // The text into the buffer (at most len - 1 characters, terminated), or without a buffer
+    // into one of 65 characters that the call returns.
+    static const char* GetMovieDesc(char* buf, short len);
+    static const char* GetMovieCopyright(char* buf, short len);
+    // String 3776, the year, a blank, the user's name of the preferences (else "the owner") and
+    // with a company ", " and its name, cut to 64 characters.
+    static std::string MovieCopyrightText();
     // A light shader made elsewhere (the drawing's sun): the world renders a copy of its own. 1.
     short AddLightCopy(LtShader light);
     // Light index (in the order added) becomes a copy of the shader given (the sun of the next
