@@ -1165,10 +1165,34 @@ short kvoRenderWorld::AddPointLight(double intensity, RGBFloat colour, const Pt3
     return AddLightShader("point", intensity, colour, &at, nullptr, shadows);
 }
 
+short kvoRenderWorld::AddProjectorLight(double intensity, RGBFloat colour, const Pt3D& from,
+                                        const Pt3D& to, const char* image, const Pt3D& up,
+                                        double coneAngle, double coneDelta, double beam,
+                                        short shadows) {
+    if (!image || !*image) return 0;
+    if (!AddConeLight("projector", intensity, colour, from, to, coneAngle, coneDelta, beam,
+                      shadows))
+        return 0;
+    LtValue v;
+    v.type = LI_STRING;
+    v.str = image;
+    LiShaderSetArg(_Lights.back(), "image file", &v);
+    v.type = LI_VECTOR;
+    v.f[0] = float(up.x), v.f[1] = float(up.y), v.f[2] = float(up.z);
+    LiShaderSetArg(_Lights.back(), "up", &v);
+    return 1;
+}
+
 short kvoRenderWorld::AddSpotLight(double intensity, RGBFloat colour, const Pt3D& from,
                                    const Pt3D& to, double coneAngle, double coneDelta, double beam,
                                    short shadows) {
-    if (!AddLightShader("spot", intensity, colour, &from, &to, shadows)) return 0;
+    return AddConeLight("spot", intensity, colour, from, to, coneAngle, coneDelta, beam, shadows);
+}
+
+short kvoRenderWorld::AddConeLight(const char* type, double intensity, RGBFloat colour,
+                                   const Pt3D& from, const Pt3D& to, double coneAngle,
+                                   double coneDelta, double beam, short shadows) {
+    if (!AddLightShader(type, intensity, colour, &from, &to, shadows)) return 0;
     LtShader s = _Lights.back();
     LtValue v;
     v.type = LI_DFLOAT;
@@ -1801,6 +1825,16 @@ short kvoRenderWorld::AddLightOf(LightClass& light, double scale, std::set<EntDa
         if (!made) failed = "AddPointLight() failed";
         break;
     case kLightSpot:
+        if (light.GetImgFile(nullptr, 0)[0]) {
+            // Its picture held up by the second axis across its direction.
+            Pt3D x, up(0, 0, 1);
+            GEOMU_AxisFromNormal(dir, &x, &up);
+            made =
+                AddProjectorLight(intensity, colour, from, to, light.GetImgFile(nullptr, 0), up,
+                                  light.m_coneAngle / 2, light.m_coneDelta, light.m_beam, shadows);
+            if (!made) failed = "AddProjectorLight() failed";
+            break;
+        }
         made = AddSpotLight(intensity, colour, from, to, light.m_coneAngle / 2, light.m_coneDelta,
                             light.m_beam, shadows);
         if (!made) failed = "AddSpotLight() failed";

@@ -165,6 +165,11 @@ public:
     short AddPointLight(double intensity, RGBFloat colour, const Pt3D& at, short shadows);
     short AddSpotLight(double intensity, RGBFloat colour, const Pt3D& from, const Pt3D& to,
                        double coneAngle, double coneDelta, double beam, short shadows);
+    // A spot light that projects the picture (a file of the texture folders), "up" its top,
+    // through its cone; it always casts shadows, as its picture is the shadow of its slide.
+    short AddProjectorLight(double intensity, RGBFloat colour, const Pt3D& from, const Pt3D& to,
+                            const char* image, const Pt3D& up, double coneAngle, double coneDelta,
+                            double beam, short shadows);
     short AddAmbientLight(double intensity, RGBFloat colour);
     // A line light along the polyline: a light per straight piece, each with its share of the
     // intensity by length; with a material its visible shape, a tube of the radius given. 1
@@ -320,6 +325,10 @@ public:
 
 private:
     short AddLightOf(LightClass& light, double scale, std::set<EntData*>* shapes);
+    // A light of the type lighting through a cone: a spot light or a projector.
+    short AddConeLight(const char* type, double intensity, RGBFloat colour, const Pt3D& from,
+                       const Pt3D& to, double coneAngle, double coneDelta, double beam,
+                       short shadows);
     // The last count lights added dim with the distance as the attenuation says.
     void SetLastLightsFallOff(size_t count, unsigned short attenuation);
     // The progress label of the string and the entity's name.

@@ -1009,6 +1009,58 @@ TEST_F(RenderWorld, ALightDimsWithTheDistanceAsItsAttenuationSays) {
     EXPECT_FLOAT_EQ(v.sf, 1.0f) << "twice its intensity";
 }
 
+// A spot light with a picture projects it through its cone: a slide half red, half blue lights
+// the floor red on one side and blue on the other; without the picture the light is white.
+TEST_F(RenderWorld, ASpotLightWithAPictureProjectsIt) {
+    const std::string folder = user.Path() + "slides/";
+    std::filesystem::create_directories(folder);
+    kvoRenderImage slide(kvoRect(0, 0, 1, 0));
+    slide.SetRGB(0, 0, RGB8(255, 0, 0));
+    slide.SetRGB(1, 0, RGB8(0, 0, 255));
+    ASSERT_EQ(slide.SaveToFile((folder + "Slide.png").c_str()), 1);
+    struct Case {
+        const char* image;
+        bool coloured;
+    } const cases[] = {{"Slide.png", true}, {"", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.image);
+        kvoRenderWorld world;
+        ASSERT_TRUE(kvoRenderWorld::EngineStarted());
+        world._TextureFolders = {folder};
+        world.AddPrimCube(Pt3D(-5, -5, -0.1), 10, 10, 0.1, nullptr, 1, 1, 0, 0);
+        LightClass spot(kLightSpot, Pt3D(0, 0, 5), Pt3D(0, 0, -1), 1.0);
+        spot.m_coneAngle = 60;
+        spot.m_castsShadows = 0;
+        spot.SetImgFile(c.image);
+        ASSERT_EQ(kvoRenderWorld::AddLight(&world, &spot, 1), 1);
+        world.SetViewCamera(DPt3D(0, 0.01, 10), DPt3D(0, 0, 0), DPt3D(0, 1, 0));
+        world.SetViewProjection(1);
+        world.SetViewPerspFieldOfView(30);
+        world._ImgWidth = world._ImgHeight = 40;
+        kvoRenderImage image;
+        std::string error;
+        ASSERT_EQ(world.RenderToImage(image, {}, &error), 0) << error;
+        // Across the middle of the lit circle, either side of its centre, a row and a column.
+        std::vector<std::array<int, 3>> sides;
+        for (auto [x, y] :
+             {std::pair{12, 20}, std::pair{28, 20}, std::pair{20, 12}, std::pair{20, 28}}) {
+            const unsigned char* p = image.Pixel(unsigned(x), unsigned(y));
+            sides.push_back({p[0], p[1], p[2]});
+        }
+        auto reddish = [](const std::array<int, 3>& p) { return p[0] > p[2] + 60; };
+        auto bluish = [](const std::array<int, 3>& p) { return p[2] > p[0] + 60; };
+        const long red = std::count_if(sides.begin(), sides.end(), reddish);
+        const long blue = std::count_if(sides.begin(), sides.end(), bluish);
+        if (c.coloured) {
+            EXPECT_GE(red, 1);
+            EXPECT_GE(blue, 1);
+        } else {
+            EXPECT_EQ(red + blue, 0);
+            EXPECT_GT(sides[0][1], 60) << "lit white";
+        }
+    }
+}
+
 // A face given a colour of its own shows it wherever its material takes the entity's colour,
 // on a copy: a face without either wears the solid's colour, and the drawing's materials keep
 // theirs.
