@@ -38,6 +38,7 @@
 #include "model/solids/solidsubtypes.h"
 #include "model/surfaces/facelist.h"
 #include "model/surfaces/surfutil.h"
+#include "model/views/dsp.h"
 #include "model/views/light.h"
 #include "platform/system/sys_clock.h"
 #include "platform/system/sys_controls.h"
@@ -739,10 +740,18 @@ short kvoRenderWorld::AddObject(EntData* entity, kvoRenderMaterial* material) {
         RGB8 c = entity->Color();
         if (c.red == 0 && c.green == 0 && c.blue == 0) c = RGB8(16, 16, 16);
         dress->SetColor(_UseCommonLineColour ? _CommonLineColour : c, 1);
+        // Its line width in pixels: the pen's (a negative one a width on paper), else the
+        // common line weight; never less than a pixel, so that every curve shows.
+        double width = _CommonLineWeight;
+        if (!_UseCommonLineWeight) {
+            const double pen = entity->m_flags.pen.GetWidth();
+            width = pen >= 0 ? std::floor(pen) : double(DSP_WidthToPixelWidth(pen));
+        }
+        if (!(width >= 1)) width = 1;
         short added = 0;
         const size_t before = m_scene.wires.size();
         for (const std::vector<Pt3D>& piece : pieces)
-            if (AddPrimWire(piece, _WireRadius, dress)) added = 1;
+            if (AddPrimWire(piece, _WireRadius * width, dress)) added = 1;
         for (size_t i = before; i < m_scene.wires.size(); ++i)
             m_scene.wires[i].dress.castShadows = _WireShadowCast != 0;
         return added;

@@ -286,9 +286,13 @@ public:
     // The progress window's first label while the scene is built ("Adding" and the entity's
     // name); unset without a progress window.
     std::function<void(const char*)> _ProgressLabel;
-    // Curves are rendered as tubes (the wireframe geometry setting), of this radius.
+    // Curves are rendered as tubes (the wireframe geometry setting), of this radius for each
+    // pixel of their line width: their pen's width, or with _UseCommonLineWeight the settings'
+    // common line weight (each at least 1).
     short _RenderCurves = 0;
     double _WireRadius = 0.01;
+    short _UseCommonLineWeight = 0;
+    double _CommonLineWeight = 1.0;
     // The wireframe settings' common line colour in place of each curve's pen colour, and
     // whether the curves cast shadows.
     short _UseCommonLineColour = 0;

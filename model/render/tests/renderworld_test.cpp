@@ -815,6 +815,32 @@ TEST_F(RenderWorld, TheWireframeSettingsGiveCurvesTheirColourAndShadows) {
     }
 }
 
+// A curve's tube is as wide as its line: its pen's width in pixels, or the common line weight
+// when the settings give one; a width below a pixel is a pixel.
+TEST_F(RenderWorld, ACurvesTubeIsAsWideAsItsLine) {
+    struct Case {
+        float pen;
+        short common;
+        double weight;
+        double pixels;
+    } const cases[] = {
+        {0, 0, 1, 1}, {3, 0, 1, 3}, {2.7f, 0, 1, 2}, {3, 1, 2, 2}, {3, 1, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pen << " " << c.common << " " << c.weight);
+        kvoRenderWorld world;
+        world._RenderCurves = 1;
+        world._WireRadius = 0.01;
+        world._UseCommonLineWeight = c.common;
+        world._CommonLineWeight = c.weight;
+        LineClass line(Pt3D(0, 0, 0), Pt3D(1, 1, 1));
+        line.m_flags.pen.SetWidth(c.pen);
+        ASSERT_EQ(world.AddObject(&line), 1);
+        ASSERT_EQ(world.Scene().wires.size(), 1u);
+        EXPECT_NEAR(world.Scene().wires[0].radius, 0.01 * c.pixels, 1e-7);
+    }
+}
+
 // Lines and circles become tubes only while curves are rendered, wearing their pen colour
 // (black as 16, 16, 16); the scene settings and lights made elsewhere are the world's own
 // copies, gone with a reset.
