@@ -154,7 +154,10 @@ TEST_F(SkinTest, WhatOpenCascadeCannotSkinIsRefused) {
          NOT_SUPPORTED},
         {"closed along guides", api_skin_wires(wires, guides, sheet, 1, 0, 1, 0, 2, 0, 0),
          NOT_SUPPORTED},
-        {"a path", api_skin_wires(2, two, two[0], sheet, 1, 0, 1, 0, 0, 0), NOT_SUPPORTED},
+        {"closed along a path",
+         api_skin_wires(2, two, line({0, 0, 0}, {0, 0, 2}), sheet, 1, 0, 1, 0, 2, 0),
+         NOT_SUPPORTED},
+        {"a point path", api_skin_wires(2, two, point, sheet, 1, 0, 1, 0, 0, 0), BAD_ARGUMENT},
         {"branches", api_skin_wires(1, two, 2, sizes, branches, sheet, skin_branched, nullptr),
          NOT_SUPPORTED},
         {"an empty branch",
@@ -169,6 +172,22 @@ TEST_F(SkinTest, WhatOpenCascadeCannotSkinIsRefused) {
     // Without guides the guided form is the plain skin.
     ENTITY_LIST none;
     EXPECT_TRUE(api_skin_wires(wires, none, sheet, 1, 0, 1, 0, 0, 0, 0).ok());
+}
+
+// Circles of radius 1 and 0.5 two apart along a path up z: the sheet between them is the cone's
+// frustum, and with the solid flag it closes on the two ends.
+TEST_F(SkinTest, ASkinAlongAPathRunsFromSectionToSection) {
+    BODY* sections[] = {circle(0, 1), circle(2, 0.5)};
+    BODY* path = line({0, 0, 0}, {0, 0, 2});
+    BODY* sheet = nullptr;
+    ASSERT_TRUE(api_skin_wires(2, sections, path, sheet, 1, 0, 1, 0, 0, false).ok());
+    EXPECT_NEAR(area_of(sheet), kPi * 1.5 * std::sqrt(4.25), 1e-3);
+    EXPECT_EQ(faces_of(sheet).size(), 1u);
+    BODY* solid = nullptr;
+    ASSERT_TRUE(api_skin_wires(2, sections, path, solid, 1, 0, 1, 0, 0, true).ok());
+    EXPECT_NEAR(std::fabs(volume_of(solid)), kPi * 2 / 3 * (1 + 0.5 + 0.25), 1e-3);
+    api_del_entity(sheet);
+    api_del_entity(solid);
 }
 
 // Two unit circles two apart along z and a guide along their side: a cylinder.
