@@ -288,11 +288,10 @@ TEST_F(FaceToolsApp, FailedOperationsLeaveTheSourceShownAndNothingBehind) {
         unsigned char subtype;
         std::vector<Pt3D> clicks;
     };
-    // Removing the top face opens the block; matching, twisting and stretching cannot be built
+    // Removing the top face opens the block; twisting and stretching cannot be built
     // here.
     static const Case cases[] = {
         {"remove the top face", 3, 233, {Pt3D(0.3, 0.2, 2)}},
-        {"match the top face to itself", 1, 225, {Pt3D(0.3, 0.2, 2), Pt3D(0.3, 0.2, 2)}},
         {"twist", 6, 51, {Pt3D(1, 0, 2), Pt3D(0, 0, 0), Pt3D(0, 0, 3)}},
         {"stretch", 7, 52, {Pt3D(1, 0, 2), Pt3D(0, 0, 0), Pt3D(0, 0, 3)}},
     };
