@@ -319,6 +319,27 @@ TEST_F(FaceToolsApp, FailedOperationsLeaveTheSourceShownAndNothingBehind) {
     EXPECT_EQ(Run(), 0);
 }
 
+// Match Face through its menu item: the cube's top face, then the top of a taller block beside
+// it, makes a solid whose top stands on the other top's plane; the cube is hidden under it.
+TEST_F(FaceToolsApp, MatchingTheTopFaceToATallerBlocksTopRaisesItToThatPlane) {
+    Cube();
+    SolidClass* tall = nullptr;
+    Step([&] { tall = AddBlock(Pt3D(3, 0, 0), 2, 2, 3); });
+    ChooseFaceTool(1);
+    ClickAt({{[] { return Pt3D(0.3, 0.2, 2); }}, {[] { return Pt3D(3.3, 0.2, 3); }}});
+    Step([&] {
+        const std::vector<SolidClass*> matched = Live(225);
+        ASSERT_EQ(matched.size(), 1u);
+        EXPECT_NEAR(Volume(matched[0]), 12, 1e-6) << "2 by 2, now 3 high";
+        EXPECT_FALSE(Shown(cube));
+        EXPECT_TRUE(Shown(tall));
+        EXPECT_EQ(undo->UndoCount(), commands + 1);
+        Escape();
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 TEST_F(FaceToolsApp, TheFacesOfASelectionAreOnePerFaceHoweverItIsGrouped) {
     Step([this] {
         FreeSnapping();
