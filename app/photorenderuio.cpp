@@ -328,14 +328,14 @@ int RenderDrawing(kvoRenderWorld& world, ViewClass& view, kvoRenderImage& image,
     world._CommonLineColour = wires ? wires->m_commonLineColour : RGB8(0, 0, 0);
     world._WireShadowCast = world._RenderCurves && wires->m_shadowCast ? 1 : 0;
     {
-        // Tubes one pixel across for each unit of line weight, at least a pixel.
+        // Tubes one pixel across for each pixel of a curve's line width.
         double x0 = 0, y0 = 0, z0 = 0, x1 = 0, y1 = 0, z1 = 0;
         view.WinToView(view.SMinX, view.SMinY, &x0, &y0, &z0);
         view.WinToView(short(view.SMinX + AreaWidth(view)), short(view.SMinY), &x1, &y1, &z1);
         const double pixel = std::fabs(x1 - x0) / double(std::max<uint32_t>(world._ImgWidth, 1));
-        const double weight =
-            wires && wires->m_useCommonLineWeight ? double(wires->m_commonLineWeight) : 1.0;
-        world._WireRadius = pixel * std::max(weight, 1.0) / 2 * 1.5;
+        world._WireRadius = pixel / 2 * 1.5;
+        world._UseCommonLineWeight = world._RenderCurves && wires->m_useCommonLineWeight ? 1 : 0;
+        world._CommonLineWeight = wires ? double(wires->m_commonLineWeight) : 1.0;
         // Bodies' edges over them, as the wireframe settings ask, at their own line weight.
         world._EdgesOn = wires && wires->m_isOn && wires->m_edgesIsOn ? 1 : 0;
         if (wires) {

@@ -38,6 +38,7 @@
 #include "model/solids/solidsubtypes.h"
 #include "model/surfaces/facelist.h"
 #include "model/surfaces/surfutil.h"
+#include "model/views/dsp.h"
 #include "model/views/light.h"
 #include "platform/system/sys_clock.h"
 #include "platform/system/sys_controls.h"
@@ -739,10 +740,18 @@ short kvoRenderWorld::AddObject(EntData* entity, kvoRenderMaterial* material) {
         RGB8 c = entity->Color();
         if (c.red == 0 && c.green == 0 && c.blue == 0) c = RGB8(16, 16, 16);
         dress->SetColor(_UseCommonLineColour ? _CommonLineColour : c, 1);
+        // Its line width in pixels: the pen's (a negative one a width on paper), else the
+        // common line weight; never less than a pixel, so that every curve shows.
+        double width = _CommonLineWeight;
+        if (!_UseCommonLineWeight) {
+            const double pen = entity->m_flags.pen.GetWidth();
+            width = pen >= 0 ? std::floor(pen) : double(DSP_WidthToPixelWidth(pen));
+        }
+        if (!(width >= 1)) width = 1;
         short added = 0;
         const size_t before = m_scene.wires.size();
         for (const std::vector<Pt3D>& piece : pieces)
-            if (AddPrimWire(piece, _WireRadius, dress)) added = 1;
+            if (AddPrimWire(piece, _WireRadius * width, dress)) added = 1;
         for (size_t i = before; i < m_scene.wires.size(); ++i)
             m_scene.wires[i].dress.castShadows = _WireShadowCast != 0;
         return added;
@@ -1165,10 +1174,34 @@ short kvoRenderWorld::AddPointLight(double intensity, RGBFloat colour, const Pt3
     return AddLightShader("point", intensity, colour, &at, nullptr, shadows);
 }
 
+short kvoRenderWorld::AddProjectorLight(double intensity, RGBFloat colour, const Pt3D& from,
+                                        const Pt3D& to, const char* image, const Pt3D& up,
+                                        double coneAngle, double coneDelta, double beam,
+                                        short shadows) {
+    if (!image || !*image) return 0;
+    if (!AddConeLight("projector", intensity, colour, from, to, coneAngle, coneDelta, beam,
+                      shadows))
+        return 0;
+    LtValue v;
+    v.type = LI_STRING;
+    v.str = image;
+    LiShaderSetArg(_Lights.back(), "image file", &v);
+    v.type = LI_VECTOR;
+    v.f[0] = float(up.x), v.f[1] = float(up.y), v.f[2] = float(up.z);
+    LiShaderSetArg(_Lights.back(), "up", &v);
+    return 1;
+}
+
 short kvoRenderWorld::AddSpotLight(double intensity, RGBFloat colour, const Pt3D& from,
                                    const Pt3D& to, double coneAngle, double coneDelta, double beam,
                                    short shadows) {
-    if (!AddLightShader("spot", intensity, colour, &from, &to, shadows)) return 0;
+    return AddConeLight("spot", intensity, colour, from, to, coneAngle, coneDelta, beam, shadows);
+}
+
+short kvoRenderWorld::AddConeLight(const char* type, double intensity, RGBFloat colour,
+                                   const Pt3D& from, const Pt3D& to, double coneAngle,
+                                   double coneDelta, double beam, short shadows) {
+    if (!AddLightShader(type, intensity, colour, &from, &to, shadows)) return 0;
     LtShader s = _Lights.back();
     LtValue v;
     v.type = LI_DFLOAT;
@@ -1801,6 +1834,16 @@ short kvoRenderWorld::AddLightOf(LightClass& light, double scale, std::set<EntDa
         if (!made) failed = "AddPointLight() failed";
         break;
     case kLightSpot:
+        if (light.GetImgFile(nullptr, 0)[0]) {
+            // Its picture held up by the second axis across its direction.
+            Pt3D x, up(0, 0, 1);
+            GEOMU_AxisFromNormal(dir, &x, &up);
+            made =
+                AddProjectorLight(intensity, colour, from, to, light.GetImgFile(nullptr, 0), up,
+                                  light.m_coneAngle / 2, light.m_coneDelta, light.m_beam, shadows);
+            if (!made) failed = "AddProjectorLight() failed";
+            break;
+        }
         made = AddSpotLight(intensity, colour, from, to, light.m_coneAngle / 2, light.m_coneDelta,
                             light.m_beam, shadows);
         if (!made) failed = "AddSpotLight() failed";

@@ -165,6 +165,11 @@ public:
     short AddPointLight(double intensity, RGBFloat colour, const Pt3D& at, short shadows);
     short AddSpotLight(double intensity, RGBFloat colour, const Pt3D& from, const Pt3D& to,
                        double coneAngle, double coneDelta, double beam, short shadows);
+    // A spot light that projects the picture (a file of the texture folders), "up" its top,
+    // through its cone; it always casts shadows, as its picture is the shadow of its slide.
+    short AddProjectorLight(double intensity, RGBFloat colour, const Pt3D& from, const Pt3D& to,
+                            const char* image, const Pt3D& up, double coneAngle, double coneDelta,
+                            double beam, short shadows);
     short AddAmbientLight(double intensity, RGBFloat colour);
     // A line light along the polyline: a light per straight piece, each with its share of the
     // intensity by length; with a material its visible shape, a tube of the radius given. 1
@@ -281,9 +286,13 @@ public:
     // The progress window's first label while the scene is built ("Adding" and the entity's
     // name); unset without a progress window.
     std::function<void(const char*)> _ProgressLabel;
-    // Curves are rendered as tubes (the wireframe geometry setting), of this radius.
+    // Curves are rendered as tubes (the wireframe geometry setting), of this radius for each
+    // pixel of their line width: their pen's width, or with _UseCommonLineWeight the settings'
+    // common line weight (each at least 1).
     short _RenderCurves = 0;
     double _WireRadius = 0.01;
+    short _UseCommonLineWeight = 0;
+    double _CommonLineWeight = 1.0;
     // The wireframe settings' common line colour in place of each curve's pen colour, and
     // whether the curves cast shadows.
     short _UseCommonLineColour = 0;
@@ -320,6 +329,10 @@ public:
 
 private:
     short AddLightOf(LightClass& light, double scale, std::set<EntData*>* shapes);
+    // A light of the type lighting through a cone: a spot light or a projector.
+    short AddConeLight(const char* type, double intensity, RGBFloat colour, const Pt3D& from,
+                       const Pt3D& to, double coneAngle, double coneDelta, double beam,
+                       short shadows);
     // The last count lights added dim with the distance as the attenuation says.
     void SetLastLightsFallOff(size_t count, unsigned short attenuation);
     // The progress label of the string and the entity's name.

@@ -185,7 +185,11 @@ const std::vector<TypeDecl>& Catalogue() {
             spot.push_back(Number("cone angle", LI_DFLOAT, 30.0));
             spot.push_back(Number("cone delta angle", LI_DFLOAT, 5.0));
             spot.push_back(Number("beam distribution", LI_DFLOAT, 2.0));
-            t.push_back({8, "spot", std::move(spot)});
+            t.push_back({8, "spot", spot});
+            // A spot light that projects a picture, held up the right way by "up".
+            spot.push_back(Text("image file"));
+            spot.push_back(Triple("up", LI_VECTOR, 0, 0, 1));
+            t.push_back({8, "projector", std::move(spot)});
         }
         {
             // The sun: where the drawing stands and when, and the sun's place in the sky that

@@ -815,6 +815,32 @@ TEST_F(RenderWorld, TheWireframeSettingsGiveCurvesTheirColourAndShadows) {
     }
 }
 
+// A curve's tube is as wide as its line: its pen's width in pixels, or the common line weight
+// when the settings give one; a width below a pixel is a pixel.
+TEST_F(RenderWorld, ACurvesTubeIsAsWideAsItsLine) {
+    struct Case {
+        float pen;
+        short common;
+        double weight;
+        double pixels;
+    } const cases[] = {
+        {0, 0, 1, 1}, {3, 0, 1, 3}, {2.7f, 0, 1, 2}, {3, 1, 2, 2}, {3, 1, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pen << " " << c.common << " " << c.weight);
+        kvoRenderWorld world;
+        world._RenderCurves = 1;
+        world._WireRadius = 0.01;
+        world._UseCommonLineWeight = c.common;
+        world._CommonLineWeight = c.weight;
+        LineClass line(Pt3D(0, 0, 0), Pt3D(1, 1, 1));
+        line.m_flags.pen.SetWidth(c.pen);
+        ASSERT_EQ(world.AddObject(&line), 1);
+        ASSERT_EQ(world.Scene().wires.size(), 1u);
+        EXPECT_NEAR(world.Scene().wires[0].radius, 0.01 * c.pixels, 1e-7);
+    }
+}
+
 // Lines and circles become tubes only while curves are rendered, wearing their pen colour
 // (black as 16, 16, 16); the scene settings and lights made elsewhere are the world's own
 // copies, gone with a reset.
@@ -1007,6 +1033,58 @@ TEST_F(RenderWorld, ALightDimsWithTheDistanceAsItsAttenuationSays) {
     LtValue v;
     ASSERT_EQ(LiShaderGetArg(world.Scene().lights[0], "intensity", &v), 0);
     EXPECT_FLOAT_EQ(v.sf, 1.0f) << "twice its intensity";
+}
+
+// A spot light with a picture projects it through its cone: a slide half red, half blue lights
+// the floor red on one side and blue on the other; without the picture the light is white.
+TEST_F(RenderWorld, ASpotLightWithAPictureProjectsIt) {
+    const std::string folder = user.Path() + "slides/";
+    std::filesystem::create_directories(folder);
+    kvoRenderImage slide(kvoRect(0, 0, 1, 0));
+    slide.SetRGB(0, 0, RGB8(255, 0, 0));
+    slide.SetRGB(1, 0, RGB8(0, 0, 255));
+    ASSERT_EQ(slide.SaveToFile((folder + "Slide.png").c_str()), 1);
+    struct Case {
+        const char* image;
+        bool coloured;
+    } const cases[] = {{"Slide.png", true}, {"", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.image);
+        kvoRenderWorld world;
+        ASSERT_TRUE(kvoRenderWorld::EngineStarted());
+        world._TextureFolders = {folder};
+        world.AddPrimCube(Pt3D(-5, -5, -0.1), 10, 10, 0.1, nullptr, 1, 1, 0, 0);
+        LightClass spot(kLightSpot, Pt3D(0, 0, 5), Pt3D(0, 0, -1), 1.0);
+        spot.m_coneAngle = 60;
+        spot.m_castsShadows = 0;
+        spot.SetImgFile(c.image);
+        ASSERT_EQ(kvoRenderWorld::AddLight(&world, &spot, 1), 1);
+        world.SetViewCamera(DPt3D(0, 0.01, 10), DPt3D(0, 0, 0), DPt3D(0, 1, 0));
+        world.SetViewProjection(1);
+        world.SetViewPerspFieldOfView(30);
+        world._ImgWidth = world._ImgHeight = 40;
+        kvoRenderImage image;
+        std::string error;
+        ASSERT_EQ(world.RenderToImage(image, {}, &error), 0) << error;
+        // Across the middle of the lit circle, either side of its centre, a row and a column.
+        std::vector<std::array<int, 3>> sides;
+        for (auto [x, y] :
+             {std::pair{12, 20}, std::pair{28, 20}, std::pair{20, 12}, std::pair{20, 28}}) {
+            const unsigned char* p = image.Pixel(unsigned(x), unsigned(y));
+            sides.push_back({p[0], p[1], p[2]});
+        }
+        auto reddish = [](const std::array<int, 3>& p) { return p[0] > p[2] + 60; };
+        auto bluish = [](const std::array<int, 3>& p) { return p[2] > p[0] + 60; };
+        const long red = std::count_if(sides.begin(), sides.end(), reddish);
+        const long blue = std::count_if(sides.begin(), sides.end(), bluish);
+        if (c.coloured) {
+            EXPECT_GE(red, 1);
+            EXPECT_GE(blue, 1);
+        } else {
+            EXPECT_EQ(red + blue, 0);
+            EXPECT_GT(sides[0][1], 60) << "lit white";
+        }
+    }
 }
 
 // A face given a colour of its own shows it wherever its material takes the entity's colour,
