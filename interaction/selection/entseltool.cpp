@@ -105,15 +105,11 @@ short entsel::DeepSelectIsCurrentTool() {
 void DoOnePoint(Pt3D point, short mode) {
     if (!curview) return;
     short kind = 0;
-    // A selection's handles (the highlight, 10) are painted, not inverted: two selected curves
-    // meeting at a corner each draw a handle there, and two inversions would give the corner
-    // back blank. Only a drag's exclusive-or outline (2) inverts, so that drawing it again
-    // takes it away.
     if (mode == 0)
         kind = 1;
-    else if (mode == 1 || mode == 10 || mode == -10)
+    else if (mode == 1)
         kind = 2;
-    else if (mode == 2 || mode == -2)
+    else if (mode == 2 || mode == -2 || mode == 10 || mode == -10)
         kind = 3;
     else
         return;
