@@ -664,6 +664,8 @@ void ren2_RenderPath(const std::vector<Pt3D>& eye, const std::vector<Pt3D>& ref,
     world->SetViewProjection(1);
     world->SetViewPerspFieldOfView(fov);
     world->_Crop = 0;
+    QTMOV_SetMovieTexts(kvoRenderWorld::GetMovieDesc(nullptr, 0),
+                        kvoRenderWorld::GetMovieCopyright(nullptr, 0));
     if (!QTMOV_BeginMovie(long(width), long(height), 0, 1)) return;
     kvoProgressDlgC dialog(2, 0, 0);
     dialog.SetLabel1(SS_Text(kStrRendering).c_str());

@@ -1419,8 +1419,10 @@ TEST_F(PhotoRenderApp, RenderToFileKeepsTheBandTheToFileInsetsLeave) {
 // gives.
 TEST_F(PhotoRenderApp, AWalkAlongALineWritesAFrameAStep) {
     const std::string movie = root + "docs/walk.mov";
+    const std::string description = kvoRenderWorld::GetMovieDesc(nullptr, 0);
     Scene();
     Step([&] {
+        kvoRenderWorld::SetMovieDesc("Along the line");
         thelist->Insert(new LineClass(Pt3D(-5, -6, 1), Pt3D(5, -6, 1)));
         SYS_FileDialogResponder().saveFile = [&](short, FileNameSpec* f) {
             *f = FileNameSpec(movie.c_str());
@@ -1462,7 +1464,11 @@ TEST_F(PhotoRenderApp, AWalkAlongALineWritesAFrameAStep) {
         av_packet_unref(packet);
     }
     av_packet_free(&packet);
+    const AVDictionaryEntry* comment = av_dict_get(f->metadata, "comment", nullptr, 0);
+    ASSERT_NE(comment, nullptr);
+    EXPECT_STREQ(comment->value, "Along the line") << "the renderer's movie description";
     avformat_close_input(&f);
+    kvoRenderWorld::SetMovieDesc(description.c_str());
     EXPECT_EQ(frames, 5);
     EXPECT_EQ(RenderLeftovers(), 0u);
 }

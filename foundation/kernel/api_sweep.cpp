@@ -52,6 +52,8 @@
 #include <TopoDS_Vertex.hxx>
 #include <TopoDS_Wire.hxx>
 #include <gp_Ax1.hxx>
+#include <gp_Circ.hxx>
+#include <gp_Lin.hxx>
 #include <gp_Pln.hxx>
 
 #include "foundation/kernel/api_body.h"
@@ -478,6 +480,31 @@ TopoDS_Shape drafted(const TopoDS_Wire& spine, const TopoDS_Shape& pieces, doubl
     return out;
 }
 
+// The pieces turned about the axis by `angle` with their sides leaning by the draft: the drafted
+// path sweep along the arc the pieces' centre of area runs on, so the draft is measured along
+// that arc. A drafted turn cannot close on itself (its end would not meet its start).
+TopoDS_Shape drafted_revolution(const TopoDS_Shape& pieces, const gp_Ax1& axis, double angle,
+                                double draft) {
+    for (TopExp_Explorer x(pieces, TopAbs_FACE); x.More(); x.Next())
+        if (BRepAdaptor_Surface(TopoDS::Face(x.Current())).GetType() != GeomAbs_Plane)
+            fail(NOT_SUPPORTED, "Open CASCADE drafts only planar faces about an axis");
+    if (!(std::fabs(angle) < 2 * M_PI - 1e-9))
+        fail(BAD_ARGUMENT, "a drafted revolution cannot close on itself");
+    GProp_GProps area;
+    BRepGProp::SurfaceProperties(pieces, area);
+    const gp_Pnt centre = area.CentreOfMass();
+    const gp_Lin line(axis);
+    const gp_Vec out =
+        gp_Vec(line.Location(), centre) -
+        gp_Vec(axis.Direction()) * gp_Vec(line.Location(), centre).Dot(gp_Vec(axis.Direction()));
+    if (out.Magnitude() < SPAresabs) fail(BAD_ARGUMENT, "the profile's centre lies on the axis");
+    const gp_Pnt foot = centre.Translated(-out);
+    const gp_Dir turn = angle > 0 ? axis.Direction() : axis.Direction().Reversed();
+    const gp_Circ circle(gp_Ax2(foot, turn, gp_Dir(out)), out.Magnitude());
+    const TopoDS_Edge arc = BRepBuilderAPI_MakeEdge(circle, 0.0, std::fabs(angle)).Edge();
+    return drafted(BRepBuilderAPI_MakeWire(arc).Wire(), pieces, draft);
+}
+
 TopoDS_Shape pipe(const TopoDS_Wire& spine, const TopoDS_Shape& pieces, const sweep_options& o) {
     if (o.twist_angle() != 0.0) return twisted(spine, pieces, o);
     const GeomFill_Trihedron mode = o.rigid()         ? GeomFill_IsFixed
@@ -530,13 +557,17 @@ outcome api_sweep_with_options(BODY* profile, const SPAposition& point, const SP
     const outcome r = run_api("api_sweep_with_options", [&] {
         const sweep_options& o = options_or_default(options);
         refuse_twist(o);
-        if (o.draft_angle() != 0.0) fail(NOT_SUPPORTED, "Open CASCADE drafts no revolution");
         const double len = axis.len();
-        if (!(len > SPAresabs) || !std::isfinite(o.sweep_angle()))
+        if (!(len > SPAresabs) || !std::isfinite(o.sweep_angle()) ||
+            !std::isfinite(o.draft_angle()))
             fail(BAD_ARGUMENT, "the axis has no direction");
         const TopoDS_Shape pieces = profile_shape(profile, o.solid());
         poll_interrupt("api_sweep_with_options");
         const gp_Ax1 ax(to_gp(point), gp_Dir(to_gp(axis)));
+        if (o.draft_angle() != 0.0) {
+            made = finish(drafted_revolution(pieces, ax, o.sweep_angle(), o.draft_angle()));
+            return;
+        }
         const double angle = std::fabs(o.sweep_angle()) >= 2 * M_PI ? 2 * M_PI : o.sweep_angle();
         BRepPrimAPI_MakeRevol mk(pieces, ax, angle, Standard_True);
         mk.Build();
@@ -554,12 +585,15 @@ outcome api_sw_face_axis(FACE* face, int, const SPAposition& point, const SPAvec
         BodyRep* rep = face_body(face, shape);
         if (!rep) fail(NOT_TOP_LEVEL, "a free face has no body to become the solid", face);
         if (!std::isfinite(angle) || !std::isfinite(draft)) fail(BAD_ARGUMENT, "not a number");
-        if (draft != 0.0) fail(NOT_SUPPORTED, "Open CASCADE drafts no revolution");
         if (!(axis.len() > SPAresabs)) fail(BAD_ARGUMENT, "the axis has no direction");
         if (std::fabs(angle) <= 1e-12) fail(BAD_ARGUMENT, "the sweep angle is 0");
         const gp_Ax1 ax(to_gp(point), gp_Dir(to_gp(axis)));
         const double a = std::fabs(angle) >= 2 * M_PI ? 2 * M_PI : angle;
         poll_interrupt("api_sw_face_axis");
+        if (draft != 0.0) {
+            install_in_place(*rep, drafted_revolution(shape, ax, angle, draft));
+            return;
+        }
         BRepPrimAPI_MakeRevol mk(shape, ax, a, Standard_True);
         mk.Build();
         require_done(mk, "revolution");

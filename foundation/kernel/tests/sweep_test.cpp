@@ -340,6 +340,44 @@ TEST_F(Sweeps, ADraftAlongAPathInsetsTheProfileEvenly) {
     EXPECT_EQ(made, nullptr);
 }
 
+// A drafted revolution leans the sides by the draft along the arc the profile's centre of area
+// runs on: the rectangle x 2 .. 4, z -0.5 .. 0.5 turned a quarter about z insets by
+// 3 x 0.05 per radian on every side (its volume Pappus's, the centre staying at radius 3), the
+// face sweep the same; a drafted full turn cannot close on itself.
+TEST_F(Sweeps, ADraftedRevolutionInsetsTheProfileAlongItsTurn) {
+    const auto rectangle = [] {
+        return polyline({{2, 0, -0.5}, {4, 0, -0.5}, {4, 0, 0.5}, {2, 0, 0.5}});
+    };
+    const double q = kPi / 2;
+    // 3 x the integral over the quarter turn of (2 - 0.3 t)(1 - 0.3 t).
+    const double volume = 3 * (2 * q - 0.45 * q * q + 0.03 * q * q * q);
+    sweep_options o;
+    o.set_draft_angle(std::atan(0.05));
+    o.set_sweep_angle(q);
+    BODY* made = nullptr;
+    const outcome r =
+        api_sweep_with_options(rectangle(), SPAposition(0, 0, 0), SPAvector(0, 0, 1), &o, made);
+    ASSERT_TRUE(r.ok()) << r.detail();
+    EXPECT_NEAR(std::fabs(volume_of(made)), volume, 1e-3 * volume);
+    api_del_entity(made);
+
+    FACE* face = nullptr;
+    ASSERT_TRUE(api_cover_wires(rectangle(), face).ok());
+    BODY* sheet = nullptr;
+    ASSERT_TRUE(api_mk_by_faces(nullptr, 1, &face, sheet).ok());
+    ASSERT_TRUE(api_sw_face_axis(static_cast<FACE*>(faces_of(sheet).at(0)), 1, SPAposition(0, 0, 0),
+                                 SPAvector(0, 0, 1), q, 0, std::atan(0.05), 2)
+                    .ok());
+    EXPECT_NEAR(std::fabs(volume_of(sheet)), volume, 1e-3 * volume);
+
+    sweep_options full;
+    full.set_draft_angle(std::atan(0.05));
+    EXPECT_EQ(
+        api_sweep_with_options(rectangle(), SPAposition(0, 0, 0), SPAvector(0, 0, 1), &full, made)
+            .error_number(),
+        BAD_ARGUMENT);
+}
+
 TEST_F(Sweeps, WhatOpenCascadeCannotSweepIsNotSupported) {
     BODY* square = unit_square();
     BODY* line = straight_path(SPAposition(0, 0, 0), SPAposition(0, 0, 10));
@@ -353,7 +391,11 @@ TEST_F(Sweeps, WhatOpenCascadeCannotSweepIsNotSupported) {
     both.set_draft_angle(0.1);
     both.set_twist_angle(0.1);
     EXPECT_EQ(api_sweep_with_options(square, line, &both, made).error_number(), NOT_SUPPORTED);
-    EXPECT_EQ(api_sweep_with_options(square, SPAposition(), SPAvector(0, 1, 0), &draft, made)
+    // A drafted revolution needs the axis in the face's plane (the face standing across its turn).
+    sweep_options turned;
+    turned.set_draft_angle(0.1);
+    turned.set_sweep_angle(1);
+    EXPECT_EQ(api_sweep_with_options(square, SPAposition(), SPAvector(0, 0, 1), &turned, made)
                   .error_number(),
               NOT_SUPPORTED);
     // Drafting needs the vector along the face's normal.
@@ -370,6 +412,7 @@ TEST_F(Sweeps, FaceSweepsTurnTheFacesBodyIntoTheSolid) {
     ASSERT_TRUE(
         api_sw_face_axis(face, 0, SPAposition(), SPAvector(0, 0, 1), 2 * kPi, 0, 0, 2).ok());
     EXPECT_NEAR(std::fabs(volume_of(sheet)), 2 * kPi * 2 * kPi * 0.25, 1e-3); // a torus
+    // A face that is not planar is not drafted about an axis.
     EXPECT_EQ(api_sw_face_axis(static_cast<FACE*>(faces_of(sheet).front()), 0, SPAposition(),
                                SPAvector(0, 0, 1), 1, 0, 0.2, 2)
                   .error_number(),
