@@ -362,6 +362,7 @@ struct Lines {
     // The frame's counts of the triangles the bands sent to the rasterizer, one a flush; read
     // when the last frame's counts are asked for.
     std::vector<GLuint> queries, lastQueries;
+    bool statistics = false; // the driver counts what the geometry shader emits
 };
 
 Lines& L() {
@@ -657,6 +658,12 @@ bool Program() {
     l.uCompact = glGetUniformLocation(p, "uCompact");
     l.uOrigin = glGetUniformLocation(p, "uOrigin");
     l.uSkipRepeats = glGetUniformLocation(p, "uSkipRepeats");
+    GLint extensions = 0;
+    glGetIntegerv(GL_NUM_EXTENSIONS, &extensions);
+    for (GLint i = 0; i < extensions && !l.statistics; ++i) {
+        const auto* name = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, GLuint(i)));
+        l.statistics = name && std::strcmp(name, "GL_ARB_pipeline_statistics_query") == 0;
+    }
     glGenVertexArrays(1, &l.vao);
     glGenBuffers(1, &l.buffer);
     Attributes<LineVertex>(l.vao, l.buffer);
@@ -849,7 +856,7 @@ void FlushLines() {
         glBindBuffer(GL_ARRAY_BUFFER, 0);
     }
     GLuint query = 0;
-    glGenQueries(1, &query);
+    if (l.statistics) glGenQueries(1, &query);
     if (query) {
         glBeginQuery(GL_GEOMETRY_SHADER_PRIMITIVES_EMITTED_ARB, query);
         l.queries.push_back(query);
