@@ -4,12 +4,11 @@
 // window). The platform creates its platform window, keeps it in its window table by the
 // object's id, and tells the object about the user's doings through its virtual members: it
 // moved, grew, was zoomed, closed or double-clicked, and needs repainting. The members are
-// defined by the window table (display/window/kvowindowclass.cpp), where drawing windows and
+// defined by the window table (platform/windows/kvowindowclass.cpp), where drawing windows and
 // palettes add their document and palette behaviour; the platform only calls them.
 
 #include "platform/system/sys_rgb.h"
 
-class PictClass;
 class PopUpClass;
 
 // Window kinds.
@@ -72,8 +71,6 @@ public:
     short bottom = 300;
     short id = -1;
     short kind = 0;
-    // The picture of the window's environment map, null when none.
-    PictClass* envPicture = nullptr;
     // Zoom state of a drawing window: 1 normal, 2 zoomed, and the bounds before zooming.
     short zoomState = 1;
     // The colour the content is filled with before anything is drawn on it.
