@@ -9,8 +9,6 @@
 
 #include "platform/system/sys_rgb.h"
 
-class PopUpClass;
-
 // Window kinds.
 inline constexpr short kWinDrawing = 1;
 inline constexpr short kWinTearOff = 2;
@@ -76,8 +74,6 @@ public:
     // The colour the content is filled with before anything is drawn on it.
     RGB8 background{192, 192, 192};
     short savedLeft = 10, savedRight = 100, savedTop = 10, savedBottom = 100;
-    // The palette a palette window shows; null for every other window.
-    PopUpClass* palette = nullptr;
     // The directions a floating window collapses toward, and whether it is collapsed.
     short collapseLeft = 0, collapseRight = 0, collapseTop = 0, collapseBottom = 0;
     short collapsed = 0;
