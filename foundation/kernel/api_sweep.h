@@ -6,9 +6,14 @@
 // planar wire is covered first when a solid is asked for; otherwise the wire sweeps a sheet).
 // Every call leaves its profile and path as they are and makes a new body; ids of the new body
 // are the caller's to give. A twist along a path turns the profile about the path in proportion
-// to the length swept (Open CASCADE's shell pipe, its section led by a turning rail). What Open
-// CASCADE cannot do answers NOT_SUPPORTED: a twist along a vector or about an axis, a draft along
-// a path or about an axis, a drafted face that is not planar or not swept along its normal.
+// to the length swept (Open CASCADE's shell pipe, its section led by a turning rail). A draft
+// along a path insets each planar face evenly along it (positive narrows away from the face): the
+// shell pipe runs from the face's outline to that outline offset by the path's length x
+// tan(draft) at the path's end, holes widened by as much and cut out; the face must stand across
+// the path's start, and a draft that closes the profile up before the end is BAD_ARGUMENT. What
+// Open CASCADE cannot do answers NOT_SUPPORTED: a twist along a vector or about an axis, a draft
+// with a twist, a draft about an axis, a drafted face that is not planar (or, along a vector, not
+// swept along its normal).
 
 #include "foundation/kernel/outcome.h"
 #include "foundation/kernel/spa_values.h"

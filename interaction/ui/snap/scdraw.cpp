@@ -269,14 +269,18 @@ void SCData::InitCursor(short mode) {
             SC_DrawGlyph(circleWakePts[i], SNAP_CIRCLEMARKER);
         return;
     }
+    // A reset forgets the position of the last search too: a pointer resting where it was gets
+    // its mark back at the next wait instead of only once it moves.
     if (mode == 2) {
         Reset();
+        ClearOldLocations();
         return;
     }
     Draw(0);
     for (short i = 0; i < circleWakeCount; ++i)
         SC_DrawGlyph(circleWakePts[i], SNAP_CIRCLEMARKER);
     Reset();
+    ClearOldLocations();
 }
 
 void SCData::DrawOneMessage(Pt3D const& p, short kind) {

@@ -855,6 +855,7 @@ private:
                     << std::clamp(Number(light, "beam distribution", 2), 0.0, 100.0);
             }
         }
+        if (!parallel) m_t << Fade(light);
         if (!shadows) {
             m_t << " shadowless";
         } else if (Number(light, "shadow type", 2) == 1) {
@@ -871,6 +872,14 @@ private:
                     << " adaptive 1 jitter circular orient";
         }
         m_t << " }\n";
+    }
+
+    // A light's dimming with the distance, as the ray tracer fades it: linearly (2 and 4) or
+    // with its square (3 and 5), at full strength one unit away; nothing for 1 or another.
+    static std::string Fade(LtShader light) {
+        const long fallOff = long(Number(light, "fall off", 1));
+        if (fallOff < 2 || fallOff > 5) return "";
+        return fallOff % 2 == 0 ? " fade_distance 1 fade_power 1" : " fade_distance 1 fade_power 2";
     }
 
     // A light spread over its shape, sampled along it: a line piece from "location" to "to",
@@ -897,7 +906,7 @@ private:
         if (!(Length(a) > 0) || !std::isfinite(Length(a)) || !std::isfinite(Length(b))) return;
         const long n = long(std::clamp(Number(light, "shadow quality", 4), 2.0, 9.0));
         m_t << "light_source { " << centre << " color " << colour << " area_light " << a << ", "
-            << b << ", " << n << ", " << (line ? 1 : n) << " adaptive 1";
+            << b << ", " << n << ", " << (line ? 1 : n) << " adaptive 1" << Fade(light);
         if (!(m_scene.shadows && Number(light, "shadows", 0) != 0)) m_t << " shadowless";
         m_t << " }\n";
     }

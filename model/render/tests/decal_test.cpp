@@ -599,6 +599,19 @@ TEST_F(Decals, AnImageSplitsIntoAMaskAndALogoInTheTexturesFolder) {
     ASSERT_TRUE(std::filesystem::exists(textures + "FlagLogo.jpg"));
     EXPECT_EQ(d.GetMaskStencil(), "FlagMask.jpg");
     EXPECT_EQ(d.GetLogoImage(), "FlagLogo.jpg");
+    // What their names say: JPEG files, as the outside tools read them.
+    for (const char* made : {"FlagMask.jpg", "FlagLogo.jpg"}) {
+        SCOPED_TRACE(made);
+        const std::string kind = root + "kind.txt";
+        ASSERT_EQ(std::system(("identify -format '%m' " + textures + made + " > " + kind).c_str()),
+                  0);
+        std::string format;
+        std::ifstream(kind) >> format;
+        EXPECT_EQ(format, "JPEG");
+        unsigned char magic[3] = {};
+        std::ifstream(textures + made, std::ios::binary).read(reinterpret_cast<char*>(magic), 3);
+        EXPECT_TRUE(magic[0] == 0xFF && magic[1] == 0xD8 && magic[2] == 0xFF);
+    }
     const std::string out = root + "pixel.txt";
     ASSERT_EQ(std::system(("convert " + textures +
                            "FlagMask.jpg -format '%[fx:int(255*p{3,3}.r+0.5)] "

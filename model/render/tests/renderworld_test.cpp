@@ -915,6 +915,170 @@ TEST_F(RenderWorld, FaceMaterialsDressTheirFaces) {
     LINK_RemoveLinks(&props, 0, 0);
 }
 
+// While the scene is built the progress window's first label names each entity: first the
+// preparing of its material, then its adding, each with its name in quotes.
+TEST_F(RenderWorld, TheProgressLabelNamesEachEntityAsItGoesIn) {
+    const std::unique_ptr<InternationalString> english =
+        DLGTEST_LoadEnglish(user.File("english.lng"));
+    InternationalString* const saved = SS;
+    SS = english.get();
+    kvoRenderWorld world;
+    std::vector<std::string> labels;
+    world._ProgressLabel = [&labels](const char* text) { labels.emplace_back(text); };
+    SolidClass solid;
+    solid.data.Facets.Prepare(1, 3, 1, 3, false);
+    for (int k = 0; k < 3; ++k) {
+        solid.data.Facets.AddVertex(1, k == 1, k == 2, 0);
+        solid.data.Facets.AddNormal(1, 0, 0, 1);
+    }
+    const int32_t corners[4] = {0, 1, 2, -1};
+    solid.data.Facets.AddFacet(1, corners, corners);
+    solid.EntData::SetName("Bracket");
+    EXPECT_EQ(world.AddObject(&solid), 1);
+    world._RenderCurves = 1;
+    LineClass line(Pt3D(0, 0, 0), Pt3D(1, 1, 1));
+    line.EntData::SetName("Rail");
+    EXPECT_EQ(world.AddObject(&line), 1);
+    SS = saved;
+    const std::vector<std::string> expected{
+        "Preparing the material of \"Bracket\"", "Adding \"Bracket\"",
+        "Preparing the material of \"Rail\"", "Adding \"Rail\""};
+    EXPECT_EQ(labels, expected);
+}
+
+// A light entity becomes the engine's light of its kind: one that stands somewhere dims with
+// the distance as its attenuation says (the ray tracer's fade, linear or quadratic), a distant
+// light never; on a null world the application's world takes it, and without one nothing does.
+TEST_F(RenderWorld, ALightDimsWithTheDistanceAsItsAttenuationSays) {
+    struct Case {
+        unsigned char kind;
+        unsigned short attenuation;
+        const char* fade; // in the scene text; null for none
+    } const cases[] = {
+        {kLightPoint, 1, nullptr},
+        {kLightPoint, 2, "fade_distance 1 fade_power 1"},
+        {kLightPoint, 3, "fade_distance 1 fade_power 2"},
+        {kLightSpot, 4, "fade_distance 1 fade_power 1"},
+        {kLightSpot, 5, "fade_distance 1 fade_power 2"},
+        {kLightDistant, 3, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.kind) << " " << c.attenuation);
+        kvoRenderWorld world;
+        LightClass light(c.kind, Pt3D(0, 0, 5), Pt3D(0, 0, -1), 0.5);
+        ASSERT_EQ(light.Attenuation(c.attenuation), 1);
+        ASSERT_EQ(kvoRenderWorld::AddLight(&world, &light, -1), 1);
+        ASSERT_EQ(world.Scene().lights.size(), 1u);
+        std::ostringstream scene;
+        LI_WriteScene(world.Scene(), 8, 8, {}, scene);
+        const std::string text = scene.str();
+        if (c.fade)
+            EXPECT_NE(text.find(c.fade), std::string::npos) << text;
+        else
+            EXPECT_EQ(text.find("fade_"), std::string::npos) << text;
+    }
+    // A line light's every piece and an area light's patch dim the same way.
+    {
+        kvoRenderWorld world;
+        LightClass line(kLightLine, 1.0);
+        const Pt3D pts[3] = {Pt3D(0, 0, 2), Pt3D(1, 0, 2), Pt3D(1, 1, 2)};
+        line.AssignPts(pts, 3);
+        line.m_geometryVisible = 0;
+        ASSERT_EQ(line.Attenuation(3), 1);
+        ASSERT_EQ(kvoRenderWorld::AddLight(&world, &line, -1), 1);
+        std::ostringstream scene;
+        LI_WriteScene(world.Scene(), 8, 8, {}, scene);
+        const std::string text = scene.str();
+        size_t fades = 0;
+        for (size_t at = text.find("fade_power 2"); at != std::string::npos;
+             at = text.find("fade_power 2", at + 1))
+            ++fades;
+        EXPECT_EQ(fades, 2u) << text;
+    }
+
+    kvoRenderWorld world;
+    LightClass point(kLightPoint, Pt3D(0, 0, 5), Pt3D(0, 0, -1), 0.5);
+    kvoRenderWorld* const before = REN2_pRenderWorld;
+    REN2_pRenderWorld = nullptr;
+    EXPECT_EQ(kvoRenderWorld::AddLight(nullptr, &point, -1), 0);
+    REN2_pRenderWorld = &world;
+    EXPECT_EQ(kvoRenderWorld::AddLight(nullptr, &point, 2), 1);
+    REN2_pRenderWorld = before;
+    ASSERT_EQ(world.Scene().lights.size(), 1u);
+    LtValue v;
+    ASSERT_EQ(LiShaderGetArg(world.Scene().lights[0], "intensity", &v), 0);
+    EXPECT_FLOAT_EQ(v.sf, 1.0f) << "twice its intensity";
+}
+
+// A face given a colour of its own shows it wherever its material takes the entity's colour,
+// on a copy: a face without either wears the solid's colour, and the drawing's materials keep
+// theirs.
+TEST_F(RenderWorld, AFacesOwnColourShowsThroughItsMaterial) {
+    kvoRenderWorld world;
+    SolidClass solid;
+    solid.Color(RGB8(10, 200, 10));
+    for (int32_t id : {1, 2, 3, 4}) {
+        solid.data.Facets.Prepare(id, 3, 1, 3, false);
+        for (int k = 0; k < 3; ++k) {
+            solid.data.Facets.AddVertex(id, k == 1, k == 2, id);
+            solid.data.Facets.AddNormal(id, 0, 0, 1);
+        }
+        const int32_t corners[4] = {0, 1, 2, -1};
+        solid.data.Facets.AddFacet(id, corners, corners);
+    }
+    auto takesEntityColour = [] {
+        auto* m = new kvoRenderMaterial(nullptr);
+        m->EnsureEngineMaterial();
+        auto* colour = new kvoShaderColor("plain");
+        colour->SetArg("colour", RGB8(90, 90, 90));
+        EXPECT_TRUE(m->SetShaderColor(colour));
+        EXPECT_EQ(m->SetUseEntityColor(1), 1);
+        return m;
+    };
+    kvoRenderProps own(takesEntityColour(), -1);
+    auto* onThree = takesEntityColour();
+    auto* onFour = takesEntityColour();
+    onThree->SetWholeEntity(0);
+    onFour->SetWholeEntity(0);
+    kvoRenderProps three(onThree, 3), four(onFour, 4);
+    for (kvoRenderProps* p : {&own, &three, &four})
+        ASSERT_EQ(LINK_AddPCLink(&solid, p, LINK_RENDER_PROPS, 0, LINK_CLASS_NORMAL), 1);
+    solid.data.FaceColors[2] = RGB8(200, 0, 0);
+    solid.data.FaceColors[4] = RGB8(0, 0, 200);
+
+    struct Case {
+        int32_t face;
+        RGB8 shown;
+    } const cases[] = {
+        {1, RGB8(10, 200, 10)}, // neither: the solid's
+        {2, RGB8(200, 0, 0)},   // its colour on the solid's material
+        {3, RGB8(10, 200, 10)}, // its material, in the solid's colour
+        {4, RGB8(0, 0, 200)},   // its material, in its own colour
+    };
+    ASSERT_EQ(world.AddObject(&solid), 1);
+    ASSERT_EQ(world.Scene().meshes.size(), 4u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.face);
+        const auto mesh = std::find_if(world.Scene().meshes.begin(), world.Scene().meshes.end(),
+                                       [&](const LiMesh& m) { return m.face == c.face; });
+        ASSERT_NE(mesh, world.Scene().meshes.end());
+        LtValue v;
+        ASSERT_EQ(
+            LiShaderGetArg(LiMaterialGetShader(mesh->dress.material, LI_SHADER_CLASS_BASE + 1),
+                           "colour", &v),
+            0);
+        EXPECT_NEAR(v.f[0] * 255, c.shown.red, 0.5);
+        EXPECT_NEAR(v.f[1] * 255, c.shown.green, 0.5);
+        EXPECT_NEAR(v.f[2] * 255, c.shown.blue, 0.5);
+    }
+    RGB8 kept;
+    ASSERT_NE(onFour->Color(), nullptr);
+    ASSERT_EQ(onFour->Color()->GetColor(kept), 1);
+    EXPECT_EQ(kept, RGB8(90, 90, 90)) << "the drawing's material keeps its colour";
+    for (kvoRenderProps* p : {&own, &three, &four})
+        LINK_RemoveLinks(p, 0, 0);
+}
+
 } // namespace
 
 namespace {

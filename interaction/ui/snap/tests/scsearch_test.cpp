@@ -141,6 +141,26 @@ TEST_F(SnapSearchTest, AnUnchangedPositionIsNotSearchedAgainUnlessAButtonIsDown)
     EXPECT_EQ(sc().GetCurSnapType(), SNAP_NONE);
 }
 
+// A tool that starts over resets the cursor (erasing its mark); the pointer resting where it was
+// is searched again at the next wait, so its mark comes back without a move.
+TEST_F(SnapSearchTest, AResetCursorIsSearchedAgainWhereThePointerRests) {
+    for (short mode : {1, 0, 2}) {
+        SCOPED_TRACE("InitCursor(" + std::to_string(mode) + ")");
+        PointAt(Pt3D(201, 200, 0));
+        Search(200, 200);
+        ASSERT_EQ(sc().GetCurSnapType(), SNAP_DEFPOINT);
+        ASSERT_NE(sc().cur.winX, -1);
+        sc().InitCursor(mode);
+        ASSERT_EQ(sc().cur.winX, -1) << "no mark after the reset";
+        short x = 200, y = 200;
+        sc().CheckCursorSnaps(&x, &y, 0, '~');
+        EXPECT_EQ(sc().GetCurSnapType(), SNAP_DEFPOINT);
+        EXPECT_NE(sc().cur.winX, -1) << "the mark where the pointer rests";
+        list_->FreeList(1);
+        sc().InitCursor(2);
+    }
+}
+
 TEST_F(SnapSearchTest, WorkPlaneOnlyIgnoresPointsOffThePlane) {
     struct Case {
         double z;
