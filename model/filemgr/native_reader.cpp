@@ -436,6 +436,8 @@ private:
     void NoteMissing(size_t from);
     // The entities read live, before the checks of the sections may drop some.
     void NoteLive();
+    // The entities behind previousLast (all, when null) not deleted.
+    static long LiveAfter(EntData* previousLast);
     long CountDropped() const;
     // Without the links a hatch that follows its boundary has none: it would draw nothing and
     // could not be picked, so it is left out (and told). How many.
@@ -771,6 +773,13 @@ DrawingReader::Section DrawingReader::ReadSections() {
     return modeler;
 }
 
+long DrawingReader::LiveAfter(EntData* previousLast) {
+    long n = 0;
+    for (EntListElement* el = thelist->SetCurrent(previousLast); el; el = el->Next())
+        if (EntData* e = el->Data(); e && e->m_flags.deleted == 0) ++n;
+    return n;
+}
+
 void DrawingReader::NoteLive() {
     for (EntListElement* el = staging_.SetCurrent(standIn_); el; el = el->Next())
         if (EntData* e = el->Data(); e && e->m_flags.deleted == 0) live_.push_back(e);
@@ -1017,13 +1026,17 @@ short DrawingReader::Run() {
     if (NativeModelerHooks const& modeler = NATIVE_ModelerHooks(); modeler.takeUnreadable)
         unreadable = modeler.takeUnreadable(standIn_);
     const long boundless = DropBoundlessHatches();
-    const long dropped = CountDropped() - boundless;
+    long dropped = CountDropped() - boundless;
     PutOnRecoveredLayer();
     HandOver();
 
     if (globals) globals->m_extValid = 0;
     // What the file held delete-pending has no undo here to bring it back: it goes for good.
+    // So do members whose owner the file does not hold (a damaged membership byte makes one of
+    // an object): they were live objects, so they are told as left out.
+    const long live = LiveAfter(documentLast_);
     ENTLIST_CompactPart(1, documentLast_);
+    dropped += live - LiveAfter(documentLast_);
     // The drawing's extents are gathered on the way, the entities before documentLast_ first,
     // unless stale extents are to be made again first.
     bool first = true;
