@@ -484,6 +484,8 @@ private:
     std::vector<const char*> sections_;
     std::string missing_;
     std::vector<EntData*> live_;
+    // Entities whose deleted byte holds none of its values.
+    long misflagged_ = 0;
     // The damaged records passed over whole, and their numbers; the last record's damage.
     std::vector<ENTU_Damage> leftOut_;
     std::vector<long> leftOutAt_;
@@ -781,8 +783,13 @@ long DrawingReader::LiveAfter(EntData* previousLast) {
 }
 
 void DrawingReader::NoteLive() {
-    for (EntListElement* el = staging_.SetCurrent(standIn_); el; el = el->Next())
-        if (EntData* e = el->Data(); e && e->m_flags.deleted == 0) live_.push_back(e);
+    for (EntListElement* el = staging_.SetCurrent(standIn_); el; el = el->Next()) {
+        EntData* e = el->Data();
+        if (e && e->m_flags.deleted == 0) live_.push_back(e);
+        // Live, deleted and pending are all a record can say: any other value is damage, and
+        // the object goes as a deleted one does.
+        if (e && e->m_flags.deleted > 2) ++misflagged_;
+    }
 }
 
 long DrawingReader::CountDropped() const {
@@ -1026,7 +1033,7 @@ short DrawingReader::Run() {
     if (NativeModelerHooks const& modeler = NATIVE_ModelerHooks(); modeler.takeUnreadable)
         unreadable = modeler.takeUnreadable(standIn_);
     const long boundless = DropBoundlessHatches();
-    long dropped = CountDropped() - boundless;
+    long dropped = CountDropped() - boundless + misflagged_;
     PutOnRecoveredLayer();
     HandOver();
 
@@ -1093,7 +1100,8 @@ bool DrawingReader::RunPrivate(NativePrivateDrawing& into) {
     if (ReadEntities() != Records::complete) return false;
     NoteLive();
     // Anything missing or left out is a damaged file, which has no picture.
-    if (ReadSections() != Section::done || CountDropped() > 0 || !leftOut_.empty() ||
+    if (ReadSections() != Section::done || CountDropped() > 0 || misflagged_ > 0 ||
+        !leftOut_.empty() ||
         !declined_.empty())
         return Fail({}) != 0;
     CloseStream();
