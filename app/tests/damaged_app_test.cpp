@@ -395,3 +395,24 @@ TEST_F(DamagedDrawing, AnObjectTheDamageMarkedAsNoLongerThereIsToldAsLeftOut) {
     }
 }
 } // namespace
+
+namespace {
+// A damaged number made a solid's face not finite; the search for its silhouette then never
+// ended and the drawing never opened. It opens now, its solids drawn by their edges.
+TEST_F(DamagedDrawing, ASolidWhoseGeometryIsNotFiniteStillLetsTheDrawingOpen) {
+    const std::string path = root + "docs/native_solid_nan.vq3";
+    std::ofstream(path, std::ios::binary)
+        << Bytes(std::string(QM_APP_TEST_DIR) +
+                 "/../../model/exchange/tests/data/damaged/native_solid_nan.vq3");
+    Step([&] {
+        long solids = 0;
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            solids += el->Data() && el->Data()->m_flags.type == ENT_SOLID;
+        EXPECT_GE(solids, 1);
+        SYS_FileDialogResponder().saveChanges = [](FileNameSpec const&) {
+            return static_cast<unsigned char>(2); // Don't save
+        };
+    });
+    EXPECT_EQ(Run({path}), 0);
+}
+} // namespace

@@ -13,6 +13,7 @@
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepClass_FaceClassifier.hxx>
+#include <BRepTools.hxx>
 #include <BRepTopAdaptor_TopolTool.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
@@ -237,6 +238,30 @@ outcome api_project_wire(BODY* wire, BODY* target, const SPAunit_vector& dir, do
     });
 }
 
+namespace {
+
+bool finite(const gp_XYZ& p) {
+    return std::isfinite(p.X()) && std::isfinite(p.Y()) && std::isfinite(p.Z());
+}
+
+// A face whose numbers are not all finite (a damaged drawing's) sends the contour search into a
+// loop that never ends; its bounds, a grid of its points and its vertices tell.
+bool finite_face(const TopoDS_Face& f, const BRepAdaptor_Surface& surf) {
+    double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+    BRepTools::UVBounds(f, u0, u1, v0, v1);
+    for (double x : {u0, u1, v0, v1})
+        if (!std::isfinite(x)) return false;
+    for (int i = 0; i <= 2; ++i)
+        for (int j = 0; j <= 2; ++j)
+            if (!finite(surf.Value(u0 + (u1 - u0) * i / 2, v0 + (v1 - v0) * j / 2).XYZ()))
+                return false;
+    for (TopExp_Explorer e(f, TopAbs_VERTEX); e.More(); e.Next())
+        if (!finite(BRep_Tool::Pnt(TopoDS::Vertex(e.Current())).XYZ())) return false;
+    return true;
+}
+
+} // namespace
+
 outcome api_silhouette_edges(FACE* face, const SPAtransf& transf, const SPAposition& from,
                              const SPAposition& to, int projection, ENTITY_LIST& edges) {
     std::vector<EDGE*> made;
@@ -265,6 +290,8 @@ outcome api_silhouette_edges(FACE* face, const SPAtransf& transf, const SPAposit
         const TopoDS_Face f = TopoDS::Face(shape);
         Handle(BRepAdaptor_Surface) surf = new BRepAdaptor_Surface(f);
         if (surf->GetType() == GeomAbs_Plane) return; // a plane shows no silhouette
+        if (!finite(view.XYZ()) || !finite(to_gp(from).XYZ()) || !finite_face(f, *surf))
+            fail(BAD_ARGUMENT, "the face's geometry is not finite", face);
         Handle(BRepTopAdaptor_TopolTool) domain = new BRepTopAdaptor_TopolTool(surf);
         Contap_Contour contour;
         if (projection == 0) {
