@@ -343,8 +343,12 @@ short UndoList::CloseList() {
     MarkOverallExtentsStale();
     if (m_topUndo) m_topUndo->CheckDCMUpdate();
     ENTU_UpdateUsedFonts();
-    TEXT_UpdateFontMenu(144);
-    TEXT_UpdateFontMenu(178);
+    {
+        // Both font menus ask what is selected: one count answers them.
+        const SelectionCensus census;
+        TEXT_UpdateFontMenu(144);
+        TEXT_UpdateFontMenu(178);
+    }
     RecomputeExtents();
     CheckInvariant(__LINE__, m_topUndo);
     return result;
