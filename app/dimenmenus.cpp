@@ -30,7 +30,6 @@
 #include "model/annotations/fonttable.h"
 #include "model/annotations/text.h"
 #include "model/annotations/textfontmenu.h"
-#include "model/annotations/texttools.h"
 #include "model/annotations/varrelations.h"
 #include "model/curves/curve.h"
 #include "model/dialogs/layerdlgs.h"
@@ -59,6 +58,7 @@
 #include "platform/system/sys_windows.h"
 #include "platform/ui/menubar.h"
 #include "platform/views/renderoptions.h"
+#include "tools/annotations/texttools.h"
 
 #include <algorithm>
 #include <cmath>

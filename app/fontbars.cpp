@@ -10,11 +10,11 @@
 #include "interaction/ui/ctrllist.h"
 #include "interaction/ui/ctrlslider.h"
 #include "model/annotations/text.h"
-#include "model/annotations/texttools.h"
 #include "model/dialogs/modeless.h"
 #include "model/dimensions/ndim.h"
 #include "model/filemgr/initable.h"
 #include "platform/system/sys_fonttable.h"
+#include "tools/annotations/texttools.h"
 
 namespace {
 

@@ -271,48 +271,13 @@ void AddSceneSettings(kvoRenderWorld& world, kvoModelRenderProps* props, const P
 // shown layer and in model space (what a drawing view generates belongs to the view).
 constexpr RenderProperties kSceneProps{1, 1, 0};
 
-// The material of a line or area light's visible shape, null with its geometry switched off:
-// its render properties' own, else new ones from "LightDefault.pwm" that stay with the light
-// (an undoable insertion). A material that takes the entity colour takes the light's.
-kvoRenderMaterial* ShapeMaterial(LightClass* light) {
-    if (!light->m_geometryVisible) return nullptr;
-    kvoRenderProps* props = nullptr;
-    kvoRenderMaterial* material = nullptr;
-    if (!RENU_GetEntMainRenderProps(light, &props, &material, nullptr) || !material) {
-        props = REN2_GiveLightDefaultMaterial(light);
-        material = props ? props->GetMaterial() : nullptr;
-    }
-    if (material && material->UseEntityColor()) material->SetColor(light->Color(), 1);
-    return material;
-}
-
-// The body an area light shows as its shape: its first live source (link 127) of a kind with
-// facets, a history container standing for the latest solid of its history; null without, or
-// with the light's geometry switched off.
-EntData* AreaLightBody(LightClass* light) {
-    if (!light || light->Kind() != kLightArea || !light->m_on || !light->m_geometryVisible)
-        return nullptr;
-    EntData* body = nullptr;
-    for (long n = 1; LINK_GetPLink(light->m_links, kLightBodyLink, n, &body); ++n)
-        if (body && !body->m_flags.deleted) break;
-    if (!body || body->m_flags.deleted) return nullptr;
-    if (body->m_flags.type == ENT_SOLID && body->m_flags.subtype == kSolidHistory) {
-        EntData* first = nullptr;
-        if (!LINK_GetPLink(body->m_links, LINK_SOLID_HISTORY, 1, &first) || !first ||
-            first->m_flags.type != ENT_SOLID)
-            return nullptr;
-        body = SOLIDU_GetLastHistory(static_cast<SolidClass*>(first), 0, 0, 0);
-    }
-    const unsigned char type = body ? body->m_flags.type : 0;
-    return type == ENT_MESH || type == ENT_SOLID || type == ENT_ASURF ? body : nullptr;
-}
-
 // The bodies the drawing's area lights may show as their shapes.
 std::set<EntData*> AreaLightBodies() {
     std::set<EntData*> bodies;
     for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next())
         if (EntData* e = el->Data(); e && e->m_flags.type == ENT_LIGHT && !e->m_flags.deleted)
-            if (EntData* body = AreaLightBody(static_cast<LightClass*>(e))) bodies.insert(body);
+            if (EntData* body = REN2_AreaLightBody(static_cast<LightClass*>(e)))
+                bodies.insert(body);
     return bodies;
 }
 
@@ -329,101 +294,12 @@ void AddLights(kvoRenderWorld& world, bool sceneLights, std::set<EntData*>* shap
     for (short i = 0; i < LIGHT_Qty; ++i)
         any = any || (LIGHT_Data && own.count(LIGHT_Data[i]));
     if (!any) return;
-    const double scale = world._DefaultLightIntensity;
     for (short i = 0; i < LIGHT_Qty; ++i) {
         LightClass* light = LIGHT_Data ? LIGHT_Data[i] : nullptr;
         if (!light || !light->m_on) continue;
         if (!own.count(light) && light->Kind() != kLightAmbient) continue;
         if (!sceneLights && light->Kind() != kLightAmbient) continue;
-        const size_t before = world.LightCount();
-        const RGBFloat colour = Float(light->Color());
-        const Pt3D from = light->Position();
-        const Pt3D dir = light->Direction();
-        const Pt3D to(from.x + dir.x, from.y + dir.y, from.z + dir.z);
-        const double intensity = light->m_intensity * scale;
-        const short shadows = light->m_castsShadows ? 1 : 0;
-        // Each light the engine would not make is logged, and the others go on.
-        const char* failed = nullptr;
-        switch (light->Kind()) {
-        case kLightDistant:
-            if (!world.AddDistantLight(intensity, colour, from, to, shadows))
-                failed = "AddDistantLight() failed";
-            break;
-        case kLightPoint:
-            if (!world.AddPointLight(intensity, colour, from, shadows))
-                failed = "AddPointLight() failed";
-            break;
-        case kLightSpot:
-            if (!world.AddSpotLight(intensity, colour, from, to, light->m_coneAngle / 2,
-                                    light->m_coneDelta, light->m_beam, shadows))
-                failed = "AddSpotLight() failed";
-            break;
-        case kLightAmbient:
-            // The render's ambient light is the render settings' (their intensity and colour),
-            // unscaled, and only while they use one.
-            if (world._PhotoProps->use_ambient_light &&
-                !world.AddAmbientLight(world._AmbientLightIntensity,
-                                       Float(world._AmbientLightColor)))
-                failed = "AddAmbientLight() failed";
-            break;
-        case kLightLine: {
-            std::vector<Pt3D> points;
-            for (long k = 0; light->m_pts && k < light->NumDefPts; ++k)
-                points.push_back(light->m_pts[k]);
-            // As wide as its pen, at least one unit of line weight.
-            const double width = std::max(1.0, std::fabs(double(light->m_flags.pen.GetWidth())));
-            kvoRenderMaterial* material = ShapeMaterial(light);
-            // The tube the light tool made around it is its shape; it is no object of the
-            // scene by itself.
-            EntData* pipe = nullptr;
-            const bool piped = LINK_GetCLink(light->m_links, LINK_SOLID_PIPE, 1, &pipe) && pipe;
-            if (piped && (pipe->m_flags.type != ENT_SOLID || pipe->m_flags.subtype != kSolidPipe)) {
-                MSGLOG_AddErrorMsg("Invalid solid type while rendering curve light.",
-                                   "modeling/photorender/render2", 0);
-                pipe = nullptr;
-            }
-            if (!world.AddLineGoniometricLight(intensity, colour, points,
-                                               piped ? nullptr : material,
-                                               world._WireRadius * width, shadows))
-                failed = "AddLineGoniometricLight() failed";
-            if (pipe && material && !pipe->m_flags.deleted) {
-                // The pipe wears the light's colour, which the material already holds.
-                const short own = material->UseEntityColor();
-                material->SetUseEntityColor(0);
-                world.AddObject(pipe, material);
-                material->SetUseEntityColor(own);
-            }
-            break;
-        }
-        case kLightArea: {
-            kvoRenderMaterial* material = ShapeMaterial(light);
-            // The light's body is its shape, in the light's material with the body's decals,
-            // as its render properties say it is seen (the body is then no object of its own).
-            EntData* body = material ? AreaLightBody(light) : nullptr;
-            if (!world.AddAreaGoniometricLight(intensity, colour, light->m_faceList.get(),
-                                               body ? nullptr : material, shadows)) {
-                failed = "AddAreaGoniometricLight() failed";
-                break;
-            }
-            if (!body) break;
-            material->EnsureEngineMaterial();
-            const short own = material->UseEntityColor();
-            material->SetUseEntityColor(0);
-            const size_t meshes = world.Scene().meshes.size();
-            if (world.AddObject(body, material) && shapes) shapes->insert(body);
-            material->SetUseEntityColor(own);
-            kvoRenderProps* props = nullptr;
-            if (RENU_GetEntMainRenderProps(light, &props, nullptr, nullptr) && props)
-                world.SetMeshFlagsSince(meshes, props->m_shadowCast, props->m_doubleSided,
-                                        props->m_backdrop);
-            break;
-        }
-        default:
-            break;
-        }
-        if (failed) MSGLOG_AddErrorMsg(failed, "modeling/photorender/render2", 0);
-        if (world.LightCount() > before && light->Kind() != kLightAmbient)
-            world.PrepareLastLightShadows(*light, world.LightCount() - before);
+        kvoRenderWorld::AddLight(&world, light, -1, shapes);
     }
 }
 
@@ -452,14 +328,14 @@ int RenderDrawing(kvoRenderWorld& world, ViewClass& view, kvoRenderImage& image,
     world._CommonLineColour = wires ? wires->m_commonLineColour : RGB8(0, 0, 0);
     world._WireShadowCast = world._RenderCurves && wires->m_shadowCast ? 1 : 0;
     {
-        // Tubes one pixel across for each unit of line weight, at least a pixel.
+        // Tubes one pixel across for each pixel of a curve's line width.
         double x0 = 0, y0 = 0, z0 = 0, x1 = 0, y1 = 0, z1 = 0;
         view.WinToView(view.SMinX, view.SMinY, &x0, &y0, &z0);
         view.WinToView(short(view.SMinX + AreaWidth(view)), short(view.SMinY), &x1, &y1, &z1);
         const double pixel = std::fabs(x1 - x0) / double(std::max<uint32_t>(world._ImgWidth, 1));
-        const double weight =
-            wires && wires->m_useCommonLineWeight ? double(wires->m_commonLineWeight) : 1.0;
-        world._WireRadius = pixel * std::max(weight, 1.0) / 2 * 1.5;
+        world._WireRadius = pixel / 2 * 1.5;
+        world._UseCommonLineWeight = world._RenderCurves && wires->m_useCommonLineWeight ? 1 : 0;
+        world._CommonLineWeight = wires ? double(wires->m_commonLineWeight) : 1.0;
         // Bodies' edges over them, as the wireframe settings ask, at their own line weight.
         world._EdgesOn = wires && wires->m_isOn && wires->m_edgesIsOn ? 1 : 0;
         if (wires) {
@@ -485,6 +361,8 @@ int RenderDrawing(kvoRenderWorld& world, ViewClass& view, kvoRenderImage& image,
 // The drawing's entities, lights, background, foreground and environment into the world.
 void FillScene(kvoRenderWorld& world, kvoProgressDlgC& dialog, kvoModelRenderProps* props) {
     ren2_ResetMaterialDecals();
+    // The window's first label names each entity as it goes into the scene.
+    world._ProgressLabel = [&dialog](const char* text) { dialog.SetLabel1(text); };
     kvoList chosen;
     _GenList(kSceneProps, chosen, nullptr);
     const long total = chosen.Qty();
@@ -511,6 +389,8 @@ void FillScene(kvoRenderWorld& world, kvoProgressDlgC& dialog, kvoModelRenderPro
     world.SetBackgroundColor(Float(RGB8(0, 0, 0)));
     AddSceneSettings(world, props, extMin, extMax);
     dialog.SetProgressVal1(0);
+    world._ProgressLabel = nullptr;
+    dialog.SetLabel1(SS_Text(kStrRendering).c_str());
 }
 
 // The image's pixels from (left, top) to (right, bottom), inclusive (kept inside the image).
@@ -784,6 +664,8 @@ void ren2_RenderPath(const std::vector<Pt3D>& eye, const std::vector<Pt3D>& ref,
     world->SetViewProjection(1);
     world->SetViewPerspFieldOfView(fov);
     world->_Crop = 0;
+    QTMOV_SetMovieTexts(kvoRenderWorld::GetMovieDesc(nullptr, 0),
+                        kvoRenderWorld::GetMovieCopyright(nullptr, 0));
     if (!QTMOV_BeginMovie(long(width), long(height), 0, 1)) return;
     kvoProgressDlgC dialog(2, 0, 0);
     dialog.SetLabel1(SS_Text(kStrRendering).c_str());

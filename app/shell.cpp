@@ -17,8 +17,7 @@
 #include "app/symboluio.h"
 #include "app/windowcapture.h"
 #include "interaction/exchange/filefilter_picture.h"
-#include "model/annotations/texttools.h"
-#include "model/exchange/olddxf/olddxf.h"
+#include "interaction/exchange/olddxf/olddxf.h"
 #include "model/render/itempreview.h"
 #include "model/render/kvorenderdecal.h"
 #include "model/render/kvorenderprops.h"
@@ -27,6 +26,7 @@
 #include "model/render/rnd2.h"
 #include "model/render/sunlight.h"
 #include "model/undo/undo.h"
+#include "tools/annotations/texttools.h"
 
 #include "app/fontbars.h"
 #include "app/photorenderuio.h"

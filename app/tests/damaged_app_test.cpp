@@ -318,13 +318,19 @@ TEST_F(DamagedDrawing, ARecordItsClassCannotReadMakesARecoveredCopyThatNamesIt) 
     struct Case {
         const char* file;
         std::string says;
+        // Records kept as they stand, and symbol definitions read: what the file's damage
+        // leaves of the rest.
+        long kept, symbols;
     };
     const Case cases[] = {
-        {"native_picture_kept.vq3", "Record 10, a picture, could not be read: it is kept as it "
-                                    "stands in the file and shows nothing."},
-        // One character less in the picture's pixels: its end lands inside the symbol after it.
-        {"native_symbol_kept.vq3", "Record 10, a picture, could not be read"},
-        {"native_material_kept.vq3", "Record 35, render settings, could not be read"},
+        {"native_picture_kept.vq3",
+         "Record 10, a picture, could not be read: it is kept as it stands in the file and "
+         "shows nothing.",
+         1, 2},
+        // One character less in the picture's pixels, which its frame still counts: the symbol
+        // after it is read from where the picture's fields end, not from inside itself.
+        {"native_symbol_kept.vq3", "Record 10, a picture, could not be read", 1, 2},
+        {"native_material_kept.vq3", "Record 35, render settings, could not be read", 1, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -336,7 +342,16 @@ TEST_F(DamagedDrawing, ARecordItsClassCannotReadMakesARecoveredCopyThatNamesIt) 
         Step([&] {
             ASSERT_EQ(boxes.size(), 1u) << "the alert of the recovered copy";
             EXPECT_NE(boxes[0].text.find(c.says), std::string::npos) << boxes[0].text;
+            EXPECT_EQ(boxes[0].text.find("more records"), std::string::npos) << boxes[0].text;
             EXPECT_EQ(Title(CurrentId()), "Untitled 1*--Top") << "a copy, never saved over";
+            long kept = 0, symbols = 0;
+            for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
+                if (!el->Data()) continue;
+                kept += el->Data()->m_flags.type == ENT_GENERIC;
+                symbols += el->Data()->m_flags.type == ENT_SYMBOL;
+            }
+            EXPECT_EQ(kept, c.kept);
+            EXPECT_EQ(symbols, c.symbols);
             SYS_FileDialogResponder().saveChanges = [](FileNameSpec const&) {
                 return static_cast<unsigned char>(2); // Don't save
             };

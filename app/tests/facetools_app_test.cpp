@@ -288,11 +288,10 @@ TEST_F(FaceToolsApp, FailedOperationsLeaveTheSourceShownAndNothingBehind) {
         unsigned char subtype;
         std::vector<Pt3D> clicks;
     };
-    // Removing the top face opens the block; matching, twisting and stretching cannot be built
+    // Removing the top face opens the block; twisting and stretching cannot be built
     // here.
     static const Case cases[] = {
         {"remove the top face", 3, 233, {Pt3D(0.3, 0.2, 2)}},
-        {"match the top face to itself", 1, 225, {Pt3D(0.3, 0.2, 2), Pt3D(0.3, 0.2, 2)}},
         {"twist", 6, 51, {Pt3D(1, 0, 2), Pt3D(0, 0, 0), Pt3D(0, 0, 3)}},
         {"stretch", 7, 52, {Pt3D(1, 0, 2), Pt3D(0, 0, 0), Pt3D(0, 0, 3)}},
     };
@@ -317,6 +316,27 @@ TEST_F(FaceToolsApp, FailedOperationsLeaveTheSourceShownAndNothingBehind) {
         });
     }
     Step([] { WINDOW_SetFileChanged(0); });
+    EXPECT_EQ(Run(), 0);
+}
+
+// Match Face through its menu item: the cube's top face, then the top of a taller block beside
+// it, makes a solid whose top stands on the other top's plane; the cube is hidden under it.
+TEST_F(FaceToolsApp, MatchingTheTopFaceToATallerBlocksTopRaisesItToThatPlane) {
+    Cube();
+    SolidClass* tall = nullptr;
+    Step([&] { tall = AddBlock(Pt3D(3, 0, 0), 2, 2, 3); });
+    ChooseFaceTool(1);
+    ClickAt({{[] { return Pt3D(0.3, 0.2, 2); }}, {[] { return Pt3D(3.3, 0.2, 3); }}});
+    Step([&] {
+        const std::vector<SolidClass*> matched = Live(225);
+        ASSERT_EQ(matched.size(), 1u);
+        EXPECT_NEAR(Volume(matched[0]), 12, 1e-6) << "2 by 2, now 3 high";
+        EXPECT_FALSE(Shown(cube));
+        EXPECT_TRUE(Shown(tall));
+        EXPECT_EQ(undo->UndoCount(), commands + 1);
+        Escape();
+        WINDOW_SetFileChanged(0);
+    });
     EXPECT_EQ(Run(), 0);
 }
 

@@ -10,13 +10,13 @@
 #include "interaction/ui/ctrllist.h"
 #include "model/annotations/text.h"
 #include "model/annotations/textdata.h"
-#include "model/annotations/texttools.h"
 #include "model/dialogs/modeless.h"
 #include "model/dimensions/ndim.h"
 #include "model/filemgr/initable.h"
 #include "model/undo/undo.h"
 #include "platform/system/sys_controls.h"
 #include "platform/system/sys_fonttable.h"
+#include "tools/annotations/texttools.h"
 
 #include <cmath>
 #include <cstring>

@@ -36,6 +36,7 @@
 #include "model/render/kvoshader.h"
 #include "model/render/lwenvmap.h"
 #include "model/render/modelrenderprops.h"
+#include "model/render/renderimage.h"
 #include "model/render/renderlibrary.h"
 #include "model/render/renderutils.h"
 #include "model/render/renderworld.h"
@@ -994,6 +995,49 @@ TEST_F(PhotoRenderApp, TheDrawingsRenderSettingsReachThePicture) {
     EXPECT_EQ(Run(), 0);
 }
 
+// A spot light whose slide is a picture of the textures folder, half red and half blue, lights
+// the floor under it red on one side and blue on the other when rendered through the menu.
+TEST_F(PhotoRenderApp, ASpotLightWithAPictureProjectsItOntoTheFloor) {
+    Pt3D lo, hi;
+    Step([&] {
+        const std::string folder = root + "user/PhotoRender/Textures/";
+        std::filesystem::create_directories(folder);
+        kvoRenderImage slide(kvoRect(0, 0, 1, 0));
+        slide.SetRGB(0, 0, RGB8(255, 0, 0));
+        slide.SetRGB(1, 0, RGB8(0, 0, 255));
+        ASSERT_EQ(slide.SaveToFile((folder + "Slide.png").c_str()), 1);
+        auto* floor = new BlockClass(Pt3D(0, 0, 0), 8, 8, 1);
+        floor->Color(RGB8(255, 255, 255));
+        thelist->Insert(floor);
+        floor->GetExtents(2, &lo, &hi);
+        const Pt3D centre((lo.x + hi.x) / 2, (lo.y + hi.y) / 2, hi.z);
+        auto* spot = new LightClass(kLightSpot, centre + Pt3D(0, 0, 4), Pt3D(0, 0, -1), 1.0);
+        spot->m_coneAngle = 60;
+        spot->SetImgFile("Slide.png");
+        thelist->Insert(spot);
+        VIEW_SetCurview(1, 7, nullptr);
+        curDrawView->UpdateExtents(lo - Pt3D(1, 1, 1), hi + Pt3D(1, 1, 5));
+        WINDOW_SetFileChanged(0);
+        menuBar->Action(kRenderCommand);
+    });
+    Step([&] {
+        EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text);
+        const auto at = ShownAt();
+        ASSERT_TRUE(at);
+        const Pt3D centre((lo.x + hi.x) / 2, (lo.y + hi.y) / 2, hi.z);
+        int red = 0, blue = 0;
+        for (const Pt3D& d : {Pt3D(1, 0, 0), Pt3D(-1, 0, 0), Pt3D(0, 1, 0), Pt3D(0, -1, 0)}) {
+            const uint32_t c = at(centre + d);
+            const int r = int((c >> 16) & 255), b = int(c & 255);
+            red += r > b + 60;
+            blue += b > r + 60;
+        }
+        EXPECT_GE(red, 1) << "one side of the picture's light is red";
+        EXPECT_GE(blue, 1) << "and the other blue";
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 // A light the engine does not make is logged by its kind, and the render goes on without it.
 TEST_F(PhotoRenderApp, ALightTheEngineDoesNotMakeIsLoggedByItsKind) {
     static LiBinding noLights = LI_ProductBinding();
@@ -1375,8 +1419,10 @@ TEST_F(PhotoRenderApp, RenderToFileKeepsTheBandTheToFileInsetsLeave) {
 // gives.
 TEST_F(PhotoRenderApp, AWalkAlongALineWritesAFrameAStep) {
     const std::string movie = root + "docs/walk.mov";
+    const std::string description = kvoRenderWorld::GetMovieDesc(nullptr, 0);
     Scene();
     Step([&] {
+        kvoRenderWorld::SetMovieDesc("Along the line");
         thelist->Insert(new LineClass(Pt3D(-5, -6, 1), Pt3D(5, -6, 1)));
         SYS_FileDialogResponder().saveFile = [&](short, FileNameSpec* f) {
             *f = FileNameSpec(movie.c_str());
@@ -1418,7 +1464,11 @@ TEST_F(PhotoRenderApp, AWalkAlongALineWritesAFrameAStep) {
         av_packet_unref(packet);
     }
     av_packet_free(&packet);
+    const AVDictionaryEntry* comment = av_dict_get(f->metadata, "comment", nullptr, 0);
+    ASSERT_NE(comment, nullptr);
+    EXPECT_STREQ(comment->value, "Along the line") << "the renderer's movie description";
     avformat_close_input(&f);
+    kvoRenderWorld::SetMovieDesc(description.c_str());
     EXPECT_EQ(frames, 5);
     EXPECT_EQ(RenderLeftovers(), 0u);
 }

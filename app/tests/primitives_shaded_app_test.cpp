@@ -1,9 +1,11 @@
 // One of each solid primitive painted shaded by Command-T in the running application: each
 // shows filled where the view puts its centre, and the window matches tests/golden/
 // primitives_shaded.png (within 3 a channel on all but 0.5 % of its pixels). After a deliberate
-// change run once with QM_UPDATE_GOLDEN=1, look at the image, and commit it.
+// change run once with QM_UPDATE_GOLDEN=1, look at the image, and commit it. The work plane's
+// grid shows over a shaded face lying on its plane, and not through one above it.
 #include "app/tests/running_app.h"
 
+#include "model/preferences/prefs.h"
 #include "model/solids/primitives.h"
 #include "model/solids/pyramid.h"
 #include "model/solids/sphere.h"
@@ -131,6 +133,74 @@ TEST_F(PrimitivesShadedApp, TheEdgedModeDrawsEdgesAndOutlinesOverTheFaces) {
             EXPECT_GT(lines, 20) << "edge lines over the faces";
         }
         ExpectGoldenImage(pixels, w, h, "primitives_shaded_edges.png");
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The grid shows whole over a shaded face lying on the work plane, even one a hair above it: it
+// is drawn in front of the faces at its depth. A face well above the plane hides it.
+TEST_F(PrimitivesShadedApp, TheGridShowsOverAFaceOnItsPlaneAndNotThroughOneAbove) {
+    struct Case {
+        const char* name;
+        double top;  // of the slab over the plane
+        double from; // its x extent, 3 wide
+        bool shown;
+    };
+    const Case cases[] = {{"a hundredth above the plane", 0.01, -3, true},
+                          {"three tenths above the plane", 0.3, 0, false}};
+    Step([&] {
+        ASSERT_EQ(globals->m_has3D, 1);
+        for (Case const& c : cases) {
+            auto* slab = new BlockClass(Pt3D(c.from + 1.5, 0, c.top - 1), 3, 6, 1);
+            ASSERT_EQ(slab->Regen(), 1);
+            slab->Color(RGB8{90, 140, 220});
+            thelist->Insert(slab);
+        }
+        ASSERT_TRUE(prefs && prefs->m_grid);
+        prefs->m_grid->showGrid = true;
+        prefs->m_grid->GridColor = RGB8{230, 20, 20};
+        VIEW_SetCurview(1, 7, nullptr); // isometric
+        curDrawView->UpdateExtents(Pt3D(-5, -5, -2), Pt3D(5, 5, 2));
+    });
+    CommandKey('t');
+    Step([&] {
+        int w = 0, h = 0;
+        const std::vector<uint32_t> pixels = WindowShot(&w, &h);
+        ASSERT_FALSE(pixels.empty());
+        auto gridNear = [&](short x, short y) {
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int px = x + dx, py = y + dy;
+                    if (px < 0 || py < 0 || px >= w || py >= h) continue;
+                    const uint32_t c = pixels[size_t(py) * size_t(w) + size_t(px)];
+                    if (((c >> 16) & 255) > 200 && ((c >> 8) & 255) < 60 && (c & 255) < 60)
+                        return true;
+                }
+            return false;
+        };
+        for (Case const& c : cases) {
+            SCOPED_TRACE(c.name);
+            // Points of the major lines under the slab, away from its edges.
+            long samples = 0, shown = 0;
+            auto sample = [&](Pt3D p) {
+                short x = 0, y = 0;
+                curview->ModToWin(p, &x, &y);
+                ++samples;
+                shown += gridNear(x, y);
+            };
+            for (double t = -2.6; t <= 2.6; t += 0.1) {
+                sample(Pt3D(c.from + 1, t, 0));
+                sample(Pt3D(c.from + 2, t, 0));
+            }
+            for (int i = -2; i <= 2; ++i)
+                for (double t = 0.2; t <= 2.8; t += 0.1)
+                    sample(Pt3D(c.from + t, i, 0));
+            if (c.shown)
+                EXPECT_GT(shown, samples * 95 / 100) << shown << " of " << samples;
+            else
+                EXPECT_LT(shown, samples * 5 / 100) << shown << " of " << samples;
+        }
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);

@@ -16,7 +16,6 @@
 #include "model/annotations/group.h"
 #include "model/annotations/text.h"
 #include "model/annotations/textfontmenu.h"
-#include "model/annotations/texttools.h"
 #include "model/curves/circle.h"
 #include "model/curves/line.h"
 #include "model/drafting/auxview.h"
@@ -31,6 +30,7 @@
 #include "platform/system/sys_windowobject.h"
 #include "platform/system/sys_windows.h"
 #include "platform/ui/menubar.h"
+#include "tools/annotations/texttools.h"
 
 #include "interaction/ui/snap/smartcursor.h"
 #include "model/undo/undo.h"

@@ -18,11 +18,75 @@
 
 namespace {
 
+// A tool of the dimension palette by its name and its button's picture, with its count of modes.
+struct ModeTool {
+    const char* name;
+    short button;
+    std::size_t modes;
+};
+
 class ToolFaces : public RunningApp {
 protected:
     std::vector<std::string> blank;
     void Blank(std::string const& where) { blank.push_back(where); }
     static bool HasPicture(short id) { return SYS_GetPicture(short(std::abs(id))) != 0; }
+
+    // Runs each of the dimension palette's tools named (by its name and its button's picture) and
+    // checks that every mode button of its bar has a tip and a picture no other mode of it shows.
+    void ExpectModesOfTheirOwn(std::vector<ModeTool> const& tools) {
+        std::vector<std::string> seen;
+        for (ModeTool const& tool : tools) {
+            Step([tool] {
+                PopUpClass* palette = nullptr;
+                POPUP_GetPopup(kToolsMenu, &palette);
+                ASSERT_NE(palette, nullptr);
+                for (short item = 0; item < palette->GetNumItems(); ++item) {
+                    PopUpClass* options = nullptr;
+                    if (palette->GetChildID(item) != -1)
+                        POPUP_GetPopup(palette->GetChildID(item), &options);
+                    for (short option = 0; options && option < options->GetNumItems(); ++option)
+                        if (options->GetItemStr(option) == tool.name &&
+                            options->GetPType(option) == tool.button) {
+                            POPUP_SetCurOption(options->GetMenuID(), option);
+                            POPUP_SetCurOption(kToolsMenu, item);
+                            globals->m_menuId = kToolsMenu;
+                            globals->m_menuItem = item;
+                            NewOption = 1;
+                            return;
+                        }
+                }
+                ADD_FAILURE() << "no " << tool.name << " tool";
+            });
+            Step([] {}); // the tool's loop starts and builds its bar
+            Step([tool, &seen] {
+                ASSERT_NE(Prompt, nullptr);
+                std::vector<std::string> pictures;
+                for (int i = 0; i < kPromptFields; ++i) {
+                    if (!Prompt->active[i] || Prompt->kind[i] != kPromptMode) continue;
+                    SCOPED_TRACE(std::string(tool.name) + " mode " + std::to_string(i));
+                    EXPECT_NE(Prompt->help[i][0], '\0') << "a tip";
+                    size_t size = 0;
+                    const unsigned char* data =
+                        SYS_PictureData(SYS_GetPicture(short(std::abs(Prompt->value[i]))), &size);
+                    ASSERT_NE(data, nullptr);
+                    const std::string picture(reinterpret_cast<const char*>(data), size);
+                    EXPECT_EQ(std::count(pictures.begin(), pictures.end(), picture), 0)
+                        << "the picture of another mode";
+                    pictures.push_back(picture);
+                }
+                EXPECT_EQ(pictures.size(), tool.modes) << tool.name;
+                seen.push_back(tool.name);
+            });
+        }
+        Step([] {
+            globals->m_menuId = kToolsMenu;
+            globals->m_menuItem = 0;
+            NewOption = 1;
+            WINDOW_SetFileChanged(0);
+        });
+        EXPECT_EQ(Run(), 0);
+        EXPECT_EQ(seen.size(), tools.size());
+    }
 
     // The prompt bar of the running tool: every mode button's picture, every option pop-up's
     // first item.
@@ -44,64 +108,16 @@ protected:
     }
 };
 
-// The single, baseline and chain modes of the horizontal and vertical dimension tools: each mode
-// button shows a picture of its own and has a tip.
+// The single, baseline and chain modes of the horizontal and vertical dimension tools (the text
+// tool has a Horizontal too, hence the button's picture).
 TEST_F(ToolFaces, TheLinearDimensionModesEachShowAPictureAndATipOfTheirOwn) {
-    std::vector<std::string> seen;
-    // The dimension palette's tools by their buttons' pictures (the text tool has a Horizontal
-    // too).
-    for (auto [name, button] :
-         {std::pair<const char*, short>{"Horizontal", 1200}, {"Vertical", 1201}}) {
-        Step([name, button] {
-            PopUpClass* tools = nullptr;
-            POPUP_GetPopup(kToolsMenu, &tools);
-            ASSERT_NE(tools, nullptr);
-            for (short item = 0; item < tools->GetNumItems(); ++item) {
-                PopUpClass* options = nullptr;
-                if (tools->GetChildID(item) != -1)
-                    POPUP_GetPopup(tools->GetChildID(item), &options);
-                for (short option = 0; options && option < options->GetNumItems(); ++option)
-                    if (options->GetItemStr(option) == name &&
-                        options->GetPType(option) == button) {
-                        POPUP_SetCurOption(options->GetMenuID(), option);
-                        POPUP_SetCurOption(kToolsMenu, item);
-                        globals->m_menuId = kToolsMenu;
-                        globals->m_menuItem = item;
-                        NewOption = 1;
-                        return;
-                    }
-            }
-            ADD_FAILURE() << "no " << name << " tool";
-        });
-        Step([] {}); // the tool's loop starts and builds its bar
-        Step([name, &seen] {
-            ASSERT_NE(Prompt, nullptr);
-            std::vector<std::string> pictures;
-            for (int i = 0; i < kPromptFields; ++i) {
-                if (!Prompt->active[i] || Prompt->kind[i] != kPromptMode) continue;
-                SCOPED_TRACE(std::string(name) + " mode " + std::to_string(i));
-                EXPECT_NE(Prompt->help[i][0], '\0') << "a tip";
-                size_t size = 0;
-                const unsigned char* data =
-                    SYS_PictureData(SYS_GetPicture(short(std::abs(Prompt->value[i]))), &size);
-                ASSERT_NE(data, nullptr);
-                const std::string picture(reinterpret_cast<const char*>(data), size);
-                EXPECT_EQ(std::count(pictures.begin(), pictures.end(), picture), 0)
-                    << "the picture of another mode";
-                pictures.push_back(picture);
-            }
-            EXPECT_EQ(pictures.size(), 3u) << "single, baseline and chain";
-            seen.push_back(name);
-        });
-    }
-    Step([] {
-        globals->m_menuId = kToolsMenu;
-        globals->m_menuItem = 0;
-        NewOption = 1;
-        WINDOW_SetFileChanged(0);
-    });
-    EXPECT_EQ(Run(), 0);
-    EXPECT_EQ(seen.size(), 2u);
+    ExpectModesOfTheirOwn({{"Horizontal", 1200, 3}, {"Vertical", 1201, 3}});
+}
+
+// The nine balloon frames, the horizontal and vertical ordinates, and the callout's datum
+// feature, datum target and feature control frame.
+TEST_F(ToolFaces, TheBalloonOrdinateAndCalloutModesEachShowAPictureOfTheirOwn) {
+    ExpectModesOfTheirOwn({{"Balloon", 550, 9}, {"Ordinates", 1127, 2}, {"GD&T Callout", 225, 3}});
 }
 
 TEST_F(ToolFaces, EveryPaletteButtonAndEveryRunningToolShowItsPicturesAndChoices) {

@@ -386,7 +386,8 @@ void RepaintSelectionOver3D() {
     }
 }
 
-void Repaint3D(ViewClass* view, short mode, short setWindow) {
+// Whether the 3D frame was drawn (the plane and its grid with it, at their depth).
+bool Repaint3D(ViewClass* view, short mode, short setWindow) {
     const short cull = globals->m_renderFlags;
     const short id = CurWindow();
     if (setWindow && id >= 0) WINDOW_SetCurrentWindow(id, 0);
@@ -397,7 +398,8 @@ void Repaint3D(ViewClass* view, short mode, short setWindow) {
     // walk over the drawing's extents.
     const Sys3DCamera camera = VIEW_Camera(view);
     bool sawSelected = true, metViews = true;
-    if (SYS_3DRepaint(1, camera, mode)) {
+    const bool framed = SYS_3DRepaint(1, camera, mode) != 0;
+    if (framed) {
         globals->m_draw3D = 1;
         if (mode == 9) {
             // The repaint's frame takes the analysis display; it is finished below.
@@ -433,6 +435,7 @@ void Repaint3D(ViewClass* view, short mode, short setWindow) {
     G2D_pendrawmode(1, 1, 1);
     if (setWindow && id >= 0) WINDOW_SetCurrentWindow(id, 0);
     globals->m_renderFlags = cull;
+    return framed;
 }
 
 void RepaintView(ViewClass* view, short mode, short setWindow, short status, PictClass*) {
@@ -445,6 +448,7 @@ void RepaintView(ViewClass* view, short mode, short setWindow, short status, Pic
     const bool sheet = ShowsSheetDecorations(view);
     if (cp && sheet) cp->set_viewcp(); // the plane faces the viewer when this view sees it edge-on
     const bool gl = globals && globals->m_has3D && !globals->m_postScript && !globals->m_printing;
+    bool framed = false;
     switch (mode) {
     case 1:
     case 12:
@@ -460,7 +464,7 @@ void RepaintView(ViewClass* view, short mode, short setWindow, short status, Pic
             RenderOptions.renderMode = 5;
         }
         if (gl) {
-            Repaint3D(view, mode, setWindow);
+            framed = Repaint3D(view, mode, setWindow);
             break;
         }
         // Without the 3D layer shaded modes paint as wireframe. The status repaint of a
@@ -478,7 +482,9 @@ void RepaintView(ViewClass* view, short mode, short setWindow, short status, Pic
         }
         break;
     }
-    if (cp && sheet) cp->cp_display(1);
+    // The 2D passes draw the plane last, over what they drew; a 3D frame drew it at its depth,
+    // and drawn again flat it would show through the faces in front of it.
+    if (cp && sheet && !framed) cp->cp_display(1);
     curview = saved;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The expression evaluator (ui/expeval/expeval.h) as the foundation's number readers reach it:
+// The expression evaluator (interaction/ui/expeval) as the foundation's number readers reach it:
 // ini numbers and typed angles are expressions. The shell installs the evaluator at start
 // (EXPEVAL_Install); without it a plain number is all that is read.
 

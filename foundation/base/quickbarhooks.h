@@ -1,6 +1,6 @@
 #pragma once
 // The quick input bar as the lower layers reach it: the tools' fields, the deselect switch and
-// the redraw. The bar (ui/quickbar/quickbar.h) installs these hooks when it is made; without a
+// the redraw. The bar (interaction/ui/quickbar) installs these hooks when it is made; without a
 // bar every call does nothing (answering 0), as the bar's own calls do.
 
 class EntData;

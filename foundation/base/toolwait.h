@@ -1,5 +1,5 @@
 #pragma once
-// The tool event wait (ui/events/events.h) as the entity model and the display reach it: the
+// The tool event wait (interaction/ui/events) as the entity model and the display reach it: the
 // select tool's drags, the paste's placement, the zoom box and the analysis wait. The shell
 // installs the wait's hooks at start (EVT_InstallToolWait); without them there is no input, so a
 // wait answers at once with no button, no key and no point, and every loop over it ends.

@@ -1,9 +1,9 @@
 #pragma once
 // Spline text files: plain text of point lines and keyword lines, each section of points
 // becoming one curve of the section's kind, and law blocks becoming curves or surfaces defined
-// by law expressions. SPLINE_Read imports such a file into the current drawing; the reading
-// itself (SPLINE_ReadText) only hands what it finds to a sink, so that it can be checked apart
-// from the entities it makes.
+// by law expressions. SPLINE_Read (model/curves/splineimport.h) imports such a file into the
+// current drawing; the reading itself (SPLINE_ReadText) only hands what it finds to a sink, so
+// that it can be checked apart from the entities it makes.
 //
 // Lines end at CR, LF or CR LF; at most 127 characters of a line are one text line, the rest of
 // a longer line being read as further text lines (254 for the lines of a law block). Keywords
@@ -15,8 +15,6 @@
 #include <cstdio>
 
 #include "foundation/geometry/pt3d.h"
-
-class FileNameSpec;
 
 // Section kinds.
 inline constexpr short kSplineThrough = 1; // interpolating B-spline
@@ -40,11 +38,3 @@ public:
 
 // Reads the whole file into the sink. Returns the number of sections handed over.
 long SPLINE_ReadText(FILE* file, SplineTextSink& sink);
-
-// Imports the spline text file into the current drawing: 1 when it was opened and read, 0 when
-// it could not be opened (string 357 in the prompt bar).
-short SPLINE_Read(FileNameSpec* file);
-// Makes one entity of the section's kind from the points (in the document's unit), scales it to
-// inches, inserts it into the current entity list, draws it and reports it in the prompt bar.
-// Nothing for fewer than 2 points (a vector spline needs more than 3).
-void CreateImportSpline(Pt3D* points, long count, short kind, double tolerance);

@@ -25,6 +25,15 @@ outcome api_blend_edges(const ENTITY_LIST& edges, double radius);
 outcome api_chamfer_edges(const ENTITY_LIST& edges, double left_range, double right_range = -1.0,
                           FACE* left_face = nullptr);
 
+// Chamfers one straight convex edge between two planar faces with ranges that run linearly from
+// the edge's start to its end (the left ranges on left_face when it is a face of the edge, else
+// on its first face): the chamfer is the ruled face between the two lines the ranges mark on the
+// faces, cut from the body. Open CASCADE chamfers only with constant ranges, so a concave edge,
+// a curved edge, a face that is not planar or more than one edge: NOT_SUPPORTED. A range not
+// above 0: BAD_ARGUMENT.
+outcome api_chamfer_edge_varying(const ENTITY_LIST& edges, double left_start, double left_end,
+                                 double right_start, double right_end, FACE* left_face = nullptr);
+
 // As api_blend_edges and api_chamfer_edges (equal or first-face ranges), but the edges' body
 // stays as it is: the result is a new body, placed as that one, whose entities carry copies of
 // the attributes of what they came from (as a copy of the body blended in place would).

@@ -1,14 +1,21 @@
 #include "foundation/kernel/api_cover_wires.h"
 
 #include <cmath>
+#include <vector>
 
+#include <BRepAdaptor_Curve.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepClass_FaceClassifier.hxx>
 #include <BRepGProp.hxx>
 #include <BRepOffsetAPI_MakeFilling.hxx>
 #include <BRep_Tool.hxx>
 #include <GProp_GProps.hxx>
+#include <GeomAPI_ProjectPointOnSurf.hxx>
+#include <Geom_RectangularTrimmedSurface.hxx>
+#include <Geom_Surface.hxx>
+#include <ShapeFix_Face.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Edge.hxx>
@@ -44,6 +51,17 @@ TopoDS_Wire closed_wire(BODY* wire) {
     return w;
 }
 
+double signed_area(const TopoDS_Face& f) {
+    GProp_GProps area;
+    BRepGProp::SurfaceProperties(f, area);
+    return area.Mass();
+}
+
+void require_area(const TopoDS_Face& f) {
+    if (!(std::fabs(signed_area(f)) > SPAresabs * SPAresabs))
+        fail(BAD_ARGUMENT, "the wire encloses no area");
+}
+
 } // namespace
 
 outcome api_cover_wires(BODY* wire, FACE*& face) {
@@ -66,11 +84,76 @@ outcome api_cover_wires(BODY* wire, FACE*& face) {
         TopExp_Explorer f(fill.Shape(), TopAbs_FACE);
         if (!f.More()) fail(ALGORITHM_FAILED, "filling");
         // A wire folded onto a line encloses nothing to fill.
-        GProp_GProps area;
-        BRepGProp::SurfaceProperties(f.Current(), area);
-        if (!(std::fabs(area.Mass()) > SPAresabs * SPAresabs))
-            fail(BAD_ARGUMENT, "the wire encloses no area");
+        require_area(TopoDS::Face(f.Current()));
         made = make_free_face(TopoDS::Face(f.Current()));
+    });
+    if (r.ok()) face = made;
+    return r;
+}
+
+outcome api_cover_wires(BODY* wire, FACE* surface, FACE*& face) {
+    FACE* made = nullptr;
+    const outcome r = run_api("api_cover_wires", [&] {
+        require_body(wire);
+        require_entity(surface);
+        const TopoDS_Shape on = shape_of(surface);
+        if (on.IsNull() || on.ShapeType() != TopAbs_FACE) fail(WRONG_ENTITY_TYPE, "not a face");
+        Handle(Geom_Surface) s = BRep_Tool::Surface(TopoDS::Face(on));
+        while (!s.IsNull() && s->IsKind(STANDARD_TYPE(Geom_RectangularTrimmedSurface)))
+            s = Handle(Geom_RectangularTrimmedSurface)::DownCast(s)->BasisSurface();
+        if (s.IsNull()) fail(BAD_ARGUMENT, "the face has no surface");
+        const TopoDS_Wire w = closed_wire(wire);
+        poll_interrupt("api_cover_wires");
+        // The wire must lie on the surface: its parameter curves are projections onto it.
+        std::vector<gp_Pnt> pts;
+        double size = 0.0;
+        for (TopExp_Explorer x(w, TopAbs_EDGE); x.More(); x.Next())
+            sample_edge(TopoDS::Edge(x.Current()), 9, pts);
+        for (const gp_Pnt& p : pts)
+            size = std::fmax(size, p.Distance(pts.front()));
+        const double tol = 1e-6 * std::fmax(1.0, size);
+        for (const gp_Pnt& p : pts) {
+            GeomAPI_ProjectPointOnSurf foot(p, s);
+            if (foot.NbPoints() == 0 || foot.LowerDistance() > tol)
+                fail(BAD_ARGUMENT, "the wire does not lie on the surface");
+        }
+        // The face lies to the wire's left (seen from the surface's side). A wire run the other
+        // way round bounds nothing finite on an open surface (a negative area); on a closed one
+        // both sides are faces, and the side holding a point just left of the wire is taken.
+        const auto face_of = [&](const TopoDS_Wire& boundary) {
+            BRepBuilderAPI_MakeFace mk(s, boundary, Standard_True);
+            require_done(mk, "face on the surface");
+            ShapeFix_Face fix(mk.Face());
+            fix.FixOrientationMode() = 0;
+            fix.Perform();
+            return fix.Face();
+        };
+        const TopoDS_Face forward = face_of(w), backward = face_of(TopoDS::Wire(w.Reversed()));
+        TopoDS_Face f = signed_area(forward) > 0 ? forward : backward;
+        if (signed_area(forward) > 0 && signed_area(backward) > 0) {
+            const TopoDS_Edge e = TopoDS::Edge(TopExp_Explorer(w, TopAbs_EDGE).Current());
+            BRepAdaptor_Curve c(e);
+            gp_Pnt p;
+            gp_Vec t;
+            c.D1(0.5 * (c.FirstParameter() + c.LastParameter()), p, t);
+            if (e.Orientation() == TopAbs_REVERSED) t.Reverse();
+            GeomAPI_ProjectPointOnSurf foot(p, s);
+            double u = 0, v = 0;
+            foot.LowerDistanceParameters(u, v);
+            gp_Pnt at;
+            gp_Vec du, dv;
+            s->D1(u, v, at, du, dv);
+            const gp_Vec side = du.Crossed(dv).Crossed(t);
+            if (side.Magnitude() > 1e-12) {
+                const gp_Pnt left =
+                    p.Translated(side.Normalized() * (1e-3 * std::fmax(size, 1e-3)));
+                BRepClass_FaceClassifier inside(forward, left, 1e-3 * std::fmax(size, 1e-3));
+                if (inside.State() != TopAbs_IN) f = backward;
+            }
+        }
+        require_area(f);
+        if (on.Orientation() == TopAbs_REVERSED) f.Reverse();
+        made = make_free_face(f);
     });
     if (r.ok()) face = made;
     return r;

@@ -120,18 +120,24 @@ namespace {
 
 using namespace kernel;
 
-// The draft of the faces about `plane` (in the body's own frame), each by its angle.
-void run_draft(const char* name, BodyRep& rep, const std::vector<FACE*>& faces, gp_Dir direction,
-               const std::vector<double>& angles, const gp_Pln& plane) {
+// One face's draft: about the plane through its neutral line, leaning from `direction`.
+struct FaceDraft {
+    FACE* face;
+    gp_Dir direction;
+    double angle;
+    gp_Pln plane;
+};
+
+// The drafts (in the body's own frame).
+void run_drafts(const char* name, BodyRep& rep, const std::vector<FaceDraft>& drafts) {
     const TopLoc_Location at = rep.state.shape.Location();
     const TopoDS_Shape bare = rep.state.shape.Located(TopLoc_Location());
-    for (double a : angles)
-        if (!std::isfinite(a)) fail(BAD_ARGUMENT, "the draft angle is not a number");
+    for (const FaceDraft& d : drafts)
+        if (!std::isfinite(d.angle)) fail(BAD_ARGUMENT, "the draft angle is not a number");
     BRepOffsetAPI_DraftAngle draft(bare);
-    for (size_t i = 0; i < faces.size(); ++i) {
-        FACE* f = faces[i];
-        draft.Add(bare_face(f), direction, angles[i], plane, Standard_True);
-        if (!draft.AddDone()) fail(ALGORITHM_FAILED, "the face cannot be drafted", f);
+    for (const FaceDraft& d : drafts) {
+        draft.Add(bare_face(d.face), d.direction, d.angle, d.plane, Standard_True);
+        if (!draft.AddDone()) fail(ALGORITHM_FAILED, "the face cannot be drafted", d.face);
     }
     poll_interrupt(name);
     draft.Build();
@@ -143,6 +149,15 @@ void run_draft(const char* name, BodyRep& rep, const std::vector<FACE*>& faces, 
     history.add_input(bare);
     history.step(drafted_history(bare, draft, result));
     install(rep, result.Located(at), history, {Source{&rep, Role::target}});
+}
+
+// The draft of the faces about `plane` (in the body's own frame), each by its angle.
+void run_draft(const char* name, BodyRep& rep, const std::vector<FACE*>& faces, gp_Dir direction,
+               const std::vector<double>& angles, const gp_Pln& plane) {
+    std::vector<FaceDraft> drafts;
+    for (size_t i = 0; i < faces.size(); ++i)
+        drafts.push_back({faces[i], direction, angles[i], plane});
+    run_drafts(name, rep, drafts);
 }
 
 // The plane of the parting edges. Edges along one line leave the plane open: it is the one
@@ -196,6 +211,53 @@ gp_Dir planar_normal(const FACE* f) {
     gp_Dir n = surface.Plane().Axis().Direction();
     if (face.Orientation() == TopAbs_REVERSED) n.Reverse();
     return n;
+}
+
+// A planar face's plane (body frame), facing out of the body.
+gp_Pln outward_plane(const FACE* f) {
+    const TopoDS_Face face = bare_face(f);
+    BRepAdaptor_Surface surface(face, Standard_False);
+    gp_Pln plane = surface.Plane();
+    if (face.Orientation() == TopAbs_REVERSED) plane.SetAxis(plane.Axis().Reversed());
+    return plane;
+}
+
+// Planar faces carried onto new planes (body frame, each facing the way its face is to face):
+// a plane parallel to the old one is an offset; any other is reached by turning the face about
+// the line where the two planes cross, which is a draft about the plane through that line
+// square to the face. The neighbours follow either way. A face that would turn a right angle
+// or more, so facing into where the body was, cannot be carried.
+void carry_planes(const char* name, BodyRep& rep, const std::vector<FACE*>& faces,
+                  const std::vector<gp_Pln>& planes) {
+    std::vector<FaceDraft> drafts;
+    std::vector<FACE*> shifted;
+    std::vector<double> distances;
+    for (size_t i = 0; i < faces.size(); ++i) {
+        const gp_Pln from = outward_plane(faces[i]);
+        const gp_Vec n(from.Axis().Direction()), m(planes[i].Axis().Direction());
+        const gp_Vec k = n.Crossed(m);
+        if (k.Magnitude() < 1e-9) {
+            if (n.Dot(m) < 0) fail(ALGORITHM_FAILED, "the face would turn over", faces[i]);
+            const double d = gp_Vec(from.Location(), planes[i].Location()).Dot(n);
+            if (std::fabs(d) > Precision::Confusion()) {
+                shifted.push_back(faces[i]);
+                distances.push_back(d);
+            }
+            continue;
+        }
+        const double angle = std::atan2(k.Magnitude(), n.Dot(m));
+        if (angle > 1.5707963267948966 - 1e-6)
+            fail(ALGORITHM_FAILED, "the face would turn a right angle or more", faces[i]);
+        // A point of the crossing line: on both planes, in the span of their normals.
+        const double c1 = n.Dot(gp_Vec(from.Location().XYZ())),
+                     c2 = m.Dot(gp_Vec(planes[i].Location().XYZ())), nm = n.Dot(m);
+        const gp_Vec x = (n * (c1 - c2 * nm) + m * (c2 - c1 * nm)) / (1 - nm * nm);
+        // Turning n about k = n x d by the angle is a positive draft from d.
+        const gp_Dir d(gp_Vec(k.Normalized()).Crossed(n));
+        drafts.push_back({faces[i], d, angle, gp_Pln(gp_Pnt(x.XYZ()), d)});
+    }
+    if (!drafts.empty()) run_drafts(name, rep, drafts);
+    if (!shifted.empty()) run_offset(name, rep, shifted, distances);
 }
 
 } // namespace
@@ -267,18 +329,16 @@ outcome api_move_faces(int count, FACE* faces[], const SPAtransf& transf, const 
     return run_api("api_move_faces", [&] {
         BodyRep* rep = nullptr;
         const std::vector<FACE*> list = require_faces(count, faces, rep);
-        if (classify(transf) != TransfKind::rigid) fail(NOT_SUPPORTED, "only translations");
-        const gp_Trsf t = to_gp_trsf(transf);
-        const gp_Mat turn = t.VectorialPart();
-        for (int r = 1; r <= 3; ++r)
-            for (int c = 1; c <= 3; ++c)
-                if (std::fabs(turn(r, c) - (r == c ? 1.0 : 0.0)) > 1e-12)
-                    fail(NOT_SUPPORTED, "only translations move faces");
-        const gp_Vec shift = gp_Vec(t.TranslationPart()).Transformed(into_body(*rep));
-        std::vector<double> distances;
-        for (FACE* f : list)
-            distances.push_back(shift.Dot(gp_Vec(planar_normal(f))));
-        run_offset("api_move_faces", *rep, list, distances);
+        if (classify(transf) != TransfKind::rigid) fail(NOT_SUPPORTED, "only rigid motions");
+        // The motion as it acts in the body's frame.
+        const gp_Trsf in = into_body(*rep);
+        const gp_Trsf t = in * to_gp_trsf(transf) * in.Inverted();
+        std::vector<gp_Pln> planes;
+        for (FACE* f : list) {
+            planar_normal(f);
+            planes.push_back(outward_plane(f).Transformed(t));
+        }
+        carry_planes("api_move_faces", *rep, list, planes);
     });
 }
 
@@ -341,13 +401,31 @@ outcome api_unhook_face(FACE* face, BODY*& new_body) {
     return r;
 }
 
-outcome api_tweak_faces(int count, FACE* faces[], FACE* targets[], int*, const SPAposition&,
-                        const SPAposition&) {
+outcome api_tweak_faces(int count, FACE* faces[], FACE* targets[], int reverse[],
+                        const SPAposition&, const SPAposition&) {
     return run_api("api_tweak_faces", [&] {
         BodyRep* rep = nullptr;
-        require_faces(count, faces, rep);
+        const std::vector<FACE*> list = require_faces(count, faces, rep);
         if (!targets) fail(NULL_ARGUMENT, "no target faces");
-        fail(NOT_SUPPORTED, "faces cannot take the surfaces of other faces");
+        const gp_Trsf in = into_body(*rep);
+        std::vector<gp_Pln> planes;
+        for (size_t i = 0; i < list.size(); ++i) {
+            planar_normal(list[i]);
+            require_entity(targets[i]);
+            const TopoDS_Shape target = shape_of(targets[i]);
+            if (target.IsNull() || target.ShapeType() != TopAbs_FACE)
+                fail(WRONG_ENTITY_TYPE, "the target is not a face", targets[i]);
+            const TopoDS_Face tf = TopoDS::Face(target);
+            BRepAdaptor_Surface surface(tf);
+            if (surface.GetType() != GeomAbs_Plane)
+                fail(NOT_SUPPORTED, "faces take only planar surfaces", targets[i]);
+            gp_Pln plane = surface.Plane().Transformed(in);
+            // The face faces as the target does, or the other way when asked.
+            const bool flip = (tf.Orientation() == TopAbs_REVERSED) != (reverse && reverse[i]);
+            if (flip) plane.SetAxis(plane.Axis().Reversed());
+            planes.push_back(plane);
+        }
+        carry_planes("api_tweak_faces", *rep, list, planes);
     });
 }
 

@@ -45,9 +45,11 @@ outcome api_offset_faces(int count, FACE* faces[], double distance, const SPApos
 outcome api_offset_faces(int count, FACE* faces[], const double distances[],
                          const SPAposition& box_low, const SPAposition& box_high);
 
-// Moves the faces by a translation. A planar face moved by t is offset by t . n (its motion
-// within its own plane changes nothing); faces that are not planar and transforms that are
-// not translations are NOT_SUPPORTED.
+// Moves planar faces by a rigid motion, the neighbours following: a face kept parallel is
+// offset by how far its plane moved (its motion within its own plane changes nothing); a turned
+// face is drafted about the line where its old and new planes cross. A face turned a right angle
+// or more: ALGORITHM_FAILED. Faces that are not planar and transforms that scale:
+// NOT_SUPPORTED.
 outcome api_move_faces(int count, FACE* faces[], const SPAtransf& transf,
                        const SPAposition& box_low, const SPAposition& box_high);
 
@@ -64,6 +66,9 @@ outcome api_unhook_face(FACE* face, BODY*& new_body);
 // lie on, splitting those faces; split pieces keep their face's attributes. The tool stays.
 outcome api_imprint_edges(BODY* tool, BODY* body);
 
-// Replacing faces' surfaces by the surfaces of other faces: NOT_SUPPORTED.
+// Puts each planar face on the plane of its target face (of any body), as api_move_faces carries
+// it: the face then faces as the target does, or the other way where reverse[i] is non-zero
+// (reverse may be null). A face that would face into where the body was: ALGORITHM_FAILED (the
+// caller may retry reversed). Faces or targets that are not planar: NOT_SUPPORTED.
 outcome api_tweak_faces(int count, FACE* faces[], FACE* targets[], int reverse[],
                         const SPAposition& box_low, const SPAposition& box_high);

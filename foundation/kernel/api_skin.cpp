@@ -543,29 +543,39 @@ TopoDS_Wire guide_wire(ENTITY* guide) {
     return mk.Wire();
 }
 
-// The sections swept along the first guide (Open CASCADE's shell pipe, the shape running from
-// section to section), turned to keep facing the second guide when there is one. Point sections
-// and closed (periodic) skins are NOT_SUPPORTED.
-TopoDS_Shape guided_skin(const std::vector<Section>& sections, const ENTITY_LIST& guides,
-                         int closed, bool solid) {
-    if (closed) fail(NOT_SUPPORTED, "Open CASCADE closes no skin along guides");
-    BRepOffsetAPI_MakePipeShell mk(guide_wire(guides[0]));
-    if (guides.count() > 1)
-        mk.SetMode(guide_wire(guides[1]), Standard_False, BRepFill_NoContact);
+// The sections swept along the spine (Open CASCADE's shell pipe, the shape running from section
+// to section), turned to keep facing the auxiliary rail when there is one, else along the
+// spine's corrected Frenet frame. Point sections and closed (periodic) skins are NOT_SUPPORTED.
+TopoDS_Shape swept_skin(const std::vector<Section>& sections, const TopoDS_Wire& spine,
+                        const TopoDS_Wire* rail, int closed, bool solid, const char* what) {
+    if (closed) fail(NOT_SUPPORTED, "Open CASCADE closes no skin along a path or guides");
+    BRepOffsetAPI_MakePipeShell mk(spine);
+    if (rail)
+        mk.SetMode(*rail, Standard_False, BRepFill_NoContact);
     else
         mk.SetMode(Standard_False);
     bool all_closed = true;
     for (const Section& s : sections) {
-        if (s.is_point()) fail(NOT_SUPPORTED, "a point section along guides");
+        if (s.is_point()) fail(NOT_SUPPORTED, "a point section along a path or guides");
         all_closed = all_closed && BRep_Tool::IsClosed(s.wire);
         mk.Add(s.wire, Standard_False, Standard_False);
     }
     poll_interrupt("api_skin_wires");
     mk.Build();
-    require_done(mk, "skin along guides");
-    if (solid && all_closed && !mk.MakeSolid())
-        fail(ALGORITHM_FAILED, "the skin along guides does not close");
+    require_done(mk, what);
+    if (solid && all_closed && !mk.MakeSolid()) fail(ALGORITHM_FAILED, "the skin does not close");
     return mk.Shape();
+}
+
+// The sections along the first guide, facing the second when there is one.
+TopoDS_Shape guided_skin(const std::vector<Section>& sections, const ENTITY_LIST& guides,
+                         int closed, bool solid) {
+    const TopoDS_Wire spine = guide_wire(guides[0]);
+    if (guides.count() > 1) {
+        const TopoDS_Wire rail = guide_wire(guides[1]);
+        return swept_skin(sections, spine, &rail, closed, solid, "skin along guides");
+    }
+    return swept_skin(sections, spine, nullptr, closed, solid, "skin along guides");
 }
 
 } // namespace
@@ -586,9 +596,18 @@ outcome api_skin_wires(int count, BODY* wires[], BODY*& sheet, skinning_normals 
 outcome api_skin_wires(int count, BODY* wires[], BODY* path, BODY*& sheet, bool arc_length,
                        bool no_twist, bool align, bool simplify, int closed, bool solid) {
     (void)simplify;
-    if (path)
-        return run_api("api_skin_wires",
-                       [&] { fail(NOT_SUPPORTED, "Open CASCADE skins without a path"); });
+    if (path) {
+        BODY* made = nullptr;
+        const outcome r = run_api("api_skin_wires", [&] {
+            const std::vector<Section> sections = body_sections(count, wires);
+            const Section spine = body_section(path);
+            if (spine.is_point()) fail(BAD_ARGUMENT, "the path is a point", path);
+            made = create_body(
+                swept_skin(sections, spine.wire, nullptr, closed, solid, "skin along a path"));
+        });
+        if (r.ok()) sheet = made;
+        return r;
+    }
     return plain_skin("api_skin_wires", count, wires, sheet, false, no_twist || align, arc_length,
                       closed, solid);
 }

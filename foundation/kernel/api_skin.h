@@ -7,9 +7,9 @@
 // of their coedges is a filling instead: G1 along those edges (within 1e-3), its sides cubics
 // that leave the faces tangentially. Nets are bilinearly blended Coons patches of their four
 // outer curves where the inner curves lie on that patch, else fillings with the inner curves as
-// constraints (within 1e-3). A skin along guide curves runs on the shell pipe. What Open CASCADE
-// cannot do answers NOT_SUPPORTED: draft angles, sections normal to the skin, branched skins, a
-// path.
+// constraints (within 1e-3). A skin along guide curves or a path runs on the shell pipe. What
+// Open CASCADE cannot do answers NOT_SUPPORTED: draft angles, sections normal to the skin,
+// branched skins.
 
 #include "foundation/kernel/outcome.h"
 
@@ -63,7 +63,9 @@ enum skinning_normals {
 // sections: BAD_ARGUMENT.
 outcome api_skin_wires(int count, BODY* wires[], BODY*& sheet, skinning_normals normals,
                        const skin_options* options);
-// The plain smooth skin; a path: NOT_SUPPORTED.
+// The plain smooth skin; with a path (a wire body), the sections swept along it on the shell pipe
+// (as along guides, below, in the path's corrected Frenet frame), its shape running from section
+// to section; a closed skin or a point section along a path: NOT_SUPPORTED.
 outcome api_skin_wires(int count, BODY* wires[], BODY* path, BODY*& sheet, bool arc_length,
                        bool no_twist, bool align, bool simplify, int closed, bool solid);
 outcome api_skin_wires(int count, BODY* wires[], BODY*& sheet, bool arc_length, bool no_twist,

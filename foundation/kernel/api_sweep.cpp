@@ -16,10 +16,12 @@
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepBuilderAPI_Transform.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepGProp.hxx>
 #include <BRepLib.hxx>
 #include <BRepLib_FindSurface.hxx>
+#include <BRepOffsetAPI_MakeOffset.hxx>
 #include <BRepOffsetAPI_MakePipe.hxx>
 #include <BRepOffsetAPI_MakePipeShell.hxx>
 #include <BRepOffsetAPI_ThruSections.hxx>
@@ -38,6 +40,8 @@
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_Line.hxx>
 #include <Geom_Plane.hxx>
+#include <ShapeFix_Face.hxx>
+#include <ShapeUpgrade_ShapeDivideClosedEdges.hxx>
 #include <TColgp_Array1OfPnt.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
@@ -48,6 +52,8 @@
 #include <TopoDS_Vertex.hxx>
 #include <TopoDS_Wire.hxx>
 #include <gp_Ax1.hxx>
+#include <gp_Circ.hxx>
+#include <gp_Lin.hxx>
 #include <gp_Pln.hxx>
 
 #include "foundation/kernel/api_body.h"
@@ -292,16 +298,19 @@ TopoDS_Wire portion_of(const TopoDS_Wire& wire, const sweep_options& o) {
     return mk.Wire();
 }
 
-// The wire the section's x direction points to along the spine, turned by `twist` (radians)
-// from the spine's start to its end: the spine offset by `reach` along a frame that runs along
-// it without twisting (each sample's normal the last one's with the tangent taken out), turned
-// in proportion to the length swept.
-TopoDS_Wire twisting_rail(const TopoDS_Wire& spine, double twist, double reach) {
+// Frames along the spine at equal steps of length (kSamples + 1 of them): the point, the unit
+// tangent and a normal that runs along without twisting (each sample's normal the last one's
+// with the tangent taken out).
+struct SpineFrame {
+    gp_Pnt p;
+    gp_Vec t, normal;
+};
+constexpr int kSamples = 200;
+std::vector<SpineFrame> spine_frames(const TopoDS_Wire& spine) {
     BRepAdaptor_CompCurve along(spine);
     const double total = GCPnts_AbscissaPoint::Length(along);
     if (!(total > SPAresabs)) fail(BAD_ARGUMENT, "the path has no length");
-    constexpr int kSamples = 200;
-    TColgp_Array1OfPnt points(1, kSamples + 1);
+    std::vector<SpineFrame> frames;
     gp_Vec normal;
     for (int i = 0; i <= kSamples; ++i) {
         GCPnts_AbscissaPoint at(along, total * i / kSamples, along.FirstParameter());
@@ -319,10 +328,28 @@ TopoDS_Wire twisting_rail(const TopoDS_Wire& spine, double twist, double reach) 
         }
         if (normal.Magnitude() < 1e-12) fail(ALGORITHM_FAILED, "the path turns back on itself");
         normal.Normalize();
-        const gp_Vec binormal = t.Crossed(normal);
+        frames.push_back({p, t, normal});
+    }
+    return frames;
+}
+
+double spine_length(const TopoDS_Wire& spine) {
+    BRepAdaptor_CompCurve along(spine);
+    return GCPnts_AbscissaPoint::Length(along);
+}
+
+// The wire the section's x direction points to along the spine, turned by `twist` (radians)
+// from the spine's start to its end: the spine offset by `reach` along its untwisting frames,
+// turned in proportion to the length swept.
+TopoDS_Wire twisting_rail(const TopoDS_Wire& spine, double twist, double reach) {
+    const std::vector<SpineFrame> frames = spine_frames(spine);
+    TColgp_Array1OfPnt points(1, kSamples + 1);
+    for (int i = 0; i <= kSamples; ++i) {
+        const SpineFrame& f = frames[size_t(i)];
+        const gp_Vec binormal = f.t.Crossed(f.normal);
         const double a = twist * i / kSamples;
         points.SetValue(i + 1,
-                        p.Translated((normal * std::cos(a) + binormal * std::sin(a)) * reach));
+                        f.p.Translated((f.normal * std::cos(a) + binormal * std::sin(a)) * reach));
     }
     GeomAPI_PointsToBSpline through(points, 3, 8, GeomAbs_C2, 1e-6);
     if (!through.IsDone()) fail(ALGORITHM_FAILED, "the twisting rail cannot be made");
@@ -368,6 +395,116 @@ TopoDS_Shape twisted(const TopoDS_Wire& spine, const TopoDS_Shape& pieces, const
     return out;
 }
 
+// A planar face's wire (an outline, or a hole run as an outline) offset in its plane by `by`
+// (negative: inwards); the draft must leave one wire.
+TopoDS_Wire offset_in_plane(const TopoDS_Wire& wire, const gp_Pln& plane, double by) {
+    BRepBuilderAPI_MakeFace face(plane, wire, Standard_True);
+    require_done(face, "drafted path sweep");
+    ShapeFix_Face fix(face.Face());
+    fix.Perform();
+    // The offset's bisector locus fails on a wire of one closed edge (a circle): halve it.
+    ShapeUpgrade_ShapeDivideClosedEdges halves(fix.Face());
+    halves.Perform();
+    TopExp_Explorer divided(halves.Result(), TopAbs_FACE);
+    if (!divided.More()) fail(ALGORITHM_FAILED, "the draft cannot offset the profile");
+    BRepOffsetAPI_MakeOffset offset(TopoDS::Face(divided.Current()), GeomAbs_Intersection);
+    offset.Perform(by);
+    if (!offset.IsDone()) fail(ALGORITHM_FAILED, "the draft cannot offset the profile");
+    TopExp_Explorer x(offset.Shape(), TopAbs_WIRE);
+    if (!x.More()) fail(BAD_ARGUMENT, "the draft closes the profile up before the path's end");
+    const TopoDS_Wire w = TopoDS::Wire(x.Current());
+    x.Next();
+    if (x.More()) fail(BAD_ARGUMENT, "the draft splits the profile before the path's end");
+    return w;
+}
+
+// The section swept along the spine to its copy offset by `by` at the spine's end (placed by the
+// spine's untwisting frames, which the rail keeps the section facing): the shell pipe runs from
+// one to the other, so the sides lean evenly along the path.
+TopoDS_Shape drafted_section(const TopoDS_Wire& spine, const TopoDS_Wire& rail,
+                             const std::vector<SpineFrame>& frames, const TopoDS_Wire& section,
+                             const gp_Pln& plane, double by) {
+    const SpineFrame& a = frames.front();
+    const SpineFrame& b = frames.back();
+    gp_Trsf move;
+    move.SetDisplacement(gp_Ax3(a.p, gp_Dir(a.t), gp_Dir(a.normal)),
+                         gp_Ax3(b.p, gp_Dir(b.t), gp_Dir(b.normal)));
+    const TopoDS_Wire end = TopoDS::Wire(
+        BRepBuilderAPI_Transform(offset_in_plane(section, plane, by), move, true).Shape());
+    BRepOffsetAPI_MakePipeShell mk(spine);
+    mk.SetMode(rail, Standard_False, BRepFill_NoContact);
+    mk.Add(section);
+    mk.Add(end);
+    mk.Build();
+    require_done(mk, "drafted path sweep");
+    if (!mk.MakeSolid()) fail(ALGORITHM_FAILED, "the drafted sweep does not close");
+    return mk.Shape();
+}
+
+// Planar faces swept along the spine with their sides leaning by the draft (radians; positive
+// narrows the solid away from the face): each outline reaches the path's end inset by the path's
+// length x tan(draft), each hole widened by as much and cut out. The face must stand across the
+// path's start.
+TopoDS_Shape drafted(const TopoDS_Wire& spine, const TopoDS_Shape& pieces, double draft) {
+    if (std::fabs(draft) >= 1.5707963267948966) fail(BAD_ARGUMENT, "the draft angle is too steep");
+    const std::vector<SpineFrame> frames = spine_frames(spine);
+    const double inset = spine_length(spine) * std::tan(draft);
+    Bnd_Box box;
+    BRepBndLib::Add(pieces, box);
+    const double reach = box.IsVoid() ? 1.0 : std::max(1.0, std::sqrt(box.SquareExtent()));
+    const TopoDS_Wire rail = twisting_rail(spine, 0.0, reach);
+    BRep_Builder b;
+    TopoDS_Compound out;
+    b.MakeCompound(out);
+    int faces = 0;
+    for (TopExp_Explorer x(pieces, TopAbs_FACE); x.More(); x.Next(), ++faces) {
+        const TopoDS_Face f = TopoDS::Face(x.Current());
+        BRepAdaptor_Surface surface(f);
+        if (surface.GetType() != GeomAbs_Plane)
+            fail(NOT_SUPPORTED, "Open CASCADE drafts only planar faces along a path");
+        const gp_Pln plane = surface.Plane();
+        if (gp_Vec(plane.Axis().Direction()).Crossed(frames.front().t).Magnitude() > 1e-6)
+            fail(NOT_SUPPORTED, "a drafted face must stand across the path");
+        const TopoDS_Wire outer = BRepTools::OuterWire(f);
+        TopoDS_Shape made = drafted_section(spine, rail, frames, outer, plane, -inset);
+        for (TopExp_Explorer w(f, TopAbs_WIRE); w.More(); w.Next()) {
+            if (w.Current().IsSame(outer)) continue;
+            const TopoDS_Wire hole = TopoDS::Wire(w.Current().Reversed());
+            BRepAlgoAPI_Cut cut(made, drafted_section(spine, rail, frames, hole, plane, inset));
+            if (!cut.IsDone() || cut.HasErrors()) fail(ALGORITHM_FAILED, "drafted path sweep");
+            made = cut.Shape();
+        }
+        b.Add(out, made);
+    }
+    if (faces == 0) fail(NOT_SUPPORTED, "Open CASCADE drafts only faces");
+    return out;
+}
+
+// The pieces turned about the axis by `angle` with their sides leaning by the draft: the drafted
+// path sweep along the arc the pieces' centre of area runs on, so the draft is measured along
+// that arc. A drafted turn cannot close on itself (its end would not meet its start).
+TopoDS_Shape drafted_revolution(const TopoDS_Shape& pieces, const gp_Ax1& axis, double angle,
+                                double draft) {
+    for (TopExp_Explorer x(pieces, TopAbs_FACE); x.More(); x.Next())
+        if (BRepAdaptor_Surface(TopoDS::Face(x.Current())).GetType() != GeomAbs_Plane)
+            fail(NOT_SUPPORTED, "Open CASCADE drafts only planar faces about an axis");
+    if (!(std::fabs(angle) < 2 * M_PI - 1e-9))
+        fail(BAD_ARGUMENT, "a drafted revolution cannot close on itself");
+    GProp_GProps area;
+    BRepGProp::SurfaceProperties(pieces, area);
+    const gp_Pnt centre = area.CentreOfMass();
+    const gp_Lin line(axis);
+    const gp_Vec out =
+        gp_Vec(line.Location(), centre) -
+        gp_Vec(axis.Direction()) * gp_Vec(line.Location(), centre).Dot(gp_Vec(axis.Direction()));
+    if (out.Magnitude() < SPAresabs) fail(BAD_ARGUMENT, "the profile's centre lies on the axis");
+    const gp_Pnt foot = centre.Translated(-out);
+    const gp_Dir turn = angle > 0 ? axis.Direction() : axis.Direction().Reversed();
+    const gp_Circ circle(gp_Ax2(foot, turn, gp_Dir(out)), out.Magnitude());
+    const TopoDS_Edge arc = BRepBuilderAPI_MakeEdge(circle, 0.0, std::fabs(angle)).Edge();
+    return drafted(BRepBuilderAPI_MakeWire(arc).Wire(), pieces, draft);
+}
+
 TopoDS_Shape pipe(const TopoDS_Wire& spine, const TopoDS_Shape& pieces, const sweep_options& o) {
     if (o.twist_angle() != 0.0) return twisted(spine, pieces, o);
     const GeomFill_Trihedron mode = o.rigid()         ? GeomFill_IsFixed
@@ -399,13 +536,14 @@ outcome api_sweep_with_options(BODY* profile, BODY* path, const sweep_options* o
         const sweep_options& o = options_or_default(options);
         if (!std::isfinite(o.twist_angle()) || !std::isfinite(o.draft_angle()))
             fail(BAD_ARGUMENT, "not a number");
-        if (o.draft_angle() != 0.0)
-            fail(NOT_SUPPORTED, "Open CASCADE drafts no sweep along a path");
+        if (o.draft_angle() != 0.0 && o.twist_angle() != 0.0)
+            fail(NOT_SUPPORTED, "Open CASCADE sweeps with a draft or a twist, not both");
         TopoDS_Wire spine = first_wire(path);
         if (o.has_portion()) spine = portion_of(spine, o);
         const TopoDS_Shape pieces = profile_shape(profile, o.solid());
         poll_interrupt("api_sweep_with_options");
-        TopoDS_Shape swept = pipe(spine, pieces, o);
+        TopoDS_Shape swept = o.draft_angle() != 0.0 ? drafted(spine, pieces, o.draft_angle())
+                                                    : pipe(spine, pieces, o);
         if (o.sweep_to_body()) swept = cut_at_body(swept, o.sweep_to_body(), pieces);
         made = finish(swept);
     });
@@ -419,13 +557,17 @@ outcome api_sweep_with_options(BODY* profile, const SPAposition& point, const SP
     const outcome r = run_api("api_sweep_with_options", [&] {
         const sweep_options& o = options_or_default(options);
         refuse_twist(o);
-        if (o.draft_angle() != 0.0) fail(NOT_SUPPORTED, "Open CASCADE drafts no revolution");
         const double len = axis.len();
-        if (!(len > SPAresabs) || !std::isfinite(o.sweep_angle()))
+        if (!(len > SPAresabs) || !std::isfinite(o.sweep_angle()) ||
+            !std::isfinite(o.draft_angle()))
             fail(BAD_ARGUMENT, "the axis has no direction");
         const TopoDS_Shape pieces = profile_shape(profile, o.solid());
         poll_interrupt("api_sweep_with_options");
         const gp_Ax1 ax(to_gp(point), gp_Dir(to_gp(axis)));
+        if (o.draft_angle() != 0.0) {
+            made = finish(drafted_revolution(pieces, ax, o.sweep_angle(), o.draft_angle()));
+            return;
+        }
         const double angle = std::fabs(o.sweep_angle()) >= 2 * M_PI ? 2 * M_PI : o.sweep_angle();
         BRepPrimAPI_MakeRevol mk(pieces, ax, angle, Standard_True);
         mk.Build();
@@ -443,12 +585,15 @@ outcome api_sw_face_axis(FACE* face, int, const SPAposition& point, const SPAvec
         BodyRep* rep = face_body(face, shape);
         if (!rep) fail(NOT_TOP_LEVEL, "a free face has no body to become the solid", face);
         if (!std::isfinite(angle) || !std::isfinite(draft)) fail(BAD_ARGUMENT, "not a number");
-        if (draft != 0.0) fail(NOT_SUPPORTED, "Open CASCADE drafts no revolution");
         if (!(axis.len() > SPAresabs)) fail(BAD_ARGUMENT, "the axis has no direction");
         if (std::fabs(angle) <= 1e-12) fail(BAD_ARGUMENT, "the sweep angle is 0");
         const gp_Ax1 ax(to_gp(point), gp_Dir(to_gp(axis)));
         const double a = std::fabs(angle) >= 2 * M_PI ? 2 * M_PI : angle;
         poll_interrupt("api_sw_face_axis");
+        if (draft != 0.0) {
+            install_in_place(*rep, drafted_revolution(shape, ax, angle, draft));
+            return;
+        }
         BRepPrimAPI_MakeRevol mk(shape, ax, a, Standard_True);
         mk.Build();
         require_done(mk, "revolution");

@@ -6,9 +6,16 @@
 // planar wire is covered first when a solid is asked for; otherwise the wire sweeps a sheet).
 // Every call leaves its profile and path as they are and makes a new body; ids of the new body
 // are the caller's to give. A twist along a path turns the profile about the path in proportion
-// to the length swept (Open CASCADE's shell pipe, its section led by a turning rail). What Open
-// CASCADE cannot do answers NOT_SUPPORTED: a twist along a vector or about an axis, a draft along
-// a path or about an axis, a drafted face that is not planar or not swept along its normal.
+// to the length swept (Open CASCADE's shell pipe, its section led by a turning rail). A draft
+// along a path insets each planar face evenly along it (positive narrows away from the face): the
+// shell pipe runs from the face's outline to that outline offset by the path's length x
+// tan(draft) at the path's end, holes widened by as much and cut out; the face must stand across
+// the path's start, and a draft that closes the profile up before the end is BAD_ARGUMENT. What
+// A draft about an axis is the drafted path sweep along the arc the profile's centre of area runs
+// on (the axis in the face's plane; a drafted full turn cannot close on itself: BAD_ARGUMENT).
+// What Open CASCADE cannot do answers NOT_SUPPORTED: a twist along a vector or about an axis, a
+// draft with a twist, a drafted face that is not planar (or, along a vector, not swept along its
+// normal).
 
 #include "foundation/kernel/outcome.h"
 #include "foundation/kernel/spa_values.h"
@@ -77,7 +84,8 @@ outcome api_sweep_with_options(BODY* profile, const SPAposition& point, const SP
                                const sweep_options* options, BODY*& new_body);
 
 // The face's body becomes the face revolved about the axis by `angle` (radians; a full turn or
-// more is a closed ring). Other faces of the body are left out. A draft: NOT_SUPPORTED.
+// more is a closed ring). Other faces of the body are left out. A draft leans the sides as a
+// drafted revolution of the options sweep does.
 outcome api_sw_face_axis(FACE* face, int unused, const SPAposition& point, const SPAvector& axis,
                          double angle, int unused2, double draft, int gap_type);
 // The face's body becomes the face swept along the path's first wire (the face's frame turns

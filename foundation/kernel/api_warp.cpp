@@ -21,6 +21,7 @@
 #include <TopoDS_Edge.hxx>
 #include <gp_GTrsf.hxx>
 
+#include "foundation/kernel/law_expr.h"
 #include "foundation/kernel/occ_body.h"
 #include "foundation/kernel/occ_history.h"
 #include "foundation/kernel/occ_operation.h"
@@ -80,10 +81,29 @@ outcome api_str_to_law(const char* text, law_ptr& out) {
     } else {
         char* end = nullptr;
         made->value = std::strtod(s.c_str(), &end);
-        if (s.empty() || *end || !std::isfinite(made->value)) return outcome(BAD_ARGUMENT, s);
+        if (!s.empty() && !*end) {
+            if (!std::isfinite(made->value)) return outcome(BAD_ARGUMENT, s);
+        } else {
+            std::string why;
+            made->expression = law_expression::parse(s, &why);
+            if (!made->expression) return outcome(BAD_ARGUMENT, why);
+            made->kind = law::Kind::expression;
+        }
     }
     out = made;
     return outcome();
+}
+
+bool law::value_at(double x, double& out) const {
+    if (kind == Kind::scale) return false;
+    if (kind == Kind::constant) {
+        out = value;
+        return true;
+    }
+    double at[3];
+    if (!expression || !expression->evaluate(x, at)) return false;
+    out = at[1];
+    return true;
 }
 
 outcome api_space_warp(BODY* body, const law_ptr& warp) {
@@ -323,13 +343,5 @@ outcome api_bend_to_curve_entity(ENTITY* entity, const SPAposition& start, const
             return base.Translated(moved);
         };
         deform("api_bend_to_curve_entity", entity, along, std::min(length, total) / 24);
-    });
-}
-
-outcome api_offset_planar_wire(BODY* wire, const law_ptr&, const law_ptr&, const SPAunit_vector&,
-                               BODY*&, int, bool, bool) {
-    return run_api("api_offset_planar_wire", [&] {
-        require_body(wire);
-        fail(NOT_SUPPORTED, "wires cannot be offset by laws");
     });
 }

@@ -2,7 +2,7 @@
 // Deformations of whole bodies: the space warp by a scale law (each coordinate multiplied by its
 // factor), where a point lies against a body, the stretch, twist and bends (the body's geometry
 // made B-splines and their poles carried through the deformation), and law offsets of wires,
-// which Open CASCADE has no algorithm for (NOT_SUPPORTED, so that the callers' fallbacks run).
+// with a twist (wire_offset.cpp).
 
 #include <memory>
 
@@ -11,19 +11,26 @@
 
 class BODY;
 class ENTITY;
+class law_expression;
 
-// A parsed law. Only the scale law "vec(<a>x,<b>y,<c>z)" (which maps (x, y, z) to
-// (a x, b y, c z)) and constants can be warped by; other texts parse to nothing.
+// A parsed law: a constant, the scale law "vec(<a>x,<b>y,<c>z)" (which maps (x, y, z) to
+// (a x, b y, c z)), the only one bodies are warped by, or a scalar expression of x (law_expr.h),
+// such as the offset and twist laws of wires.
 class law {
 public:
-    enum class Kind { constant, scale };
+    enum class Kind { constant, scale, expression };
     Kind kind = Kind::constant;
     double value = 0.0;            // a constant's value
     double factors[3] = {1, 1, 1}; // a scale's factors along x, y, z
+    std::shared_ptr<const law_expression> expression;
+
+    // A scalar law's value at x; false for a scale law or a value that is not finite.
+    bool value_at(double x, double& out) const;
 };
 using law_ptr = std::shared_ptr<const law>;
 
-// BAD_ARGUMENT (and a null law) for a text that is not a law of the two kinds.
+// BAD_ARGUMENT (and a null law) for a text that is none of the three kinds (a vector
+// expression other than a scale is not one).
 outcome api_str_to_law(const char* text, law_ptr& out);
 
 // Deforms the body by the law (a scale law, non-singular): its geometry is rebuilt under the
@@ -65,7 +72,16 @@ outcome api_bend_entity(ENTITY* entity, const SPAposition& root, const SPAunit_v
 outcome api_bend_to_curve_entity(ENTITY* entity, const SPAposition& start, const SPAposition& end,
                                  const SPAunit_vector& direction, ENTITY* curve_edge);
 // The offset of a planar wire by laws of offset and twist (the constant distance form is in
-// api_offset.h): NOT_SUPPORTED.
+// api_offset.h), both laws of x, the arc length from the wire's start. A point of the wire moves
+// by the offset's value d to the side of tangent x normal, that direction first turned about the
+// tangent towards the normal by the twist's value (radians): a twist winds the offset around the
+// wire as a coil. Constant laws with no twist give the constant offset (gap_type an sg_gap_type,
+// trim true and overlap false, else NOT_SUPPORTED); otherwise each edge's offset is a cubic
+// B-spline within 1e-6 of the law's points, neighbours that do not meet (at a corner, or where the
+// twist leaves the closing point) joined by a straight line, and gap_type, trim and overlap are
+// not used. BAD_ARGUMENT for a missing or non-scalar law, a wire off the normal's plane, a zero
+// constant offset or a law with no finite value on the wire; WRONG_ENTITY_TYPE for a body with
+// faces; ALGORITHM_FAILED when the laws change too fast to follow.
 outcome api_offset_planar_wire(BODY* wire, const law_ptr& offset, const law_ptr& twist,
                                const SPAunit_vector& normal, BODY*& result, int gap_type, bool trim,
                                bool overlap);

@@ -1,18 +1,25 @@
 // Offsets of planar wires, worked in 2D in the wire's plane: each edge is offset on its own
 // (lines and arcs exactly), then each corner is closed: a gap filled (arc, tangent lines, or the
-// pieces extended), an overlap cut back to where the pieces cross.
+// pieces extended), an overlap cut back to where the pieces cross. Law offsets with a twist leave
+// the plane, so they are worked in 3D from points of the laws.
 
 #include "foundation/kernel/api_offset.h"
+
+#include <algorithm>
 
 #include <cmath>
 #include <limits>
 #include <vector>
 
+#include <BRepAdaptor_Curve.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
 #include <BSplCLib.hxx>
 #include <ElCLib.hxx>
+#include <GCPnts_AbscissaPoint.hxx>
 #include <Geom2dAPI_InterCurveCurve.hxx>
 #include <Geom2dAPI_ProjectPointOnCurve.hxx>
 #include <Geom2d_Circle.hxx>
@@ -20,16 +27,21 @@
 #include <Geom2d_OffsetCurve.hxx>
 #include <Geom2d_TrimmedCurve.hxx>
 #include <GeomAPI.hxx>
+#include <GeomAPI_Interpolate.hxx>
 #include <GeomConvert_ApproxCurve.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_OffsetCurve.hxx>
 #include <Geom_TrimmedCurve.hxx>
 #include <TColStd_Array1OfReal.hxx>
+#include <TColStd_HArray1OfReal.hxx>
+#include <TColgp_HArray1OfPnt.hxx>
+#include <TopExp.hxx>
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Vertex.hxx>
 #include <TopoDS_Wire.hxx>
 #include <gp_Ax22d.hxx>
 
+#include "foundation/kernel/api_warp.h"
 #include "foundation/kernel/api_wires.h"
 #include "foundation/kernel/occ_curve.h"
 #include "foundation/kernel/occ_operation.h"
@@ -322,22 +334,28 @@ TopoDS_Wire build_wire(const std::vector<Piece>& chain, bool closed, const gp_Pl
     return w;
 }
 
-TopoDS_Wire offset_wire(const WIRE* wire, double d, const gp_Dir& normal, sg_gap_type gap) {
-    const std::vector<TopoDS_Edge> edges = ordered_wire_edges(wire, true);
+// The plane through the wire's edges facing the normal (raises when they do not lie in it), and
+// how far the wire reaches from its start.
+gp_Pln plane_of_wire(const std::vector<TopoDS_Edge>& edges, const gp_Dir& normal, double& size) {
     if (edges.empty()) fail(ALGORITHM_FAILED, "the wire has no edges");
-    // The plane: through the wire, facing the normal; the wire must lie in it.
     std::vector<gp_Pnt> pts;
     for (const TopoDS_Edge& e : edges)
         sample_edge(e, 9, pts);
     const gp_Pnt origin = pts.front();
-    double size = 0.0;
+    size = 0.0;
     for (const gp_Pnt& p : pts) {
         size = std::fmax(size, p.Distance(origin));
         if (std::fabs(gp_Vec(origin, p).Dot(gp_Vec(normal))) > 1e-6 * std::fmax(1.0, size)) {
             fail(BAD_ARGUMENT, "the wire does not lie in a plane of the normal");
         }
     }
-    const gp_Pln plane(gp_Ax3(origin, normal));
+    return gp_Pln(gp_Ax3(origin, normal));
+}
+
+TopoDS_Wire offset_wire(const WIRE* wire, double d, const gp_Dir& normal, sg_gap_type gap) {
+    const std::vector<TopoDS_Edge> edges = ordered_wire_edges(wire, true);
+    double size = 0.0;
+    const gp_Pln plane = plane_of_wire(edges, normal, size);
     const double tol = Precision::Confusion() * 10.0;
     const double reach = 10.0 * (size + std::fabs(d)) + 1.0;
 
@@ -375,24 +393,114 @@ TopoDS_Wire offset_wire(const WIRE* wire, double d, const gp_Dir& normal, sg_gap
     return build_wire(chain, closed, plane, tol, fit);
 }
 
-BODY* offset_body(BODY* wire, double distance, const SPAunit_vector& normal, sg_gap_type gap) {
+double law_value(const law& l, double s, const char* what) {
+    double v = 0.0;
+    if (!l.value_at(s, v)) fail(BAD_ARGUMENT, what);
+    return v;
+}
+
+// The law offset of one edge (run the way the wire goes, starting at arc length s0): a cubic
+// interpolation of the laws' points, sampled more finely until it holds within tol between them.
+TopoDS_Edge law_offset_edge(const TopoDS_Edge& e, double s0, const law& offset, const law& twist,
+                            const gp_Dir& normal, double tol, double& length) {
+    BRepAdaptor_Curve c(e);
+    const bool reversed = e.Orientation() == TopAbs_REVERSED;
+    const double f = c.FirstParameter(), l = c.LastParameter();
+    length = GCPnts_AbscissaPoint::Length(c);
+    if (!(length > SPAresabs)) fail(ALGORITHM_FAILED, "an edge of the wire has no length");
+    const gp_Vec z(normal);
+    // The point at curve parameter u and the arc length it lies at.
+    const auto at = [&](double u, double& s) {
+        const double along = reversed ? GCPnts_AbscissaPoint::Length(c, u, l)
+                                      : GCPnts_AbscissaPoint::Length(c, f, u);
+        s = s0 + along;
+        gp_Pnt p;
+        gp_Vec t;
+        c.D1(u, p, t);
+        if (reversed) t.Reverse();
+        gp_Vec side = t.Crossed(z);
+        if (side.Magnitude() < 1e-12) fail(ALGORITHM_FAILED, "the wire has no tangent");
+        side.Normalize();
+        const double d = law_value(offset, s, "the offset law has no value on the wire");
+        const double a = law_value(twist, s, "the twist law has no value on the wire");
+        return p.Translated((side * std::cos(a) + z * std::sin(a)) * d);
+    };
+    const auto param = [&](int i, int n) {
+        return reversed ? l - (l - f) * i / n : f + (l - f) * i / n;
+    };
+    for (int n = 16; n <= 4096; n *= 2) {
+        Handle(TColgp_HArray1OfPnt) pts = new TColgp_HArray1OfPnt(1, n + 1);
+        Handle(TColStd_HArray1OfReal) ss = new TColStd_HArray1OfReal(1, n + 1);
+        for (int i = 0; i <= n; ++i) {
+            double s = 0.0;
+            pts->SetValue(i + 1, at(param(i, n), s));
+            ss->SetValue(i + 1, s);
+        }
+        GeomAPI_Interpolate fit(pts, ss, false, Precision::Confusion());
+        fit.Perform();
+        if (!fit.IsDone()) continue;
+        const Handle(Geom_BSplineCurve) g = fit.Curve();
+        double worst = 0.0;
+        for (int i = 0; i < n; ++i) {
+            const double u = 0.5 * (param(i, n) + param(i + 1, n));
+            double s = 0.0;
+            const gp_Pnt want = at(u, s);
+            worst = std::max(worst, g->Value(s).Distance(want));
+        }
+        if (worst <= tol) return BRepBuilderAPI_MakeEdge(g).Edge();
+    }
+    fail(ALGORITHM_FAILED, "the offset laws change too fast to follow");
+}
+
+TopoDS_Wire law_offset_wire(const WIRE* wire, const law& offset, const law& twist,
+                            const gp_Dir& normal) {
+    const std::vector<TopoDS_Edge> edges = ordered_wire_edges(wire, true);
+    double size = 0.0;
+    plane_of_wire(edges, normal, size);
+    const double tol = 1e-6;
+    BRepBuilderAPI_MakeWire made;
+    double s = 0.0;
+    bool first = true;
+    gp_Pnt end;
+    const auto add = [&](const TopoDS_Edge& piece) {
+        made.Add(piece);
+        if (!made.IsDone()) fail(ALGORITHM_FAILED, "the offset pieces do not join");
+        end = BRep_Tool::Pnt(TopExp::LastVertex(piece, Standard_True));
+    };
+    for (const TopoDS_Edge& e : edges) {
+        double length = 0.0;
+        const TopoDS_Edge piece = law_offset_edge(e, s, offset, twist, normal, tol, length);
+        s += length;
+        // Pieces that meet share a vertex; a corner's gap is bridged.
+        const gp_Pnt start = BRep_Tool::Pnt(TopExp::FirstVertex(piece, Standard_True));
+        if (!first && end.Distance(start) > tol) add(BRepBuilderAPI_MakeEdge(end, start).Edge());
+        add(piece);
+        first = false;
+    }
+    return made.Wire();
+}
+
+void require_wire_body(BODY* wire, const SPAunit_vector& normal, gp_Dir& dir) {
     require_body(wire);
     const BodyRep* rep = rep_of(wire);
     if (!rep->state.topo->by_kind[K_FACE].empty()) fail(WRONG_ENTITY_TYPE, "not a wire body");
+    if (!wire->wire()) fail(WRONG_ENTITY_TYPE, "the body has no wire");
+    const gp_Vec n(normal.x(), normal.y(), normal.z());
+    if (n.Magnitude() < 0.5) fail(BAD_ARGUMENT, "no normal");
+    dir = gp_Dir(n);
+}
+
+BODY* offset_body(BODY* wire, double distance, const SPAunit_vector& normal, sg_gap_type gap) {
+    gp_Dir n;
+    require_wire_body(wire, normal, n);
     if (!std::isfinite(distance) || std::fabs(distance) <= SPAresabs) {
         fail(BAD_ARGUMENT, "the offset distance must not be zero");
     }
-    const gp_Vec n(normal.x(), normal.y(), normal.z());
-    if (n.Magnitude() < 0.5) fail(BAD_ARGUMENT, "no normal");
     BRep_Builder b;
     TopoDS_Compound c;
     b.MakeCompound(c);
-    int wires = 0;
-    for (const WIRE* w = wire->wire(); w; w = w->next()) {
-        b.Add(c, offset_wire(w, distance, gp_Dir(n), gap));
-        ++wires;
-    }
-    if (wires == 0) fail(WRONG_ENTITY_TYPE, "the body has no wire");
+    for (const WIRE* w = wire->wire(); w; w = w->next())
+        b.Add(c, offset_wire(w, distance, n, gap));
     return create_body(c);
 }
 
@@ -416,4 +524,35 @@ BODY* sg_offset_planar_wire(BODY* wire, double distance, const SPAunit_vector& n
     const outcome r =
         run_api("sg_offset_planar_wire", [&] { made = offset_body(wire, distance, normal, gap); });
     return r.ok() ? made : nullptr;
+}
+
+outcome api_offset_planar_wire(BODY* wire, const law_ptr& offset, const law_ptr& twist,
+                               const SPAunit_vector& normal, BODY*& result, int gap_type, bool trim,
+                               bool overlap) {
+    BODY* made = nullptr;
+    const outcome r = run_api("api_offset_planar_wire", [&] {
+        if (!offset || !twist) fail(NULL_ARGUMENT, "no law");
+        if (offset->kind == law::Kind::scale || twist->kind == law::Kind::scale) {
+            fail(BAD_ARGUMENT, "the offset and twist laws must be scalar");
+        }
+        const bool flat = twist->kind == law::Kind::constant && twist->value == 0.0;
+        if (flat && offset->kind == law::Kind::constant) {
+            if (gap_type < sg_gap_arc || gap_type > sg_gap_natural || !trim || overlap) {
+                fail(NOT_SUPPORTED, "constant offsets are trimmed and have arc, corner or "
+                                    "natural gaps");
+            }
+            made = offset_body(wire, offset->value, normal, sg_gap_type(gap_type));
+            return;
+        }
+        gp_Dir n;
+        require_wire_body(wire, normal, n);
+        BRep_Builder b;
+        TopoDS_Compound c;
+        b.MakeCompound(c);
+        for (const WIRE* w = wire->wire(); w; w = w->next())
+            b.Add(c, law_offset_wire(w, *offset, *twist, n));
+        made = create_body(c);
+    });
+    if (r.ok()) result = made;
+    return r;
 }

@@ -6,7 +6,6 @@
 #include "model/exchange/iges/igesrw.h"
 
 #include "display/views/docwindow.h"
-#include "foundation/curves/splinetext.h"
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
 #include "interaction/exchange/airead.h"
@@ -20,6 +19,7 @@
 #include "interaction/ui/ctrllist.h"
 #include "interaction/ui/ctrlslider.h"
 #include "interaction/ui/kvoevent.h"
+#include "model/curves/splineimport.h"
 #include "model/entities/entlist.h"
 #include "model/exchange/a3dsread.h"
 #include "model/exchange/cobread.h"

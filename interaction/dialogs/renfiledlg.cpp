@@ -18,6 +18,7 @@
 #include "model/filemgr/initable.h"
 #include "model/render/rendermodes.h"
 #include "model/render/renderutils.h"
+#include "model/render/renderworld.h"
 #include "model/render/sunlight.h"
 #include "platform/views/renderoptions.h"
 
@@ -687,7 +688,12 @@ short RENFILEDLG_AskMovie(unsigned short form, RENFILEDLG_Movie& movie) {
     dialog.Frames = movie.frames;
     dialog.SetCameraEye(movie.eye);
     dialog.SetCameraRef(movie.ref);
+    // The renderer's movie texts, kept as the user leaves them for the next movie.
+    dialog.SetMovieDesc(kvoRenderWorld::GetMovieDesc(nullptr, 0));
+    dialog.SetMovieCopyright(kvoRenderWorld::GetMovieCopyright(nullptr, 0));
     if (RENFILEDLG_Run(dialog) != 1) return 0;
+    kvoRenderWorld::SetMovieDesc(dialog.GetMovieDesc(nullptr, 0));
+    kvoRenderWorld::SetMovieCopyright(dialog.GetMovieCopyright(nullptr, 0));
     movie.mode = dialog.RenderMode;
     movie.width = dialog.ImageWidth;
     movie.height = dialog.ImageHeight;

@@ -213,7 +213,6 @@ inline PopUpClass* tools_popup = nullptr;
 // The shared window fly-outs are shown in; 255 until first used.
 inline short TearWinId = 255;
 
-void POPUP_init();
 void POPUP_CleanUp();
 // 1 and the first palette with the menu id; 0 and null when none (0 for a null out pointer).
 short POPUP_GetPopup(short menuId, PopUpClass** out);
@@ -252,7 +251,8 @@ void POPUP_ResetState();
 void POPUP_ShowToolTip(unsigned windowId, unsigned itemId, short x, short y, const char* text);
 void POPUP_HideToolTip(short reset);
 void POPUP_SetToolTipDelays(long delay1, long delay2);
-// The tip timer is made by POPUP_init; this makes it alone (tests) and drops it.
+// The tip timer is made when the tools palette starts the fly-outs; this makes it alone (tests)
+// and drops it.
 void POPUP_CreateToolTipTimer();
 void POPUP_DeleteToolTipTimer();
 // The long and short delays in tenths, the period now, the stored text and whether a tip shows.

@@ -24,6 +24,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <strings.h>
 
 namespace {
 
@@ -539,7 +540,11 @@ void PromptMenuClass::DoHelp(short x, short y) {
         if (!active[i] || !help[i]) continue;
         if (!(bounds[i][0] < lx && lx < bounds[i][1] && bounds[i][2] < ly && ly < bounds[i][3]))
             continue;
-        if (std::abs(lx - m_lastTipX) >= 3) {
+        // The tip engine wants two reports over a field before it starts the delay; until it
+        // holds this field's text, a report within 3 pixels of the last (the pointer at rest
+        // where one quick move left it) still goes to it.
+        const bool pending = strcasecmp(POPUP_ToolTipText(), help[i]) != 0;
+        if (pending || std::abs(lx - m_lastTipX) >= 3) {
             m_lastTipX = lx;
             POPUP_ShowToolTip(static_cast<unsigned>(PromptWindowId), static_cast<unsigned>(i), x, y,
                               help[i]);

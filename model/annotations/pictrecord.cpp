@@ -288,7 +288,8 @@ short PictClass::ReadOther(long file, char mode) {
         // lost or gained bytes, and its end would land inside the next record.
         if (Room(file, end) > 0) {
             SYS_ReleaseImage(display);
-            return decline();
+            m_data.invalid = 1;
+            return ENTU_DeclineMisframed(file, mode, end);
         }
     }
 

@@ -1,5 +1,7 @@
 // The spline text import into the current drawing (the reading itself is splinetext.cpp).
 
+#include "model/curves/splineimport.h"
+
 #include <cstdio>
 #include <string>
 

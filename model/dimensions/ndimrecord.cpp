@@ -9,7 +9,9 @@
 #include "foundation/filestream/fileio.h"
 #include "foundation/filestream/fileio_header.h"
 #include "foundation/filestream/fileio_state.h"
+#include "model/annotations/fonttable.h"
 #include "model/annotations/text.h"
+#include "model/dimensions/ndimgdt.h"
 #include "model/dimensions/ndimgdtdata.h"
 #include "model/entities/entheader.h"
 #include "model/entities/featclues.h"
@@ -20,6 +22,19 @@
 #include <new>
 
 namespace {
+
+// The stored number is the writing program's own font number, which names another family (or
+// none) once the installed fonts differ; the texts carry their family by name, so the
+// dimension's font is taken from its first text in a font other than the symbol font.
+short FontAsRead(const DimenStruct& d) {
+    if (d.fontId == kDimStrokeFontId) return d.fontId; // built in, the same everywhere
+    const short symbols = GDTDim::GetFontId();
+    for (TextClass* t : d.textPtr)
+        if (t && t->GetTextType() != symbols) return t->GetTextType();
+    return std::strcmp(TEXT_GetFamilyName(d.fontId, nullptr, 0), "UNDEFINED") == 0
+               ? TEXT_DefaultFont()
+               : d.fontId;
+}
 
 constexpr short kLatestRecord = 12;
 
@@ -316,6 +331,7 @@ short DimenClass::ReadOther(long file, char mode) {
         }
         t->m_flags.membership = 1;
     }
+    d.fontId = FontAsRead(d);
     if (v >= 4) {
         // A name longer than the label is read whole and cut.
         char name[256] = {};

@@ -8,6 +8,7 @@
 #include "model/views/view.h"
 #include "platform/system/sys_draw2d.h"
 #include "platform/system/sys_draw3d.h"
+#include "platform/views/renderoptions.h"
 
 #include <cmath>
 #include <cstdint>
@@ -254,6 +255,9 @@ void CPClass::showgrid(short) {
     const RGB8 faint{static_cast<unsigned char>((major.red + 3 * bg.red) / 4),
                      static_cast<unsigned char>((major.green + 3 * bg.green) / 4),
                      static_cast<unsigned char>((major.blue + 3 * bg.blue) / 4)};
+    // In front of the faces it lies on, as edges are; nothing moves outside a 3D pass.
+    const short render = short(RenderOptions.renderMode);
+    RND_SetWireDepth(0, render, nullptr, 1);
     G2D_pendrawmode(1, 1, 1);
     const Pt3D halfX = Times(x, g.SizeX * g.GridDX), halfY = Times(y, g.SizeY * g.GridDY);
     const Pt3D lowerLeft = o - halfX - halfY, upperRight = o + halfX + halfY;
@@ -299,4 +303,5 @@ void CPClass::showgrid(short) {
         }
         at = at + H;
     }
+    RND_SetWireDepth(1, render, nullptr, 1);
 }

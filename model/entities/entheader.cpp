@@ -327,6 +327,13 @@ short ENTU_DeclineDamaged(long file, char mode, long end) {
     return ENT_READ_DROP;
 }
 
+short ENTU_DeclineMisframed(long file, char mode, long end) {
+    const long fieldsEnd = FILEIO_Tell(file);
+    const short result = ENTU_DeclineDamaged(file, mode, end);
+    LastDamage().fieldsEnd = fieldsEnd;
+    return result;
+}
+
 ENTU_Damage ENTU_TakeDamage() {
     return std::exchange(LastDamage(), ENTU_Damage{});
 }

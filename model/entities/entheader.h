@@ -33,6 +33,10 @@ short ENTU_DropDamagedRecord(long file, char mode, long end);
 // ENT_READ_DROP, at the record's end when it is known (end >= 0). Unlike a record of another
 // version, the drawing reader tells it (ENTU_Damage::declined).
 short ENTU_DeclineDamaged(long file, char mode, long end);
+// The same for a record whose fields, all read, end before its frame does: a byte was lost or
+// the frame is wrong. Where the fields end is noted (ENTU_Damage::fieldsEnd) for the drawing
+// reader, which keeps the record to there when the frame's end would cut the next record.
+short ENTU_DeclineMisframed(long file, char mode, long end);
 
 // A damaged record an entity reader names in words: its kind ("a dimension") and what is
 // wrong ("it ends inside its texts"). It is passed over whole when its end is known, so that
@@ -46,5 +50,6 @@ struct ENTU_Damage {
     bool passedOver = false;
     std::string kind, why;
     bool declined = false; // declined as damaged (ENTU_DeclineDamaged)
+    long fieldsEnd = -1;   // where a misframed record's fields end (ENTU_DeclineMisframed)
 };
 ENTU_Damage ENTU_TakeDamage();

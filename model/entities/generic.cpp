@@ -166,7 +166,7 @@ short GenericClass::ReadFramedText(long file) {
     const long size = FILEIO_GetDataSize(file, 1);
     const long here = FILEIO_Tell(file);
     if (fileio_ReadFailed() || at < 0 || here < at) return ENT_READ_FAILED;
-    const long n = size - (here - at); // the size counts its own line
+    long n = size - (here - at); // the size counts its own line
     if (size == 0) return ENT_READ_KEEP;
     if (n < 0 || n > INT32_MAX || n > ENTU_StreamRemaining(file)) return ENT_READ_FAILED;
     if (n > 0) {
@@ -175,6 +175,18 @@ short GenericClass::ReadFramedText(long file) {
         if (FILEIO_read_rawdata(file, kRawMode, block, n) != n) {
             SafeFree(reinterpret_cast<long*>(block));
             return ENT_READ_FAILED;
+        }
+        // A record's text ends with its last line. A frame that ends inside a line, of a record
+        // whose fields ended before it, counts a byte the record lost: its end is where the
+        // fields end, or the next record would be read from inside itself.
+        const long fields = m_fieldsEnd - here;
+        if (m_fieldsEnd >= 0 && block[n - 1] != '\n') {
+            if (fields <= 0 || fields >= n || block[fields - 1] != '\n') {
+                SafeFree(reinterpret_cast<long*>(block));
+                return ENT_READ_FAILED;
+            }
+            n = fields;
+            FILEIO_Seek(file, 1, m_fieldsEnd);
         }
         m_data = block;
     }

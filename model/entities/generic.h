@@ -36,6 +36,9 @@ public:
     unsigned char m_sourceType = 0;
     unsigned char m_wasGeneric = 0;
     unsigned char m_readRedrawMark = 1;
+    // Set before a text record is read: where its class found its fields to end, short of its
+    // frame (-1 when it did not say).
+    long m_fieldsEnd = -1;
 
     // The shared curve block that follows the header of a curve record, kept as it was read
     // (framed forms only): its bytes after the size field, -1 when the record had none.

@@ -617,12 +617,13 @@ short DrawingReader::ReadRecord(short type) {
     }
     // Declined: the record is kept as it stands in the file. A record of another version is
     // kept without a word; one its class found damaged shows nothing kept, so it is told.
-    if (ENTU_TakeDamage().declined) declined_.push_back(type);
+    const ENTU_Damage declined = ENTU_TakeDamage();
+    if (declined.declined) declined_.push_back(type);
     if (at < 0) return ENT_READ_FAILED;
     FILEIO_ClearError(stream_);
     FILEIO_Seek(stream_, mode_, at);
     asc_Start = level;
-    return ReadGenerics(stream_, mode_);
+    return ReadGenerics(stream_, mode_, declined.fieldsEnd);
 }
 
 DrawingReader::Records DrawingReader::ReadEntities() {
@@ -1176,9 +1177,10 @@ short ReadMisc(long stream, char mode, short type, EntData** out) {
     return ReadByClass(stream, mode, type, out);
 }
 
-short ReadGenerics(long stream, char mode) {
+short ReadGenerics(long stream, char mode, long fieldsEnd) {
     auto* kept = new (std::nothrow) GenericClass;
     if (!kept) return ENT_READ_FAILED;
+    kept->m_fieldsEnd = fieldsEnd;
     const short result = kept->ReadHeader(stream, mode);
     if (result == ENT_READ_KEEP && thelist && thelist->Insert(kept)) return ENT_READ_KEEP;
     delete kept;

@@ -60,10 +60,11 @@ short readdatabase(FileNameSpec& file, char mode, FileFlags& flags, double versi
 
 // The record readers of the type groups: 101 read, 100 declined, 102 failed (also for a type not
 // of the group or memory that ran out). ReadGenerics inserts the raw entity into the current
-// list itself; the others hand theirs back in *out.
+// list itself; the others hand theirs back in *out. fieldsEnd: where the class that declined the
+// record found its fields to end, short of the record's frame (ENTU_DeclineMisframed).
 short ReadAnnotations(long stream, char mode, short type, EntData** out);
 short ReadMisc(long stream, char mode, short type, EntData** out);
-short ReadGenerics(long stream, char mode);
+short ReadGenerics(long stream, char mode, long fieldsEnd = -1);
 
 // The entity class of a type word: makes an empty entity that reads its own record. Types
 // whose class is not built yet have none and are kept raw. Answers the maker it replaces.

@@ -1,11 +1,11 @@
 #pragma once
 // The owners of the drawing-wide sections that follow the entity records of a native drawing
-// file, in the file's order: links (cad_entities/core/linkrecords.h), named views
-// (display/viewsblock.h), layers (LayerClass::WriteLayers and ReadLayers), the PDF options, the
-// surface-analysis options and the page settings (display/window/drawsettings.h), line fonts
-// and pen styles (cad_entities/misc/linefonts.h, penstyles.h), work planes
-// (cad_entities/core/cplane.h), equations (cad_entities/misc/varequation.h) and the equation
-// variable relations (cad_entities/misc/varrelations.h).
+// file, in the file's order: links (model/entities/linkrecords.h), named views
+// (model/views/viewsblock.h), layers (LayerClass::WriteLayers and ReadLayers), the PDF options,
+// the surface-analysis options and the page settings (model/windows/drawsettings.h), line fonts
+// and pen styles (model/annotations/linefonts.h, penstyles.h), work planes
+// (model/entities/cplane.h), equations (model/annotations/varequation.h) and the equation
+// variable relations (model/annotations/varrelations.h).
 
 #include "model/annotations/linefonts.h"
 #include "model/annotations/penstyles.h"

@@ -8,6 +8,7 @@
 #include "model/entities/linkmgr.h"
 #include "model/modeler/gei_binding.h"
 #include "model/solids/solid.h"
+#include "model/solids/solidhist.h"
 #include "model/solids/solidsubtypes.h"
 #include "model/surfaces/ssurf.h"
 #include "model/undo/undo.h"
@@ -115,6 +116,10 @@ short INST_MakeInstance(EntData* src, EntData** inst, Matrix4 const& m, short li
         undo->SaveLinks(c);
     }
     LINK_AddPCLink(src, c, LINK_COPY, 0, cls);
+    // A feature instance is the last step of its source's history: the part's container takes
+    // its body, and it the source's layer and pens.
+    if (IsSolid(src) && cls == LINK_CLASS_FEATURE)
+        SOLIDU_PushDownLinksFonts(src, static_cast<SolidClass*>(c));
     if (SmartStruct* r = SourceRecord(c)) LINK_SetMatrix(r, m, 220);
     *inst = c;
     return 1;

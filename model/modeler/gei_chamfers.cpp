@@ -224,7 +224,9 @@ outcome CalcVarChamfer(SolidClass* c, BODY* body, short retry) {
             FACE* left = ACISIdToFace(body, rec.N3, 0);
             result = api_chamfer_edges(edges, r.first0, r.second0, left);
         } else {
-            result = outcome(NOT_SUPPORTED, "chamfers that vary along an edge are not supported");
+            FACE* left = ACISIdToFace(body, rec.N3, 0);
+            result =
+                api_chamfer_edge_varying(edges, r.first0, r.first1, r.second0, r.second1, left);
         }
         if (!result.ok()) return result;
         chamfered = true;

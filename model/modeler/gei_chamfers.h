@@ -23,7 +23,8 @@ outcome SimpleChamfer(SolidClass* chamfer, EntData* parent, BODY** body);
 // Each record's edges with its own distance: fixed together, or with `retry` edge by edge.
 outcome MultiEdgeChamfer(SolidClass* chamfer, BODY* body, short retry);
 // Each record with its own ranges (first and second, at the start and at the end of the edge);
-// ranges that vary along an edge are NOT_SUPPORTED. Fails when no record chamfered anything.
+// ranges that vary along an edge cut the ruled wedge between them (one straight convex edge
+// between planar faces; others are NOT_SUPPORTED). Fails when no record chamfered anything.
 outcome CalcVarChamfer(SolidClass* chamfer, BODY* body, short retry);
 // The edges of one record added to `edges`; with chainFlag set the solid's single-edge flag, not
 // the record, decides whether chains are taken. 0 when the face of a face chamfer is missing;

@@ -53,8 +53,8 @@ short GEI_ProjectCurve(CurveClass* curve, Pt3D planePoint, Pt3D direction, short
                        CurveClass** out);
 // The silhouettes of every face of the entity's object seen from `from` towards `to`, appended.
 short GEI_GetSilhouette(EntData* entity, Pt3D& from, Pt3D& to, kvoList& out);
-// A B-spline entity along a law expression (kernel/law_expr.h) from x = t0 to t1, belonging to no
-// list; 0, reported, when the modeler refuses the law (gei_entity_relations.cpp).
+// A B-spline entity along a law expression (foundation/kernel/law_expr.h) from x = t0 to t1,
+// in no list; 0, reported, when the modeler refuses the law (gei_entity_relations.cpp).
 short GEI_EdgeFromLaw(const char* law, double t0, double t1, CurveClass** out);
 
 // The first edge of the projection sheet shorter than 4000: the projected curve, not a border.

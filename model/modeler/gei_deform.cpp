@@ -6,9 +6,12 @@
 #include "foundation/kernel/api_warp.h"
 #include "foundation/kernel/topology.h"
 #include "model/curves/curve.h"
+#include "model/entities/entlist.h"
 #include "model/entities/enttypes.h"
 #include "model/modeler/gei_binding.h"
 #include "model/modeler/gei_bodyscale.h"
+#include "model/modeler/gei_curve_util.h"
+#include "model/modeler/gei_edges_to_curves.h"
 #include "model/modeler/gei_face_queries.h"
 #include "model/modeler/gei_local_util.h"
 #include "model/modeler/gei_profile_values.h"
@@ -165,13 +168,25 @@ short GEI_CurveCoil(CurveClass* curve, CurveClass** out) {
     const outcome r = api_offset_planar_wire(wire, offset, twist, SPAunit_vector(0, 0, 1), result,
                                              0, true, false);
     Drop(wire);
-    // The layer offsets no wire by laws: the coil ends here with the modeler's reason.
-    if (!r.ok() || !result) {
-        ReportError(r.ok() ? outcome(API_FAILED) : r, nullptr, nullptr);
-        Drop(result);
-        return 0;
+    kvoList curves, silhouettes;
+    if (r.ok() && result) {
+        Pt3D from(0, 0, 1), to(0, 0, 0);
+        GEI_BodyToCurves(result, 1, 2, 0, &from, &to, &curves, &silhouettes);
     }
     Drop(result);
-    ReportError(outcome(NOT_SUPPORTED, "coils"), nullptr, nullptr);
-    return 0;
+    CurveClass* first = curves.Qty() > 0
+                            ? dynamic_cast<CurveClass*>(static_cast<EntData*>(curves.Data(0)))
+                            : nullptr;
+    // Only the first curve is wanted (a corner's bridge and what follows it are not).
+    for (long i = first ? 1 : 0; i < curves.Qty(); ++i)
+        GEI_DeleteCurveEntity(static_cast<EntData*>(curves.Data(i)));
+    for (long i = 0; i < silhouettes.Qty(); ++i)
+        GEI_DeleteCurveEntity(static_cast<EntData*>(silhouettes.Data(i)));
+    if (!first) {
+        ReportError(r.ok() ? outcome(API_FAILED) : r, nullptr, nullptr);
+        return 0;
+    }
+    if (thelist) thelist->Insert(first);
+    *out = first;
+    return 1;
 }

@@ -29,6 +29,6 @@ short GEI_MeshToSurf(ASurfClass* surface, const DPt3D& p0, const DPt3D& p1, cons
 // cannot be built or the facets do not close up.
 short GEI_FacetToBody(EntData* source, EntData* target);
 // Writes the facets of the list's entities that have modeler objects to the open file in the
-// RAW layout (kernel/api_facet_bodies.h); *count receives the number of objects written (left
-// alone when there is none). The total number of facets.
+// RAW layout (foundation/kernel/api_facet_bodies.h); *count receives the number of objects
+// written (left alone when there is none). The total number of facets.
 long GEI_WriteRAWFacets(const kvoList& entities, std::FILE* file, long* count);

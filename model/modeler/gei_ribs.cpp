@@ -14,6 +14,7 @@
 #include "foundation/kernel/api_booleans.h"
 #include "foundation/kernel/api_edges.h"
 #include "foundation/kernel/api_local.h"
+#include "foundation/kernel/api_shell.h"
 #include "foundation/kernel/api_sweep.h"
 #include "foundation/kernel/api_wires.h"
 #include "foundation/kernel/face_geometry.h"
@@ -119,21 +120,30 @@ bool PlaneNormal(FACE* face, Pt3D& n) {
     return true;
 }
 
-// The normal of a sheet of one planar face.
+// The normal of a sheet of one planar face; the walls of other sheets are not drafted.
 outcome SheetNormal(BODY* sheet, Pt3D& n) {
     std::vector<ENTITY*> faces = GEI_Listed(api_get_faces, sheet);
     if (faces.size() != 1 || !PlaneNormal(static_cast<FACE*>(faces[0]), n))
-        return outcome(NOT_SUPPORTED, "only planar rib sheets are thickened");
+        return outcome(NOT_SUPPORTED, "only the walls of planar rib sheets are drafted");
     return outcome();
 }
 
-// A thick body of a planar sheet: swept along its normal by t (to both sides by t with both).
+// A thick body of the sheet, t along its normal (to both sides by t with both): a planar sheet
+// swept straight along its normal, a curved one thickened along its faces' normals.
 outcome ThickenSheet(BODY* sheet, double t, bool both, BODY*& thick) {
     Pt3D n;
-    if (outcome r = SheetNormal(sheet, n); !r.ok()) return r;
     BODY* profile = nullptr;
     outcome r = api_copy_body(sheet, profile);
     if (!r.ok()) return r;
+    if (!SheetNormal(sheet, n).ok()) {
+        const SPAposition none(0, 0, 0);
+        r = api_sheet_thicken(profile, both ? 2 * t : t, both, none, none, true);
+        if (r.ok())
+            thick = profile;
+        else
+            api_del_entity(profile);
+        return r;
+    }
     if (both) r = api_apply_transf(profile, translate_transf(Vec(Scaled(n, -t))));
     if (r.ok())
         r = api_sweep_with_options(profile, Vec(Scaled(n, both ? 2 * t : t)), nullptr, thick);

@@ -251,10 +251,14 @@ short GEI_CoverEdgeList(ASurfClass* source, ASurfClass* destination) {
     if (!r.ok())
         for (EDGE* e : loose)
             Drop(e);
+    // The cover lies on the first face's own surface, not on one the modeler chooses.
+    FACE* face = nullptr;
+    if (r.ok()) r = api_cover_wires(wire, static_cast<FACE*>(faces[0]), face);
     BODY* sheet = nullptr;
     if (r.ok()) {
-        bool empty = false;
-        r = Cover(wire, sheet, empty);
+        FACE* made[] = {face};
+        r = api_mk_by_faces(nullptr, 1, made, sheet);
+        if (!r.ok()) Drop(face);
     }
     Drop(wire);
     Drop(copy);

@@ -127,7 +127,7 @@ short kvoRenderDecal::ReadSpecFile(const char* file) {
             // A decal made from a decal file has no points yet: the radius waits for its first
             // placement, and the mask and logo are read on.
             SetWrapRadius(ini.GetDFLOAT(section.c_str(), "WrapRadius", 1));
-            m_txSpace._LoadShaderArgsIni(ini, section.c_str());
+            if (!m_txSpace._LoadShaderArgsIni(ini, section.c_str())) return 0;
         } else if (strcasecmp(name.c_str(), "Auto") != 0) {
             return 0;
         }
@@ -172,8 +172,9 @@ short kvoRenderDecal::ReadSpecFile(const char* file) {
             if (!done) {
                 unsigned char r = 0, g = 0, b = 0;
                 if (!ini.GetRGB(section.c_str(), "Color.rgb", &r, &g, &b)) return 0;
-                if (!SetLogoAsColor(RGB8(r, g, b))) return 0;
-                m_logo._LoadShaderArgsIni(ini, section.c_str());
+                if (!SetLogoAsColor(RGB8(r, g, b)) ||
+                    !m_logo._LoadShaderArgsIni(ini, section.c_str()))
+                    return 0;
             }
         }
     }

@@ -374,6 +374,27 @@ bool kvoRenderDecal::SetLogoMode(unsigned short id, short force) {
     return !r->shaderClass || Make(m_logo, 1, r->shaderClass);
 }
 
+unsigned short kvoRenderDecal::SetCropMode(const char* name) {
+    const unsigned short id = DECAL_CropModeStrToId(name);
+    if (id) SetCropMode(id, 0);
+    return id;
+}
+unsigned short kvoRenderDecal::SetWrapMode(const char* name) {
+    const unsigned short id = DECAL_WrapModeStrToId(name);
+    if (id) SetWrapMode(id, 0);
+    return id;
+}
+unsigned short kvoRenderDecal::SetMaskMode(const char* name) {
+    const unsigned short id = DECAL_MaskModeStrToId(name);
+    if (id) SetMaskMode(id, 0);
+    return id;
+}
+unsigned short kvoRenderDecal::SetLogoMode(const char* name) {
+    const unsigned short id = DECAL_LogoModeStrToId(name);
+    if (id) SetLogoMode(id, 0);
+    return id;
+}
+
 short kvoRenderDecal::SetCropAsTile(double sFuzz, double tFuzz) {
     return SetCropMode(DECAL_CROP_TILE, 0) && Put(m_crop, "s fuzz", sFuzz) &&
            Put(m_crop, "t fuzz", tFuzz);

@@ -130,6 +130,12 @@ public:
     bool SetWrapMode(unsigned short id, short force);
     bool SetMaskMode(unsigned short id, short force);
     bool SetLogoMode(unsigned short id, short force);
+    // The mode of the name (ignoring case) set without force; its id, whatever the setter did,
+    // and 0 with nothing changed for a name without a row.
+    unsigned short SetCropMode(const char* name);
+    unsigned short SetWrapMode(const char* name);
+    unsigned short SetMaskMode(const char* name);
+    unsigned short SetLogoMode(const char* name);
     short SetCropAsTile(double sFuzz, double tFuzz);
     short SetCropAsShader(const char* typeName);
     short SetWrapAsShader(const char* typeName);

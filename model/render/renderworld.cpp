@@ -35,11 +35,14 @@
 #include "model/render/sunlight.h"
 #include "model/render/wireframeprops.h"
 #include "model/solids/solid.h"
+#include "model/solids/solidsubtypes.h"
 #include "model/surfaces/facelist.h"
 #include "model/surfaces/surfutil.h"
+#include "model/views/dsp.h"
 #include "model/views/light.h"
 #include "platform/system/sys_clock.h"
 #include "platform/system/sys_controls.h"
+#include "platform/system/sys_prefsreaders.h"
 #include "platform/views/renderoptions.h"
 
 #include <algorithm>
@@ -47,6 +50,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <iterator>
 #include <limits>
 #include <list>
@@ -82,6 +86,8 @@ LiVec3 Vec(const DPt3D& p) {
 }
 
 constexpr const char* kLogSource = "modeling/photorender/render2";
+// The progress window's labels while the scene is built, each followed by the entity's name.
+constexpr unsigned kStrPreparingMaterial = 3780, kStrAdding = 3781;
 
 // A render that stopped is a warning; an engine status by its severity bits (30 an error, 29 a
 // warning, 28 for debugging, none not at all); the renderer's own words as an error.
@@ -117,9 +123,63 @@ void SetColour(LtShader s, const char* arg, RGBFloat c) {
 
 } // namespace
 
+namespace {
+
+// The renderer's movie texts, 64 characters and the terminator each.
+constexpr size_t kMovieText = 64;
+std::string gMovieDesc, gMovieCopyright;
+
+const char* CopyMovieText(const std::string& text, char* buf, short len) {
+    static char own[kMovieText + 1];
+    if (!buf) buf = own, len = short(sizeof own);
+    if (len <= 0) return buf;
+    std::snprintf(buf, size_t(len), "%s", text.c_str());
+    return buf;
+}
+
+} // namespace
+
+short kvoRenderWorld::SetMovieDesc(const char* text) {
+    if (text) gMovieDesc = std::string(text).substr(0, kMovieText);
+    return 0;
+}
+short kvoRenderWorld::SetMovieCopyright(const char* text) {
+    if (text) gMovieCopyright = std::string(text).substr(0, kMovieText);
+    return 0;
+}
+const char* kvoRenderWorld::GetMovieDesc(char* buf, short len) {
+    return CopyMovieText(gMovieDesc, buf, len);
+}
+const char* kvoRenderWorld::GetMovieCopyright(char* buf, short len) {
+    return CopyMovieText(gMovieCopyright, buf, len);
+}
+
+std::string kvoRenderWorld::MovieCopyrightText() {
+    std::string user, company;
+    if (!SYS_PrefsUser(&user, &company) || user.empty()) user = "the owner";
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[512];
+    std::snprintf(text, sizeof text, "%s%ld %s%s%s", SS_Text(3776).c_str(),
+                  long(local.tm_year) + 1900, user.c_str(), company.empty() ? "" : ", ",
+                  company.c_str());
+    return std::string(text).substr(0, kMovieText);
+}
+
 kvoRenderWorld::kvoRenderWorld() : _PhotoProps(std::make_unique<PhotorealisticRenderProperties>()) {
     RestoreUserSettings();
-    if (_LoadCnt++ == 0) gEngineStarted = (LiSystemInitialise() & 2) == 0;
+    if (_LoadCnt++ == 0) {
+        gEngineStarted = (LiSystemInitialise() & 2) == 0;
+        // The renderer's first start gives the movies their first texts; later ones keep what
+        // the movie dialogs left.
+        static bool movieTexts = false;
+        if (!movieTexts) {
+            movieTexts = true;
+            SetMovieDesc(SS_Text(2901).c_str());
+            SetMovieCopyright(MovieCopyrightText().c_str());
+        }
+    }
 }
 
 kvoRenderWorld::~kvoRenderWorld() {
@@ -609,6 +669,15 @@ kvoRenderMaterial* kvoRenderWorld::MaterialFor(EntData* entity, kvoRenderMateria
     return material;
 }
 
+void kvoRenderWorld::ShowLabel(unsigned text, EntData* entity) {
+    if (!_ProgressLabel || !entity) return;
+    char name[256] = {};
+    const char* shown = entity->GetName(name, short(sizeof name));
+    char label[512];
+    std::snprintf(label, sizeof label, "%s \"%s\"", SS_Text(text).c_str(), shown ? shown : "");
+    _ProgressLabel(label);
+}
+
 short kvoRenderWorld::AddObject(EntData* entity, kvoRenderMaterial* material) {
     if (!entity) return 0;
     const unsigned char type = entity->m_flags.type;
@@ -659,6 +728,8 @@ short kvoRenderWorld::AddObject(EntData* entity, kvoRenderMaterial* material) {
         const std::vector<std::vector<Pt3D>> pieces = CurvePieces(entity);
         if (pieces.empty()) return 0;
         kvoRenderMaterial* dress = MaterialFor(entity, material);
+        ShowLabel(kStrPreparingMaterial, entity);
+        ShowLabel(kStrAdding, entity);
         // A wire wears its pen colour, whatever its material says.
         if (dress == material || std::none_of(_TempMaterials.begin(), _TempMaterials.end(),
                                               [&](const auto& m) { return m.get() == dress; })) {
@@ -669,16 +740,29 @@ short kvoRenderWorld::AddObject(EntData* entity, kvoRenderMaterial* material) {
         RGB8 c = entity->Color();
         if (c.red == 0 && c.green == 0 && c.blue == 0) c = RGB8(16, 16, 16);
         dress->SetColor(_UseCommonLineColour ? _CommonLineColour : c, 1);
+        // Its line width in pixels: the pen's (a negative one a width on paper), else the
+        // common line weight; never less than a pixel, so that every curve shows.
+        double width = _CommonLineWeight;
+        if (!_UseCommonLineWeight) {
+            const double pen = entity->m_flags.pen.GetWidth();
+            width = pen >= 0 ? std::floor(pen) : double(DSP_WidthToPixelWidth(pen));
+        }
+        if (!(width >= 1)) width = 1;
         short added = 0;
         const size_t before = m_scene.wires.size();
         for (const std::vector<Pt3D>& piece : pieces)
-            if (AddPrimWire(piece, _WireRadius, dress)) added = 1;
+            if (AddPrimWire(piece, _WireRadius * width, dress)) added = 1;
         for (size_t i = before; i < m_scene.wires.size(); ++i)
             m_scene.wires[i].dress.castShadows = _WireShadowCast != 0;
         return added;
     }
-    if (type == ENT_PICT || type == ENT_AUXVIEW) return AddPrimRect(entity);
+    if (type == ENT_PICT || type == ENT_AUXVIEW) {
+        ShowLabel(kStrAdding, entity);
+        return AddPrimRect(entity);
+    }
     if (type != ENT_MESH && type != ENT_SOLID && type != ENT_ASURF) return 0;
+    ShowLabel(kStrPreparingMaterial, entity);
+    ShowLabel(kStrAdding, entity);
     // Facets as fine as this picture needs, kept with the entity for the next.
     if (type != ENT_MESH && SURFU_FacetsForPicture(entity, PixelAt(entity)) < 0) return 0;
     // The primitive flags of the entity's render properties while materials are used; without
@@ -947,20 +1031,25 @@ short kvoRenderWorld::AddSolidFaces(SolidClass* solid, kvoRenderMaterial* given)
         m->EnsureEngineMaterial();
         return LI_MaterialUsesUv(m->EngineMaterial(), m->GetTxSpacePtr());
     };
-    if (onFace.empty() && !usesUv(whole)) return AddWholeFacets(solid, whole);
+    const std::map<long, RGB8>& faceColours = solid->data.FaceColors;
+    if (onFace.empty() && faceColours.empty() && !usesUv(whole))
+        return AddWholeFacets(solid, whole);
     short added = 0;
     for (long pos = 0; pos < faces->NumFaces(); ++pos) {
         const long id = faces->GetFaceId(pos);
         const auto found = onFace.find(id);
-        kvoRenderMaterial* material = whole;
-        if (found != onFace.end()) {
-            material = found->second;
-            if (material->UseEntityColor()) {
-                auto copy = std::make_unique<kvoRenderMaterial>(*material);
-                copy->SetColor(ShownColour(solid), 1);
-                material = copy.get();
-                _TempMaterials.push_back(std::move(copy));
-            }
+        const auto coloured = faceColours.find(id);
+        kvoRenderMaterial* material = found != onFace.end() ? found->second : whole;
+        // A face's own colour, else the solid's, where its material takes the entity's; on a
+        // copy, so the materials the drawing holds stay as they are.
+        if (material->UseEntityColor() &&
+            (found != onFace.end() || coloured != faceColours.end())) {
+            auto copy = std::make_unique<kvoRenderMaterial>(*material);
+            copy->SetColor(coloured != faceColours.end() ? RND_ShadedColor(coloured->second)
+                                                         : ShownColour(solid),
+                           1);
+            material = copy.get();
+            _TempMaterials.push_back(std::move(copy));
         }
         if (found != onFace.end()) REN2_LoadFaceDecals(solid, id, *material);
         const long nf = faces->NumFacetsIndex(pos), nv = faces->NumVertsIndex(pos),
@@ -1085,10 +1174,34 @@ short kvoRenderWorld::AddPointLight(double intensity, RGBFloat colour, const Pt3
     return AddLightShader("point", intensity, colour, &at, nullptr, shadows);
 }
 
+short kvoRenderWorld::AddProjectorLight(double intensity, RGBFloat colour, const Pt3D& from,
+                                        const Pt3D& to, const char* image, const Pt3D& up,
+                                        double coneAngle, double coneDelta, double beam,
+                                        short shadows) {
+    if (!image || !*image) return 0;
+    if (!AddConeLight("projector", intensity, colour, from, to, coneAngle, coneDelta, beam,
+                      shadows))
+        return 0;
+    LtValue v;
+    v.type = LI_STRING;
+    v.str = image;
+    LiShaderSetArg(_Lights.back(), "image file", &v);
+    v.type = LI_VECTOR;
+    v.f[0] = float(up.x), v.f[1] = float(up.y), v.f[2] = float(up.z);
+    LiShaderSetArg(_Lights.back(), "up", &v);
+    return 1;
+}
+
 short kvoRenderWorld::AddSpotLight(double intensity, RGBFloat colour, const Pt3D& from,
                                    const Pt3D& to, double coneAngle, double coneDelta, double beam,
                                    short shadows) {
-    if (!AddLightShader("spot", intensity, colour, &from, &to, shadows)) return 0;
+    return AddConeLight("spot", intensity, colour, from, to, coneAngle, coneDelta, beam, shadows);
+}
+
+short kvoRenderWorld::AddConeLight(const char* type, double intensity, RGBFloat colour,
+                                   const Pt3D& from, const Pt3D& to, double coneAngle,
+                                   double coneDelta, double beam, short shadows) {
+    if (!AddLightShader(type, intensity, colour, &from, &to, shadows)) return 0;
     LtShader s = _Lights.back();
     LtValue v;
     v.type = LI_DFLOAT;
@@ -1650,6 +1763,159 @@ kvoRenderProps* REN2_GiveLightDefaultMaterial(LightClass* light) {
     }
     props->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
     return props;
+}
+
+namespace {
+
+// The material of a line or area light's visible shape, null with its geometry switched off:
+// its render properties' own, else new ones from "LightDefault.pwm" that stay with the light
+// (an undoable insertion). A material that takes the entity colour takes the light's.
+kvoRenderMaterial* ShapeMaterial(LightClass* light) {
+    if (!light->m_geometryVisible) return nullptr;
+    kvoRenderProps* props = nullptr;
+    kvoRenderMaterial* material = nullptr;
+    if (!RENU_GetEntMainRenderProps(light, &props, &material, nullptr) || !material) {
+        props = REN2_GiveLightDefaultMaterial(light);
+        material = props ? props->GetMaterial() : nullptr;
+    }
+    if (material && material->UseEntityColor()) material->SetColor(light->Color(), 1);
+    return material;
+}
+
+RGBFloat Float(RGB8 c) {
+    RGBFloat f;
+    f.Set(c);
+    return f;
+}
+
+} // namespace
+
+EntData* REN2_AreaLightBody(LightClass* light) {
+    if (!light || light->Kind() != kLightArea || !light->m_on || !light->m_geometryVisible)
+        return nullptr;
+    EntData* body = light->SourceBody();
+    const unsigned char type = body ? body->m_flags.type : 0;
+    return type == ENT_MESH || type == ENT_SOLID || type == ENT_ASURF ? body : nullptr;
+}
+
+short kvoRenderWorld::AddLight(kvoRenderWorld* world, LightClass* light, double scale,
+                               std::set<EntData*>* shapes) {
+    if (!world) world = REN2_pRenderWorld;
+    return world && light ? world->AddLightOf(*light, scale, shapes) : 0;
+}
+
+void kvoRenderWorld::SetLastLightsFallOff(size_t count, unsigned short attenuation) {
+    LtValue v;
+    v.type = LI_ENUM;
+    v.u32 = attenuation >= 2 && attenuation <= 5 ? attenuation : 1;
+    for (size_t i = _Lights.size() - std::min(count, _Lights.size()); i < _Lights.size(); ++i)
+        LiShaderSetArg(_Lights[i], "fall off", &v);
+}
+
+short kvoRenderWorld::AddLightOf(LightClass& light, double scale, std::set<EntData*>* shapes) {
+    if (!(scale > 0)) scale = _DefaultLightIntensity;
+    const size_t before = _Lights.size();
+    const RGBFloat colour = Float(light.Color());
+    const Pt3D from = light.Position();
+    const Pt3D dir = light.Direction();
+    const Pt3D to(from.x + dir.x, from.y + dir.y, from.z + dir.z);
+    const double intensity = light.m_intensity * scale;
+    const short shadows = light.m_castsShadows ? 1 : 0;
+    // Each light the engine would not make is logged, and the others go on.
+    const char* failed = nullptr;
+    short made = 0;
+    switch (light.Kind()) {
+    case kLightDistant:
+        made = AddDistantLight(intensity, colour, from, to, shadows);
+        if (!made) failed = "AddDistantLight() failed";
+        break;
+    case kLightPoint:
+        made = AddPointLight(intensity, colour, from, shadows);
+        if (!made) failed = "AddPointLight() failed";
+        break;
+    case kLightSpot:
+        if (light.GetImgFile(nullptr, 0)[0]) {
+            // Its picture held up by the second axis across its direction.
+            Pt3D x, up(0, 0, 1);
+            GEOMU_AxisFromNormal(dir, &x, &up);
+            made =
+                AddProjectorLight(intensity, colour, from, to, light.GetImgFile(nullptr, 0), up,
+                                  light.m_coneAngle / 2, light.m_coneDelta, light.m_beam, shadows);
+            if (!made) failed = "AddProjectorLight() failed";
+            break;
+        }
+        made = AddSpotLight(intensity, colour, from, to, light.m_coneAngle / 2, light.m_coneDelta,
+                            light.m_beam, shadows);
+        if (!made) failed = "AddSpotLight() failed";
+        break;
+    case kLightAmbient:
+        // The render's ambient light is the render settings' (their intensity and colour),
+        // unscaled, and only while they use one.
+        if (!_PhotoProps->use_ambient_light) return 0;
+        made = AddAmbientLight(_AmbientLightIntensity, Float(_AmbientLightColor));
+        if (!made) failed = "AddAmbientLight() failed";
+        break;
+    case kLightLine: {
+        std::vector<Pt3D> points;
+        for (long k = 0; light.m_pts && k < light.NumDefPts; ++k)
+            points.push_back(light.m_pts[k]);
+        // As wide as its pen, at least one unit of line weight.
+        const double width = std::max(1.0, std::fabs(double(light.m_flags.pen.GetWidth())));
+        kvoRenderMaterial* material = ShapeMaterial(&light);
+        // The tube the light tool made around it is its shape; it is no object of the scene by
+        // itself.
+        EntData* pipe = nullptr;
+        const bool piped = LINK_GetCLink(light.m_links, LINK_SOLID_PIPE, 1, &pipe) && pipe;
+        if (piped && (pipe->m_flags.type != ENT_SOLID || pipe->m_flags.subtype != kSolidPipe)) {
+            MSGLOG_AddErrorMsg("Invalid solid type while rendering curve light.", kLogSource, 0);
+            pipe = nullptr;
+        }
+        made = AddLineGoniometricLight(intensity, colour, points, piped ? nullptr : material,
+                                       _WireRadius * width, shadows);
+        if (!made) failed = "AddLineGoniometricLight() failed";
+        if (pipe && material && !pipe->m_flags.deleted) {
+            // The pipe wears the light's colour, which the material already holds.
+            const short own = material->UseEntityColor();
+            material->SetUseEntityColor(0);
+            AddObject(pipe, material);
+            material->SetUseEntityColor(own);
+        }
+        break;
+    }
+    case kLightArea: {
+        kvoRenderMaterial* material = ShapeMaterial(&light);
+        // The light's body is its shape, in the light's material with the body's decals, as
+        // its render properties say it is seen (the body is then no object of its own).
+        EntData* body = material ? REN2_AreaLightBody(&light) : nullptr;
+        made = AddAreaGoniometricLight(intensity, colour, light.m_faceList.get(),
+                                       body ? nullptr : material, shadows);
+        if (!made) {
+            failed = "AddAreaGoniometricLight() failed";
+            break;
+        }
+        if (!body) break;
+        material->EnsureEngineMaterial();
+        const short own = material->UseEntityColor();
+        material->SetUseEntityColor(0);
+        const size_t meshes = m_scene.meshes.size();
+        if (AddObject(body, material) && shapes) shapes->insert(body);
+        material->SetUseEntityColor(own);
+        kvoRenderProps* props = nullptr;
+        if (RENU_GetEntMainRenderProps(&light, &props, nullptr, nullptr) && props)
+            SetMeshFlagsSince(meshes, props->m_shadowCast, props->m_doubleSided, props->m_backdrop);
+        break;
+    }
+    default:
+        return 0;
+    }
+    if (failed) MSGLOG_AddErrorMsg(failed, kLogSource, 0);
+    if (_Lights.size() > before && light.Kind() != kLightAmbient) {
+        PrepareLastLightShadows(light, _Lights.size() - before);
+        // A light from far away has no distance to dim by.
+        if (light.Kind() != kLightDistant)
+            SetLastLightsFallOff(_Lights.size() - before, light.m_attenuation);
+    }
+    return made ? 1 : 0;
 }
 
 short REN2_SetLightMaterialDefaults(kvoRenderProps* props) {

@@ -10,7 +10,9 @@
 #include "platform/system/sys_rgb.h"
 
 #include <array>
+#include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -163,6 +165,11 @@ public:
     short AddPointLight(double intensity, RGBFloat colour, const Pt3D& at, short shadows);
     short AddSpotLight(double intensity, RGBFloat colour, const Pt3D& from, const Pt3D& to,
                        double coneAngle, double coneDelta, double beam, short shadows);
+    // A spot light that projects the picture (a file of the texture folders), "up" its top,
+    // through its cone; it always casts shadows, as its picture is the shadow of its slide.
+    short AddProjectorLight(double intensity, RGBFloat colour, const Pt3D& from, const Pt3D& to,
+                            const char* image, const Pt3D& up, double coneAngle, double coneDelta,
+                            double beam, short shadows);
     short AddAmbientLight(double intensity, RGBFloat colour);
     // A line light along the polyline: a light per straight piece, each with its share of the
     // intensity by length; with a material its visible shape, a tube of the radius given. 1
@@ -175,6 +182,28 @@ public:
     // when lit; 0 without a face or one of no area.
     short AddAreaGoniometricLight(double intensity, RGBFloat colour, const FaceListClass* faces,
                                   kvoRenderMaterial* material, short shadows);
+    // A light entity as the engine's light of its kind, at scale times its intensity (the
+    // world's _DefaultLightIntensity for a scale of 0 or less), dimming as its attenuation says,
+    // with its shadow settings; a line or area light shown with its visible shape, whose
+    // material its render properties give (made from "LightDefault.pwm" when it has none). The
+    // bodies shown as area lights' shapes go into shapes. On a null world it works on
+    // REN2_pRenderWorld. 1 when a light was made; a light the engine did not make is logged by
+    // its kind, an ambient light without the settings' ambient light and other kinds not.
+    static short AddLight(kvoRenderWorld* world, LightClass* light, double scale,
+                          std::set<EntData*>* shapes = nullptr);
+    // The movie texts of the renderer, which the movie dialogs start from and keep: the
+    // description and the copyright, each of at most 64 characters; the first world sets them
+    // (string 2901, and MovieCopyrightText()). The setters answer 0, as the renderer's controls
+    // do; a null text changes nothing.
+    static short SetMovieDesc(const char* text);
+    static short SetMovieCopyright(const char* text);
+    // The text into the buffer (at most len - 1 characters, terminated), or without a buffer
+    // into one of 65 characters that the call returns.
+    static const char* GetMovieDesc(char* buf, short len);
+    static const char* GetMovieCopyright(char* buf, short len);
+    // String 3776, the year, a blank, the user's name of the preferences (else "the owner") and
+    // with a company ", " and its name, cut to 64 characters.
+    static std::string MovieCopyrightText();
     // A light shader made elsewhere (the drawing's sun): the world renders a copy of its own. 1.
     short AddLightCopy(LtShader light);
     // Light index (in the order added) becomes a copy of the shader given (the sun of the next
@@ -254,9 +283,16 @@ public:
     RGB8 _AmbientLightColor{255, 255, 255};
     short _UseMaterials = 1;
     double _DefaultLightIntensity = 1.0;
-    // Curves are rendered as tubes (the wireframe geometry setting), of this radius.
+    // The progress window's first label while the scene is built ("Adding" and the entity's
+    // name); unset without a progress window.
+    std::function<void(const char*)> _ProgressLabel;
+    // Curves are rendered as tubes (the wireframe geometry setting), of this radius for each
+    // pixel of their line width: their pen's width, or with _UseCommonLineWeight the settings'
+    // common line weight (each at least 1).
     short _RenderCurves = 0;
     double _WireRadius = 0.01;
+    short _UseCommonLineWeight = 0;
+    double _CommonLineWeight = 1.0;
     // The wireframe settings' common line colour in place of each curve's pen colour, and
     // whether the curves cast shadows.
     short _UseCommonLineColour = 0;
@@ -292,6 +328,15 @@ public:
     std::unique_ptr<PhotorealisticRenderProperties> _PhotoProps;
 
 private:
+    short AddLightOf(LightClass& light, double scale, std::set<EntData*>* shapes);
+    // A light of the type lighting through a cone: a spot light or a projector.
+    short AddConeLight(const char* type, double intensity, RGBFloat colour, const Pt3D& from,
+                       const Pt3D& to, double coneAngle, double coneDelta, double beam,
+                       short shadows);
+    // The last count lights added dim with the distance as the attenuation says.
+    void SetLastLightsFallOff(size_t count, unsigned short attenuation);
+    // The progress label of the string and the entity's name.
+    void ShowLabel(unsigned text, EntData* entity);
     short AddViewRect(AuxViewClass* view);
     // corners in order round the rectangle, each with its (u, v) in the picture (0, 0 its
     // lower left).
@@ -378,6 +423,10 @@ short REN2_SetLightMaterialDefaults(kvoRenderProps* props);
 // the light's colour, with the light defaults, inserted into the drawing and recorded for undo.
 // Null when they could not be made.
 kvoRenderProps* REN2_GiveLightDefaultMaterial(LightClass* light);
+// The body an area light shows as its shape: its source (LightClass::SourceBody) when it is a
+// mesh, solid or modeler surface; null without, or for a light off or with its geometry
+// switched off.
+EntData* REN2_AreaLightBody(LightClass* light);
 // 1 makes the world (once), 0 deletes it; 1 when a world stands afterwards.
 short REN2_Init(short on);
 // Lets pending dialog paint events be handled now, so that the windows repaint during a long

@@ -5,6 +5,9 @@
 #include "foundation/applog/msglog.h"
 #include "foundation/geometry/mat.h"
 #include "model/entities/linkmgr.h"
+#include "model/solids/solid.h"
+#include "model/solids/solidhist.h"
+#include "model/solids/solidsubtypes.h"
 #include "model/undo/undo.h"
 #include "model/views/material.h"
 
@@ -433,11 +436,26 @@ void LightClass::FollowSourceCurve() {
     if (pts.size() >= 2) AssignPts(pts.data(), long(pts.size()));
 }
 
+EntData* LightClass::SourceBody() const {
+    EntData* source = nullptr;
+    for (long n = 1; LINK_GetPLink(m_links, kLightBodyLink, n, &source); ++n)
+        if (source && !source->m_flags.deleted) break;
+    if (!source || source->m_flags.deleted) return nullptr;
+    // The light tool links a solid's history container, which has no facets of its own.
+    if (source->m_flags.type == ENT_SOLID && source->m_flags.subtype == kSolidHistory) {
+        EntData* first = nullptr;
+        if (!LINK_GetPLink(source->m_links, LINK_SOLID_HISTORY, 1, &first) || !first ||
+            first->m_flags.type != ENT_SOLID)
+            return nullptr;
+        return SOLIDU_GetLastHistory(static_cast<SolidClass*>(first), 0, 0, 0);
+    }
+    return source;
+}
+
 // An area light's emitter is rebuilt from the facets of its source, all in one face.
 void LightClass::FollowSourceBody() {
-    EntData* source = nullptr;
-    if (!LINK_GetPLink(m_links, kLightBodyLink, 1, &source) || !source || source->m_flags.deleted)
-        return;
+    EntData* source = SourceBody();
+    if (!source) return;
     const unsigned char type = source->m_flags.type;
     if (type == ENT_SURF) {
         MSGLOG_AddErrorMsg("KVO_SURFACE class is selected.", __FILE__, __LINE__);

@@ -121,6 +121,9 @@ public:
 
     void FollowSourceCurve();
     void FollowSourceBody();
+    // An area light's body: its first live source (link 127), a history container standing for
+    // the latest solid of its history; null without.
+    EntData* SourceBody() const;
     // The record's first form (version 1).
     short ReadFirstForm(long file, char mode, CurveRecordReader const& record);
 

@@ -36,7 +36,9 @@ extern "C" {
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -389,7 +391,18 @@ bool QTMOV_Recording() {
     return R().active;
 }
 
+namespace {
+std::string gNextDescription, gNextCopyright;
+} // namespace
+
+void QTMOV_SetMovieTexts(const std::string& description, const std::string& copyright) {
+    gNextDescription = description;
+    gNextCopyright = copyright;
+}
+
 short QTMOV_BeginMovie(long width, long height, long fps, unsigned kind) {
+    const std::string description = std::exchange(gNextDescription, {});
+    const std::string copyright = std::exchange(gNextCopyright, {});
     if (!AvReady(true)) return 0;
     QuietLibraries();
     Recording& r = R();
@@ -477,7 +490,10 @@ short QTMOV_BeginMovie(long width, long height, long fps, unsigned kind) {
     }
     if (ok) {
         // The three texts, the description before the data and the media's time scale.
-        Av().av_dict_set(&r.format->metadata, "comment", "Created by Quillmark", 0);
+        Av().av_dict_set(&r.format->metadata, "comment",
+                         description.empty() ? "Created by Quillmark"
+                                             : SYS_MacRomanToUTF8(description).c_str(),
+                         0);
         // The user and the organisation of the preferences, held in the system's 8-bit
         // characters; the movie's texts are UTF-8.
         std::string user, organisation;
@@ -488,6 +504,9 @@ short QTMOV_BeginMovie(long width, long height, long fps, unsigned kind) {
             Av().av_dict_set(&r.format->metadata, "copyright",
                              ("Copyright \xC2\xA9 2000 " + user + "/" + organisation).c_str(), 0);
         }
+        if (!copyright.empty())
+            Av().av_dict_set(&r.format->metadata, "copyright",
+                             SYS_MacRomanToUTF8(copyright).c_str(), 0);
         AVDictionary* options = nullptr;
         Av().av_dict_set(&options, "movflags", "faststart", 0);
         Av().av_dict_set_int(&options, "video_track_timescale", kTimeScale, 0);

@@ -42,6 +42,10 @@ short QTMOV_FramesPerSec();
 // Asks for the file (the save dialog of movies) and the compression, and starts recording frames
 // of width x height; kind 2 (the journal's recordings) takes the run-length codec. 1 recording.
 short QTMOV_BeginMovie(long width, long height, long fps, unsigned kind);
+// The description and copyright of the next movie begun (system 8-bit characters), in place of
+// the platform's own ("Created by Quillmark" and the preferences' user); an empty text keeps the
+// platform's. Taken by that one movie only.
+void QTMOV_SetMovieTexts(const std::string& description, const std::string& copyright);
 // Appends one frame: kind 3 the screen's (0, 0, width, height), any other the current drawing
 // window's content scaled to the frame. 1 added.
 short QTMOV_AddMovieFrame(unsigned kind);

@@ -1,6 +1,6 @@
 // The text tools: palette, placing methods, the on-canvas line editor and the Text menus.
 
-#include "model/annotations/texttools.h"
+#include "tools/annotations/texttools.h"
 
 #include "display/windows/window.h"
 #include "foundation/annotations/textunits.h"

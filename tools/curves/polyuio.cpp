@@ -2,8 +2,8 @@
 // polygons, stars, polygons through clicked points and polygons chained from selected curves;
 // their quick bars, the separate-lines option and copy placement with Alt.
 #include "foundation/entities/drawmodes.h"
-#include "model/curves/toolpalettes.h"
 #include "tools/curves/curvetoolkit.h"
+#include "tools/curves/toolpalettes.h"
 
 #include "display/windows/window.h"
 #include "foundation/base/kvolist.h"

@@ -13,12 +13,12 @@
 #include "model/entities/linkuio.h"
 #include "model/preferences/prefs.h"
 #include "model/solids/primitives.h"
-#include "model/solids/primitivetools.h"
 #include "model/solids/solidsubtypes.h"
 #include "model/solids/solidu_primitive.h"
 #include "model/undo/undo.h"
 #include "model/views/view.h"
 #include "platform/views/renderoptions.h"
+#include "tools/solids/primitivetools.h"
 #include "tools/solids/primitiveuio.h"
 
 #include <algorithm>

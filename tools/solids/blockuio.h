@@ -2,7 +2,7 @@
 // The block tool (one-point, two-point and diagonal input), its quick-bar handlers, and the
 // quick bar of a selected block.
 
-#include "model/solids/primitivetools.h"
+#include "tools/solids/primitivetools.h"
 
 class EntData;
 

@@ -2,7 +2,7 @@
 // The ellipsoid tool's quick-bar handlers (the tool itself is declared with the other
 // primitive tools).
 
-#include "model/solids/primitivetools.h"
+#include "tools/solids/primitivetools.h"
 
 void QBCreate1PtEllipsoid(char fields[][255], const unsigned char* types, unsigned char index,
                           short flag);

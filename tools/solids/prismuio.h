@@ -2,7 +2,7 @@
 // The prism tool's diagonal mode and quick-bar handlers (the tool itself is declared with the
 // other primitive tools).
 
-#include "model/solids/primitivetools.h"
+#include "tools/solids/primitivetools.h"
 
 // The diagonal mode's fields and input loop; returns when NewOption is set.
 void prismuio_CreateDiag();

@@ -387,6 +387,12 @@ short _GetEntityToMove(char const* prompt) {
     PROMPT_Message(1, 0, (gCopyType == 1 ? gFeatTypeMes : gEntTypeMes).c_str());
     if (!gSelect) return 0;
     SelectStruct request = gSelect->filter;
+    if (gCopyType == 1) {
+        // Feature mode: one pick of faces of a solid.
+        ENTSEL_SetMask(request.typeMask, ENT_SOLID, 3);
+        request.pickFlags = 4;
+        request.countWanted = 1;
+    }
     request.testPoints = 1;
     if (!gSelect->GetSelect(request, 0, false)) return 0;
     return 1;

@@ -88,19 +88,21 @@ short ApplyTransform(Matrix4 const& m, short copy) {
     return TransformList(gXFormQList, m, copy, 0, nullptr);
 }
 
+// One feature array a run: back to the arrow tool.
+void EndFeatureRun() {
+    if (globals) {
+        globals->m_menuId = 100;
+        globals->m_menuItem = 0;
+    }
+    NewOption = 1;
+    POPUP_SetCurOption(100, 0);
+}
+
 void Applied(bool kept, short copy) {
     if (!kept) return;
     gXFormQBState = 3;
     gDidCopy = copy;
-    if (FaToolsData::createFA) {
-        // One feature array a run: back to the arrow tool.
-        if (globals) {
-            globals->m_menuId = 100;
-            globals->m_menuItem = 0;
-        }
-        NewOption = 1;
-        POPUP_SetCurOption(100, 0);
-    }
+    if (FaToolsData::createFA) EndFeatureRun();
 }
 
 // Takes back the last transform when it is still on top; false (nothing undone) otherwise.
@@ -348,6 +350,7 @@ void QBTranslate(char fields[][255], unsigned char const* types, unsigned char, 
     }
     const double v[3] = {gdX, gdY, gdZ};
     LoadTranslateBar(v, types);
+    if (FaToolsData::createFA && gDidCopy) EndFeatureRun();
 }
 
 void xform_2pts() {

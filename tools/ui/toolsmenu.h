@@ -12,5 +12,7 @@ inline short gToolHeight = 0;
 // then starts the surface, solid and pen palettes, the tool tips and fly-outs, the Planes menu
 // state and the view tools.
 void MENU_Init();
+// The tool tips, the tear-off snap and every tool family's fly-out palette (run by MENU_Init).
+void POPUP_init();
 // Where the tools palette's frame will end on the screen once MENU_Init builds it at its place.
 short MENU_ToolsColumnRight();

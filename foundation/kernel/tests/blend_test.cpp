@@ -120,6 +120,49 @@ TEST_F(Blends, TheLeftRangeLandsOnTheEdgesFirstFace) {
     EXPECT_NEAR(area_of(second), 4 - 0.4 * 2, 1e-6);
 }
 
+// Ranges that run along the edge: each face keeps its entity and loses a strip that widens as its
+// range does, the body the wedge between (half the two ranges' product, integrated). A chain of
+// edges, a concave edge or a range of 0 is refused and leaves the body.
+TEST_F(Blends, AChamferWhoseRangesVaryCutsTheWedgeBetweenThem) {
+    EDGE* e = top_front();
+    ENTITY_LIST faces;
+    ASSERT_TRUE(api_get_faces(e, faces).ok());
+    ASSERT_EQ(faces.count(), 2);
+    ENTITY* first = faces[0];
+    ENTITY* second = faces[1];
+    const double a0 = 0.2, a1 = 0.6, b0 = 0.4, b1 = 0.4;
+    ASSERT_TRUE(api_chamfer_edge_varying(list_of({e}), a0, a1, b0, b1).ok());
+    // Over the length 2: the integral of (a0 + (a1 - a0) s / 2)(b0 + (b1 - b0) s / 2) / 2.
+    const double wedge =
+        0.5 * 2 * (a0 * b0 + (a0 * (b1 - b0) + b0 * (a1 - a0)) / 2 + (a1 - a0) * (b1 - b0) / 3);
+    EXPECT_NEAR(volume_of(cube), 8 - wedge, 1e-6);
+    EXPECT_NEAR(area_of(first), 4 - (a0 + a1), 1e-6);
+    EXPECT_NEAR(area_of(second), 4 - (b0 + b1), 1e-6);
+    EXPECT_EQ(faces_of(cube).size(), 7u);
+
+    BODY* other = make_block(2, 2, 2);
+    struct Case {
+        const char* name;
+        outcome r;
+        err_mess_type error;
+    };
+    const Case cases[] = {
+        {"two edges",
+         api_chamfer_edge_varying(
+             list_of({edge_at(other, gp_Pnt(0, -1, 1)), edge_at(other, gp_Pnt(0, 1, 1))}), 0.1, 0.2,
+             0.1, 0.2),
+         NOT_SUPPORTED},
+        {"a range of 0",
+         api_chamfer_edge_varying(list_of({edge_at(other, gp_Pnt(0, -1, 1))}), 0, 0.2, 0.1, 0.2),
+         BAD_ARGUMENT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.r.error_number(), c.error);
+    }
+    EXPECT_NEAR(volume_of(other), 8, 1e-9);
+}
+
 TEST_F(Blends, MarksAreReplacedAndTakenOffByTheFix) {
     ENTITY_LIST l = list_of({top_front()});
     ASSERT_TRUE(api_set_const_rounds(l, 0.5).ok());

@@ -152,6 +152,61 @@ TEST_F(LocalTest, RemovingAFaceTheNeighboursCannotCloseLeavesTheBodyOpen) {
     EXPECT_EQ(face_at(b, 0, 0, 1), nullptr);
 }
 
+// A face carried onto another plane: one parallel to it moves it out, a tilted one turns it
+// about the line where the planes cross; the neighbours follow. A target facing the other way
+// turns the face over unless reversed.
+TEST_F(LocalTest, FacesAreCarriedOntoOtherPlanes) {
+    const double tilt = 0.2;
+    // About the top's middle line along x: corners at y = +-1 rise and fall by tan(tilt).
+    const SPAtransf turn = translate_transf(SPAvector(0, 0, -1)) *
+                           rotate_transf(tilt, SPAvector(1, 0, 0)) *
+                           translate_transf(SPAvector(0, 0, 1));
+    BODY* raised = make_block(1, 1, 1);
+    ASSERT_TRUE(api_apply_transf(raised, translate_transf(SPAvector(5, 0, 1.5))).ok());
+    struct Case {
+        const char* name;
+        bool tweak;
+        SPAtransf move;     // for a move
+        SPAposition target; // for a tweak: the point of the raised block's face
+        int reverse;
+        double volume, top;
+    };
+    const Case cases[] = {
+        {"move out", false, translate_transf(SPAvector(0.3, 0, 0.5)), {}, 0, 10, 1.5},
+        {"turn", false, turn, {}, 0, 8, 1 + std::tan(tilt)},
+        {"onto a top", true, {}, {5, 0, 2}, 0, 12, 2},
+        {"onto a bottom, reversed", true, {}, {5, 0, 1}, 1, 8, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BODY* b = numbered_cube();
+        FACE* top[1] = {face_at(b, 0, 0, 1)};
+        const int id = value_of(top[0]);
+        if (c.tweak) {
+            FACE* target[1] = {face_at(raised, c.target.x(), c.target.y(), c.target.z())};
+            ASSERT_NE(target[0], nullptr);
+            int reverse[1] = {c.reverse};
+            if (c.reverse) {
+                int forward[1] = {0};
+                EXPECT_FALSE(api_tweak_faces(1, top, target, forward, kNone, kNone).ok());
+                EXPECT_NEAR(volume_of(b), 8, 1e-9);
+            }
+            ASSERT_TRUE(api_tweak_faces(1, top, target, reverse, kNone, kNone).ok());
+        } else {
+            ASSERT_TRUE(api_move_faces(1, top, c.move, kNone, kNone).ok());
+        }
+        EXPECT_NEAR(volume_of(b), c.volume, 1e-6);
+        EXPECT_EQ(faces_of(b).size(), 6u);
+        SPAbox box;
+        ASSERT_TRUE(api_get_entity_box(b, box).ok());
+        EXPECT_NEAR(box.high().z(), c.top, 1e-6);
+        EXPECT_NEAR(box.low().z(), -1, 1e-6);
+        // The carried face keeps its attributes.
+        std::vector<int> values = values_of(faces_of(b));
+        EXPECT_NE(std::find(values.begin(), values.end(), id), values.end());
+    }
+}
+
 TEST_F(LocalTest, RefusedOperationsLeaveTheBody) {
     BODY* b = numbered_cube();
     BODY* other = make_block(1, 1, 1);
@@ -175,10 +230,13 @@ TEST_F(LocalTest, RefusedOperationsLeaveTheBody) {
         {"move a round face",
          api_move_faces(1, round, translate_transf(SPAvector(0, 0, 1)), kNone, kNone),
          NOT_SUPPORTED},
-        {"rotate a face",
-         api_move_faces(1, tops, rotate_transf(0.3, SPAvector(0, 0, 1)), kNone, kNone),
+        {"scale a face", api_move_faces(1, tops, scale_transf(2), kNone, kNone), NOT_SUPPORTED},
+        {"turn a face a right angle",
+         api_move_faces(1, tops, rotate_transf(1.5707963267948966, SPAvector(1, 0, 0)), kNone,
+                        kNone),
+         ALGORITHM_FAILED},
+        {"tweak onto a round face", api_tweak_faces(1, tops, round, nullptr, kNone, kNone),
          NOT_SUPPORTED},
-        {"tweak", api_tweak_faces(1, tops, tops, nullptr, kNone, kNone), NOT_SUPPORTED},
         {"shell of zero", api_hollow_body(b, 1, tops, 0.0, kNone, kNone), BAD_ARGUMENT},
         {"thicken a solid", api_sheet_thicken(b, 0.1, false, kNone, kNone), WRONG_ENTITY_TYPE},
         {"stretch along no axis", api_stretch_entity(b, kNone, kNone, 0, 1, 0), BAD_ARGUMENT},
@@ -381,7 +439,12 @@ TEST_F(LocalTest, ScaleLawsParseAndWarp) {
     EXPECT_EQ(l->factors[1], -1.0);
     ASSERT_TRUE(api_str_to_law(".5", l).ok());
     EXPECT_EQ(l->kind, law::Kind::constant);
-    EXPECT_FALSE(api_str_to_law("0.5*x", l).ok());
+    ASSERT_TRUE(api_str_to_law("0.5*x", l).ok());
+    double v = 0;
+    EXPECT_EQ(l->kind, law::Kind::expression);
+    EXPECT_TRUE(l->value_at(3, v));
+    EXPECT_EQ(v, 1.5);
+    EXPECT_FALSE(api_str_to_law("vec(cos(x),sin(x),0)", l).ok());
     EXPECT_FALSE(api_str_to_law("vec(2x,y)", l).ok());
 
     BODY* b = numbered_cube();

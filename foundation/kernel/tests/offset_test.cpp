@@ -6,6 +6,7 @@
 #include <TopoDS.hxx>
 #include <TopoDS_Edge.hxx>
 
+#include "foundation/kernel/api_warp.h"
 #include "foundation/kernel/tests/curve_test_util.h"
 
 namespace {
@@ -315,6 +316,105 @@ TEST_F(OffsetTest, FreeFormPieceAtACorner) {
             const Side end = side_of(piece, gp_Pnt(r.back().to.x(), r.back().to.y(), 0));
             EXPECT_NEAR(end.distance, 0.3, 1e-9);
         }
+    }
+}
+
+// The coil: a constant offset of 0.5 turned about the wire by 0.5 radians per unit of length.
+// Each piece's curve runs by arc length, so its point at s is the wire's point at s moved by 0.5
+// along the side of tangent x up, turned towards up by s / 2; a corner's gap is bridged straight.
+TEST_F(OffsetTest, ATwistLawWindsTheOffsetAroundTheWire) {
+    law_ptr offset, twist;
+    ASSERT_TRUE(api_str_to_law(".5", offset).ok());
+    ASSERT_TRUE(api_str_to_law("0.5*x", twist).ok());
+    ASSERT_EQ(twist->kind, law::Kind::expression);
+    struct Run {
+        gp_Pnt start;
+        gp_Vec along; // the wire's direction on this stretch
+        double s0, s1;
+    };
+    struct Case {
+        const char* name;
+        std::initializer_list<SPAposition> points;
+        std::vector<Run> runs;
+    };
+    const Case cases[] = {
+        {"line", {{0, 0, 0}, {4, 0, 0}}, {{gp_Pnt(0, 0, 0), gp_Vec(1, 0, 0), 0, 4}}},
+        {"L",
+         {{0, 0, 0}, {4, 0, 0}, {4, 3, 0}},
+         {{gp_Pnt(0, 0, 0), gp_Vec(1, 0, 0), 0, 4}, {gp_Pnt(4, -4, 0), gp_Vec(0, 1, 0), 4, 7}}},
+    };
+    const gp_Vec up(0, 0, 1);
+    const auto expected = [&](const Run& r, double s) {
+        const gp_Vec side = r.along.Crossed(up);
+        return r.start.Translated(r.along * s +
+                                  (side * std::cos(s / 2) + up * std::sin(s / 2)) * 0.5);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BODY* coil = nullptr;
+        const outcome r =
+            api_offset_planar_wire(polyline(c.points), offset, twist, kUp, coil, 0, true, false);
+        ASSERT_TRUE(r.ok()) << r.detail();
+        const std::vector<Leg> legs = run_of(coil);
+        ASSERT_EQ(legs.size(), 2 * c.runs.size() - 1);
+        for (size_t i = 0; i < c.runs.size(); ++i) {
+            const Run& r = c.runs[i];
+            const TopoDS_Edge e = TopoDS::Edge(kernel::shape_of(legs[2 * i].edge));
+            double f = 0, l = 0;
+            const Handle(Geom_Curve) g = BRep_Tool::Curve(e, f, l);
+            ASSERT_FALSE(g.IsNull());
+            EXPECT_NEAR(f, r.s0, 1e-9);
+            EXPECT_NEAR(l, r.s1, 1e-9);
+            for (int k = 0; k <= 40; ++k) {
+                const double s = r.s0 + (r.s1 - r.s0) * k / 40.0;
+                EXPECT_LT(g->Value(s).Distance(expected(r, s)), 1e-6) << s;
+            }
+        }
+        for (size_t i = 0; i + 1 < legs.size(); ++i)
+            EXPECT_LT(dist(legs[i].to, legs[i + 1].from), 1e-6);
+    }
+}
+
+TEST_F(OffsetTest, LawOffsetsWithoutTwistAreTheOffsetAndBadLawsAreRefused) {
+    const auto law_of = [](const char* text) {
+        law_ptr l;
+        EXPECT_TRUE(api_str_to_law(text, l).ok()) << text;
+        return l;
+    };
+    BODY* l = polyline({{0, 0, 0}, {4, 0, 0}, {4, 3, 0}});
+    BODY* same = nullptr;
+    ASSERT_TRUE(
+        api_offset_planar_wire(l, law_of("1"), law_of("0"), kUp, same, 0, true, false).ok());
+    BODY* offset = nullptr;
+    ASSERT_TRUE(api_offset_planar_wire(l, 1.0, kUp, offset).ok());
+    const std::vector<Leg> a = run_of(same), b = run_of(offset);
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i)
+        EXPECT_LT(dist(a[i].from, b[i].from), 1e-9);
+
+    struct Case {
+        const char* offset;
+        const char* twist;
+        BODY* wire;
+        int gap;
+        err_mess_type error;
+    };
+    const Case cases[] = {
+        {"vec(2x,2y,2z)", "0", l, 0, BAD_ARGUMENT},
+        {".5", "ln(x-10)", l, 0, BAD_ARGUMENT},
+        {"0", "0", l, 0, BAD_ARGUMENT},
+        {".5", "0.5*x", polyline({{0, 0, 0}, {1, 0, 0}, {1, 0, 1}}), 0, BAD_ARGUMENT},
+        {"1", "0", l, 7, NOT_SUPPORTED},
+        {".5", "0.5*x", make_block(1, 1, 1), 0, WRONG_ENTITY_TYPE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.offset) + " / " + c.twist);
+        BODY* r = nullptr;
+        EXPECT_EQ(api_offset_planar_wire(c.wire, law_of(c.offset), law_of(c.twist), kUp, r, c.gap,
+                                         true, false)
+                      .error_number(),
+                  c.error);
+        EXPECT_EQ(r, nullptr);
     }
 }
 

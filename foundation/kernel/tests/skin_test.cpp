@@ -154,7 +154,10 @@ TEST_F(SkinTest, WhatOpenCascadeCannotSkinIsRefused) {
          NOT_SUPPORTED},
         {"closed along guides", api_skin_wires(wires, guides, sheet, 1, 0, 1, 0, 2, 0, 0),
          NOT_SUPPORTED},
-        {"a path", api_skin_wires(2, two, two[0], sheet, 1, 0, 1, 0, 0, 0), NOT_SUPPORTED},
+        {"closed along a path",
+         api_skin_wires(2, two, line({0, 0, 0}, {0, 0, 2}), sheet, 1, 0, 1, 0, 2, 0),
+         NOT_SUPPORTED},
+        {"a point path", api_skin_wires(2, two, point, sheet, 1, 0, 1, 0, 0, 0), BAD_ARGUMENT},
         {"branches", api_skin_wires(1, two, 2, sizes, branches, sheet, skin_branched, nullptr),
          NOT_SUPPORTED},
         {"an empty branch",
@@ -169,6 +172,22 @@ TEST_F(SkinTest, WhatOpenCascadeCannotSkinIsRefused) {
     // Without guides the guided form is the plain skin.
     ENTITY_LIST none;
     EXPECT_TRUE(api_skin_wires(wires, none, sheet, 1, 0, 1, 0, 0, 0, 0).ok());
+}
+
+// Circles of radius 1 and 0.5 two apart along a path up z: the sheet between them is the cone's
+// frustum, and with the solid flag it closes on the two ends.
+TEST_F(SkinTest, ASkinAlongAPathRunsFromSectionToSection) {
+    BODY* sections[] = {circle(0, 1), circle(2, 0.5)};
+    BODY* path = line({0, 0, 0}, {0, 0, 2});
+    BODY* sheet = nullptr;
+    ASSERT_TRUE(api_skin_wires(2, sections, path, sheet, 1, 0, 1, 0, 0, false).ok());
+    EXPECT_NEAR(area_of(sheet), kPi * 1.5 * std::sqrt(4.25), 1e-3);
+    EXPECT_EQ(faces_of(sheet).size(), 1u);
+    BODY* solid = nullptr;
+    ASSERT_TRUE(api_skin_wires(2, sections, path, solid, 1, 0, 1, 0, 0, true).ok());
+    EXPECT_NEAR(std::fabs(volume_of(solid)), kPi * 2 / 3 * (1 + 0.5 + 0.25), 1e-3);
+    api_del_entity(sheet);
+    api_del_entity(solid);
 }
 
 // Two unit circles two apart along z and a guide along their side: a cylinder.
@@ -396,6 +415,92 @@ TEST_F(SkinTest, FaceOffsetsMoveAlongTheOutsideNormal) {
     EXPECT_EQ(api_offset_face(top, 0.0, same).error_number(), BAD_ARGUMENT);
     EXPECT_EQ(api_offset_face(nullptr, 1.0, same).ok(), false);
     EXPECT_EQ(same, nullptr);
+}
+
+} // namespace
+
+namespace {
+
+EDGE* arc(SPAposition a, SPAposition b, SPAposition c) {
+    EDGE* e = nullptr;
+    EXPECT_TRUE(api_curve_arc_3pt(a, b, c, false, e).ok());
+    return e;
+}
+
+EDGE* segment(SPAposition a, SPAposition b) {
+    EDGE* e = nullptr;
+    EXPECT_TRUE(api_mk_ed_line(a, b, e).ok());
+    return e;
+}
+
+// A cover on a face's own surface follows that surface (a plane or a filling would not): the
+// sphere's cap to the left of its rim (the other side is a face too), and what a wire run either
+// way round bounds on the cylinder and on a block's top (the other side would reach round or be
+// unbounded). A wire off the surface is refused.
+TEST_F(SkinTest, ACoverOnAFacesSurfaceFollowsThatSurface) {
+    BODY* sphere = nullptr;
+    ASSERT_TRUE(api_solid_sphere(SPAposition(0, 0, 0), 1, sphere).ok());
+    BODY* cylinder = make_cylinder(1, 0, 2);
+    BODY* block = make_block(2, 2, 2);
+    const double h = std::sqrt(0.5);
+    const auto wire = [](std::vector<EDGE*> edges) {
+        BODY* w = nullptr;
+        EXPECT_TRUE(api_make_ewire(int(edges.size()), edges.data(), w).ok());
+        return w;
+    };
+    const auto face_at_height = [](BODY* b, double z) {
+        for (ENTITY* f : faces_of(b))
+            if (std::fabs(centre_of(f).Z() - z) < 1e-6) return static_cast<FACE*>(f);
+        return static_cast<FACE*>(nullptr);
+    };
+    // Up the strip's edge at x = 1 (the strip, towards +y, on its right), and the other way.
+    BODY* right =
+        wire({segment({1, 0, 0.5}, {1, 0, 1.5}), arc({1, 0, 1.5}, {h, h, 1.5}, {0, 1, 1.5}),
+              segment({0, 1, 1.5}, {0, 1, 0.5}), arc({0, 1, 0.5}, {h, h, 0.5}, {1, 0, 0.5})});
+    BODY* left =
+        wire({arc({1, 0, 0.5}, {h, h, 0.5}, {0, 1, 0.5}), segment({0, 1, 0.5}, {0, 1, 1.5}),
+              arc({0, 1, 1.5}, {h, h, 1.5}, {1, 0, 1.5}), segment({1, 0, 1.5}, {1, 0, 0.5})});
+    struct Case {
+        const char* name;
+        BODY* wire;
+        FACE* on;
+        double area;
+    };
+    const Case cases[] = {
+        {"sphere cap", circle(0.6, 0.8), static_cast<FACE*>(faces_of(sphere).at(0)), 2 * kPi * 0.4},
+        {"strip on the right", right, face_at_height(cylinder, 1), kPi / 2},
+        {"strip on the left", left, face_at_height(cylinder, 1), kPi / 2},
+        {"clockwise square",
+         polyline({{-0.5, -0.5, 1}, {-0.5, 0.5, 1}, {0.5, 0.5, 1}, {0.5, -0.5, 1}}, true),
+         face_at_height(block, 1), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.on, nullptr);
+        FACE* face = nullptr;
+        ASSERT_TRUE(api_cover_wires(c.wire, c.on, face).ok());
+        BODY* sheet = nullptr;
+        ASSERT_TRUE(api_mk_by_faces(nullptr, 1, &face, sheet).ok());
+        EXPECT_NEAR(area_of(sheet), c.area, 1e-3);
+        // The cover's middle lies on the source face's surface.
+        const TopoDS_Face made = TopoDS::Face(kernel::shape_of(faces_of(sheet).at(0)));
+        BRepGProp_Face props(made);
+        double u0, u1, v0, v1;
+        props.Bounds(u0, u1, v0, v1);
+        gp_Pnt mid;
+        gp_Vec normal;
+        props.Normal(0.5 * (u0 + u1), 0.5 * (v0 + v1), mid, normal);
+        GeomAPI_ProjectPointOnSurf foot(mid,
+                                        BRep_Tool::Surface(TopoDS::Face(kernel::shape_of(c.on))));
+        ASSERT_GT(foot.NbPoints(), 0);
+        EXPECT_LT(foot.LowerDistance(), 1e-7);
+        api_del_entity(sheet);
+    }
+    FACE* face = nullptr;
+    EXPECT_EQ(api_cover_wires(circle(0.6, 0.5), static_cast<FACE*>(faces_of(sphere).at(0)), face)
+                  .error_number(),
+              BAD_ARGUMENT);
+    EXPECT_EQ(face, nullptr);
 }
 
 } // namespace

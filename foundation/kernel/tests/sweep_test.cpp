@@ -283,6 +283,101 @@ TEST_F(Sweeps, ATwistAlongAPathTurnsTheProfileAndKeepsItsArea) {
     api_del_entity(path);
 }
 
+// A draft along a path leans the sides evenly along it: each section is the profile inset by the
+// length swept x tan(draft), holes widened by as much, so a disk sweeps a cone's frustum (bent
+// round the quarter circle, every section still centred on the path). A draft that closes the
+// profile up before the end is refused.
+TEST_F(Sweeps, ADraftAlongAPathInsetsTheProfileEvenly) {
+    const auto frustum = [](double r0, double r1, double h) {
+        return kPi * h / 3 * (r0 * r0 + r0 * r1 + r1 * r1);
+    };
+    BODY* ring = disk(SPAposition(0, 0, 0), SPAunit_vector(0, 0, 1), 1);
+    ASSERT_TRUE(api_subtract(disk(SPAposition(0, 0, 0), SPAunit_vector(0, 0, 1), 0.5), ring).ok());
+    const double bentLength = 5 * kPi / 2;
+    const auto along = [](double a, double b, double t, double length) {
+        // The section's area integrated along the path (radius running a to b, then t less).
+        const double k = (a - b) / length;
+        return kPi * (a * a * length - a * k * length * length +
+                      k * k * length * length * length / 3) -
+               t;
+    };
+    struct Case {
+        const char* name;
+        BODY* profile;
+        BODY* path;
+        double draft, volume;
+    };
+    const Case cases[] = {
+        {"disk up a line", disk(SPAposition(0, 0, 0), SPAunit_vector(0, 0, 1), 1),
+         straight_path(SPAposition(0, 0, 0), SPAposition(0, 0, 2)), std::atan(0.25),
+         frustum(1, 0.5, 2)},
+        {"disk outwards", disk(SPAposition(0, 0, 0), SPAunit_vector(0, 0, 1), 1),
+         straight_path(SPAposition(0, 0, 0), SPAposition(0, 0, 2)), -std::atan(0.25),
+         frustum(1, 1.5, 2)},
+        {"ring up a line", ring, straight_path(SPAposition(0, 0, 0), SPAposition(0, 0, 2)),
+         std::atan(0.1), frustum(1, 0.8, 2) - frustum(0.5, 0.7, 2)},
+        {"disk round a quarter circle", disk(SPAposition(5, 0, 0), SPAunit_vector(0, 1, 0), 1),
+         quarter_circle(), std::atan(0.05), along(1, 1 - 0.05 * bentLength, 0, bentLength)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sweep_options o;
+        o.set_draft_angle(c.draft);
+        BODY* made = nullptr;
+        const outcome r = api_sweep_with_options(c.profile, c.path, &o, made);
+        ASSERT_TRUE(r.ok()) << r.detail();
+        EXPECT_NEAR(std::fabs(volume_of(made)), c.volume, 1e-3 * c.volume);
+        api_del_entity(made);
+    }
+    sweep_options steep;
+    steep.set_draft_angle(std::atan(0.6));
+    BODY* made = nullptr;
+    EXPECT_EQ(api_sweep_with_options(disk(SPAposition(0, 0, 0), SPAunit_vector(0, 0, 1), 1),
+                                     straight_path(SPAposition(0, 0, 0), SPAposition(0, 0, 2)),
+                                     &steep, made)
+                  .error_number(),
+              BAD_ARGUMENT);
+    EXPECT_EQ(made, nullptr);
+}
+
+// A drafted revolution leans the sides by the draft along the arc the profile's centre of area
+// runs on: the rectangle x 2 .. 4, z -0.5 .. 0.5 turned a quarter about z insets by
+// 3 x 0.05 per radian on every side (its volume Pappus's, the centre staying at radius 3), the
+// face sweep the same; a drafted full turn cannot close on itself.
+TEST_F(Sweeps, ADraftedRevolutionInsetsTheProfileAlongItsTurn) {
+    const auto rectangle = [] {
+        return polyline({{2, 0, -0.5}, {4, 0, -0.5}, {4, 0, 0.5}, {2, 0, 0.5}});
+    };
+    const double q = kPi / 2;
+    // 3 x the integral over the quarter turn of (2 - 0.3 t)(1 - 0.3 t).
+    const double volume = 3 * (2 * q - 0.45 * q * q + 0.03 * q * q * q);
+    sweep_options o;
+    o.set_draft_angle(std::atan(0.05));
+    o.set_sweep_angle(q);
+    BODY* made = nullptr;
+    const outcome r =
+        api_sweep_with_options(rectangle(), SPAposition(0, 0, 0), SPAvector(0, 0, 1), &o, made);
+    ASSERT_TRUE(r.ok()) << r.detail();
+    EXPECT_NEAR(std::fabs(volume_of(made)), volume, 1e-3 * volume);
+    api_del_entity(made);
+
+    FACE* face = nullptr;
+    ASSERT_TRUE(api_cover_wires(rectangle(), face).ok());
+    BODY* sheet = nullptr;
+    ASSERT_TRUE(api_mk_by_faces(nullptr, 1, &face, sheet).ok());
+    ASSERT_TRUE(api_sw_face_axis(static_cast<FACE*>(faces_of(sheet).at(0)), 1, SPAposition(0, 0, 0),
+                                 SPAvector(0, 0, 1), q, 0, std::atan(0.05), 2)
+                    .ok());
+    EXPECT_NEAR(std::fabs(volume_of(sheet)), volume, 1e-3 * volume);
+
+    sweep_options full;
+    full.set_draft_angle(std::atan(0.05));
+    EXPECT_EQ(
+        api_sweep_with_options(rectangle(), SPAposition(0, 0, 0), SPAvector(0, 0, 1), &full, made)
+            .error_number(),
+        BAD_ARGUMENT);
+}
+
 TEST_F(Sweeps, WhatOpenCascadeCannotSweepIsNotSupported) {
     BODY* square = unit_square();
     BODY* line = straight_path(SPAposition(0, 0, 0), SPAposition(0, 0, 10));
@@ -292,8 +387,15 @@ TEST_F(Sweeps, WhatOpenCascadeCannotSweepIsNotSupported) {
     BODY* made = nullptr;
     EXPECT_EQ(api_sweep_with_options(square, SPAvector(0, 0, 1), &twist, made).error_number(),
               NOT_SUPPORTED);
-    EXPECT_EQ(api_sweep_with_options(square, line, &draft, made).error_number(), NOT_SUPPORTED);
-    EXPECT_EQ(api_sweep_with_options(square, SPAposition(), SPAvector(0, 1, 0), &draft, made)
+    sweep_options both;
+    both.set_draft_angle(0.1);
+    both.set_twist_angle(0.1);
+    EXPECT_EQ(api_sweep_with_options(square, line, &both, made).error_number(), NOT_SUPPORTED);
+    // A drafted revolution needs the axis in the face's plane (the face standing across its turn).
+    sweep_options turned;
+    turned.set_draft_angle(0.1);
+    turned.set_sweep_angle(1);
+    EXPECT_EQ(api_sweep_with_options(square, SPAposition(), SPAvector(0, 0, 1), &turned, made)
                   .error_number(),
               NOT_SUPPORTED);
     // Drafting needs the vector along the face's normal.
@@ -310,6 +412,7 @@ TEST_F(Sweeps, FaceSweepsTurnTheFacesBodyIntoTheSolid) {
     ASSERT_TRUE(
         api_sw_face_axis(face, 0, SPAposition(), SPAvector(0, 0, 1), 2 * kPi, 0, 0, 2).ok());
     EXPECT_NEAR(std::fabs(volume_of(sheet)), 2 * kPi * 2 * kPi * 0.25, 1e-3); // a torus
+    // A face that is not planar is not drafted about an axis.
     EXPECT_EQ(api_sw_face_axis(static_cast<FACE*>(faces_of(sheet).front()), 0, SPAposition(),
                                SPAvector(0, 0, 1), 1, 0, 0.2, 2)
                   .error_number(),

@@ -9,9 +9,12 @@
 #include "interaction/ui/testing/dialog_fixture.h"
 #include "model/filemgr/initable.h"
 #include "model/render/renderutils.h"
+#include "model/render/renderworld.h"
 #include "model/render/sunlight.h"
 #include "platform/system/sys_controls.h"
+#include "platform/system/sys_prefsreaders.h"
 
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -191,6 +194,65 @@ TEST_F(RenFile, TheOpenImageSwitchIsKeptByOkOnly) {
     EXPECT_TRUE(IniFile(ini, false).GetBool("Render to File", "OpenResultedImage", false));
     auto again = Shown(0, 20);
     EXPECT_EQ(again->OpenResultedImage, 1);
+}
+
+// A movie's dialog starts from the renderer's movie texts and, after OK, leaves them as typed for
+// the next movie; Cancel leaves them as they were. The copyright names the year, the user and
+// the company of the preferences, cut to 64 characters.
+TEST_F(RenFile, TheMovieTextsComeFromTheRendererAndGoBackAfterOk) {
+    const std::unique_ptr<InternationalString> english =
+        DLGTEST_LoadEnglish(DLGTEST_Folders().File("english.lng"));
+    InternationalString* const savedStrings = SS;
+    SS = english.get();
+    static std::string company;
+    SysPrefsReaders& readers = SYS_PrefsReadersSlot();
+    const SysPrefsReaders saved = readers;
+    readers.user = [](std::string* name, std::string* organisation) {
+        if (name) *name = "Ada";
+        if (organisation) *organisation = company;
+        return true;
+    };
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    const std::string year = std::to_string(local.tm_year + 1900);
+    EXPECT_EQ(kvoRenderWorld::MovieCopyrightText(), "Copyright " + year + " Ada");
+    company = "Engines";
+    EXPECT_EQ(kvoRenderWorld::MovieCopyrightText(), "Copyright " + year + " Ada, Engines");
+    company = std::string(80, 'x');
+    EXPECT_EQ(kvoRenderWorld::MovieCopyrightText().size(), 64u);
+    readers = saved;
+    SS = savedStrings;
+
+    kvoRenderWorld::SetMovieDesc("Walk round the hall");
+    kvoRenderWorld::SetMovieCopyright("Copyright 2026 Ada");
+    struct Case {
+        short result;
+        const char *desc, *copyright; // the renderer's afterwards
+    } const cases[] = {
+        {0, "Walk round the hall", "Copyright 2026 Ada"},
+        {1, "Orbit", "Copyright 2027 Ada, Engines"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.result);
+        std::vector<std::string> shown;
+        RENFILEDLG_ResponderSlot() = [&](Dlg& d) {
+            shown = {Text(d, Dlg::kMovieDesc), Text(d, Dlg::kCopyright)};
+            Type(d, Dlg::kMovieDesc, "Orbit");
+            Type(d, Dlg::kCopyright, "Copyright 2027 Ada, Engines");
+            return c.result;
+        };
+        RENFILEDLG_Movie movie;
+        EXPECT_EQ(RENFILEDLG_AskMovie(40, movie), c.result);
+        RENFILEDLG_ResponderSlot() = nullptr;
+        EXPECT_EQ(shown, (std::vector<std::string>{"Walk round the hall", "Copyright 2026 Ada"}));
+        EXPECT_STREQ(kvoRenderWorld::GetMovieDesc(nullptr, 0), c.desc);
+        EXPECT_STREQ(kvoRenderWorld::GetMovieCopyright(nullptr, 0), c.copyright);
+        kvoRenderWorld::SetMovieDesc("Walk round the hall");
+        kvoRenderWorld::SetMovieCopyright("Copyright 2026 Ada");
+    }
+    char small[6];
+    EXPECT_STREQ(kvoRenderWorld::GetMovieDesc(small, sizeof small), "Walk ");
 }
 
 // The use-sunlight switch is the drawing's: it changes at once, stays after Cancel, and marks

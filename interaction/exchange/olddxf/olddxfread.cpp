@@ -2,8 +2,8 @@
 // model and paper space), the entity dispatch and converters, the common entity values and the
 // report of what could not be converted. A critical toolkit error unwinds as an exception to the
 // read's own recovery place.
+#include "interaction/exchange/olddxf/olddxf.h"
 #include "model/exchange/olddxf/adtoolkit.h"
-#include "model/exchange/olddxf/olddxf.h"
 
 #include "foundation/base/kvolist.h"
 #include "foundation/geometry/geomu.h"

@@ -2,8 +2,8 @@
 // block headers, the entity loop, the common entity tail and the per-type translators. The
 // drawing itself is never changed: names made unique live only in the file, and scaled entities
 // are copies.
+#include "interaction/exchange/olddxf/olddxf.h"
 #include "model/exchange/olddxf/adtoolkit.h"
-#include "model/exchange/olddxf/olddxf.h"
 
 #include "foundation/base/kvolist.h"
 #include "foundation/geometry/geomu.h"

@@ -17,7 +17,6 @@
 #include "model/annotations/poly.h"
 #include "model/annotations/symbol.h"
 #include "model/annotations/text.h"
-#include "model/annotations/texttools.h"
 #include "model/curves/bspline.h"
 #include "model/curves/circle.h"
 #include "model/curves/line.h"
@@ -35,6 +34,7 @@
 #include "model/modeler/gei_primitives.h"
 #include "model/solids/solid.h"
 #include "model/views/view.h"
+#include "tools/annotations/texttools.h"
 
 #include <cmath>
 #include <cstdlib>

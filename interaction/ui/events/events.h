@@ -26,7 +26,7 @@ extern short evt_LastClickX, evt_LastClickY; // the last press in the drawing wi
 extern unsigned char evt_ViewShortcutsOn;    // tools that take the Option key clear it
 
 // The entity model and the display wait for the tools' input, collect points and areas through
-// these (toolWaitHooks, base/toolwait.h): the shell installs them at start.
+// these (toolWaitHooks, foundation/base/toolwait.h): the shell installs them at start.
 void EVT_InstallToolWait();
 
 // ---- The wait

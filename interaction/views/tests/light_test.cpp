@@ -15,6 +15,7 @@
 #include "model/filemgr/appfolders.h"
 #include "model/filemgr/initable.h"
 #include "model/solids/solid.h"
+#include "model/solids/solidhist.h"
 #include "model/undo/undo.h"
 #include "model/views/light.h"
 #include "model/views/material.h"
@@ -326,6 +327,41 @@ TEST_F(LightEdits, LightsFollowTheirSources) {
     EXPECT_EQ(area->m_faceList->NumFacetsIndex(0), 2);
     EXPECT_EQ(area->NumDefPts, 12) << "six corners and six normal tips";
     EXPECT_TRUE(Near(area->m_areaNormal, Pt3D(0, 0, 1)));
+}
+
+// A light made from a solid with a history lights through the history's container, which has
+// no facets of its own: its emitter is the latest solid's faces, and follows a later step.
+TEST_F(LightEdits, AnAreaLightOfAHistoryShinesFromItsLatestSolid) {
+    auto triangle = [](SolidClass* s, double z) {
+        s->data.Facets.Prepare(1, 3, 1, 3, false);
+        for (int i = 0; i < 3; ++i) {
+            s->data.Facets.AddVertex(1, i, i == 2, z);
+            s->data.Facets.AddNormal(1, 0, 0, 1);
+        }
+        const int32_t v[4] = {0, 1, 2, -1};
+        s->data.Facets.AddFacet(1, v, v);
+    };
+    auto* first = new SolidClass;
+    thelist->Insert(first);
+    SolidClass* container = SOLIDU_GetHistoryContainer(first, 1);
+    ASSERT_NE(container, nullptr);
+    triangle(first, 1);
+    auto* area = new LightClass(kLightArea, 0.75);
+    thelist->Insert(area);
+    ASSERT_EQ(LINK_AddPCLink(container, area, kLightBodyLink, 0, 2), 1);
+    area->Regen();
+    ASSERT_NE(area->m_faceList, nullptr) << "the container's own facets are none";
+    ASSERT_EQ(area->m_faceList->NumVertsIndex(0), 3);
+    EXPECT_DOUBLE_EQ(area->m_faceList->VertPtrIndex(0)[0].z, 1);
+
+    // A later step of the history is where the light shines from.
+    auto* step = new SolidClass;
+    triangle(step, 4);
+    thelist->Insert(step);
+    ASSERT_EQ(LINK_AddPCLink(first, step, LINK_SOLID_FILLET, 0, LINK_CLASS_FEATURE), 1);
+    area->Regen();
+    ASSERT_NE(area->m_faceList, nullptr);
+    EXPECT_DOUBLE_EQ(area->m_faceList->VertPtrIndex(0)[0].z, 4);
 }
 
 TEST_F(LightEdits, ACopyIsMovedAndKeepsTheData) {

@@ -7,6 +7,7 @@
 #include "foundation/curves/splinetext.h"
 #include "foundation/ui/prompt.h"
 #include "model/curves/bspline.h"
+#include "model/curves/splineimport.h"
 #include "model/curves/tests/curves_fixture.h"
 #include "model/modeler/gei_measure.h"
 #include "model/preferences/prefs.h"

@@ -6,6 +6,7 @@
 
 #include "foundation/filestream/fileio.h"
 #include "foundation/filestream/fileio_header.h"
+#include "model/annotations/fonttable.h"
 #include "model/annotations/tests/scratch_stream.h"
 #include "model/annotations/text.h"
 #include "model/entities/enttypes.h"
@@ -431,3 +432,39 @@ TEST_F(DimRecordTest, TheFuzzersSeedsRead) {
 }
 
 } // namespace
+
+// Font numbers belong to the running program: a drawing opened where other fonts are installed
+// finds its dimension's family again by its texts' family names, not by the stored number.
+TEST_F(DimRecordTest, TheFontIsFoundByItsTextsFamilyWhereTheFontsAreNumberedOtherwise) {
+    auto table = [](std::initializer_list<std::pair<const char*, short>> families) {
+        gFontTable.Clear();
+        gFontTable.Add("System", 0, 0, 0);
+        gFontTable.Add("Plotter", kDimStrokeFontId, 0, 0);
+        for (auto [name, id] : families)
+            gFontTable.Add(name, id, 1, 0);
+    };
+    table({{"<OAlpha", 1500}, {"<OBeta", 1501}});
+    std::unique_ptr<DimenClass> d = Sample();
+    d->dimData.fontId = 1500;
+    d->UpdateFonts();
+    DimenClass bare;
+    bare.dimData.fontId = 1501;
+    for (char mode : {kText, kBinary}) {
+        SCOPED_TRACE(int(mode));
+        ScratchStream f;
+        ASSERT_EQ(d->WriteHeader(f.Handle(), mode, 10), ENT_READ_KEEP);
+        ASSERT_EQ(bare.WriteHeader(f.Handle(), mode, 10), ENT_READ_KEEP);
+        // Elsewhere two more families sort first: Alpha is 1502, and 1501 names nothing.
+        table({{"<OAardvark", 1499}, {"<OBeta", 1500}, {"<OAlpha", 1502}});
+        f.Rewind();
+        DimenClass back, backBare;
+        ASSERT_EQ(back.ReadHeader(f.Handle(), mode), ENT_READ_KEEP);
+        ASSERT_EQ(backBare.ReadHeader(f.Handle(), mode), ENT_READ_KEEP);
+        EXPECT_EQ(back.dimData.fontId, 1502);
+        ASSERT_NE(back.GetTextPtr(0), nullptr);
+        EXPECT_EQ(back.GetTextPtr(0)->GetTextType(), 1502);
+        EXPECT_EQ(backBare.dimData.fontId, TEXT_DefaultFont()) << "a number naming no family";
+        table({{"<OAlpha", 1500}, {"<OBeta", 1501}});
+    }
+    gFontTable.Clear();
+}

@@ -13,6 +13,7 @@
 #include "model/modeler/gei_measure.h"
 #include "model/preferences/prefs.h"
 #include "model/solids/solid.h"
+#include "model/solids/solidhist.h"
 #include "model/solids/solidsubtypes.h"
 #include "model/surfaces/ssurf.h"
 #include "model/undo/undo.h"
@@ -66,7 +67,9 @@ TEST_F(InstanceTest, ATranslatedSolidBecomesAnInstanceThatUndoTakesBack) {
 
     EntData* inst = nullptr;
     for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
-        if (el->Data() != block && el->Data()->m_flags.deleted == 0) inst = el->Data();
+        if (el->Data() != block && el->Data()->m_flags.deleted == 0 &&
+            el->Data()->m_flags.membership == 0) // not the history container, hidden
+            inst = el->Data();
     ASSERT_NE(inst, nullptr);
     EXPECT_EQ(inst->m_flags.subtype, kInstSolidSubtype);
     EXPECT_EQ(inst->m_flags.selected, 1);
@@ -89,6 +92,43 @@ TEST_F(InstanceTest, ATranslatedSolidBecomesAnInstanceThatUndoTakesBack) {
     UNDO_UndoCmd(0);
     EXPECT_EQ(block->m_flags.membership, 0) << "undo shows the source again";
     EXPECT_NE(inst->m_flags.deleted, 0) << "and removes the instance";
+}
+
+// An instance replacing a moved solid is the last step of the solid's history: the part's
+// container is made and takes its body at once. A history instance of a copy is no step of it.
+TEST_F(InstanceTest, AFeatureInstanceIsTheLastStepOfItsSourcesHistory) {
+    struct Case {
+        const char* name;
+        short linkClass;
+        bool step;
+    };
+    for (Case const& c :
+         {Case{"a moved solid's instance", 4, true}, Case{"a copy's history instance", 1, false}}) {
+        SCOPED_TRACE(c.name);
+        SolidClass* block = Block(1, 2, 3);
+        block->m_flags.SetSubType(kSolidUnion); // its copy takes its body, as no primitive's does
+        double before[23];
+        Props(block, before);
+        undo->InitList("Move", 1);
+        EntData* inst = nullptr;
+        ASSERT_EQ(INST_MakeInstance(block, &inst, XFORM_Translation(Pt3D(5, 0, 0)), c.linkClass, 1),
+                  1);
+        undo->CloseList();
+        SolidClass* container = SOLIDU_GetHistoryContainer(block, 0);
+        if (!c.step) {
+            EXPECT_EQ(container, nullptr);
+            continue;
+        }
+        ASSERT_NE(container, nullptr);
+        EXPECT_EQ(SOLIDU_GetHistoryContainer(static_cast<SolidClass*>(inst), 0), container);
+        EXPECT_EQ(container->m_flags.regenDue, 0);
+        double held[23];
+        Props(container, held);
+        EXPECT_NEAR(held[0], before[0], 1e-9) << "volume";
+        EXPECT_NEAR(held[1], before[1] + 5, 1e-9) << "the container holds the moved body";
+        UNDO_UndoCmd(0);
+        EXPECT_NE(container->m_flags.deleted, 0) << "undo takes the container made with it";
+    }
 }
 
 TEST_F(InstanceTest, ComposedMatricesKeepTheirKindAndRegenerateTheWholeTransform) {

@@ -456,6 +456,19 @@ TEST_F(BlendsTest, TheFirstRangeLandsOnTheRecordsFirstFaceUnlessFlipped) {
     }
 }
 
+// A chamfer whose range runs from 0.2 at the edge's start to 0.4 at its end on both faces takes
+// off the wedge between: half the range squared, integrated along the edge's 2.
+TEST_F(BlendsTest, AChamferWhoseRangeVariesTakesOffTheWedgeBetween) {
+    SolidClass* cube = Cube();
+    SolidClass* f = Feature(176, cube);
+    Record(f, cube, kTopFront, 0.2, 0.4);
+    ASSERT_EQ(GEI_CreateChamfer(f), 1) << (boxes.empty() ? "" : boxes[0].message);
+    const double wedge = 0.5 * (0.04 * 2 + 2 * 0.2 * 0.1 * 2 + 0.01 * 8 / 3.0);
+    EXPECT_NEAR(VolumeOf(f), 8 - wedge, 1e-6);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_NEAR(VolumeOf(cube), 8, 1e-9);
+}
+
 TEST_F(BlendsTest, ChamfersThatCannotRunFailWithOneAlert) {
     struct Case {
         const char* name;
@@ -468,7 +481,7 @@ TEST_F(BlendsTest, ChamfersThatCannotRunFailWithOneAlert) {
         {"every recorded edge gone", 175, 0, true, 1},
         {"every recorded edge gone, equal distances", 211, 0, true, 1},
         {"a chamfer wider than the face", 211, 0, false, 1},
-        {"a varying chamfer", 176, 0, false, 1},
+        {"a varying chamfer wider than the face", 176, 0, false, 1},
         {"subtype 177", 177, 0, false, 0},
         {"a corner chamfer of one edge", 211, 21, false, 1},
     };

@@ -18,7 +18,9 @@
 #include "foundation/kernel/api_measure.h"
 #include "foundation/kernel/options.h"
 #include "foundation/kernel/spa_transf.h"
+#include "model/entities/entlist.h"
 #include "model/entities/linkmgr.h"
+#include "model/modeler/gei_curve_services.h"
 #include "model/modeler/gei_strings.h"
 #include "model/modeler/tests/curves_test_util.h"
 #include "model/surfaces/ssurf.h"
@@ -222,6 +224,50 @@ TEST_F(LocalOps, ZeroTaperFollowsTheParentsCurrentBody) {
     ASSERT_EQ(GEI_SolidTaper(cube, f), 1);
     EXPECT_NEAR(VolumeOf(f), 8, 1e-9);
     EXPECT_NE(BodyOf(f), BodyOf(cube));
+}
+
+// Match face: the cube's top takes the plane of a face of another solid (a top, or a bottom
+// facing the other way, which the retry reverses) or of its own tilted neighbour; a round target
+// is the modeler's refusal, told under the feature's name.
+TEST_F(LocalOps, AMatchedFaceTakesTheTargetsPlane) {
+    BODY* raised = gei_test::Block(1, 1, 1);
+    ASSERT_TRUE(api_apply_transf(raised, translate_transf(SPAvector(5, 0, 1.5))).ok());
+    SolidClass* other = MakeSolid("other", raised);
+    BODY* rod = gei_test::Cylinder(1, 0, 2);
+    ASSERT_TRUE(api_apply_transf(rod, translate_transf(SPAvector(5, 0, 0))).ok());
+    SolidClass* round = MakeSolid("round", rod);
+    struct Case {
+        const char* name;
+        SolidClass* target;
+        Pt3D at; // on the target face
+        short result;
+        double volume;
+    };
+    const Case cases[] = {
+        {"a top", other, {5, 0, 2}, 1, 12},
+        {"a bottom", other, {5, 0, 1}, 1, 8},
+        {"a round side", round, {5, 0, 1}, 0, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.clear();
+        SolidClass* cube = Cube();
+        SolidClass* f = MakeSolid("match");
+        LINK_AddPCLink(cube, f, 92, 0, LINK_CLASS_NORMAL);
+        LINK_AddPCLink(c.target, f, 92, 0, LINK_CLASS_NORMAL);
+        f->data.RefId1 = FaceIdAt(cube, {0, 0, 1});
+        f->data.RefId2 = FaceIdAt(c.target, c.at);
+        ASSERT_EQ(GEI_SolidTweakFace(cube, f), c.result);
+        if (c.result) {
+            EXPECT_TRUE(boxes.empty()) << boxes[0].message;
+            EXPECT_NEAR(VolumeOf(f), c.volume, 1e-6);
+            EXPECT_EQ(FaceIdAt(f, {0, 0, -1}), FaceIdAt(cube, {0, 0, -1}));
+        } else {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_NE(boxes[0].message.find("match"), std::string::npos);
+        }
+        EXPECT_NEAR(VolumeOf(cube), 8, 1e-9);
+    }
 }
 
 TEST_F(LocalOps, RejectedFaceMovesRetryAndPutTheOptionsBack) {
@@ -721,12 +767,36 @@ TEST_F(Deformations, StretchTwistAndBendRebuildTheFeatureFromItsParent) {
     EXPECT_NEAR(VolumeOf(f), 1, 1e-9);
 }
 
-TEST_F(Deformations, TheCoilEndsInOneAlert) {
+// The coil winds 0.5 around the line, turning 0.5 radians per unit of length, and enters the
+// drawing; a curve off the drawing plane makes none and says why once.
+TEST_F(Deformations, TheCoilWindsAroundTheCurveAndEntersTheDrawing) {
+    EntListClass drawing;
+    EntListClass* saved = thelist;
+    thelist = &drawing;
     CurveClass* made = nullptr;
-    EXPECT_EQ(GEI_CurveCoil(Line({0, 0, 0}, {1, 0, 0}), &made), 0);
+    ASSERT_EQ(GEI_CurveCoil(Line({0, 0, 0}, {4, 0, 0}), &made), 1);
+    ASSERT_NE(made, nullptr);
+    Own(made);
+    EXPECT_TRUE(boxes.empty());
+    for (int i = 0; i <= 8; ++i) {
+        Pt3D p, tangent;
+        ASSERT_EQ(GEI_CurveEvalPoint(made, i / 8.0, &p, &tangent), 1);
+        const double s = 4.0 * i / 8.0;
+        EXPECT_NEAR(p.x, s, 1e-5);
+        EXPECT_NEAR(p.y, -0.5 * std::cos(s / 2), 1e-5);
+        EXPECT_NEAR(p.z, 0.5 * std::sin(s / 2), 1e-5);
+    }
+    bool listed = false;
+    for (EntListElement* el = drawing.GetFirst(); el; el = el->Next())
+        listed = listed || el->Data() == made;
+    EXPECT_TRUE(listed);
+    drawing.Remove(made);
+    thelist = saved;
+
+    made = nullptr;
+    EXPECT_EQ(GEI_CurveCoil(Line({0, 0, 0}, {0, 0, 1}), &made), 0);
     EXPECT_EQ(made, nullptr);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].message.find(find_err_mess(NOT_SUPPORTED)), std::string::npos);
+    EXPECT_EQ(boxes.size(), 1u);
 }
 
 TEST_F(Deformations, WarpScalesAboutTheModelOrigin) {

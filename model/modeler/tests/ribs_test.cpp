@@ -6,6 +6,7 @@
 
 #include "foundation/kernel/api_query.h"
 #include "foundation/kernel/face_geometry.h"
+#include "model/curves/circle.h"
 #include "model/curves/curve.h"
 #include "model/curves/line.h"
 #include "model/modeler/gei_curve_util.h"
@@ -89,6 +90,37 @@ TEST_F(Ribs, ARibOnAPlateAddsItsCutBackSlab) {
                 EXPECT_NEAR(box.low().y(), -firstHigh[0], 1e-7);
             }
         }
+    }
+}
+
+// A rib grown from an arc is a curved wall: its sheet is thickened along its normals, one side by
+// the thickness or both sides by it, and cut back at the plate (1.5 of it stands above).
+TEST_F(Ribs, ARibFromAnArcIsACurvedWall) {
+    const double kPi = 3.14159265358979323846;
+    const auto ring = [&](double r0, double r1) { return 1.5 * kPi / 2 * (r1 * r1 - r0 * r0); };
+    struct Case {
+        const char* name;
+        short mode;
+        double added[2]; // either side of the arc for one side
+    };
+    const Case cases[] = {
+        {"one side", 1, {ring(3, 3.5), ring(2.5, 3)}},
+        {"symmetric", 3, {ring(2.5, 3.5), ring(2.5, 3.5)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SolidClass* plate = MakeSolid("plate", Block(10, 10, 1));
+        SolidClass* rib = MakeSolid("rib");
+        rib->data.S1 = c.mode;
+        rib->data.D1 = 0.5;
+        kvoList curves;
+        curves.Add(Own<CircleClass>(Pt3D(0, 0, 2), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 3.0, 0.0, 180.0));
+        Pt3D down(0, 0, -1);
+        ASSERT_EQ(GEI_Rib(plate, rib, curves, down), 1) << (boxes.empty() ? "" : boxes[0].message);
+        const double added = Volume(static_cast<BODY*>(GEI_GetEntity(rib))) - 100;
+        EXPECT_TRUE(std::fabs(added - c.added[0]) < 1e-4 || std::fabs(added - c.added[1]) < 1e-4)
+            << added;
+        EXPECT_NEAR(Box(rib).high().z(), 2.0, 1e-7);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "foundation/kernel/api_cover_wires.h"
 #include "foundation/kernel/api_query.h"
 #include "model/modeler/gei_binding.h"
 #include "model/modeler/gei_measure.h"
@@ -128,6 +129,40 @@ TEST_F(CoversTest, CapsLoftFromBoundaryEdgesToTheApex) {
     EXPECT_NEAR(Area(disk), kPi, 1e-6);
     ASSERT_EQ(GEI_AddSurfLoops(nullptr, nullptr, disk, bare), 1);
     EXPECT_NEAR(Area(bare), kPi, 1e-6);
+}
+
+// A surface's own boundary is covered on its own surface: a spherical cap's rim gives the cap
+// again, not the flat disk a plane would.
+TEST_F(CoversTest, ASurfacesBoundaryIsCoveredOnItsOwnSurface) {
+    BODY* ball = nullptr;
+    ASSERT_TRUE(api_solid_sphere(SPAposition(0, 0, 0), 1, ball).ok());
+    EDGE* rim = nullptr;
+    ASSERT_TRUE(api_curve_arc_3pt(SPAposition(0.8, 0, 0.6), SPAposition(0, 0.8, 0.6),
+                                  SPAposition(-0.8, 0, 0.6), true, rim)
+                    .ok());
+    BODY* wire = nullptr;
+    ASSERT_TRUE(api_make_ewire(1, &rim, wire).ok());
+    FACE* face = nullptr;
+    ASSERT_TRUE(api_cover_wires(wire, static_cast<FACE*>(gei_test::Faces(ball).at(0)), face).ok());
+    BODY* cap = nullptr;
+    ASSERT_TRUE(api_mk_by_faces(nullptr, 1, &face, cap).ok());
+    api_del_entity(wire);
+    api_del_entity(ball);
+    ASurfClass* source = Surface();
+    ASSERT_EQ(GEI_AssignBody(source, cap, 0), 1);
+    const double area = Area(source);
+    EXPECT_GT(area, kPi * 0.64 + 0.1); // more than the flat disk of the rim
+
+    ASurfClass* cover = Surface();
+    ASSERT_EQ(GEI_CoverEdgeList(source, cover), 1) << (boxes.empty() ? "" : boxes[0].message);
+    EXPECT_NEAR(Area(cover), area, 1e-4);
+    EXPECT_NEAR(Box(cover).high().z(), Box(source).high().z(), 1e-6);
+    EXPECT_TRUE(boxes.empty());
+
+    // No body to take the boundary from: nothing made, nothing said.
+    ASurfClass* bare = Surface();
+    EXPECT_EQ(GEI_CoverEdgeList(bare, cover), 0);
+    EXPECT_NEAR(Area(cover), area, 1e-4);
 }
 
 TEST_F(CoversTest, OffsetsLieWhereTheirSourceFacesLie) {

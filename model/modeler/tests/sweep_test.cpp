@@ -105,6 +105,22 @@ TEST_F(ProfileSolids, RevolutionsHaveTheVolumesOfTheirAngles) {
     EXPECT_TRUE(boxes.empty());
 }
 
+// A drafted revolution narrows the ring section evenly along the arc its centre of area runs on
+// (radius 0.75), by either route: its volume Pappus's over the shrinking section.
+TEST_F(ProfileSolids, ADraftedRevolutionNarrowsAlongItsTurn) {
+    const double q = kPi / 2, k = 2 * 0.75 * std::tan(5 * kPi / 180);
+    // 0.75 x the integral over the quarter turn of (0.5 - k t)(1 - k t).
+    const double volume = 0.75 * (0.5 * q - 1.5 * k * q * q / 2 + k * k * q * q * q / 3);
+    for (short option : {0, 1}) {
+        SCOPED_TRACE(option);
+        SolidClass* s = Solid(1, {90, 5}, {option});
+        ASSERT_EQ(GEI_LatheAxisSolid(RingSection(), Pt3D(0, 0, 1), Pt3D(0, 0, 0), s), 1)
+            << (boxes.empty() ? "" : boxes[0].message);
+        EXPECT_NEAR(VolumeOf(s), volume, 1e-3 * volume);
+    }
+    EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(ProfileSolids, RefusedRevolutionsKeepTheBodyAndSayWhyOnce) {
     struct Case {
         const char* name;
@@ -115,7 +131,7 @@ TEST_F(ProfileSolids, RefusedRevolutionsKeepTheBodyAndSayWhyOnce) {
     const Case cases[] = {
         {"draft 90", 90, {}, 0},
         {"draft 270", 270, {}, 0},
-        {"draft 10", 10, {}, 1},
+        {"draft 30, closing the section up", 30, {}, 1},
         // The outline's own conversion says why, once.
         {"open profile", 0, {{0.5, 0, 0}, {1, 0, 0}, {1, 0, 1}}, 1},
         {"fold", 0, {{0.5, 0, 0}, {1, 0, 0}, {0.5, 0, 0}}, 1},

@@ -25,6 +25,17 @@ int LI_LandlockAbi();
 // "everything" with -1).
 int LI_MakeRuleset(const LiAccessRules& rules, std::string* unconfined);
 
+// What a program needs of the file system to start.
+struct LiProgramFiles {
+    // The program, the interpreter it names (the ELF loader, or a script's "#!" line, with that
+    // interpreter's own files) and every shared library the loader maps for it, as it lists them.
+    std::vector<std::string> files;
+    // A script: the programs it runs are not known before it runs them.
+    bool script = false;
+};
+// Empty files when the program cannot be read or its libraries cannot be listed.
+LiProgramFiles LI_ProgramFiles(const std::string& program);
+
 // In the child between fork and exec (async-signal-safe): no new privileges, then the ruleset
 // in force for good. 0, or the errno of the failed step.
 int LI_RestrictSelf(int ruleset);

@@ -162,22 +162,34 @@ const std::vector<TypeDecl>& Catalogue() {
         t.push_back(
             {8, "ambient", {Number("intensity", LI_SFLOAT, 1.0), Colour("colour", 1, 1, 1)}});
         t.push_back({8, "distant", LightArgs(true, true)});
-        t.push_back({8, "point", LightArgs(true, false)});
+        // How a light that stands somewhere dims with the distance, as the light entity's
+        // attenuation says (1 not at all).
+        auto fading = [](std::vector<ArgDecl> a) {
+            a.push_back(Choice("fall off", 1,
+                               {"none", "clamped linear", "clamped quadratic", "unclamped linear",
+                                "unclamped quadratic"}));
+            return a;
+        };
+        t.push_back({8, "point", fading(LightArgs(true, false))});
         // Emitters with a shape, lighting evenly every way: a straight piece of a line light
         // from its location to its end, and an area light's patch about its location.
-        t.push_back({8, "line goniometric", LightArgs(true, true)});
+        t.push_back({8, "line goniometric", fading(LightArgs(true, true))});
         {
-            std::vector<ArgDecl> area = LightArgs(true, false);
+            std::vector<ArgDecl> area = fading(LightArgs(true, false));
             area.push_back(Triple("axis 1", LI_VECTOR, 1, 0, 0));
             area.push_back(Triple("axis 2", LI_VECTOR, 0, 1, 0));
             t.push_back({8, "area goniometric", std::move(area)});
         }
         {
-            std::vector<ArgDecl> spot = LightArgs(true, true);
+            std::vector<ArgDecl> spot = fading(LightArgs(true, true));
             spot.push_back(Number("cone angle", LI_DFLOAT, 30.0));
             spot.push_back(Number("cone delta angle", LI_DFLOAT, 5.0));
             spot.push_back(Number("beam distribution", LI_DFLOAT, 2.0));
-            t.push_back({8, "spot", std::move(spot)});
+            t.push_back({8, "spot", spot});
+            // A spot light that projects a picture, held up the right way by "up".
+            spot.push_back(Text("image file"));
+            spot.push_back(Triple("up", LI_VECTOR, 0, 0, 1));
+            t.push_back({8, "projector", std::move(spot)});
         }
         {
             // The sun: where the drawing stands and when, and the sun's place in the sky that

@@ -123,12 +123,14 @@ LiAccessRules LI_RendererRules(const std::string& program, const std::string& wo
          {std::string("/etc/povray"), prefix + "/etc/povray", prefix + "/share/povray-3.7",
           std::string("/etc/ld.so.cache"), std::string("/etc/localtime")})
         rules.read.push_back(p);
-    // The program, its libraries and the system's programs (a stand-in renderer may be a
-    // script): what it runs stays as confined as it is.
-    rules.run = {program, prefix + "/lib"};
-    for (const char* p : {"/usr/lib", "/usr/lib64", "/usr/lib32", "/usr/local/lib", "/lib",
-                          "/lib64", "/lib32", "/usr/bin", "/bin"})
-        rules.run.push_back(p);
+    // The program, its loader and the libraries it maps, and no other file of the system's
+    // folders. A stand-in renderer that is a script runs the system's programs too (those that
+    // need no more than its interpreter's libraries): what it runs stays as confined as it is.
+    const LiProgramFiles needs = LI_ProgramFiles(program);
+    rules.run = needs.files;
+    if (needs.script)
+        for (const char* p : {"/usr/bin", "/bin"})
+            rules.run.push_back(p);
     return rules;
 }
 

@@ -807,7 +807,9 @@ private:
             ShapedLight(light, type == "line goniometric");
             return;
         }
-        if (type != "distant" && type != "point" && type != "spot" && type != "sun") return;
+        const bool projector = type == "projector";
+        if (type != "distant" && type != "point" && type != "spot" && type != "sun" && !projector)
+            return;
         const Rgb c = Colour(light, "colour", {1, 1, 1});
         const double i = std::max(Number(light, "intensity", 1), 0.0);
         const Rgb colour{c.r * i, c.g * i, c.b * i};
@@ -831,7 +833,10 @@ private:
             to = m_frame.ref;
             from = Plus(to, toSun);
         }
-        const bool shadows = m_scene.shadows && Number(light, "shadows", 0) != 0;
+        // A projector's picture is the shadow of its slide, coloured as light through glass.
+        const std::string slide = projector ? Slide(light, from, to) : "";
+        const bool shadows =
+            !slide.empty() || (m_scene.shadows && Number(light, "shadows", 0) != 0);
         m_t << "light_source { ";
         const bool parallel = type == "distant" || type == "sun";
         double distance = Length(Minus(from, to));
@@ -847,7 +852,7 @@ private:
             distance = 1e5;
         } else {
             m_t << from << " color " << colour;
-            if (type == "spot") {
+            if (type == "spot" || projector) {
                 const double cone = std::clamp(Number(light, "cone angle", 30), 0.0, 90.0);
                 const double delta = std::max(Number(light, "cone delta angle", 5), 0.0);
                 m_t << " spotlight point_at " << to << " radius " << cone << " falloff "
@@ -855,6 +860,7 @@ private:
                     << std::clamp(Number(light, "beam distribution", 2), 0.0, 100.0);
             }
         }
+        if (!parallel) m_t << Fade(light);
         if (!shadows) {
             m_t << " shadowless";
         } else if (Number(light, "shadow type", 2) == 1) {
@@ -870,7 +876,43 @@ private:
                 m_t << " area_light <" << size << ",0,0>, <0," << size << ",0>, " << n << ", " << n
                     << " adaptive 1 jitter circular orient";
         }
-        m_t << " }\n";
+        m_t << " }\n" << slide;
+    }
+
+    // The slide of a projector: its picture on a small square just in front of the light,
+    // across its whole cone, seen from the light with "up" at its top, letting the light
+    // through in the picture's colours and seen by nothing else; empty without a picture the
+    // ray tracer reads.
+    std::string Slide(LtShader light, const LiVec3& from, const LiVec3& to) {
+        const std::string image = ImageFile(String(light, "image file"));
+        if (image.empty()) return "";
+        const LiVec3 d = Unit(Minus(to, from), {0, 0, -1});
+        LiVec3 up = Point(light, "up", {0, 0, 1});
+        up = Unit(Minus(up, Times(d, Dot(up, d))),
+                  std::fabs(d.z) < 0.9 ? LiVec3{0, 0, 1} : LiVec3{0, 1, 0});
+        const LiVec3 right = Cross(d, up);
+        const double cone = std::clamp(Number(light, "cone angle", 30), 0.0, 89.0) +
+                            std::max(Number(light, "cone delta angle", 5), 0.0);
+        const double distance = std::clamp(Length(Minus(to, from)) * 1e-3, 1e-4, 1e-2);
+        const double half = distance * std::tan(std::min(cone, 89.0) * M_PI / 180);
+        const LiVec3 x = Times(right, 2 * half), y = Times(up, 2 * half);
+        const LiVec3 corner =
+            Minus(Minus(Plus(from, Times(d, distance)), Times(right, half)), Times(up, half));
+        Text o;
+        o << "polygon { 5, <0,0>, <1,0>, <1,1>, <0,1>, <0,0> texture { pigment { image_map { "
+          << image << " filter all 1 interpolate 2 } } finish { ambient 0 diffuse 0 } }"
+          << " no_image no_reflection matrix <" << x.x << "," << x.y << "," << x.z << ", " << y.x
+          << "," << y.y << "," << y.z << ", " << d.x << "," << d.y << "," << d.z << ", " << corner.x
+          << "," << corner.y << "," << corner.z << "> }\n";
+        return std::move(o.str());
+    }
+
+    // A light's dimming with the distance, as the ray tracer fades it: linearly (2 and 4) or
+    // with its square (3 and 5), at full strength one unit away; nothing for 1 or another.
+    static std::string Fade(LtShader light) {
+        const long fallOff = long(Number(light, "fall off", 1));
+        if (fallOff < 2 || fallOff > 5) return "";
+        return fallOff % 2 == 0 ? " fade_distance 1 fade_power 1" : " fade_distance 1 fade_power 2";
     }
 
     // A light spread over its shape, sampled along it: a line piece from "location" to "to",
@@ -897,7 +939,7 @@ private:
         if (!(Length(a) > 0) || !std::isfinite(Length(a)) || !std::isfinite(Length(b))) return;
         const long n = long(std::clamp(Number(light, "shadow quality", 4), 2.0, 9.0));
         m_t << "light_source { " << centre << " color " << colour << " area_light " << a << ", "
-            << b << ", " << n << ", " << (line ? 1 : n) << " adaptive 1";
+            << b << ", " << n << ", " << (line ? 1 : n) << " adaptive 1" << Fade(light);
         if (!(m_scene.shadows && Number(light, "shadows", 0) != 0)) m_t << " shadowless";
         m_t << " }\n";
     }

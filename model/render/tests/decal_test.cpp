@@ -153,6 +153,32 @@ TEST_F(Decals, SettingTheSameModeAgainRecreatesItsShaderOnlyWhenForced) {
 
 // A decal names its modes through the tables, and refuses a text mask, which the mask table
 // has no row for: nothing of it is stored.
+// A mode set by its name answers the name's id and leaves the decal in that mode; a name
+// without a row answers 0 and changes nothing.
+TEST_F(Decals, AModeIsSetByItsName) {
+    struct Case {
+        unsigned short (kvoRenderDecal::*set)(const char*);
+        unsigned short (kvoRenderDecal::*get)() const;
+        const char* name;
+        unsigned short id;
+    } const cases[] = {
+        {&kvoRenderDecal::SetCropMode, &kvoRenderDecal::GetCropMode, "tile", DECAL_CROP_TILE},
+        {&kvoRenderDecal::SetWrapMode, &kvoRenderDecal::GetWrapMode, "CYLINDRICAL",
+         DECAL_WRAP_CYLINDRICAL},
+        {&kvoRenderDecal::SetMaskMode, &kvoRenderDecal::GetMaskMode, "Stencil", DECAL_MASK_STENCIL},
+        {&kvoRenderDecal::SetLogoMode, &kvoRenderDecal::GetLogoMode, "image", DECAL_LOGO_IMAGE},
+        {&kvoRenderDecal::SetMaskMode, &kvoRenderDecal::GetMaskMode, "Text", 0},
+        {&kvoRenderDecal::SetWrapMode, &kvoRenderDecal::GetWrapMode, "Auto", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kvoRenderDecal d;
+        const unsigned short before = (d.*c.get)();
+        EXPECT_EQ((d.*c.set)(c.name), c.id);
+        EXPECT_EQ((d.*c.get)(), c.id ? c.id : before);
+    }
+}
+
 TEST_F(Decals, ADecalNamesItsModesAndRefusesATextMask) {
     kvoRenderDecal d;
     ASSERT_TRUE(d.SetWrapMode(d.GetWrapMode("spherical"), 0));
@@ -599,6 +625,19 @@ TEST_F(Decals, AnImageSplitsIntoAMaskAndALogoInTheTexturesFolder) {
     ASSERT_TRUE(std::filesystem::exists(textures + "FlagLogo.jpg"));
     EXPECT_EQ(d.GetMaskStencil(), "FlagMask.jpg");
     EXPECT_EQ(d.GetLogoImage(), "FlagLogo.jpg");
+    // What their names say: JPEG files, as the outside tools read them.
+    for (const char* made : {"FlagMask.jpg", "FlagLogo.jpg"}) {
+        SCOPED_TRACE(made);
+        const std::string kind = root + "kind.txt";
+        ASSERT_EQ(std::system(("identify -format '%m' " + textures + made + " > " + kind).c_str()),
+                  0);
+        std::string format;
+        std::ifstream(kind) >> format;
+        EXPECT_EQ(format, "JPEG");
+        unsigned char magic[3] = {};
+        std::ifstream(textures + made, std::ios::binary).read(reinterpret_cast<char*>(magic), 3);
+        EXPECT_TRUE(magic[0] == 0xFF && magic[1] == 0xD8 && magic[2] == 0xFF);
+    }
     const std::string out = root + "pixel.txt";
     ASSERT_EQ(std::system(("convert " + textures +
                            "FlagMask.jpg -format '%[fx:int(255*p{3,3}.r+0.5)] "

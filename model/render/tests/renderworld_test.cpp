@@ -815,6 +815,32 @@ TEST_F(RenderWorld, TheWireframeSettingsGiveCurvesTheirColourAndShadows) {
     }
 }
 
+// A curve's tube is as wide as its line: its pen's width in pixels, or the common line weight
+// when the settings give one; a width below a pixel is a pixel.
+TEST_F(RenderWorld, ACurvesTubeIsAsWideAsItsLine) {
+    struct Case {
+        float pen;
+        short common;
+        double weight;
+        double pixels;
+    } const cases[] = {
+        {0, 0, 1, 1}, {3, 0, 1, 3}, {2.7f, 0, 1, 2}, {3, 1, 2, 2}, {3, 1, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pen << " " << c.common << " " << c.weight);
+        kvoRenderWorld world;
+        world._RenderCurves = 1;
+        world._WireRadius = 0.01;
+        world._UseCommonLineWeight = c.common;
+        world._CommonLineWeight = c.weight;
+        LineClass line(Pt3D(0, 0, 0), Pt3D(1, 1, 1));
+        line.m_flags.pen.SetWidth(c.pen);
+        ASSERT_EQ(world.AddObject(&line), 1);
+        ASSERT_EQ(world.Scene().wires.size(), 1u);
+        EXPECT_NEAR(world.Scene().wires[0].radius, 0.01 * c.pixels, 1e-7);
+    }
+}
+
 // Lines and circles become tubes only while curves are rendered, wearing their pen colour
 // (black as 16, 16, 16); the scene settings and lights made elsewhere are the world's own
 // copies, gone with a reset.
@@ -912,6 +938,222 @@ TEST_F(RenderWorld, FaceMaterialsDressTheirFaces) {
     ASSERT_EQ(world.AddObject(&solid, &given), 1);
     EXPECT_EQ(world.Scene().meshes.size(), 1u);
     LINK_RemoveLinks(&props, 0, 0);
+}
+
+// While the scene is built the progress window's first label names each entity: first the
+// preparing of its material, then its adding, each with its name in quotes.
+TEST_F(RenderWorld, TheProgressLabelNamesEachEntityAsItGoesIn) {
+    const std::unique_ptr<InternationalString> english =
+        DLGTEST_LoadEnglish(user.File("english.lng"));
+    InternationalString* const saved = SS;
+    SS = english.get();
+    kvoRenderWorld world;
+    std::vector<std::string> labels;
+    world._ProgressLabel = [&labels](const char* text) { labels.emplace_back(text); };
+    SolidClass solid;
+    solid.data.Facets.Prepare(1, 3, 1, 3, false);
+    for (int k = 0; k < 3; ++k) {
+        solid.data.Facets.AddVertex(1, k == 1, k == 2, 0);
+        solid.data.Facets.AddNormal(1, 0, 0, 1);
+    }
+    const int32_t corners[4] = {0, 1, 2, -1};
+    solid.data.Facets.AddFacet(1, corners, corners);
+    solid.EntData::SetName("Bracket");
+    EXPECT_EQ(world.AddObject(&solid), 1);
+    world._RenderCurves = 1;
+    LineClass line(Pt3D(0, 0, 0), Pt3D(1, 1, 1));
+    line.EntData::SetName("Rail");
+    EXPECT_EQ(world.AddObject(&line), 1);
+    SS = saved;
+    const std::vector<std::string> expected{
+        "Preparing the material of \"Bracket\"", "Adding \"Bracket\"",
+        "Preparing the material of \"Rail\"", "Adding \"Rail\""};
+    EXPECT_EQ(labels, expected);
+}
+
+// A light entity becomes the engine's light of its kind: one that stands somewhere dims with
+// the distance as its attenuation says (the ray tracer's fade, linear or quadratic), a distant
+// light never; on a null world the application's world takes it, and without one nothing does.
+TEST_F(RenderWorld, ALightDimsWithTheDistanceAsItsAttenuationSays) {
+    struct Case {
+        unsigned char kind;
+        unsigned short attenuation;
+        const char* fade; // in the scene text; null for none
+    } const cases[] = {
+        {kLightPoint, 1, nullptr},
+        {kLightPoint, 2, "fade_distance 1 fade_power 1"},
+        {kLightPoint, 3, "fade_distance 1 fade_power 2"},
+        {kLightSpot, 4, "fade_distance 1 fade_power 1"},
+        {kLightSpot, 5, "fade_distance 1 fade_power 2"},
+        {kLightDistant, 3, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.kind) << " " << c.attenuation);
+        kvoRenderWorld world;
+        LightClass light(c.kind, Pt3D(0, 0, 5), Pt3D(0, 0, -1), 0.5);
+        ASSERT_EQ(light.Attenuation(c.attenuation), 1);
+        ASSERT_EQ(kvoRenderWorld::AddLight(&world, &light, -1), 1);
+        ASSERT_EQ(world.Scene().lights.size(), 1u);
+        std::ostringstream scene;
+        LI_WriteScene(world.Scene(), 8, 8, {}, scene);
+        const std::string text = scene.str();
+        if (c.fade)
+            EXPECT_NE(text.find(c.fade), std::string::npos) << text;
+        else
+            EXPECT_EQ(text.find("fade_"), std::string::npos) << text;
+    }
+    // A line light's every piece and an area light's patch dim the same way.
+    {
+        kvoRenderWorld world;
+        LightClass line(kLightLine, 1.0);
+        const Pt3D pts[3] = {Pt3D(0, 0, 2), Pt3D(1, 0, 2), Pt3D(1, 1, 2)};
+        line.AssignPts(pts, 3);
+        line.m_geometryVisible = 0;
+        ASSERT_EQ(line.Attenuation(3), 1);
+        ASSERT_EQ(kvoRenderWorld::AddLight(&world, &line, -1), 1);
+        std::ostringstream scene;
+        LI_WriteScene(world.Scene(), 8, 8, {}, scene);
+        const std::string text = scene.str();
+        size_t fades = 0;
+        for (size_t at = text.find("fade_power 2"); at != std::string::npos;
+             at = text.find("fade_power 2", at + 1))
+            ++fades;
+        EXPECT_EQ(fades, 2u) << text;
+    }
+
+    kvoRenderWorld world;
+    LightClass point(kLightPoint, Pt3D(0, 0, 5), Pt3D(0, 0, -1), 0.5);
+    kvoRenderWorld* const before = REN2_pRenderWorld;
+    REN2_pRenderWorld = nullptr;
+    EXPECT_EQ(kvoRenderWorld::AddLight(nullptr, &point, -1), 0);
+    REN2_pRenderWorld = &world;
+    EXPECT_EQ(kvoRenderWorld::AddLight(nullptr, &point, 2), 1);
+    REN2_pRenderWorld = before;
+    ASSERT_EQ(world.Scene().lights.size(), 1u);
+    LtValue v;
+    ASSERT_EQ(LiShaderGetArg(world.Scene().lights[0], "intensity", &v), 0);
+    EXPECT_FLOAT_EQ(v.sf, 1.0f) << "twice its intensity";
+}
+
+// A spot light with a picture projects it through its cone: a slide half red, half blue lights
+// the floor red on one side and blue on the other; without the picture the light is white.
+TEST_F(RenderWorld, ASpotLightWithAPictureProjectsIt) {
+    const std::string folder = user.Path() + "slides/";
+    std::filesystem::create_directories(folder);
+    kvoRenderImage slide(kvoRect(0, 0, 1, 0));
+    slide.SetRGB(0, 0, RGB8(255, 0, 0));
+    slide.SetRGB(1, 0, RGB8(0, 0, 255));
+    ASSERT_EQ(slide.SaveToFile((folder + "Slide.png").c_str()), 1);
+    struct Case {
+        const char* image;
+        bool coloured;
+    } const cases[] = {{"Slide.png", true}, {"", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.image);
+        kvoRenderWorld world;
+        ASSERT_TRUE(kvoRenderWorld::EngineStarted());
+        world._TextureFolders = {folder};
+        world.AddPrimCube(Pt3D(-5, -5, -0.1), 10, 10, 0.1, nullptr, 1, 1, 0, 0);
+        LightClass spot(kLightSpot, Pt3D(0, 0, 5), Pt3D(0, 0, -1), 1.0);
+        spot.m_coneAngle = 60;
+        spot.m_castsShadows = 0;
+        spot.SetImgFile(c.image);
+        ASSERT_EQ(kvoRenderWorld::AddLight(&world, &spot, 1), 1);
+        world.SetViewCamera(DPt3D(0, 0.01, 10), DPt3D(0, 0, 0), DPt3D(0, 1, 0));
+        world.SetViewProjection(1);
+        world.SetViewPerspFieldOfView(30);
+        world._ImgWidth = world._ImgHeight = 40;
+        kvoRenderImage image;
+        std::string error;
+        ASSERT_EQ(world.RenderToImage(image, {}, &error), 0) << error;
+        // Across the middle of the lit circle, either side of its centre, a row and a column.
+        std::vector<std::array<int, 3>> sides;
+        for (auto [x, y] :
+             {std::pair{12, 20}, std::pair{28, 20}, std::pair{20, 12}, std::pair{20, 28}}) {
+            const unsigned char* p = image.Pixel(unsigned(x), unsigned(y));
+            sides.push_back({p[0], p[1], p[2]});
+        }
+        auto reddish = [](const std::array<int, 3>& p) { return p[0] > p[2] + 60; };
+        auto bluish = [](const std::array<int, 3>& p) { return p[2] > p[0] + 60; };
+        const long red = std::count_if(sides.begin(), sides.end(), reddish);
+        const long blue = std::count_if(sides.begin(), sides.end(), bluish);
+        if (c.coloured) {
+            EXPECT_GE(red, 1);
+            EXPECT_GE(blue, 1);
+        } else {
+            EXPECT_EQ(red + blue, 0);
+            EXPECT_GT(sides[0][1], 60) << "lit white";
+        }
+    }
+}
+
+// A face given a colour of its own shows it wherever its material takes the entity's colour,
+// on a copy: a face without either wears the solid's colour, and the drawing's materials keep
+// theirs.
+TEST_F(RenderWorld, AFacesOwnColourShowsThroughItsMaterial) {
+    kvoRenderWorld world;
+    SolidClass solid;
+    solid.Color(RGB8(10, 200, 10));
+    for (int32_t id : {1, 2, 3, 4}) {
+        solid.data.Facets.Prepare(id, 3, 1, 3, false);
+        for (int k = 0; k < 3; ++k) {
+            solid.data.Facets.AddVertex(id, k == 1, k == 2, id);
+            solid.data.Facets.AddNormal(id, 0, 0, 1);
+        }
+        const int32_t corners[4] = {0, 1, 2, -1};
+        solid.data.Facets.AddFacet(id, corners, corners);
+    }
+    auto takesEntityColour = [] {
+        auto* m = new kvoRenderMaterial(nullptr);
+        m->EnsureEngineMaterial();
+        auto* colour = new kvoShaderColor("plain");
+        colour->SetArg("colour", RGB8(90, 90, 90));
+        EXPECT_TRUE(m->SetShaderColor(colour));
+        EXPECT_EQ(m->SetUseEntityColor(1), 1);
+        return m;
+    };
+    kvoRenderProps own(takesEntityColour(), -1);
+    auto* onThree = takesEntityColour();
+    auto* onFour = takesEntityColour();
+    onThree->SetWholeEntity(0);
+    onFour->SetWholeEntity(0);
+    kvoRenderProps three(onThree, 3), four(onFour, 4);
+    for (kvoRenderProps* p : {&own, &three, &four})
+        ASSERT_EQ(LINK_AddPCLink(&solid, p, LINK_RENDER_PROPS, 0, LINK_CLASS_NORMAL), 1);
+    solid.data.FaceColors[2] = RGB8(200, 0, 0);
+    solid.data.FaceColors[4] = RGB8(0, 0, 200);
+
+    struct Case {
+        int32_t face;
+        RGB8 shown;
+    } const cases[] = {
+        {1, RGB8(10, 200, 10)}, // neither: the solid's
+        {2, RGB8(200, 0, 0)},   // its colour on the solid's material
+        {3, RGB8(10, 200, 10)}, // its material, in the solid's colour
+        {4, RGB8(0, 0, 200)},   // its material, in its own colour
+    };
+    ASSERT_EQ(world.AddObject(&solid), 1);
+    ASSERT_EQ(world.Scene().meshes.size(), 4u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.face);
+        const auto mesh = std::find_if(world.Scene().meshes.begin(), world.Scene().meshes.end(),
+                                       [&](const LiMesh& m) { return m.face == c.face; });
+        ASSERT_NE(mesh, world.Scene().meshes.end());
+        LtValue v;
+        ASSERT_EQ(
+            LiShaderGetArg(LiMaterialGetShader(mesh->dress.material, LI_SHADER_CLASS_BASE + 1),
+                           "colour", &v),
+            0);
+        EXPECT_NEAR(v.f[0] * 255, c.shown.red, 0.5);
+        EXPECT_NEAR(v.f[1] * 255, c.shown.green, 0.5);
+        EXPECT_NEAR(v.f[2] * 255, c.shown.blue, 0.5);
+    }
+    RGB8 kept;
+    ASSERT_NE(onFour->Color(), nullptr);
+    ASSERT_EQ(onFour->Color()->GetColor(kept), 1);
+    EXPECT_EQ(kept, RGB8(90, 90, 90)) << "the drawing's material keeps its colour";
+    for (kvoRenderProps* p : {&own, &three, &four})
+        LINK_RemoveLinks(p, 0, 0);
 }
 
 } // namespace

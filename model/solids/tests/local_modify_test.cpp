@@ -55,8 +55,8 @@ TEST_F(ModifyFaceTest, ADraggedFaceMovesWithTheDragAndOneUndoTakesItBack) {
     SolidClass* moved = nullptr;
     for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
         if (auto* s = dynamic_cast<SolidClass*>(el->Data());
-            s && s != block && s->m_flags.deleted == 0)
-            moved = s;
+            s && s != block && s->m_flags.deleted == 0 && s->m_flags.membership == 0)
+            moved = s; // not the block's history container, hidden
     ASSERT_NE(moved, nullptr);
     EXPECT_EQ(moved->m_flags.subtype, 234);
     // The top face went up with the drag: 20 more along y.

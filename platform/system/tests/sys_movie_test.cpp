@@ -140,6 +140,29 @@ TEST_F(Movies, TenFramesAt15FramesASecondLeaveOneTrackOf40UnitSamples) {
     EXPECT_TRUE(alerts.empty());
 }
 
+// The renderer's movie texts replace the platform's own for the one movie begun after them.
+TEST_F(Movies, TextsGivenForTheNextMovieAreItsOwnAndOnlyItsOwn) {
+    prefs->m_user.m_name = "Ann";
+    prefs->m_user.m_company = "Works";
+    auto texts = [this] {
+        AVFormatContext* f = nullptr;
+        EXPECT_EQ(avformat_open_input(&f, scratch.File("clip.mov").c_str(), nullptr, nullptr), 0);
+        std::pair<std::string, std::string> out;
+        if (!f) return out;
+        if (auto* e = av_dict_get(f->metadata, "comment", nullptr, 0)) out.first = e->value;
+        if (auto* e = av_dict_get(f->metadata, "copyright", nullptr, 0)) out.second = e->value;
+        avformat_close_input(&f);
+        return out;
+    };
+    QTMOV_SetMovieTexts("A walk round the caf\x8E", "Copyright 2027 Ann/Works");
+    ASSERT_EQ(Record(2, 10), 1);
+    EXPECT_EQ(texts(), std::make_pair(std::string("A walk round the caf\xC3\xA9"),
+                                      std::string("Copyright 2027 Ann/Works")));
+    ASSERT_EQ(Record(2, 10), 1);
+    EXPECT_EQ(texts(), std::make_pair(std::string("Created by Quillmark"),
+                                      std::string("Copyright \xC2\xA9 2000 Ann/Works")));
+}
+
 TEST_F(Movies, SamplesLastTheTimeScaleDividedByTheWholeFrameRate) {
     struct Case {
         long fps;

@@ -2,6 +2,8 @@
 // circles, followers of selected parents, the long-move question and the interrupt.
 #include "model/curves/tests/curves_fixture.h"
 
+#include "foundation/toolstore/tooloptions.h"
+#include "interaction/selection/entsel.h"
 #include "model/curves/acurve.h"
 #include "model/entities/linkmgr.h"
 #include "model/preferences/prefs.h"
@@ -288,6 +290,49 @@ TEST_F(XFormTest, ATranslationByDistanceFallsBackToTheWorkPlaneAxis) {
     MAT_TranslateMatrix(m, Pt3D(0, 0, 0), Pt3D(0, 0, 2), 3.0);
     EXPECT_PT_NEAR(Pt3D(0, 0, 0) * m, 1, 0, 3, 1e-12);
     EXPECT_DOUBLE_EQ(maxLen(kvoList()), 0.0);
+}
+
+// What a transform tool asks for when nothing is selected: in feature mode one pick of faces of
+// a solid, else the user's selection settings taking points too.
+TEST_F(XFormTest, TheSelectionAskedForFollowsTheCopyType) {
+    class Asked : public SelectClass {
+    public:
+        short GetSelect(SelectStruct& request, short, bool) override {
+            seen = request;
+            return 1;
+        }
+        SelectStruct seen;
+    };
+    SelectClass* const kept = gSelect;
+    Asked asked;
+    asked.filter.pickFlags = 1;
+    asked.filter.countWanted = 0;
+    asked.filter.testPoints = 0;
+    ENTSEL_SetMask(asked.filter.typeMask, ENT_LINE, 3);
+    ENTSEL_SetMask(asked.filter.typeMask, ENT_CIRCLE, 1);
+    gSelect = &asked;
+    struct Case {
+        const char* name;
+        int32_t copyType;
+        unsigned pickFlags;
+        long countWanted;
+        bool solids, lines;
+    };
+    const Case cases[] = {{"entities", 0, 1, 0, false, true},
+                          {"feature faces", 1, 4, 1, true, false}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        gCopyType = c.copyType;
+        EXPECT_EQ(_GetEntityToMove("Select [OpItemType] to move"), 1);
+        EXPECT_EQ(asked.seen.pickFlags, c.pickFlags);
+        EXPECT_EQ(asked.seen.countWanted, c.countWanted);
+        EXPECT_EQ(asked.seen.testPoints, 1);
+        EXPECT_EQ(asked.seen.typeMask[ENT_SOLID] != 0, c.solids);
+        EXPECT_EQ(asked.seen.typeMask[ENT_LINE] != 0, c.lines);
+        EXPECT_EQ(asked.seen.typeMask[ENT_CIRCLE] != 0, c.lines);
+    }
+    gCopyType = 0;
+    gSelect = kept;
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "interaction/dialogs/dupdlgs.h"
 #include "model/curves/line.h"
 #include "model/entities/cplane.h"
+#include "model/entities/entlistmodify.h"
 #include "model/entities/linkmgr.h"
 #include "model/entities/testing/workplane.h"
 #include "model/modeler/gei_binding.h"
@@ -21,6 +22,7 @@
 #include "tools/transform/xform.h"
 #include "tools/transform/xformdup.h"
 #include "tools/transform/xformfa.h"
+#include "tools/transform/xformtools.h"
 
 #include <cmath>
 #include <string>
@@ -159,6 +161,38 @@ TEST_F(FeatureArrayTest, ATransformedReferenceSpherePlacesTheFeatureOnTheHistory
         EXPECT_EQ(plate->m_flags.membership, 0);
         EXPECT_TRUE(Solids(kFASubtypeEtalon).empty()) << "the reference spheres went too";
 
+        gSelect->DeSelect(0);
+        list_->FreeList(1);
+        undoList_.Clear();
+    }
+}
+
+// A displacement typed into the quick bar in feature mode makes the array too; a copy ends the
+// tool, as a copy made by the mouse does, a move does not.
+TEST_F(FeatureArrayTest, ATypedCopyInFeatureModeEndsTheTool) {
+    struct Case {
+        const char* name;
+        short copy; // the Option key held
+        int holes;
+        bool ends;
+    };
+    for (Case const& c : {Case{"a copy", 1, 2, true}, Case{"a move", 0, 1, false}}) {
+        SCOPED_TRACE(c.name);
+        SolidClass* plate = Plate();
+        Pick(plate, {int32_t(HoleFace(plate))});
+        ASSERT_EQ(XFORM_FA_Begin(), 1);
+        NewOption = 0;
+        gDidCopy = 0; // as the tool starts
+        gCopyFlag = c.copy;
+        char fields[3][255] = {"2", "0", "0"};
+        QBTranslate(fields, nullptr, 0, 0);
+        gCopyFlag = 0;
+        const std::vector<SolidClass*> arrays = Solids(kFASubtypeXForm);
+        ASSERT_EQ(arrays.size(), 1u);
+        EXPECT_NEAR(Volume(arrays[0]), Holes(c.holes), 1e-5);
+        EXPECT_EQ(NewOption != 0, c.ends);
+        NewOption = 0;
+        XFORM_ResetState();
         gSelect->DeSelect(0);
         list_->FreeList(1);
         undoList_.Clear();

@@ -1,8 +1,8 @@
 // The older translator over a drawing: every version it writes opens in ezdxf and reads back to
 // the same geometry, the write changes nothing in the drawing (block names made unique only in
 // the file), and a critical toolkit error ends a read or a write with 0 and no file touched.
+#include "interaction/exchange/olddxf/olddxf.h"
 #include "model/exchange/olddxf/adprobe.h"
-#include "model/exchange/olddxf/olddxf.h"
 #include "model/exchange/olddxf/tests/olddxf_kinds.h"
 
 #include "foundation/strings/istring.h"

@@ -1,8 +1,8 @@
 // The older translator's tables and small rules: the colour palette and the colour numbers both
 // ways, layer names, text codes and escapes, dimension text, the bulge arc's middle, the
 // records' allocation and the DXF line reader of the file callbacks.
+#include "interaction/exchange/olddxf/olddxf.h"
 #include "model/exchange/olddxf/adtoolkit.h"
-#include "model/exchange/olddxf/olddxf.h"
 #include "model/preferences/prefs.h"
 
 #include <gtest/gtest.h>

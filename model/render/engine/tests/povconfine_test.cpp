@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -149,6 +150,10 @@ TEST_F(PovConfine, TheSceneCanNeitherWriteNorReadOutsideItsFolders) {
     auto reads = [](const std::string& file) {
         return "#fopen In \"" + file + "\" read\n#read (In, QM_Colour)\n#fclose In";
     };
+    // Opened and closed, nothing read: whatever the file holds, only the kernel can refuse it.
+    auto opens = [](const std::string& file) {
+        return "#fopen In \"" + file + "\" read\n#fclose In\n#declare QM_Colour = 1;";
+    };
     const struct Case {
         const char* name;
         std::string before;
@@ -158,6 +163,11 @@ TEST_F(PovConfine, TheSceneCanNeitherWriteNorReadOutsideItsFolders) {
         {"writing where the system's own settings allow", writes("/var/tmp/qm-escaped.txt"), false},
         {"reading outside", reads(root + "secret.txt"), false},
         {"reading the system's files", reads("/etc/hostname"), false},
+        // What the renderer may run is its program and the libraries it links, nothing else of
+        // the folders they lie in.
+        {"opening a file beside the system's libraries", opens("/usr/lib/os-release"), false},
+        {"opening a program beside the renderer", opens("/usr/bin/env"), false},
+        {"opening a file the renderer needs", opens(LI_RendererPath()), true},
         {"writing inside", writes("inside.txt"), true},
         {"reading a texture folder's file", reads(textures() + "level.txt"), true},
         {"the standard includes", "#include \"colors.inc\"\n#declare QM_Colour = White.red;", true},
@@ -188,6 +198,44 @@ TEST_F(PovConfine, TheSceneCanNeitherWriteNorReadOutsideItsFolders) {
     EXPECT_FALSE(fs::exists("/var/tmp/qm-escaped.txt"));
     std::error_code ec;
     fs::remove("/var/tmp/qm-escaped.txt", ec);
+}
+
+// What a program needs to start: itself, its loader and the libraries the loader maps (a
+// script: its interpreter's), every one by its real path, and nothing for a file that is no
+// program.
+TEST_F(PovConfine, AProgramNeedsItsLoaderAndTheLibrariesItLinks) {
+    std::ofstream(root + "notes.txt") << "not a program\n";
+    const std::string script = Script("exit 0");
+    const std::string sh = fs::canonical("/bin/sh").string();
+    const std::string libc = fs::canonical("/lib/x86_64-linux-gnu/libc.so.6").string();
+    const std::string loader = fs::canonical("/lib64/ld-linux-x86-64.so.2").string();
+    const struct Case {
+        std::string program;
+        bool script;
+        std::vector<std::string> holds;
+    } cases[] = {
+        {"/usr/bin/povray",
+         false,
+         {fs::canonical("/usr/bin/povray").string(), loader, libc,
+          fs::canonical("/lib/x86_64-linux-gnu/libpng16.so.16").string()}},
+        {script, true, {script, sh, loader, libc}},
+        {root + "notes.txt", false, {}},
+        {root + "missing", false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        const LiProgramFiles found = LI_ProgramFiles(c.program);
+        EXPECT_EQ(found.script, c.script);
+        if (c.holds.empty()) {
+            EXPECT_TRUE(found.files.empty());
+        }
+        for (const std::string& f : c.holds)
+            EXPECT_NE(std::find(found.files.begin(), found.files.end(), f), found.files.end()) << f;
+        for (const std::string& f : found.files) {
+            EXPECT_EQ(f, fs::canonical(f).string()) << "by its real path";
+            EXPECT_EQ(f.find("os-release"), std::string::npos);
+        }
+    }
 }
 
 // A stand-in renderer is confined as the real one: what it tries outside its folders fails, in
