@@ -1044,9 +1044,7 @@ void DIMEN_Quickbar(EntData* ent) {
     const double values[1] = {0};
     std::string text = "0.0";
     if (ent) {
-        char buffer[256] = {};
-        static_cast<DimenClass*>(ent)->GetText(buffer);
-        text = buffer;
+        text = static_cast<DimenClass*>(ent)->GetText();
     }
     char const* texts[1] = {text.c_str()};
     Load(1, labels, texts, values, types);

@@ -4,6 +4,7 @@
 #include "display/windows/window.h"
 #include "foundation/inicache/iniutils.h"
 #include "foundation/ui/menuids.h"
+#include "interaction/ui/palwindow.h"
 #include "interaction/ui/penuio.h"
 #include "interaction/ui/popup.h"
 #include "interaction/windows/winmenu.h"
@@ -43,9 +44,8 @@ std::string Key(const char* name) {
 }
 
 bool IsPalette(const kvoWindowClass* w) {
-    return w && w->palette &&
-           (w->kind == kWinTearOff || w->kind == kWinPalette || w->kind == 4 ||
-            w->kind == kWinColorPalette);
+    return POPUP_WindowPalette(w) && (w->kind == kWinTearOff || w->kind == kWinPalette ||
+                                      w->kind == 4 || w->kind == kWinColorPalette);
 }
 
 // Keeps a rectangle of the size on the current screen.
@@ -61,7 +61,7 @@ void OnScreen(short* left, short* top, short* width, short* height) {
 
 void RestoreSlot(IniFile& ini, short slot, bool resetting, bool flipped) {
     kvoWindowClass* w = WINDOW_AtSlot(slot);
-    if (!IsPalette(w) || w->palette->GetX() == -1) return;
+    if (!IsPalette(w) || POPUP_WindowPalette(w)->GetX() == -1) return;
     char internal[256] = {}, title[256] = {};
     short x = 0, y = 0, shown = 0;
     if (!WINDOW_IsOpenPopupInternal(slot, &x, &y, internal, 1, &shown) || !internal[0]) return;
@@ -98,7 +98,7 @@ void RestoreSlot(IniFile& ini, short slot, bool resetting, bool flipped) {
         const short kind =
             std::tolower(static_cast<unsigned char>(flip[0])) == 'h' ? kWinTearOff : kWinPalette;
         if (kind != w->kind && w->kind != kWinColorPalette) {
-            w->palette->Flip(kind);
+            POPUP_WindowPalette(w)->Flip(kind);
             RestoreSlot(ini, slot, resetting, true);
         }
     }
@@ -302,7 +302,7 @@ void PREFS_FactorySettings() {
             w->kind == kWinStatus)
             continue;
         const short x = w->kind == kWinTrackBall ? 200 : 100;
-        if (w->palette) {
+        if (POPUP_WindowPalette(w)) {
             WINDOW_PositionPopup(slot, x, 100, 0, 0);
         } else {
             SYS_movewindow(w->id, x, 100, 0);
@@ -310,7 +310,8 @@ void PREFS_FactorySettings() {
                          static_cast<short>(100 + w->bottom - w->top));
         }
         w->CloseWindow();
-        if (!tools && w->palette && w->palette->GetMenuID() == kToolsMenu) tools = w;
+        if (PopUpClass* p = POPUP_WindowPalette(w); !tools && p && p->GetMenuID() == kToolsMenu)
+            tools = w;
     }
     if (!tools) return;
     for (short slot = 0; slot < WINDOW_Count(); ++slot)
@@ -323,7 +324,7 @@ void PREFS_FactorySettings() {
         if (!POPUP_GetPopup(menuId, &p)) break;
         for (short slot = 0; slot < WINDOW_Count(); ++slot) {
             kvoWindowClass* w = WINDOW_AtSlot(slot);
-            if (!w || w->palette != p) continue;
+            if (!w || POPUP_WindowPalette(w) != p) continue;
             WINDOW_PositionPopup(slot, above->left, static_cast<short>(above->bottom + gap), 0, 0);
             above = w;
         }

@@ -1,8 +1,8 @@
 // Painting a big drawing at a real display: the program started as a person starts it, on the X
 // display named by DISPLAY with SDL's x11 driver (run the benchmark under
 // xvfb-run -a -s "-screen 0 1600x1000x24", where Mesa paints), the drawing named on its command
-// line, watched through the X server's screen and driven by X input only. For 100,000 and
-// 1,000,000 lines and the one-third mix of lines, arcs and B-splines, reported beside a plain
+// line, watched through the X server's screen and driven by X input only. For 10,000, 100,000
+// and 1,000,000 lines and the one-third mix of lines, arcs and B-splines, reported beside a plain
 // read() of the same file in the same run:
 // - start_s: from starting the program to its drawing painted on the screen; start_empty_s the
 //   same for the program started on an empty drawing

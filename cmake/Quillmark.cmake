@@ -16,6 +16,11 @@
 set(QM_ROOT ${CMAKE_SOURCE_DIR})
 
 set(QM_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
+# The normal tree (scripts/build.sh) fails on a new warning. GCC's set only: another compiler
+# warns of other things, which the tree does not promise to be free of.
+if(QM_WERROR AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND QM_WARNINGS -Werror)
+endif()
 
 if(QM_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

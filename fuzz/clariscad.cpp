@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     layerlist = layers.get();
     const long alerts = Alerts();
     ClarisCadReader reader;
-    const short read = reader.Read(path.c_str(), nullptr);
+    const short read = reader.Read(path.c_str());
     if (!read && (list->GetFirst() || Alerts() == alerts)) std::abort();
     for (EntListElement* el = list->GetFirst(); el; el = el->Next())
         GEI_Delete(el->Data());

@@ -4,7 +4,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir=build
-args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+# The normal tree fails on a warning (GCC), so that none creeps in.
+args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_WERROR=ON)
 for a in "$@"; do
   case "$a" in
     --asan) dir=build-asan; args=(-DCMAKE_BUILD_TYPE=Debug -DQM_SANITIZE=ON -DQM_BENCH=OFF) ;;

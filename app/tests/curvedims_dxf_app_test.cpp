@@ -171,9 +171,7 @@ TEST_F(CurveDimsDxfApp, TheAngleInEitherSectorIsEzdxfsTwoLineAngle) {
 
 // What a dimension shows: its text as the user edits it with the value item put for "#".
 std::string Shown(DimenClass* d) {
-    char edit[512] = {};
-    d->GetText(edit);
-    std::string s = edit;
+    std::string s = d->GetText();
     TextClass* value = d->GetTextPtr(0);
     if (const size_t at = s.find('#'); at != std::string::npos)
         s.replace(at, 1, value ? value->m_text : "");

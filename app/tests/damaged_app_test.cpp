@@ -360,3 +360,38 @@ TEST_F(DamagedDrawing, ARecordItsClassCannotReadMakesARecoveredCopyThatNamesIt) 
     }
 }
 } // namespace
+
+namespace {
+// An object whose damage made it a member of an owner the file does not hold, or gave its
+// deleted byte a value it never has, went with the drawing's clean-up and no one was told. The
+// open is a recovered copy that says so.
+TEST_F(DamagedDrawing, AnObjectTheDamageMarkedAsNoLongerThereIsToldAsLeftOut) {
+    struct Case {
+        const char* file;
+        long left; // the objects the drawing keeps
+    };
+    const Case cases[] = {
+        {"native_member_orphan.vq3", 2}, // a solid made a member: the other solid, a circle
+        {"native_deleted_byte.vq3", 3},  // a text's deleted byte 255: the other texts, an arc
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string path = root + "docs/" + c.file;
+        std::ofstream(path, std::ios::binary) << Bytes(
+            std::string(QM_APP_TEST_DIR) + "/../../model/exchange/tests/data/damaged/" + c.file);
+        boxes.clear();
+        script.steps.clear();
+        Step([&] {
+            ASSERT_EQ(boxes.size(), 1u) << "the alert of the recovered copy";
+            EXPECT_NE(boxes[0].text.find("1 object was left out."), std::string::npos)
+                << boxes[0].text;
+            EXPECT_EQ(Title(CurrentId()), "Untitled 1*--Top") << "a copy, never saved over";
+            EXPECT_EQ(Entities(), c.left);
+            SYS_FileDialogResponder().saveChanges = [](FileNameSpec const&) {
+                return static_cast<unsigned char>(2); // Don't save
+            };
+        });
+        EXPECT_EQ(Run({path}), 0);
+    }
+}
+} // namespace

@@ -1153,10 +1153,11 @@ TEST_F(DrawViewToolsApp, AShadedViewShowsItsBodyShadedInsideItsFrame) {
                 if (x >= 0 && y >= 0 && x < w && y < h && ink(pixels[size_t(y) * w + x])) ++outside;
         EXPECT_LT(outside, 20);
         // The drawing the journey opens (written anew with QM_UPDATE_GOLDEN set).
-        if (std::getenv("QM_UPDATE_GOLDEN"))
+        if (std::getenv("QM_UPDATE_GOLDEN")) {
             ASSERT_EQ(NATIVE_SaveDrawing((std::string(QM_JOURNEY_DATA) + "/shadedview.vq3").c_str(),
                                          2, 0),
                       1);
+        }
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);

@@ -891,3 +891,40 @@ TEST_F(ImportExportApp, AnExportOverAReadOnlyFileAsksAsSaveDoes) {
     Step([&] { answers.push_back(2); });
     EXPECT_EQ(Run(), 0);
 }
+
+namespace {
+
+// An export into a folder that does not exist writes nothing and says so in one alert that
+// names the file and gives the system's reason, whatever the format.
+TEST_F(ImportExportApp, AnExportThatCannotBeWrittenNamesTheFileAndTheSystemsReason) {
+    script.waitForSteps = true;
+    const struct Case {
+        const char* tag;
+        const char* name;
+    } cases[] = {
+        {"*.EPS", "plan.eps"}, {"*.CGM", "plan.cgm"},        {"*.FAC", "plan.fac"},
+        {"*.WRL", "plan.wrl"}, {"*.AI", "plan.ai"},          {"*.TXT", "plan.txt"},
+        {"*.QM", "plan.qm"},   {"*.LNR, *.LN6", "plan.ln6"}, {"*.IGS, *.IGES", "plan.igs"},
+        {"*.DXF", "plan.dxf"}, {"*.PDF", "plan.pdf"},
+    };
+    Step([] { Line(Pt3D(0, 0, 0), Pt3D(3, 1, 0)); });
+    for (const Case& c : cases) {
+        const std::string target = root + "docs/gone/" + c.name;
+        Step([this] { boxes.clear(); });
+        Through(10, c.tag, target);
+        Step([&, target] {
+            SCOPED_TRACE(c.tag);
+            std::string told;
+            for (auto const& b : boxes)
+                if (b.text.find(target) != std::string::npos &&
+                    b.text.find("No such file or directory") != std::string::npos)
+                    told = b.text;
+            EXPECT_NE(told, "") << (boxes.empty() ? "no alert" : boxes.back().text);
+            EXPECT_FALSE(fs::exists(root + "docs/gone"));
+        });
+    }
+    Step([&] { answers.push_back(2); });
+    EXPECT_EQ(Run(), 0);
+}
+
+} // namespace

@@ -7,6 +7,7 @@
 #include "foundation/ui/menuids.h"
 #include "interaction/ui/kb.h"
 #include "interaction/ui/mbar.h"
+#include "interaction/ui/palwindow.h"
 #include "interaction/ui/popup.h"
 #include "interaction/windows/winmenu.h"
 #include "model/curves/line.h"
@@ -38,7 +39,7 @@ protected:
         PopUpClass* p = nullptr;
         if (!POPUP_GetPopup(kSurfaceToolsMenu, &p) || !p) return -1;
         for (short s = 0; s < WINDOW_Count(); ++s)
-            if (WINDOW_AtSlot(s) && WINDOW_AtSlot(s)->palette == p) return s;
+            if (WINDOW_AtSlot(s) && POPUP_WindowPalette(WINDOW_AtSlot(s)) == p) return s;
         return -1;
     }
 };
@@ -66,7 +67,8 @@ TEST_F(Journal, DirectivesClearTheDrawingLoadAnotherAndResetTheSession) {
         EXPECT_EQ(Entities(), 2) << "cleared, then the two lines loaded";
         EXPECT_EQ(RenderOptions.staticMode, 1);
         EXPECT_EQ(prefs->m_units->m_unitType, 1);
-        EXPECT_EQ(WINDOW_AtSlot(SurfaceSlot())->palette->GetX(), 2) << "the factory window layout";
+        EXPECT_EQ(POPUP_WindowPalette(WINDOW_AtSlot(SurfaceSlot()))->GetX(), 2)
+            << "the factory window layout";
         ASSERT_NE(curDrawView, nullptr);
         EXPECT_GT(curDrawView->ChangeCount(), 0) << "the standard start view";
         answers.push_back(2); // no saving on quitting

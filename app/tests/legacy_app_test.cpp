@@ -53,9 +53,7 @@ protected:
                 k.points.push_back(e->GetPts(i));
             if (auto* t = dynamic_cast<TextClass*>(e)) k.text = t->m_text;
             if (auto* d = dynamic_cast<DimenClass*>(e)) {
-                char text[256];
-                d->GetText(text);
-                k.text = text;
+                k.text = d->GetText();
             }
             char name[128] = "";
             if (layerlist) layerlist->GetName(e->m_flags.layerId, name, sizeof name);
@@ -145,9 +143,7 @@ TEST_F(LegacyApp, ADrawingExportedAndImportedComesBackAsItsEntitiesInOneUndoStep
                 EXPECT_EQ(t->GetTextType(), font) << "the text keeps its font family";
             }
             if (auto* d = dynamic_cast<DimenClass*>(e)) {
-                char text[256];
-                d->GetText(text);
-                EXPECT_STREQ(text, "L=#");
+                EXPECT_EQ(d->GetText(), "L=#");
                 EXPECT_EQ(d->m_flags.IsSubType(255), 77);
             }
             if (e->m_flags.IsType(ENT_LINE) && e->m_flags.membership == 0) {

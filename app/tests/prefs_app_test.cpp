@@ -11,6 +11,7 @@
 #include "interaction/filemgr/fileopen.h"
 #include "interaction/ui/ctrllist.h"
 #include "interaction/ui/instream.h"
+#include "interaction/ui/palwindow.h"
 #include "interaction/ui/penuio.h"
 #include "interaction/ui/popup.h"
 #include "interaction/ui/promptbar.h"
@@ -271,13 +272,13 @@ protected:
         PopUpClass* p = nullptr;
         if (!POPUP_GetPopup(menuId, &p) || !p) return -1;
         for (short s = 0; s < WINDOW_Count(); ++s)
-            if (WINDOW_AtSlot(s) && WINDOW_AtSlot(s)->palette == p) return s;
+            if (WINDOW_AtSlot(s) && POPUP_WindowPalette(WINDOW_AtSlot(s)) == p) return s;
         return -1;
     }
     static short ToolsSlot() { return SlotOf(kToolsMenu); }
     static PopUpClass* Tools() {
         const short s = ToolsSlot();
-        return s < 0 ? nullptr : WINDOW_AtSlot(s)->palette;
+        return s < 0 ? nullptr : POPUP_WindowPalette(WINDOW_AtSlot(s));
     }
     static kvoWindowClass* FirstDrawingWindow() {
         for (short s = 0; s < WINDOW_Count(); ++s)
@@ -531,19 +532,19 @@ TEST_F(LayoutApp, PalettesComeBackWhereTheyWereKeptOnTheScreenAndRestorePalettes
         const short surface = SlotOf(kSurfaceToolsMenu), solids = SlotOf(kSolidToolsMenu);
         ASSERT_GE(surface, 0);
         ASSERT_GE(solids, 0);
-        EXPECT_EQ(WINDOW_AtSlot(surface)->palette->GetX(), 2);
+        EXPECT_EQ(POPUP_WindowPalette(WINDOW_AtSlot(surface))->GetX(), 2);
         EXPECT_EQ(WINDOW_AtSlot(surface)->top, WINDOW_AtSlot(ToolsSlot())->bottom + 15);
-        EXPECT_EQ(WINDOW_AtSlot(solids)->palette->GetX(), 2);
+        EXPECT_EQ(POPUP_WindowPalette(WINDOW_AtSlot(solids))->GetX(), 2);
         EXPECT_EQ(WINDOW_AtSlot(solids)->top, WINDOW_AtSlot(surface)->bottom + 30);
-        EXPECT_FALSE(WINDOW_AtSlot(surface)->palette->IsShown());
+        EXPECT_FALSE(POPUP_WindowPalette(WINDOW_AtSlot(surface))->IsShown());
         EXPECT_FALSE(globals->InputWinIsVisible(kSurfacesSlot)) << "its Window item is unchecked";
         EXPECT_TRUE(globals->InputWinIsVisible(kToolsSlot));
         // Every other palette waits hidden at the factory place.
         const short mesh = SlotOf(kMeshToolsMenu);
         ASSERT_GE(mesh, 0);
-        EXPECT_EQ(WINDOW_AtSlot(mesh)->palette->GetX(), 100);
-        EXPECT_EQ(WINDOW_AtSlot(mesh)->palette->GetY(), 100);
-        EXPECT_FALSE(WINDOW_AtSlot(mesh)->palette->IsShown());
+        EXPECT_EQ(POPUP_WindowPalette(WINDOW_AtSlot(mesh))->GetX(), 100);
+        EXPECT_EQ(POPUP_WindowPalette(WINDOW_AtSlot(mesh))->GetY(), 100);
+        EXPECT_FALSE(POPUP_WindowPalette(WINDOW_AtSlot(mesh))->IsShown());
         Click(kvoIdCancel);
     });
     EXPECT_EQ(Run(), 0);

@@ -10,6 +10,7 @@
 #include "interaction/ui/kb.h"
 #include "interaction/ui/mbar.h"
 #include "interaction/ui/menuhelp.h"
+#include "model/annotations/text.h"
 #include "model/curves/line.h"
 #include "model/preferences/prefs.h"
 #include "model/views/view.h"
@@ -19,6 +20,8 @@
 #include "platform/system/sys_windows.h"
 #include "platform/system/testing/pdf_pixels.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 
 extern "C" const char* __lsan_default_suppressions() {
@@ -98,6 +101,41 @@ TEST_F(Printing, TheDrawingIsTiledColumnByColumnOntoPdfPages) {
     ASSERT_TRUE(SYSTEST_RenderPdf(pdf, 4, &page, 1));
     EXPECT_TRUE(page.InkNear(PaperX(2), PaperY(2), 1));
     EXPECT_FALSE(page.InkNear(PaperX(2), PaperY(1), 1));
+    EXPECT_TRUE(boxes.empty());
+}
+
+// What a PDF reader gets out of the printed file: its text, or its pictures' list (two header
+// rows, then a row a picture).
+std::string Output(const std::string& command) {
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buffer[512];
+        while (size_t n = fread(buffer, 1, sizeof buffer, p))
+            out.append(buffer, n);
+        pclose(p);
+    }
+    return out;
+}
+
+// Printed to a PDF file, a drawing's lines and texts are vectors and text, as its PDF export is:
+// the words can be found in the document, which holds no picture of the page.
+TEST_F(Printing, APrintedDrawingsTextIsTextAndItsLinesAreNoPicture) {
+    Step([this] {
+        Line(1, 1, 5, 1);
+        Line(1, 1, 4, 3);
+        thelist->Insert(new TextClass(Pt3D(1, 5, 0), "PLATE 120"));
+        script.PostKeyDown('p', 0, kModCmd);
+        script.PostKeyUp('p', 0, kModCmd);
+    });
+    ASSERT_EQ(Run(), 0);
+    EXPECT_NE(Output("pdftotext '" + pdf + "' -").find("PLATE 120"), std::string::npos)
+        << "the text is not text";
+    const std::string images = Output("pdfimages -list '" + pdf + "'");
+    EXPECT_EQ(std::count(images.begin(), images.end(), '\n'), 2) << images;
+    SysTestPdfPage page;
+    ASSERT_TRUE(SYSTEST_RenderPdf(pdf, 4, &page, 0));
+    EXPECT_TRUE(page.InkNear(PaperX(3), PaperY(1), 1));
+    EXPECT_FALSE(page.InkNear(PaperX(3), PaperY(1.5), 1));
     EXPECT_TRUE(boxes.empty());
 }
 

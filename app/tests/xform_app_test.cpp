@@ -502,6 +502,32 @@ TEST_F(XFormApp, ThePolarDuplicateDialogMakesFiveCopiesAndRemembersItsValues) {
     EXPECT_EQ(Run(), 0);
 }
 
+// While Translate, Scale and Mirror wait for their points, Shift extends the selection.
+TEST_F(XFormApp, ShiftExtendsTheSelectionWhileTheToolsWaitForPoints) {
+    struct Case {
+        const char* name;
+        short option;
+    };
+    const Case cases[] = {{"Translate", 0}, {"Scale", 2}, {"Mirror", 3}};
+    std::vector<GlobalClass::ShiftHitHook> seen;
+    for (Case const& c : cases) {
+        SelectedLine(Pt3D(0, 0, 0), Pt3D(1, 1, 0));
+        PickTransform(c.option);
+        Step([&] {
+            seen.push_back(globals->GetExecuteWhenShiftHit());
+            script.PostKeyDown(27, 0, 0);
+            script.PostKeyUp(27, 0, 0);
+        });
+    }
+    Step([&] { Quit(); });
+    EXPECT_EQ(Run(), 0);
+    ASSERT_EQ(seen.size(), std::size(cases));
+    for (size_t i = 0; i < seen.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(seen[i], &ENTSEL_ExtendSelectOptions);
+    }
+}
+
 TEST_F(XFormApp, AnOptionTranslateInFeatureModeRepeatsAHoleAndEndsTheTool) {
     SolidClass* plate = nullptr;
     short dx = 0;

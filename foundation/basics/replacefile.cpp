@@ -158,3 +158,7 @@ void FILE_ReplacingFile::Failed() {
 std::string FILE_ReplacingFile::Reason() const {
     return m_error ? std::strerror(m_error) : std::string();
 }
+
+std::string FILE_ReplacingFile::Told(const std::string& message) const {
+    return message + (m_error ? ": " + Reason() : std::string()) + ".";
+}

@@ -48,6 +48,10 @@ public:
     int Error() const { return m_error; }
     // The system's words for it ("Permission denied"), empty while nothing failed.
     std::string Reason() const;
+    // A failure's message that names the file, then the system's words when a step of this file
+    // failed: Told("Could not write the file \"a.stl\"") is "Could not write the file \"a.stl\":
+    // No space left on device.".
+    std::string Told(const std::string& message) const;
 
 private:
     std::string m_target;

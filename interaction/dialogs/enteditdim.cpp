@@ -248,7 +248,7 @@ short kvoDimEditPage::AddEntity(EntData* e) {
                               Shown(d->FirstOffset(0)), Shown(d->TolUpper()),
                               Shown(d->TolLower())};
     if (first) {
-        d->GetText(m_text);
+        std::snprintf(m_text, sizeof m_text, "%s", d->GetText().c_str());
         for (int i = 0; i < 7; ++i)
             m_fields[i]->SetVal(values[i]);
         m_percent->SetVal(d->TolTextPercent() * 100.0);
@@ -339,8 +339,7 @@ void kvoDimEditPage::ApplyChanges() {
         if (!e) continue;
         DimenClass* d = Dim(e);
         d->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
-        char before[256] = {};
-        d->GetText(before);
+        const std::string before = d->GetText();
         bool due = false;
         if (!m_textMixed) {
             d->SetText(m_text);
@@ -385,7 +384,7 @@ void kvoDimEditPage::ApplyChanges() {
             // size its sketch does not have.
             auto* sketch = dynamic_cast<SolidClass*>(DCM_GetSketchSurface(d));
             if (sketch && !DCMTestSketch(sketch, nullptr)) {
-                d->SetText(before);
+                d->SetText(before.c_str());
                 DCM_UpdateVarFromDim(d);
                 DCM_UpdateAllSketches(d);
             }
@@ -711,7 +710,7 @@ short kvoDimSectionEditPage::AddEntity(EntData* e) {
     DimenClass* d = Dim(e);
     const double offset = Shown(d->FirstOffset(0));
     if (m_entities.empty()) {
-        d->GetText(m_text);
+        std::snprintf(m_text, sizeof m_text, "%s", d->GetText().c_str());
         m_flip = Flipped(d);
         m_arrows = ArrowsOutside(d) ? 1 : 0;
         m_offset->SetVal(offset);
@@ -787,8 +786,7 @@ void kvoDimSectionEditPage::ApplyChanges() {
         if (!e) continue;
         DimenClass* d = Dim(e);
         d->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
-        char before[256] = {};
-        d->GetText(before);
+        const std::string before = d->GetText();
         bool due = false;
         if (!m_textMixed) {
             d->SetText(m_text);

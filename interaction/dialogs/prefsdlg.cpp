@@ -19,12 +19,37 @@ namespace {
 const char kSection[] = "Preferences";
 const char kLastGroup[] = "LastPrefsGroup";
 
-// Each group's page, made by the group's AddPrefsPage.
-// A page joins its manager, which owns it from then on; without a dialog none is made.
+// Each group's page: a page joins its manager, which owns it from then on; without a dialog none
+// is made.
 template <class Group, class Page>
 void MakePage(kvoPrefsGroup* g, kvoDialog* dialog, kvoListPgMgrControl* pages) {
     if (!dialog || !pages) return;
     if (auto* group = dynamic_cast<Group*>(g)) new Page(group, pages);
+}
+
+struct PageMaker {
+    unsigned short groupId;
+    void (*make)(kvoPrefsGroup* group, kvoDialog* dialog, kvoListPgMgrControl* pages);
+};
+
+// The groups that have a page; a group not listed shows none.
+constexpr PageMaker kPageMakers[] = {
+    {kvoUnitPrefsGroup::kGroupId, &MakePage<kvoUnitPrefsGroup, kvoUnitPrefsPage>},
+    {kvoGeneralPrefsGroup::kGroupId, &MakePage<kvoGeneralPrefsGroup, kvoGeneralPrefsPage>},
+    {kvoLocalPrefsGroup::kGroupId, &MakePage<kvoLocalPrefsGroup, kvoLocalPrefsPage>},
+    {kvoFilePrefsGroup::kGroupId, &MakePage<kvoFilePrefsGroup, kvoFilePrefsPage>},
+    {kvoColorPrefsGroup::kGroupId, &MakePage<kvoColorPrefsGroup, kvoColorPrefsPage>},
+    {kvoGridPrefsGroup::kGroupId, &MakePage<kvoGridPrefsGroup, kvoGridPrefsPage>},
+    {kvoCopyingPrefsGroup::kGroupId, &MakePage<kvoCopyingPrefsGroup, kvoCopyingPrefsPage>},
+    {kvoSelectPrefsGroup::kGroupId, &MakePage<kvoSelectPrefsGroup, kvoSelectPrefsPage>},
+    {kvoDisplayPrefsGroup::kGroupId, &MakePage<kvoDisplayPrefsGroup, kvoDisplayPrefsPage>},
+    {kvoDCMPrefsGroup::kGroupId, &MakePage<kvoDCMPrefsGroup, kvoDCMPrefsPage>},
+    {kvoDraftAsstPrefsGroup::kGroupId, &MakePage<kvoDraftAsstPrefsGroup, kvoDraftAsstPrefsPage>},
+};
+
+void AddPage(kvoPrefsGroup* group, kvoDialog* dialog, kvoListPgMgrControl* pages) {
+    for (const PageMaker& maker : kPageMakers)
+        if (maker.groupId == group->GroupId()) maker.make(group, dialog, pages);
 }
 
 // The page of each listed group, through the group, in listing order.
@@ -34,7 +59,7 @@ public:
         : m_dialog(dialog), m_pages(pages) {}
     short Pre(long, void*) { return 1; }
     short Item(kvoPrefsGroup* group, void*) {
-        if (group) group->AddPrefsPage(m_dialog, m_pages);
+        if (group) AddPage(group, m_dialog, m_pages);
         return 1;
     }
     short Post(void*) { return 1; }
@@ -235,23 +260,5 @@ short RunPrefsDialog(UserPrefs& preferences) {
 } // namespace
 
 void PREFSDLG_Install() {
-    PREFS_SetPageMaker(kvoUnitPrefsGroup::kGroupId, &MakePage<kvoUnitPrefsGroup, kvoUnitPrefsPage>);
-    PREFS_SetPageMaker(kvoGeneralPrefsGroup::kGroupId,
-                       &MakePage<kvoGeneralPrefsGroup, kvoGeneralPrefsPage>);
-    PREFS_SetPageMaker(kvoLocalPrefsGroup::kGroupId,
-                       &MakePage<kvoLocalPrefsGroup, kvoLocalPrefsPage>);
-    PREFS_SetPageMaker(kvoFilePrefsGroup::kGroupId, &MakePage<kvoFilePrefsGroup, kvoFilePrefsPage>);
-    PREFS_SetPageMaker(kvoColorPrefsGroup::kGroupId,
-                       &MakePage<kvoColorPrefsGroup, kvoColorPrefsPage>);
-    PREFS_SetPageMaker(kvoGridPrefsGroup::kGroupId, &MakePage<kvoGridPrefsGroup, kvoGridPrefsPage>);
-    PREFS_SetPageMaker(kvoCopyingPrefsGroup::kGroupId,
-                       &MakePage<kvoCopyingPrefsGroup, kvoCopyingPrefsPage>);
-    PREFS_SetPageMaker(kvoSelectPrefsGroup::kGroupId,
-                       &MakePage<kvoSelectPrefsGroup, kvoSelectPrefsPage>);
-    PREFS_SetPageMaker(kvoDisplayPrefsGroup::kGroupId,
-                       &MakePage<kvoDisplayPrefsGroup, kvoDisplayPrefsPage>);
-    PREFS_SetPageMaker(kvoDCMPrefsGroup::kGroupId, &MakePage<kvoDCMPrefsGroup, kvoDCMPrefsPage>);
-    PREFS_SetPageMaker(kvoDraftAsstPrefsGroup::kGroupId,
-                       &MakePage<kvoDraftAsstPrefsGroup, kvoDraftAsstPrefsPage>);
     PREFS_EditDlgSlot() = &RunPrefsDialog;
 }

@@ -316,5 +316,5 @@ private:
     kvoListPgMgrControl* m_pages = nullptr;
 };
 
-// Registers the pages of the groups and the dialog behind UserPrefs::EditDlg.
+// Puts the dialog behind UserPrefs::EditDlg.
 void PREFSDLG_Install();

@@ -625,7 +625,8 @@ short AI_Write(FileNameSpec& file, short kind) {
         w.Line(t);
     if (!layers.empty()) PROMPT_ClearStatus(1);
     if (!out.Commit()) {
-        SYS_AlertDialog(1, (std::string("Could not write the file \"") + full + "\".").c_str(),
+        SYS_AlertDialog(1,
+                        out.Told(std::string("Could not write the file \"") + full + "\"").c_str(),
                         "Illustrator Export");
         return 0;
     }

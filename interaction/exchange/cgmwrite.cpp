@@ -367,7 +367,8 @@ short CGM_Write(FileNameSpec& file, short kind) {
     FILE_ReplacingFile out(full);
     out.Write(bytes);
     if (!out.Commit()) {
-        SYS_AlertDialog(1, (std::string("Could not write the file \"") + full + "\".").c_str(),
+        SYS_AlertDialog(1,
+                        out.Told(std::string("Could not write the file \"") + full + "\"").c_str(),
                         "CGM Export");
         return 0;
     }

@@ -100,7 +100,8 @@ short QM_Write(const char* path, short mode, short quadFormat, short framed) {
     if (!thelist) return 0;
     FILE_ReplacingFile out(path ? path : "");
     auto fail = [&] {
-        std::string text = "Could not write the file \"" + std::string(path ? path : "") + "\".";
+        const std::string text =
+            out.Told("Could not write the file \"" + std::string(path ? path : "") + "\"");
         SYS_AlertDialog(1, text.c_str(), SS_Text(763).c_str());
         return short(0);
     };

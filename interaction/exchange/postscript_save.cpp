@@ -106,7 +106,8 @@ short PS_Save(FileNameSpec& file) {
     }
     out.Printf("showpage\n%%%%EOF\n");
     if (!out.Commit()) {
-        SYS_AlertDialog(1, (std::string("Could not write the file \"") + full + "\".").c_str(),
+        SYS_AlertDialog(1,
+                        out.Told(std::string("Could not write the file \"") + full + "\"").c_str(),
                         "EPS Export");
         return 0;
     }

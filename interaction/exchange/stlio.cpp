@@ -300,7 +300,7 @@ short WriteStl(FileNameSpec spec, short mode, bool ascii) {
     PROMPT_Message(4, 0, SS_Text(841).c_str());
     PROMPT_ClearStatus(1);
     if (!ok) {
-        SYS_AlertDialog(1, ("Could not write the file \"" + path + "\".").c_str(),
+        SYS_AlertDialog(1, out.Told("Could not write the file \"" + path + "\"").c_str(),
                         SS_Text(838).c_str());
         return 0;
     }

@@ -142,11 +142,11 @@ void WriteLight(Sink& out, LightClass* light) {
     out.Put("\t}\n");
 }
 
-void Fail(const char* path) {
+void Fail(const char* path, FILE_ReplacingFile const& file) {
     std::string text = SS_Text(696);
     if (text.empty()) text = "Could not write the VRML file";
-    text += std::string(" \"") + path + "\".";
-    SYS_AlertDialog(1, text.c_str(), SS_Text(843).c_str());
+    text += std::string(" \"") + path + "\"";
+    SYS_AlertDialog(1, file.Told(text).c_str(), SS_Text(843).c_str());
 }
 
 } // namespace
@@ -164,7 +164,7 @@ short VRML_WriteVersion(const char* path, short mode, short version1) {
     }
     FILE_ReplacingFile file(path ? path : "");
     if (!file.Good()) {
-        Fail(path ? path : "");
+        Fail(path ? path : "", file);
         return 0;
     }
     const long total = count + 2;
@@ -226,7 +226,7 @@ short VRML_WriteVersion(const char* path, short mode, short version1) {
     const bool ok = out.Finish() && file.Commit();
     PROMPT_ClearStatus(1);
     if (!ok) {
-        Fail(path ? path : "");
+        Fail(path ? path : "", file);
         return 0;
     }
     PROMPT_Message(4, 0, SS_Text(847).c_str());

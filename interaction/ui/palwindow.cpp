@@ -4,6 +4,11 @@
 #include "interaction/ui/popup.h"
 #include "model/globals/globals.h"
 
+PopUpClass* POPUP_WindowPalette(const kvoWindowClass* window) {
+    auto* shown = dynamic_cast<const kvoPaletteWindow*>(window);
+    return shown ? shown->palette : nullptr;
+}
+
 kvoPaletteWindow::kvoPaletteWindow(PopUpClass* shown, short k, short l, short t, short r, short b)
     : kvoWindowClass(k, l, t, r, b) {
     palette = shown;

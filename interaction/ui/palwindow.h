@@ -19,4 +19,10 @@ public:
     void Update() override;
     // The size box of a colour palette steps its grid through the sizes.
     void Zoom() override;
+
+    // The palette shown; null while none is (the tear-off window between two tear-offs).
+    PopUpClass* palette = nullptr;
 };
+
+// The palette a window shows: null for a window that is no palette window or shows none.
+PopUpClass* POPUP_WindowPalette(const kvoWindowClass* window);

@@ -611,7 +611,7 @@ void PopUpClass::DestroyWindow() {
     if (m_windowId > 0) {
         kvoWindowClass* w = nullptr;
         WINDOW_IdToClass(m_windowId, &w);
-        if (w) w->palette = nullptr;
+        if (auto* shown = dynamic_cast<kvoPaletteWindow*>(w)) shown->palette = nullptr;
         WINDOW_Destroy(m_windowId);
     }
     m_windowId = 0;
@@ -810,7 +810,8 @@ void PopUpClass::HandleTearAway(short windowKind, short parentWindowId, short t,
         SYS_setwinsize(TearWinId, w, h);
         tearWin->SetLimits(fx, fy, static_cast<short>(fx + w), static_cast<short>(fy + h));
     }
-    tearWin->palette = this;
+    auto* tearPalette = dynamic_cast<kvoPaletteWindow*>(tearWin);
+    if (tearPalette) tearPalette->palette = this;
     const short ownWindow = m_windowId;
     const bool wasVisible = IsShown();
     const short rememberedItem = m_curItem;
@@ -888,7 +889,7 @@ void PopUpClass::HandleTearAway(short windowKind, short parentWindowId, short t,
         SYS_GetMousePos(p, &button, &win);
         track(p, win);
     }
-    tearWin->palette = nullptr;
+    if (tearPalette) tearPalette->palette = nullptr;
     if (!tornOff) {
         POPUP_Display(t < 0 ? static_cast<short>(-t) : t, -1, -1, 0);
         m_windowId = ownWindow;

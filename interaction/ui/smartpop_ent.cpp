@@ -36,6 +36,7 @@
 #include "model/preferences/prefs.h"
 #include "model/render/renderutils.h"
 #include "model/solids/solid.h"
+#include "model/solids/solidhist.h"
 #include "model/solids/solidsubtypes.h"
 #include "model/surfaces/ssurf.h"
 #include "model/undo/undo.h"
@@ -117,8 +118,8 @@ bool Transparent(EntData const* e) {
 
 // The items of the object's kind that the menu remembers.
 struct KindItems {
-    unsigned copyWithout = 0, selectParent = 0, replaceByCopy = 0, instance = 0, transparency = 0,
-             editSketch = 0, driving = 0;
+    unsigned copyWithout = 0, copyWith = 0, selectParent = 0, replaceByCopy = 0, instance = 0,
+             transparency = 0, editSketch = 0, driving = 0;
 };
 
 void CopyObjectWithoutHistory(EntData* e) {
@@ -132,7 +133,13 @@ void CopyObjectWithoutHistory(EntData* e) {
         return;
     }
     copy->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
-    // A modeler surface's copy wears a material of its own, in the same command.
+    // A solid's copy is a part of its own with the original's name, material and density; a
+    // modeler surface's copy wears a material of its own, in the same command.
+    if (e->m_flags.type == ENT_SOLID) {
+        SOLIDU_GetHistoryContainer(static_cast<SolidClass*>(e), 1);
+        SOLIDU_GetHistoryContainer(static_cast<SolidClass*>(copy), 1);
+        SOLIDU_CopyPartData(e, copy, kvoBitField{15});
+    }
     if (e->m_flags.type == ENT_ASURF) RENU_CopyRenderProps(e, copy, 1);
     SMARTPOP_Select::Add(copy);
     if (opened) undo->CloseList();
@@ -146,10 +153,34 @@ void MakeInstance(EntData* e) {
         const bool opened = undo && undo->InitList(Text(kStr4619_MakeInstance).c_str(), 1);
         if (!thelist->Find(instance)) thelist->Insert(instance);
         instance->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+        SOLIDU_CopyPartData(e, instance, kvoBitField{15});
         if (opened) undo->CloseList();
         SMARTPOP_Select::Add(instance);
     }
     FEAT_SetFromSelections(0);
+}
+
+// A copy of the object's whole history, its result selected alone.
+void CopyObjectWithHistory(EntData* e) {
+    kvoList made;
+    EntData* copy = nullptr;
+    if (!FEATU_CopyHistory(e, &made, &copy) || !copy || !thelist) return;
+    const bool opened = undo && undo->InitList(Text(5272).c_str(), 1);
+    for (long i = 0; i < made.Qty(); ++i)
+        if (auto* n = static_cast<EntData*>(made.Data(i)); n && thelist->Insert(n))
+            n->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+    if (e->m_flags.type == ENT_SOLID) SOLIDU_CopyPartData(e, copy, kvoBitField{15});
+    if (e->m_flags.type == ENT_ASURF) RENU_CopyRenderProps(e, copy, 1);
+    SMARTPOP_Select::SelectAlone(copy);
+    if (opened) undo->CloseList();
+    FEAT_SetFromSelections(0);
+}
+
+// An instance's history parent joins the selection.
+void SelectInstanceParent(EntData* e) {
+    if (e->m_flags.type != ENT_SOLID || e->m_flags.subtype != kSolidInstance) return;
+    if (SolidClass* parent = FEATU_GetInstanceParent(e, nullptr))
+        if (gSelect) gSelect->SelectOne(parent, 0, 1, 1);
 }
 
 void ToggleTransparency(EntData* e) {
@@ -599,13 +630,22 @@ short HandleEntSelectedPopup(std::vector<EntData*>& targets, EntData* sub, EntDa
         if (o->m_flags.type == ENT_SOLID) {
             kind.copyWithout = next;
             menu.AddItem(next++, Text(kStr5273_CopyWithoutHistory).c_str());
-            if (o->m_flags.subtype != kSolidInstance) {
+            short isCopy = 0;
+            FEATU_GetInstanceParent(o, &isCopy);
+            if (isCopy) {
+                kind.selectParent = next;
+                menu.AddItem(next++, Text(kStr4614_SelectParent).c_str());
+            } else {
                 kind.instance = next;
                 menu.AddItem(next++, Text(kStr4615_MakeInstance).c_str());
+                kind.copyWith = next;
+                menu.AddItem(next++, Text(kStr4616_CopyWithHistory).c_str());
             }
         } else if (o->m_flags.type == ENT_ASURF) {
             kind.copyWithout = next;
             menu.AddItem(next++, Text(kStr5274_CopyWithoutHistory).c_str());
+            kind.copyWith = next;
+            menu.AddItem(next++, Text(kStr4616_CopyWithHistory).c_str());
         }
         if (SketchOfPick(o, sketch)) {
             kind.editSketch = next;
@@ -668,6 +708,10 @@ short HandleEntSelectedPopup(std::vector<EntData*>& targets, EntData* sub, EntDa
             CopyObjectWithoutHistory(o);
         } else if (single && item == kind.instance) {
             MakeInstance(o);
+        } else if (single && item == kind.copyWith) {
+            CopyObjectWithHistory(o);
+        } else if (single && item == kind.selectParent) {
+            SelectInstanceParent(o);
         } else if (single && item == kind.editSketch) {
             if (EditsSketch(o->m_flags.type)) DCM_EditSketchOf(sketch);
         } else if (single && item == kind.transparency) {

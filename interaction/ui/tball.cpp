@@ -15,6 +15,7 @@
 #include "interaction/ui/events/events.h"
 #include "interaction/ui/snap/smartcursor.h"
 #include "model/entities/entlistextents.h"
+#include "model/entities/entselect.h"
 #include "model/filemgr/initable.h"
 #include "model/globals/globals.h"
 #include "model/globals/inputslots.h"
@@ -460,9 +461,9 @@ void kvoTrackBall::TrackMouseDown(short x, short y) {
     if (SmartCursor) SmartCursor->EnableSnaps(0, 1);
     Pt3D c(0, 0, 0);
     if (originMode == 2) {
-        Pt3D min, max, centre;
-        ENTLIST_GetCenterExtents(2, &centre, &min, &max);
-        c = centre * view->viewMatrix;
+        // The middle of what is selected, else of what the view shows, in view space.
+        Pt3D min, max;
+        ENTLIST_GetCenterExtents(ENTSEL_GetFlagCount(0) > 0 ? 10 : 20, &c, &min, &max);
     } else {
         c = origin * view->viewMatrix;
     }
@@ -497,6 +498,11 @@ void kvoTrackBall::TrackMouseDown(short x, short y) {
         if (source && source->Exhausted()) break;
     }
     if (globals) WINDOW_SetCurrentWindow(globals->m_curWindow, 0);
+    // The drag painted in the dragging mode: the view at rest shows in its own.
+    if (RND_NeedsRepaint() && curview) {
+        if (globals) SYS_2DWinClip(globals->m_curWindow, -1, -1, -1, -1);
+        curview->Repaint(RenderOptions.staticMode, 1, 1, nullptr);
+    }
     ENTLIST_AssignObjectUpdate(1);
     if (SmartCursor) SmartCursor->EnableSnaps(1, snaps);
     G2D_pendrawmode(1, 1, 1);

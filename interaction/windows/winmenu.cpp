@@ -7,6 +7,7 @@
 #include "foundation/strings/istring.h"
 #include "foundation/ui/menuids.h"
 #include "interaction/ui/dialogc.h"
+#include "interaction/ui/palwindow.h"
 #include "interaction/ui/popup.h"
 #include "interaction/ui/promptbar.h"
 #include "model/annotations/textfontmenu.h"
@@ -178,8 +179,8 @@ void WINDOW_ForceOnScreen(short* left, short* top, short* width, short* height, 
 
 void WINDOW_PositionPopup(short slot, short x, short y, short show, short force) {
     kvoWindowClass* w = WINDOW_AtSlot(slot);
-    if (!w || !w->palette || (!IsPaletteKind(w->kind) && w->kind != kWinTrackBall)) return;
-    PopUpClass* p = w->palette;
+    PopUpClass* p = POPUP_WindowPalette(w);
+    if (!p || (!IsPaletteKind(w->kind) && w->kind != kWinTrackBall)) return;
     short width = static_cast<short>(w->right - w->left);
     short height = static_cast<short>(w->bottom - w->top);
     if (force) WINDOW_ForceOnScreen(&x, &y, &width, &height, 0);
@@ -199,8 +200,8 @@ namespace {
 short IsOpen(short slot, short* x, short* y, char* name, short includeHidden, short* shown,
              bool internal) {
     kvoWindowClass* w = WINDOW_AtSlot(slot);
-    if (!w || !w->palette || !IsPaletteKind(w->kind)) return 0;
-    PopUpClass* p = w->palette;
+    PopUpClass* p = POPUP_WindowPalette(w);
+    if (!p || !IsPaletteKind(w->kind)) return 0;
     if (!p->IsShown() && !includeHidden) return 0;
     if (p->GetName().empty()) return 0;
     if (x) *x = p->GetX();
@@ -471,10 +472,11 @@ void OrganizePalettes() {
             WINDOW_PositionPopup(slot, w->left, w->top, 0, 1);
             break;
         }
-        if (w->kind == kWinDrawing || !w->palette) continue;
+        PopUpClass* p = POPUP_WindowPalette(w);
+        if (w->kind == kWinDrawing || !p) continue;
         w->collapseLeft = w->collapseRight = w->collapseTop = w->collapseBottom = 0;
         w->UnCollapse();
-        WINDOW_PositionPopup(slot, w->palette->GetX(), w->palette->GetY(), 0, 1);
+        WINDOW_PositionPopup(slot, p->GetX(), p->GetY(), 0, 1);
     }
     DLG_SelectMaskOnScreen(1);
     DLG_SelectFontOnScreen(1);

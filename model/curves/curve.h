@@ -160,9 +160,6 @@ struct SolidEdgeCurve {
     int32_t face2 = 0;
 };
 
-// The plane of a curve (CURVE_GetPlane) stays reachable through the base, as it always was.
-#include "model/curves/curveutil.h"
-
 // Draws a curve's trim arrows for the direction. The solid trim tool draws them (they follow its
 // flip option and the current view) and installs this whenever it turns arrows on.
 inline void (*CURVE_TrimArrowsDrawer)(CurveClass* curve, Pt3D& direction) = nullptr;

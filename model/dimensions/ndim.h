@@ -189,7 +189,7 @@ public:
     // Splits the user's text into value, prefix and suffix items; the last item set.
     TextClass* SetText(char const* text);
     // The dimension's text as the user edits it (prefix, "#" or the value text, suffix).
-    void GetText(char* out) const;
+    std::string GetText() const;
     // Moves reference point 0 of one item (0 to 54) or of every item (-1) by d.
     short TranslateTextPtr(short index, Pt3D const& d);
     void FreeTextPtr(short index);

@@ -120,10 +120,9 @@ short AS_Regen(DimenClass* dim) {
     // The labelled drawing view is named after a short label.
     EntData* view = nullptr;
     if (LINK_GetCLink(dim->m_links, LINK_AUXVIEW_DIMENSION, 1, &view) && view) {
-        char text[256] = {};
-        dim->GetText(text);
-        if (std::strlen(text) <= 3 && DIMEN_NameSectionViewProc)
-            DIMEN_NameSectionViewProc(view, text);
+        const std::string text = dim->GetText();
+        if (text.size() <= 3 && DIMEN_NameSectionViewProc)
+            DIMEN_NameSectionViewProc(view, text.c_str());
     }
     return 1;
 }

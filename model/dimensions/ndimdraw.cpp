@@ -478,21 +478,15 @@ void DimenClass::SetTextAngle(double degrees) {
     }
 }
 
-void DimenClass::GetText(char* out) const {
-    if (!out) return;
-    out[0] = '\0';
+std::string DimenClass::GetText() const {
     const unsigned char sub = m_flags.IsSubType(255);
-    auto str = [&](short i) -> char const* {
+    auto str = [&](short i) -> std::string {
         TextClass const* t = dimData.textPtr[i];
         return t ? t->m_text : "";
     };
     if ((DIMEN_IsBalloonKind(sub) && !DIMEN_IsTwoTextBalloon(sub)) || DIMEN_IsSectionLabel(sub) ||
-        sub == kDimSubDetail) {
-        std::snprintf(out, 256, "%s", str(0));
-    } else if (DIMEN_IsTwoTextBalloon(sub)) {
-        std::snprintf(out, 256, "%s|%s", str(0), str(1));
-    } else {
-        std::snprintf(out, 256, "%s%s%s", str(kDimTextPrefix), dimData.valueInText ? "#" : str(0),
-                      str(kDimTextSuffix));
-    }
+        sub == kDimSubDetail)
+        return str(0);
+    if (DIMEN_IsTwoTextBalloon(sub)) return str(0) + "|" + str(1);
+    return str(kDimTextPrefix) + (dimData.valueInText ? "#" : str(0)) + str(kDimTextSuffix);
 }

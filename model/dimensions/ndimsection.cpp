@@ -222,10 +222,9 @@ short SectionDimen::RegenSectionDimen(DimenClass& d) {
     }
     EntData* view = nullptr;
     if (LINK_GetCLink(d.m_links, LINK_AUXVIEW_DIMENSION, 1, &view) && view) {
-        char text[256] = {};
-        d.GetText(text);
-        if (std::strlen(text) <= 3 && DIMEN_NameSectionViewProc)
-            DIMEN_NameSectionViewProc(view, text);
+        const std::string text = d.GetText();
+        if (text.size() <= 3 && DIMEN_NameSectionViewProc)
+            DIMEN_NameSectionViewProc(view, text.c_str());
     }
     return 1;
 }

@@ -829,9 +829,7 @@ void DbFiller::addDimension(DimenClass* d, std::vector<OdWrEntity>& out) {
         p11 = P(2);
         break;
     }
-    char raw[1024] = {};
-    d->GetText(raw);
-    const std::string text = TextValue(DimensionText(raw, sub), m_version, false);
+    const std::string text = TextValue(DimensionText(d->GetText(), sub), m_version, false);
     OdWrEntity x("DIMENSION");
     _SetEntityProperties(d, x);
     x.Marker("AcDbDimension").Add(2, name).AddPoint(10, W(p10));

@@ -165,7 +165,7 @@ short FAC_Write(FileNameSpec file, short mode) {
     ok = ok && out.Commit();
     if (!ok) {
         PROMPT_Message(5, 0, nullptr);
-        SYS_AlertDialog(1, ("The facet file \"" + path + "\" could not be written.").c_str(),
+        SYS_AlertDialog(1, out.Told("The facet file \"" + path + "\" could not be written").c_str(),
                         kTitle);
         return 0;
     }

@@ -91,7 +91,7 @@ short TEXT_WriteFile(FileNameSpec file, short mode) {
     ok = ok && out.Commit();
     PROMPT_Message(5, 0, nullptr);
     if (!ok) {
-        SYS_AlertDialog(1, ("The text table \"" + path + "\" could not be written.").c_str(),
+        SYS_AlertDialog(1, out.Told("The text table \"" + path + "\" could not be written").c_str(),
                         SS_Text(4392).c_str());
         return 0;
     }

@@ -3,7 +3,6 @@
 #include "foundation/basics/privatefolder.h"
 #include "foundation/basics/qm_assert.h"
 #include "model/preferences/pathesprefs.h"
-#include "model/preferences/prefs.h"
 #include "platform/system/sys_files.h"
 
 #include <cerrno>
@@ -26,11 +25,18 @@ std::string WithSlash(std::string path) {
     return path;
 }
 
+// The folder preferences while the preferences exist.
+const PathesPrefs* g_pathes = nullptr;
+
 } // namespace
 
+void FILE_SetPathesPrefs(const PathesPrefs* pathes) {
+    g_pathes = pathes;
+}
+
 std::string _GetNetworkDirectory() {
-    if (!prefs) return std::string();
-    const PathesPrefs& pathes = PREFS_PathesPrefs();
+    if (!g_pathes) return std::string();
+    const PathesPrefs& pathes = *g_pathes;
     const std::string base = pathes.m_customIsChecked ? pathes.m_custom : SYS_GetNetworkDirectory();
     if (base.empty()) return std::string();
     // A custom folder typed without its closing slash still holds the product folder.

@@ -19,10 +19,15 @@
 #include <string>
 #include <vector>
 
+struct PathesPrefs;
+
 // The network folder, computed on every call since it follows the preferences: empty while the
 // preferences do not exist, or when no custom folder is set (the system has no network folder
 // of its own).
 std::string _GetNetworkDirectory();
+// The folder preferences the network folder follows: the preferences pass theirs in when they
+// are made and null when they go.
+void FILE_SetPathesPrefs(const PathesPrefs* pathes);
 
 // Whether the files of a folder id are looked up in the user, all-users and network copies
 // before the application's (1, 2, 9 to 16, 26, 29, 30, 32).

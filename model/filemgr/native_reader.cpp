@@ -436,6 +436,8 @@ private:
     void NoteMissing(size_t from);
     // The entities read live, before the checks of the sections may drop some.
     void NoteLive();
+    // The entities behind previousLast (all, when null) not deleted.
+    static long LiveAfter(EntData* previousLast);
     long CountDropped() const;
     // Without the links a hatch that follows its boundary has none: it would draw nothing and
     // could not be picked, so it is left out (and told). How many.
@@ -482,6 +484,8 @@ private:
     std::vector<const char*> sections_;
     std::string missing_;
     std::vector<EntData*> live_;
+    // Entities whose deleted byte holds none of its values.
+    long misflagged_ = 0;
     // The damaged records passed over whole, and their numbers; the last record's damage.
     std::vector<ENTU_Damage> leftOut_;
     std::vector<long> leftOutAt_;
@@ -771,9 +775,21 @@ DrawingReader::Section DrawingReader::ReadSections() {
     return modeler;
 }
 
+long DrawingReader::LiveAfter(EntData* previousLast) {
+    long n = 0;
+    for (EntListElement* el = thelist->SetCurrent(previousLast); el; el = el->Next())
+        if (EntData* e = el->Data(); e && e->m_flags.deleted == 0) ++n;
+    return n;
+}
+
 void DrawingReader::NoteLive() {
-    for (EntListElement* el = staging_.SetCurrent(standIn_); el; el = el->Next())
-        if (EntData* e = el->Data(); e && e->m_flags.deleted == 0) live_.push_back(e);
+    for (EntListElement* el = staging_.SetCurrent(standIn_); el; el = el->Next()) {
+        EntData* e = el->Data();
+        if (e && e->m_flags.deleted == 0) live_.push_back(e);
+        // Live, deleted and pending are all a record can say: any other value is damage, and
+        // the object goes as a deleted one does.
+        if (e && e->m_flags.deleted > 2) ++misflagged_;
+    }
 }
 
 long DrawingReader::CountDropped() const {
@@ -1017,13 +1033,17 @@ short DrawingReader::Run() {
     if (NativeModelerHooks const& modeler = NATIVE_ModelerHooks(); modeler.takeUnreadable)
         unreadable = modeler.takeUnreadable(standIn_);
     const long boundless = DropBoundlessHatches();
-    const long dropped = CountDropped() - boundless;
+    long dropped = CountDropped() - boundless + misflagged_;
     PutOnRecoveredLayer();
     HandOver();
 
     if (globals) globals->m_extValid = 0;
     // What the file held delete-pending has no undo here to bring it back: it goes for good.
+    // So do members whose owner the file does not hold (a damaged membership byte makes one of
+    // an object): they were live objects, so they are told as left out.
+    const long live = LiveAfter(documentLast_);
     ENTLIST_CompactPart(1, documentLast_);
+    dropped += live - LiveAfter(documentLast_);
     // The drawing's extents are gathered on the way, the entities before documentLast_ first,
     // unless stale extents are to be made again first.
     bool first = true;
@@ -1080,7 +1100,8 @@ bool DrawingReader::RunPrivate(NativePrivateDrawing& into) {
     if (ReadEntities() != Records::complete) return false;
     NoteLive();
     // Anything missing or left out is a damaged file, which has no picture.
-    if (ReadSections() != Section::done || CountDropped() > 0 || !leftOut_.empty() ||
+    if (ReadSections() != Section::done || CountDropped() > 0 || misflagged_ > 0 ||
+        !leftOut_.empty() ||
         !declined_.empty())
         return Fail({}) != 0;
     CloseStream();

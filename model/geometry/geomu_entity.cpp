@@ -8,6 +8,7 @@
 #include "model/annotations/text.h"
 #include "model/curves/circle.h"
 #include "model/curves/curve.h"
+#include "model/curves/curveutil.h"
 #include "model/entities/entdata.h"
 #include "model/geometry/polygon.h"
 #include "model/modeler/geifacets.h"

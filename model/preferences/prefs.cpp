@@ -949,6 +949,7 @@ void PREFS_KeepSessionState(bool on) {
 short PREFS_Init() {
     if (prefs) return 1;
     prefs = new UserPrefs;
+    FILE_SetPathesPrefs(&PREFS_PathesPrefs());
     prefs->m_filing->_FileListReadPrefs(g_keepSessionState);
     prefs->ReadPrefs(kPrefsFolder, kPrefsUserIni);
     if (g_keepSessionState) {
@@ -993,6 +994,7 @@ void PREFS_CleanUp() {
     if (!prefs) return;
     if (g_keepSessionState && prefs->m_general->m_saveLastToolOptions)
         STORE_SaveLast(ToolOptionsIni());
+    FILE_SetPathesPrefs(nullptr);
     delete prefs;
     prefs = nullptr;
 }

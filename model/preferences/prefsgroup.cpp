@@ -8,15 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <string>
 
 namespace {
-
-std::map<unsigned short, kvoPrefsPageMaker>& Makers() {
-    static std::map<unsigned short, kvoPrefsPageMaker> makers;
-    return makers;
-}
 
 const char* CopyOut(const char* text, char* buffer, unsigned long length) {
     if (buffer && length) {
@@ -31,15 +25,6 @@ std::unique_ptr<IniFile> OpenForReading(const char* path) {
 }
 
 } // namespace
-
-void PREFS_SetPageMaker(unsigned short groupId, kvoPrefsPageMaker maker) {
-    Makers()[groupId] = maker;
-}
-
-kvoPrefsPageMaker PREFS_PageMaker(unsigned short groupId) {
-    auto it = Makers().find(groupId);
-    return it == Makers().end() ? nullptr : it->second;
-}
 
 kvoPrefsReader::kvoPrefsReader(const char* userPath, const char* factoryPath)
     : m_user(OpenForReading(userPath)), m_factory(OpenForReading(factoryPath)) {}
@@ -140,10 +125,6 @@ kvoPrefsGroup::kvoPrefsGroup(unsigned short vendorId, unsigned short groupId, co
                       static_cast<unsigned long>(vendorId));
     }
     kvoPrefsGroup::RestoreSettings();
-}
-
-void kvoPrefsGroup::AddPrefsPage(kvoDialog* dialog, kvoListPgMgrControl* pages) {
-    if (kvoPrefsPageMaker maker = PREFS_PageMaker(m_groupId)) maker(this, dialog, pages);
 }
 
 const char* kvoPrefsGroup::QryPrefsFile(char* buffer, unsigned long length) {

@@ -8,21 +8,11 @@
 #include <memory>
 
 class IniFile;
-class kvoDialog;
-class kvoListPgMgrControl;
-class kvoPrefsGroup;
 
 inline constexpr short kPrefsFolder = 2;     // "Environ/"
 inline constexpr short kPrefsUserIni = 0;    // "vq3Prefs.ini"
 inline constexpr short kPrefsFactoryIni = 2; // "vq3FactoryPrefs.ini"
 inline constexpr const char* kPrefsVendorName = "Dravenco Solutions, Inc.";
-
-// The dialog pages belong to the dialog layer above the groups: it registers one maker per group
-// id, and a group's AddPrefsPage calls the maker of its id.
-using kvoPrefsPageMaker = void (*)(kvoPrefsGroup* group, kvoDialog* dialog,
-                                   kvoListPgMgrControl* pages);
-void PREFS_SetPageMaker(unsigned short groupId, kvoPrefsPageMaker maker);
-kvoPrefsPageMaker PREFS_PageMaker(unsigned short groupId);
 
 // Both preferences files of a group, open for reading for the time of one RestoreSettings.
 class kvoPrefsReader {
@@ -60,7 +50,6 @@ public:
     kvoPrefsGroup(const kvoPrefsGroup&) = delete;
     kvoPrefsGroup& operator=(const kvoPrefsGroup&) = delete;
 
-    virtual void AddPrefsPage(kvoDialog* dialog, kvoListPgMgrControl* pages);
     // The path of the group's preferences file, also copied into buffer (cut to length - 1).
     virtual const char* QryPrefsFile(char* buffer, unsigned long length);
     virtual short RestoreSettings();

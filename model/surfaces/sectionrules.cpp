@@ -6,6 +6,7 @@
 #include "model/curves/circle.h"
 #include "model/curves/conic.h"
 #include "model/curves/curveisect.h"
+#include "model/curves/curveutil.h"
 #include "model/curves/ellipse.h"
 #include "model/curves/line.h"
 #include "model/curves/point.h"

@@ -2,7 +2,10 @@
 
 #include "foundation/system/sys_beep.h"
 #include "platform/system/sys_draw2d_state.h"
+#include "platform/system/sys_printing.h"
 #include "platform/system/sys_raster.h"
+
+#include <cairo.h>
 
 #include <algorithm>
 #include <cstring>
@@ -101,9 +104,42 @@ RasterPaint Erase(SysWindow* port) {
     return FillWith(port, port->port.bkPat);
 }
 
+// On a printed page a line in a plain colour is the pen's path in the page's vector layer: the
+// rectangle a level or upright pen sweeps, else a stroke as wide as the pen through its middle.
+bool VectorLine(SysWindow* port, int x1, int y1, int x2, int y2, int pen) {
+    cairo_t* cr = SYS_PrintVectorLayer(port);
+    if (!cr) return false;
+    const RasterPaint paint = RAS_PenPaint(port);
+    if (paint.mode != patCopy && paint.mode != patOr) return false;
+    for (uint8_t row : paint.pattern.pat)
+        if (row != 0xFF) return false;
+    const RasterRect clip = RAS_PortClip(port);
+    if (clip.right <= clip.left || clip.bottom <= clip.top) return true;
+    cairo_save(cr);
+    cairo_rectangle(cr, clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top);
+    cairo_clip(cr);
+    cairo_set_source_rgb(cr, ((paint.fore >> 16) & 0xFF) / 255.0,
+                         ((paint.fore >> 8) & 0xFF) / 255.0, (paint.fore & 0xFF) / 255.0);
+    if (x1 == x2 || y1 == y2) {
+        cairo_rectangle(cr, std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1) + pen,
+                        std::abs(y2 - y1) + pen);
+        cairo_fill(cr);
+    } else {
+        const double h = pen / 2.0;
+        cairo_move_to(cr, x1 + h, y1 + h);
+        cairo_line_to(cr, x2 + h, y2 + h);
+        cairo_set_line_width(cr, pen);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
+        cairo_stroke(cr);
+    }
+    cairo_restore(cr);
+    return true;
+}
+
 void Line(SysWindow* port, int x1, int y1, int x2, int y2) {
     const int pen = port->port.penSize;
     if (pen <= 0) return;
+    if (VectorLine(port, x1, y1, x2, y2, pen)) return;
     RasterRect reach = RAS_Normalise(x1, y1, x2, y2);
     reach.right += pen;
     reach.bottom += pen;

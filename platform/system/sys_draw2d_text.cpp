@@ -6,12 +6,16 @@
 #include "platform/system/sys_draw2d_state.h"
 #include "platform/system/sys_fontreg.h"
 #include "platform/system/sys_fonts.h"
+#include "platform/system/sys_printing.h"
 #include "platform/system/sys_raster.h"
 #include "platform/system/sys_textcodec.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_SYNTHESIS_H
+
+#include <cairo-ft.h>
+#include <cairo.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -197,11 +201,83 @@ size_t sys2d::GlyphCacheSize() {
     return Cache().glyphs.size();
 }
 
+namespace {
+
+void AppendUTF8(char32_t c, std::string* out) {
+    if (c < 0x80) {
+        out->push_back(char(c));
+    } else if (c < 0x800) {
+        out->push_back(char(0xC0 | (c >> 6)));
+        out->push_back(char(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out->push_back(char(0xE0 | (c >> 12)));
+        out->push_back(char(0x80 | ((c >> 6) & 0x3F)));
+        out->push_back(char(0x80 | (c & 0x3F)));
+    } else {
+        out->push_back(char(0xF0 | (c >> 18)));
+        out->push_back(char(0x80 | ((c >> 12) & 0x3F)));
+        out->push_back(char(0x80 | ((c >> 6) & 0x3F)));
+        out->push_back(char(0x80 | (c & 0x3F)));
+    }
+}
+
+// On a printed page a text is text in the page's vector layer: the same face at the same size,
+// each glyph where the screen's layout puts it, so that the document can be searched and copied.
+bool VectorText(SysWindow* port, const Layout& l, int x, int y, const std::u32string& points) {
+    cairo_t* cr = SYS_PrintVectorLayer(port);
+    if (!cr || !l.choice.face) return false;
+    std::vector<cairo_glyph_t> glyphs;
+    std::vector<cairo_text_cluster_t> clusters;
+    std::string utf8;
+    int pen = x;
+    for (char32_t ch : points) {
+        const CachedGlyph& g = GlyphOf(l, ch, false, true);
+        if (!g.loaded) continue;
+        const size_t before = utf8.size();
+        AppendUTF8(ch, &utf8);
+        glyphs.push_back({FT_Get_Char_Index(l.choice.face, ch), double(pen), double(y)});
+        clusters.push_back({int(utf8.size() - before), 1});
+        pen += g.advance + l.extra;
+    }
+    const RasterRect clip = RAS_PortClip(port);
+    const RasterPaint paint = RAS_PenPaint(port);
+    cairo_save(cr);
+    cairo_rectangle(cr, clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top);
+    cairo_clip(cr);
+    cairo_set_source_rgb(cr, ((paint.fore >> 16) & 0xFF) / 255.0,
+                         ((paint.fore >> 8) & 0xFF) / 255.0, (paint.fore & 0xFF) / 255.0);
+    if (!glyphs.empty()) {
+        cairo_font_face_t* face = cairo_ft_font_face_create_for_ft_face(l.choice.face, 0);
+        unsigned synthesize = 0;
+        if (l.choice.emboldenNeeded) synthesize |= CAIRO_FT_SYNTHESIZE_BOLD;
+        if (l.choice.slantNeeded) synthesize |= CAIRO_FT_SYNTHESIZE_OBLIQUE;
+        if (synthesize) cairo_ft_font_face_set_synthesize(face, synthesize);
+        cairo_set_font_face(cr, face);
+        // The face was sized for the layout at 72 dpi: its size is the text's height in dots.
+        cairo_set_font_size(cr, l.size);
+        cairo_show_text_glyphs(cr, utf8.data(), int(utf8.size()), glyphs.data(), int(glyphs.size()),
+                               clusters.data(), int(clusters.size()),
+                               cairo_text_cluster_flags_t(0));
+        cairo_font_face_destroy(face);
+    }
+    if (l.underline && pen > x) {
+        cairo_rectangle(cr, x, y + 1, pen - x, 1);
+        cairo_fill(cr);
+    }
+    cairo_restore(cr);
+    port->port.penLoc.h = static_cast<short>(std::clamp(pen, -32768, 32767));
+    port->port.penLoc.v = static_cast<short>(y);
+    return true;
+}
+
+} // namespace
+
 void sys2d::DrawText(SysWindow* port, int x, int y, const std::string& text) {
     if (!port) return;
     const Layout l = LayoutFor(port);
     const bool invert = port->port.txMode == srcXor;
     const std::u32string points = CodePoints(text);
+    if (!invert && port->port.txMode != srcBic && VectorText(port, l, x, y, points)) return;
     // The mask is cut to the glyphs' own boxes (and the underline): nothing outside them is
     // covered, and painting scans every pixel of the mask.
     RasterRect box{x, y, x, y + 1};

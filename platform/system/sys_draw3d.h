@@ -214,6 +214,11 @@ size_t SYS_3DKeptBytes();
 // drawn from kept strips, and the draws they took.
 struct Sys3DLineCounts {
     long drawnSegments = 0, keptSegments = 0, draws = 0;
+    // The segments whose band reached the rasterizer (0 where the driver does not count them):
+    // a segment within one pixel that only repeats the pixel its strip painted before has none.
+    long bandSegments = 0;
+    // Of the kept segments, those left out as lying wholly beyond an edge of the view.
+    long culledSegments = 0;
 };
 Sys3DLineCounts SYS_3DLastFrameLines();
 

@@ -106,6 +106,10 @@ void main() {
 )";
 
 const char* kGeometryShader = R"(#version 450 compatibility
+// A vertex's pen: its width in pixels, and a flag on a segment's first point when the segment
+// continues the one before it in its strip.
+const int kPenMask = 0xFFFF;
+const int kContinues = 0x10000;
 layout(lines) in;
 layout(triangle_strip, max_vertices = 4) out;
 in dvec3 vView[];
@@ -121,6 +125,7 @@ uniform ivec2 uEdge;
 uniform ivec4 uViewport;
 uniform int uHeight;
 uniform bool uDepth;
+uniform bool uSkipRepeats;
 flat out ivec4 gEnds;
 flat out vec4 gColour;
 flat out int gPen;
@@ -193,8 +198,12 @@ void main() {
     }
     if ((ca | cb) != 0) return;
     ivec2 p1 = Pixel(a), p2 = Pixel(b);
+    // A segment within one pixel that continues its strip from a point in the view paints
+    // only that pixel, which the segment before it painted as its end in the same colour.
+    if (uSkipRepeats && (vPen[0] & kContinues) != 0 && vCode[0] == 0 && p1 == p2) return;
     // A band around the segment that holds every pixel its pen paints; the fragments decide.
-    float pen = float(vPen[0]), m = pen + 1.0;
+    int penPixels = vPen[0] & kPenMask;
+    float pen = float(penPixels), m = pen + 1.0;
     vec2 A = vec2(p1), B = vec2(p2);
     float zA = vDepth[0], zB = vDepth[1];
     vec2 c[4];
@@ -229,7 +238,7 @@ void main() {
         gl_Position = vec4(n, uDepth ? z[i] : 0.0, 1.0);
         gEnds = ivec4(p1, p2);
         gColour = vColour[0];
-        gPen = vPen[0];
+        gPen = penPixels;
         EmitVertex();
     }
     EndPrimitive();
@@ -289,6 +298,9 @@ void main() {
 
 // Pens wider than this are drawn by GL itself.
 constexpr short kWidestPen = 16;
+// On a segment's first point: the segment continues the one before it in its strip (the
+// geometry shader's kContinues).
+constexpr uint32_t kContinues = 0x10000;
 
 // A run of segments to draw: from the frame's queue, or from the kept strips (those kept in
 // this frame, which count as drawn, or before) of the wide or the compact store.
@@ -303,6 +315,8 @@ struct KeptRecord {
     uint32_t first = 0, count = 0;
     bool live = false;
     bool compact = false;
+    // The box of its model points, rounded outwards.
+    float lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
 };
 
 // One GL buffer of kept records' vertices, filled as strips are kept and uploaded before they
@@ -320,7 +334,7 @@ struct Lines {
     GLuint program = 0;
     GLuint vao = 0, buffer = 0;
     GLint uView = -1, uEye = -1, uMin = -1, uMax = -1, uDepthClip = -1, uScale = -1, uEdge = -1,
-          uViewport = -1, uHeight = -1, uDepth = -1, uCompact = -1, uOrigin = -1;
+          uViewport = -1, uHeight = -1, uDepth = -1, uCompact = -1, uOrigin = -1, uSkipRepeats = -1;
     std::vector<LineVertex> queued;
     std::vector<Item> items; // the frame's runs in the order drawn
     // The frame's mapping and where its pixels are.
@@ -339,10 +353,16 @@ struct Lines {
     std::vector<KeptRecord> records; // id - 1
     std::vector<uint32_t> freeIds;
     bool keeping = false, spoiled = false;
-    bool compactMode = true;      // records are kept compact until one cannot be
-    bool keepCompact = false;     // the record being kept is in the compact store
-    size_t keepFrom = 0;          // where the record being kept starts in its store's pending
+    bool compactMode = true;  // records are kept compact until one cannot be
+    bool keepCompact = false; // the record being kept is in the compact store
+    size_t keepFrom = 0;      // where the record being kept starts in its store's pending
+    double keepLo[3] = {0, 0, 0}, keepHi[3] = {0, 0, 0}; // the box of its points so far
+    bool keepBoxed = false;
     Sys3DLineCounts counts, last; // this frame's and the last frame's
+    // The frame's counts of the triangles the bands sent to the rasterizer, one a flush; read
+    // when the last frame's counts are asked for.
+    std::vector<GLuint> queries, lastQueries;
+    bool statistics = false; // the driver counts what the geometry shader emits
 };
 
 Lines& L() {
@@ -564,6 +584,31 @@ bool UploadKept() {
     return Upload(l.compact) && wide;
 }
 
+// Whether every point of a record lies beyond one edge of the frame's view, a pixel clear of
+// it, where the geometry shader would drop each of its segments: only while the mapping is
+// affine (no perspective), which keeps every point's view position within the mapped box.
+bool OutsideTheView(KeptRecord const& r) {
+    const Sys3DPixelMapping& m = L().mapping;
+    const double* a = m.matrix;
+    if (!m.valid || m.eyeDistance > 0 || a[3] != 0 || a[7] != 0 || a[11] != 0 || a[15] != 1 ||
+        !(m.xScale > 0) || !(m.yScale > 0))
+        return false;
+    double c[3], h[3];
+    for (int k = 0; k < 3; ++k) {
+        c[k] = (double(r.lo[k]) + double(r.hi[k])) / 2;
+        h[k] = (double(r.hi[k]) - double(r.lo[k])) / 2;
+    }
+    for (int axis = 0; axis < 2; ++axis) {
+        const double v = c[0] * a[axis] + c[1] * a[4 + axis] + c[2] * a[8 + axis] + a[12 + axis];
+        const double reach = h[0] * std::fabs(a[axis]) + h[1] * std::fabs(a[4 + axis]) +
+                             h[2] * std::fabs(a[8 + axis]);
+        const double pixel = 1 / (axis == 0 ? m.xScale : m.yScale);
+        if (!std::isfinite(v) || !std::isfinite(reach)) return false;
+        if (v + reach < m.viewMin[axis] - pixel || v - reach > m.viewMax[axis] + pixel) return true;
+    }
+    return false;
+}
+
 // Kept strips go to GL in pieces of this many vertices: a first paint of a big drawing holds
 // no second copy of them.
 constexpr size_t kUploadPiece = 1 << 15;
@@ -612,6 +657,13 @@ bool Program() {
     l.uDepth = glGetUniformLocation(p, "uDepth");
     l.uCompact = glGetUniformLocation(p, "uCompact");
     l.uOrigin = glGetUniformLocation(p, "uOrigin");
+    l.uSkipRepeats = glGetUniformLocation(p, "uSkipRepeats");
+    GLint extensions = 0;
+    glGetIntegerv(GL_NUM_EXTENSIONS, &extensions);
+    for (GLint i = 0; i < extensions && !l.statistics; ++i) {
+        const auto* name = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, GLuint(i)));
+        l.statistics = name && std::strcmp(name, "GL_ARB_pipeline_statistics_query") == 0;
+    }
     glGenVertexArrays(1, &l.vao);
     glGenBuffers(1, &l.buffer);
     Attributes<LineVertex>(l.vao, l.buffer);
@@ -652,6 +704,15 @@ template <typename P> bool Queue(const P* points, long count) {
     v.pen = uint32_t(s.lastLineWidth > 0 ? s.lastLineWidth : 1);
     // A strip kept goes to the kept strips alone, and the frame draws it from there.
     const bool keep = l.keeping && !l.spoiled;
+    if (keep)
+        for (long i = 0; i < count; ++i) {
+            const double p[3] = {double(points[i].x), double(points[i].y), double(points[i].z)};
+            for (int k = 0; k < 3; ++k) {
+                if (!l.keepBoxed || p[k] < l.keepLo[k]) l.keepLo[k] = p[k];
+                if (!l.keepBoxed || p[k] > l.keepHi[k]) l.keepHi[k] = p[k];
+            }
+            l.keepBoxed = true;
+        }
     if (keep && l.keepCompact) {
         if (!l.originSet) {
             l.origin[0] = std::floor(double(points[0].x));
@@ -666,17 +727,18 @@ template <typename P> bool Queue(const P* points, long count) {
         CompactVertex c{};
         std::memcpy(c.rgba, v.rgba, sizeof c.rgba);
         c.pen = v.pen;
-        auto put = [&](P const& p) {
+        auto put = [&](P const& p, bool continues) {
             if (!Offset(double(p.x), l.origin[0], &c.x) ||
                 !Offset(double(p.y), l.origin[1], &c.y) || !Offset(double(p.z), l.origin[2], &c.z))
                 return false;
+            c.pen = continues ? v.pen | kContinues : v.pen;
             into.push_back(c);
             return true;
         };
         bool fits = l.originSet;
-        if (fits && count == 1) fits = put(points[0]) && put(points[0]);
+        if (fits && count == 1) fits = put(points[0], false) && put(points[0], false);
         for (long i = 0; fits && i + 1 < count; ++i)
-            fits = put(points[i]) && put(points[i + 1]);
+            fits = put(points[i], i > 0) && put(points[i + 1], false);
         if (fits) {
             AddItem(From::Fresh, true, uint32_t(l.compact.uploaded + first),
                     uint32_t(into.size() - first));
@@ -687,19 +749,21 @@ template <typename P> bool Queue(const P* points, long count) {
     }
     std::vector<LineVertex>& into = keep ? l.wide.pending : l.queued;
     const size_t first = into.size();
-    auto put = [&](P const& p) {
+    const uint32_t pen = v.pen;
+    auto put = [&](P const& p, bool continues) {
         v.x = p.x;
         v.y = p.y;
         v.z = p.z;
+        v.pen = continues ? pen | kContinues : pen;
         into.push_back(v);
     };
     if (count == 1) {
-        put(points[0]);
-        put(points[0]);
+        put(points[0], false);
+        put(points[0], false);
     } else {
         for (long i = 0; i + 1 < count; ++i) {
-            put(points[i]);
-            put(points[i + 1]);
+            put(points[i], i > 0);
+            put(points[i + 1], false);
         }
     }
     const uint32_t n = uint32_t(into.size() - first);
@@ -774,6 +838,9 @@ void FlushLines() {
     glUniform1i(l.uDepth, l.depth ? 1 : 0);
     glUniform3d(l.uOrigin, l.origin[0], l.origin[1], l.origin[2]);
     glUniform1i(l.uCompact, 0);
+    // A segment painted again over its own pixel changes it only where colours blend or depth
+    // decides.
+    glUniform1i(l.uSkipRepeats, !l.depth && !glIsEnabled(GL_BLEND) ? 1 : 0);
     // The bands are polygons, which GL would cull, offset or outline as faces; a wireframe is
     // painted in the order drawn, as the 2D path paints it.
     glPushAttrib(GL_ENABLE_BIT | GL_POLYGON_BIT);
@@ -788,6 +855,12 @@ void FlushLines() {
                      l.queued.data(), GL_STREAM_DRAW);
         glBindBuffer(GL_ARRAY_BUFFER, 0);
     }
+    GLuint query = 0;
+    if (l.statistics) glGenQueries(1, &query);
+    if (query) {
+        glBeginQuery(GL_GEOMETRY_SHADER_PRIMITIVES_EMITTED_ARB, query);
+        l.queries.push_back(query);
+    }
     GLuint bound = 0;
     bool compact = false;
     for (const Item& item : l.items) {
@@ -800,6 +873,7 @@ void FlushLines() {
             item.count / 2;
         ++l.counts.draws;
     }
+    if (query) glEndQuery(GL_GEOMETRY_SHADER_PRIMITIVES_EMITTED_ARB);
     glBindVertexArray(0);
     glUseProgram(0);
     glPopAttrib();
@@ -821,6 +895,10 @@ void EndFrameLines() {
     l.keeping = false;
     UploadKept();
     l.last = l.counts;
+    if (!l.lastQueries.empty())
+        glDeleteQueries(GLsizei(l.lastQueries.size()), l.lastQueries.data());
+    l.lastQueries.swap(l.queries);
+    l.queries.clear();
 }
 
 void ReleaseLines() {
@@ -830,6 +908,8 @@ void ReleaseLines() {
     if (l.vao) glDeleteVertexArrays(1, &l.vao);
     Release(l.wide);
     Release(l.compact);
+    for (std::vector<GLuint>* q : {&l.queries, &l.lastQueries})
+        if (!q->empty()) glDeleteQueries(GLsizei(q->size()), q->data());
     l = Lines{};
     ++Generation();
 }
@@ -846,6 +926,7 @@ short SYS_3DKeepBegin() {
     l.spoiled = false;
     l.keepCompact = l.compactMode;
     l.keepFrom = l.compactMode ? l.compact.pending.size() : l.wide.pending.size();
+    l.keepBoxed = false;
     return 1;
 }
 
@@ -871,6 +952,11 @@ uint32_t SYS_3DKeepEnd() {
     r.count = uint32_t(n);
     r.live = true;
     r.compact = compact;
+    for (int k = 0; k < 3; ++k) {
+        const double lo = l.keepBoxed ? l.keepLo[k] : 0, hi = l.keepBoxed ? l.keepHi[k] : 0;
+        r.lo[k] = std::nextafter(float(lo), -HUGE_VALF);
+        r.hi[k] = std::nextafter(float(hi), HUGE_VALF);
+    }
     used += n;
     l.keptLive += n;
     if (l.wide.pending.size() + l.compact.pending.size() >= kUploadPiece) UploadKept();
@@ -883,6 +969,11 @@ bool SYS_3DDrawKept(uint32_t id) {
     if (id == 0 || id > l.records.size() || !l.records[id - 1].live || l.depth || !FrameUsable())
         return false;
     const KeptRecord& r = l.records[id - 1];
+    if (OutsideTheView(r)) {
+        l.counts.keptSegments += r.count / 2;
+        l.counts.culledSegments += r.count / 2;
+        return true;
+    }
     AddItem(From::Kept, r.compact, r.first, r.count);
     return true;
 }
@@ -931,5 +1022,14 @@ size_t SYS_3DKeptBytes() {
 }
 
 Sys3DLineCounts SYS_3DLastFrameLines() {
-    return L().last;
+    Lines& l = L();
+    Sys3DLineCounts counts = l.last;
+    if (!sys3d::S().available) return counts;
+    for (GLuint query : l.lastQueries) {
+        GLuint triangles = 0;
+        glGetQueryObjectuiv(query, GL_QUERY_RESULT, &triangles);
+        // Two triangles a band.
+        counts.bandSegments += long(triangles / 2);
+    }
+    return counts;
 }

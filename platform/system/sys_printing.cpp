@@ -150,6 +150,12 @@ SysWindow* SYS_PrinterPort() {
     return S().printerPort;
 }
 
+cairo_t* SYS_PrintVectorLayer(const SysWindow* port) {
+    Session& s = S();
+    if (!port || !s.job.InPage() || port != s.job.Port()) return nullptr;
+    return s.job.Cairo();
+}
+
 bool SYS_PrinterOpen() {
     return S().open;
 }

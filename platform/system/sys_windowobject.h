@@ -4,13 +4,10 @@
 // window). The platform creates its platform window, keeps it in its window table by the
 // object's id, and tells the object about the user's doings through its virtual members: it
 // moved, grew, was zoomed, closed or double-clicked, and needs repainting. The members are
-// defined by the window table (display/window/kvowindowclass.cpp), where drawing windows and
+// defined by the window table (platform/windows/kvowindowclass.cpp), where drawing windows and
 // palettes add their document and palette behaviour; the platform only calls them.
 
 #include "platform/system/sys_rgb.h"
-
-class PictClass;
-class PopUpClass;
 
 // Window kinds.
 inline constexpr short kWinDrawing = 1;
@@ -72,15 +69,11 @@ public:
     short bottom = 300;
     short id = -1;
     short kind = 0;
-    // The picture of the window's environment map, null when none.
-    PictClass* envPicture = nullptr;
     // Zoom state of a drawing window: 1 normal, 2 zoomed, and the bounds before zooming.
     short zoomState = 1;
     // The colour the content is filled with before anything is drawn on it.
     RGB8 background{192, 192, 192};
     short savedLeft = 10, savedRight = 100, savedTop = 10, savedBottom = 100;
-    // The palette a palette window shows; null for every other window.
-    PopUpClass* palette = nullptr;
     // The directions a floating window collapses toward, and whether it is collapsed.
     short collapseLeft = 0, collapseRight = 0, collapseTop = 0, collapseBottom = 0;
     short collapsed = 0;

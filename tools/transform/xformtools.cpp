@@ -694,7 +694,10 @@ void xform_scale() {
     QBAR_Activate(QBScale, 1);
     gXFormQBState = 0;
     while (!NewOption) {
-        if (globals) globals->SetExecuteWhenOptionHit(XFormCopyOptions);
+        if (globals) {
+            globals->SetExecuteWhenShiftHit(ENTSEL_ExtendSelectOptions);
+            globals->SetExecuteWhenOptionHit(XFormCopyOptions);
+        }
         xformLastOptionID = -1;
         if (Prompt) {
             Prompt->Open();
@@ -803,6 +806,7 @@ void xform_mirror() {
         return;
     }
     gXFormQBState = 0;
+    if (globals) globals->SetExecuteWhenShiftHit(ENTSEL_ExtendSelectOptions);
     while (!NewOption) {
         if (globals) globals->SetExecuteWhenOptionHit(XFormCopyOptions);
         xformLastOptionID = -1;

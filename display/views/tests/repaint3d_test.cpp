@@ -18,6 +18,7 @@
 #include "foundation/strings/testing/teststrings.h"
 #include "foundation/ui/prompt.h"
 #include "interaction/ui/events/events.h"
+#include "model/annotations/poly.h"
 #include "model/curves/circle.h"
 #include "model/curves/line.h"
 #include "model/dialogs/drawsize.h"
@@ -464,6 +465,125 @@ TEST_F(Repaint3D, LinesOnAGridAreKeptInLessRoomAndShowTheSamePixels) {
     }
     EXPECT_LE(bytes[0] * 32, bytes[1] * 20) << "grid points kept in 20 bytes, not 32";
     EXPECT_EQ(bytes[2], bytes[1]) << "all kept wide once one point is off the grid";
+}
+
+// Curves whose segments fall within a pixel send only the segments that reach a new pixel to
+// the rasterizer, and show the plain repaint's pixels, with thin and wide pens, drawn as they
+// come and from what was kept; big curves and lines send every segment.
+TEST_F(Repaint3D, SegmentsWithinAPixelOfTheirStripAreNotPaintedAgain) {
+    struct Case {
+        const char* name;
+        double size;
+        float pen;
+        bool fewer; // fewer bands than segments
+    } cases[] = {
+        {"small curves, thin pen", 0.012, 1.0f, true},
+        {"small curves, wide pen", 0.012, 3.0f, true},
+        {"big curves", 0.9, 1.0f, false},
+    };
+    std::vector<EntData*> before;
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (EntData* e : before)
+            e->m_flags.deleted = 1;
+        before.clear();
+        viewkeep::Forget();
+        for (int i = 0; i < 40; ++i) {
+            // A spiral of 45 points across the view, which looks along x.
+            std::vector<Pt3D> spiral;
+            for (int k = 0; k < 45; ++k) {
+                const double a = 0.14 * k, r = c.size * (0.3 + 0.7 * k / 44.0);
+                spiral.push_back(Pt3D(0, 0.13 * (i % 8) - 0.5 + r * std::cos(a),
+                                      0.17 * (i / 8) - 0.4 + r * std::sin(a)));
+            }
+            auto* curve = new PolyClass();
+            curve->AssignPts(spiral.data(), long(spiral.size()));
+            curve->m_flags.pen.SetWidth(c.pen);
+            thelist->Insert(curve);
+            curve->Regen();
+            before.push_back(curve);
+            auto* line = new LineClass(Pt3D(0, 0.1 * i - 2, -1.5), Pt3D(0, 0.1 * i - 1.7, 1.5));
+            thelist->Insert(line);
+            line->Regen();
+            before.push_back(line);
+        }
+        VIEW_SetCurview(1, 1, nullptr);
+        curDrawView->UpdateExtents(Pt3D(-3, -2, -1), Pt3D(3, 2, 1));
+        int w = 0, h = 0;
+        curDrawView->Repaint(1, 1, 0, nullptr);
+        const std::vector<uint32_t> plain = Pixels(&w, &h);
+        for (const char* step : {"drawn and kept", "from what was kept"}) {
+            SCOPED_TRACE(step);
+            curDrawView->Repaint(1, 1, 1, nullptr);
+            const Sys3DLineCounts counts = SYS_3DLastFrameLines();
+            const long segments = counts.drawnSegments + counts.keptSegments;
+            EXPECT_GT(segments, 40 * 8);
+            if (c.fewer)
+                EXPECT_LT(counts.bandSegments * 2, segments);
+            else
+                EXPECT_EQ(counts.bandSegments, segments);
+            const std::vector<uint32_t> status = Pixels(&w, &h);
+            ASSERT_EQ(plain.size(), status.size());
+            long differ = 0, ink = 0;
+            for (size_t k = 0; k < plain.size(); ++k) {
+                differ += plain[k] != status[k];
+                ink += plain[k] != plain[0];
+            }
+            EXPECT_GT(ink, 1000) << "the curves and lines show";
+            EXPECT_EQ(differ, 0) << "the plain repaint's pixels";
+        }
+    }
+}
+
+// Kept curves wholly beyond an edge of a zoomed view are left out of the repaint, which shows
+// the plain repaint's pixels all the same; in perspective, and with everything in view, nothing
+// is left out.
+TEST_F(Repaint3D, KeptCurvesOutsideTheViewAreLeftOut) {
+    struct Case {
+        const char* name;
+        double zoom;
+        bool perspective, leftOut;
+    } cases[] = {
+        {"everything in view", 1.0, false, false},
+        {"zoomed in", 4.0, false, true},
+        {"zoomed in, in perspective", 4.0, true, false},
+    };
+    // A grid of short lines over the view, which looks along x.
+    for (int i = 0; i < 400; ++i) {
+        const double y = 0.25 * (i % 20) - 2.5, z = 0.2 * (i / 20) - 2;
+        auto* l = new LineClass(Pt3D(0, y, z), Pt3D(0, y + 0.15, z + 0.1));
+        thelist->Insert(l);
+        l->Regen();
+    }
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        VIEW_SetCurview(1, 1, nullptr);
+        curDrawView->UpdateExtents(Pt3D(-3, -3, -2.5), Pt3D(3, 3, 2.5));
+        curDrawView->Perspective(c.perspective ? 1 : 0);
+        if (c.zoom != 1.0) curDrawView->Scale(3, c.zoom);
+        int w = 0, h = 0;
+        curDrawView->Repaint(1, 1, 0, nullptr);
+        const std::vector<uint32_t> plain = Pixels(&w, &h);
+        curDrawView->Repaint(1, 1, 1, nullptr);
+        curDrawView->Repaint(1, 1, 1, nullptr);
+        const Sys3DLineCounts counts = SYS_3DLastFrameLines();
+        EXPECT_EQ(counts.keptSegments, 400) << "all drawn from what was kept";
+        if (c.leftOut) {
+            EXPECT_GT(counts.culledSegments, 0);
+            EXPECT_LT(counts.culledSegments, 400);
+        } else {
+            EXPECT_EQ(counts.culledSegments, 0);
+        }
+        const std::vector<uint32_t> status = Pixels(&w, &h);
+        ASSERT_EQ(plain.size(), status.size());
+        long differ = 0, ink = 0;
+        for (size_t k = 0; k < plain.size(); ++k) {
+            differ += plain[k] != status[k];
+            ink += plain[k] != plain[0];
+        }
+        EXPECT_GT(ink, 500) << "lines show";
+        EXPECT_EQ(differ, 0) << "the plain repaint's pixels";
+    }
 }
 
 // A curve drawn by GL itself (a pen wider than the strips' program paints) between curves that

@@ -12,7 +12,7 @@ void CLARIS_Install() {
         char full[kFileNameSpecText + 1] = {};
         if (!file.FullName(full, sizeof full)) return 0;
         ClarisCadReader reader;
-        return reader.Read(full, nullptr);
+        return reader.Read(full);
     });
     FILE_SetFormatRecogniser(kClarisFileType, [](FileNameSpec const& file) {
         char full[kFileNameSpecText + 1] = {};

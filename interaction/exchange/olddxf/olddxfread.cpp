@@ -793,8 +793,6 @@ void dxfread_SetDimDefaults(DimenClass* d, const AdTable& s) {
     }
     if (factor != 1) {
         d->Regen();
-        char value[256] = {};
-        d->GetText(value);
         const double measured = d->GetDimValue();
         if (std::isfinite(measured)) {
             char text[256];

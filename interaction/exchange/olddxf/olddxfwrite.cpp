@@ -656,7 +656,7 @@ void dxfwrite_Dimension(DimenClass* d, AdEntityList list) {
     }
     if (sub != kDimSubAngular && sub != kDimSubOrdinateH && sub != kDimSubOrdinateV) {
         char text[1024] = {};
-        d->GetText(text);
+        std::snprintf(text, sizeof text, "%s", d->GetText().c_str());
         dxfwrite_GetDimText(text);
         std::snprintf(w_aden->str1, sizeof w_aden->str1, "%s", text);
     }

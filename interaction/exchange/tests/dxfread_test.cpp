@@ -1158,11 +1158,9 @@ TEST_F(DxfImportTest, DimensionsOfKindsWeMeasureBecomeDimensionsTheRestTheirPict
             EXPECT_TRUE(Near(dims[i]->m_pts[1], Pt3D(w[5] * f, w[6] * f, w[7] * f), 1e-9));
             EXPECT_NEAR(dims[i]->TextHeight(1), gDimenData.textHeight, 1e-12)
                 << "the sizes stay the program's own";
-            char text[1024] = {};
-            dims[i]->GetText(text);
-            EXPECT_STREQ(text, kinds[kind] == kDimSubRadius     ? gRadDimStr
-                               : kinds[kind] == kDimSubDiameter ? gDiaDimStr
-                                                                : "#");
+            EXPECT_STREQ(dims[i]->GetText().c_str(), kinds[kind] == kDimSubRadius     ? gRadDimStr
+                                                     : kinds[kind] == kDimSubDiameter ? gDiaDimStr
+                                                                                      : "#");
             EntData *first = nullptr, *second = nullptr;
             dims[i]->GetDimParents(&first, &second);
             EXPECT_EQ((first ? 1 : 0) + (second ? 1 : 0), parents[kind]);
@@ -1333,9 +1331,7 @@ TEST_F(DxfImportTest, DimensionTextsTakeOurValueMarkAndTheSignsPeersDraw) {
             continue;
         }
         ASSERT_NE(dim, nullptr);
-        char text[1024] = {};
-        dim->GetText(text);
-        EXPECT_STREQ(text, c.ours);
+        EXPECT_EQ(dim->GetText(), c.ours);
     }
 }
 

@@ -7,10 +7,13 @@
 #include "interaction/dialogs/viewrotdlg.h"
 #include "interaction/ui/events/events.h"
 #include "interaction/ui/testing/dialog_events.h"
+#include "model/curves/line.h"
 #include "model/entities/tests/edit_fixture.h"
 #include "model/filemgr/appfolders.h"
+#include "model/views/view.h"
 #include "model/views/viewlist.h"
 #include "platform/system/sys_getevent.h"
+#include "platform/views/renderoptions.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 // Window titles are drawn with Cairo's text, whose font configuration keeps what it loaded
 // until the process ends.
@@ -146,6 +150,69 @@ TEST_F(TrackBallTest, OppositeCornerZonesTurnTheSameWay) {
     PressBall(50, 10); // zone 1: +angle about x
     PressBall(50, 95); // zone 5: -angle about x
     EXPECT_LT(Diff(afterFour, Now()), 1e-9) << "top and bottom undo each other";
+}
+
+// A drag of the ball turns the view, painting it in the dragging mode, and once let go the view
+// at rest is painted in its own mode.
+std::vector<short> gPaintModes;
+TEST_F(TrackBallTest, ADragEndsWithTheViewPaintedInItsRestingMode) {
+    const RenderClass kept = RenderOptions;
+    RenderOptions.staticMode = 5;
+    RenderOptions.dynamicMode = 1;
+    const ViewServices services = VIEW_Services();
+    ViewServices recording = services;
+    recording.repaint = [](ViewClass*, short mode, short, short, PictClass*) {
+        gPaintModes.push_back(mode);
+    };
+    VIEW_SetServices(recording);
+    gPaintModes.clear();
+    WindowRef w = SYS_WindowOfId(ball_->window);
+    ASSERT_NE(w, nullptr);
+    const short left = w->content.left, top = w->content.top;
+    const Matrix4 start = Now();
+    script_.PostMouseDown(short(left + 50), short(top + 52));
+    script_.PostMove(short(left + 70), short(top + 52));
+    script_.PostMove(short(left + 80), short(top + 60));
+    script_.PostMouseUp(short(left + 80), short(top + 60));
+    short px = 0, py = 0, b = 0, win = -1;
+    char key = 126;
+    EVT_GetMouse(&px, &py, &key, &b, 1, &win);
+    NewOption = 0;
+    VIEW_SetServices(services);
+    RenderOptions = kept;
+    EXPECT_GT(Diff(start, Now()), 1e-6) << "the drag turned the view";
+    ASSERT_GE(gPaintModes.size(), 2u);
+    EXPECT_EQ(gPaintModes.front(), 1) << "painted in the dragging mode while it turns";
+    EXPECT_EQ(gPaintModes.back(), 5) << "and at rest in the resting mode";
+}
+
+// About the middle of the objects, the drag turns the view about the middle of those selected:
+// the selected line stays where it is seen, the other one moves.
+TEST_F(TrackBallTest, ADragTurnsAboutTheMiddleOfTheSelection) {
+    ball_->originMode = 2;
+    auto* chosen = Add<LineClass>(ENT_LINE, {Pt3D(-1, 0, 0), Pt3D(1, 0, 0)});
+    auto* other = Add<LineClass>(ENT_LINE, {Pt3D(-1, 40, 0), Pt3D(1, 40, 0)});
+    for (LineClass* l : {chosen, other})
+        l->Regen();
+    chosen->m_flags.selected = 1;
+    auto seen = [](Pt3D p) {
+        curDrawView->ModToView(1, &p, 0);
+        return p;
+    };
+    const Pt3D chosenBefore = seen(Pt3D(0, 0, 0)), otherBefore = seen(Pt3D(0, 40, 0));
+    WindowRef w = SYS_WindowOfId(ball_->window);
+    ASSERT_NE(w, nullptr);
+    const short left = w->content.left, top = w->content.top;
+    script_.PostMouseDown(short(left + 50), short(top + 52));
+    script_.PostMove(short(left + 50), short(top + 70));
+    script_.PostMouseUp(short(left + 50), short(top + 70));
+    short px = 0, py = 0, b = 0, win = -1;
+    char key = 126;
+    EVT_GetMouse(&px, &py, &key, &b, 1, &win);
+    NewOption = 0;
+    EXPECT_LT((seen(Pt3D(0, 0, 0)) - chosenBefore).length(), 1e-6);
+    EXPECT_GT((seen(Pt3D(0, 40, 0)) - otherBefore).length(), 1e-3);
+    chosen->m_flags.selected = 0;
 }
 
 TEST_F(TrackBallTest, ScreenRollsStepByTheAngle) {

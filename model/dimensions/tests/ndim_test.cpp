@@ -103,9 +103,19 @@ TEST(DimenTest, TextItemsAreMadeSplitAndRemoved) {
                 EXPECT_STREQ(d.GetTextPtr(slot)->m_text, want);
             }
         }
-        char back[256];
-        d.GetText(back);
-        EXPECT_EQ(std::string(back), std::string(c.text));
+        EXPECT_EQ(d.GetText(), std::string(c.text));
+    }
+    {
+        // Items set one by one (as a file's prefix and suffix are) may together pass the 255
+        // characters of one item: the text comes back whole.
+        const std::string prefix(200, 'P'), suffix(200, 'S');
+        DimenClass d;
+        d.m_flags.SetSubType(kDimSubRadius);
+        d.SetTextStr(0, "12");
+        d.SetTextStr(6, prefix.c_str());
+        d.SetTextStr(5, suffix.c_str());
+        d.dimData.valueInText = 0;
+        EXPECT_EQ(d.GetText(), prefix + "12" + suffix);
     }
     DimenClass d;
     TextClass* t = d.SetTextStr(3, "x");

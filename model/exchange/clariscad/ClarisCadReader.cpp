@@ -36,7 +36,7 @@ std::string FileName(const char* path) {
 
 } // namespace
 
-short ClarisCadReader::Read(const char* path, kvoFileFilterC*) {
+short ClarisCadReader::Read(const char* path) {
     ClarisCADFile image(path);
     CurrentFile current(&image);
     if (!image.Read(path))

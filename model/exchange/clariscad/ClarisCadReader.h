@@ -6,14 +6,12 @@
 
 #include <string>
 
-class kvoFileFilterC;
-
 inline constexpr short kClarisFileType = 98;
 
 class ClarisCadReader {
 public:
     // 1 read, parsed and converted; 0 refused after the alert.
-    short Read(const char* path, kvoFileFilterC* filter);
+    short Read(const char* path);
 };
 
 // Whether the bytes at the start of a file begin a ClarisCAD drawing: a magic at byte 0 or

@@ -84,7 +84,8 @@ short XCHG_WriteReplacing(const FileNameSpec& target,
     target.FullName(full, sizeof full);
     FILE_ReplacingFile out(full);
     if (!out.Good()) {
-        ReportError(outcome(API_FAILED, "the file cannot be written"), nullptr, full);
+        ReportError(outcome(API_FAILED, "the file cannot be written"), nullptr,
+                    out.Told("The file \"" + std::string(full) + "\" cannot be written").c_str());
         return 0;
     }
     const outcome r = write(out.Temporary().c_str());
@@ -93,7 +94,8 @@ short XCHG_WriteReplacing(const FileNameSpec& target,
         return 0;
     }
     if (!out.Commit()) {
-        ReportError(outcome(API_FAILED, "the file cannot be written"), nullptr, full);
+        ReportError(outcome(API_FAILED, "the file cannot be written"), nullptr,
+                    out.Told("The file \"" + std::string(full) + "\" cannot be written").c_str());
         return 0;
     }
     return 1;

@@ -346,10 +346,8 @@ void DimCommon(DimenClass* d, lkDimen& r) {
         FillTextRecord(*r.textObject, text);
         r.textObject->textFlags &= static_cast<uint16_t>(~0x100);
     }
-    char text[1024] = {};
-    d->GetText(text);
-    text[254] = '\0';
-    r.text.Set(text);
+    // The record holds 254 characters of the text.
+    r.text.Set(d->GetText().substr(0, 254).c_str());
     r.tail.placement = static_cast<int8_t>(s.textPlacement == 3 ? 1 : s.textPlacement == 4 ? 2 : 0);
     switch (s.toleranceType) {
     case 2:

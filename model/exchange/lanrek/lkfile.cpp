@@ -158,8 +158,16 @@ bool writeHeader(io_buf* io) {
     return std::fwrite(bytes, 1, sizeof bytes, io->stream) == sizeof bytes;
 }
 
+// A file that could not be written is told by its name and the system's reason.
+void alertWriteFailed(const io_buf& io) {
+    if (!io.output) return;
+    SYS_AlertDialog(1, io.output->Told("Could not write the file \"" + io.path + "\"").c_str(),
+                    "Exporting Lanrek 3D");
+}
+
 // Frees the state of a failed open.
 int failOpen(std::unique_ptr<io_buf> io, bool released) {
+    alertWriteFailed(*io);
     if (io->stream) {
         if (released)
             runHandlers(io.get(),
@@ -231,7 +239,10 @@ int openWrite(std::unique_ptr<io_buf> io, io_buf** out) {
     // A fresh file beside the target, so that a failed write never leaves a half-written file in
     // its place.
     io->output = std::make_unique<FILE_ReplacingFile>(io->path);
-    if (!io->output->Good()) return 0;
+    if (!io->output->Good()) {
+        alertWriteFailed(*io);
+        return 0;
+    }
     io->stream = io->output->Stream();
     if (!writeHeader(io.get())) return failOpen(std::move(io), false);
     io->mode = 'w';
@@ -295,6 +306,7 @@ int ioClose(io_buf* io) {
         ok = !std::ferror(io->stream) && ok;
         io->stream = nullptr;
         ok = ok && io->output->Commit();
+        if (!ok) alertWriteFailed(*io);
         io->output.reset();
     } else {
         std::fclose(io->stream);

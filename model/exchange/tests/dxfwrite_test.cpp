@@ -850,10 +850,7 @@ TEST_F(DxfExportTest, EveryDimensionKindComesBackAsItWent) {
                 EXPECT_NEAR(a.y, b.y, 1e-9) << k;
                 EXPECT_NEAR(a.z, b.z, 1e-9) << k;
             }
-            char a[1024] = {}, b[1024] = {};
-            dims[i]->GetText(a);
-            back[i]->GetText(b);
-            EXPECT_STREQ(a, b);
+            EXPECT_EQ(dims[i]->GetText(), back[i]->GetText());
             EXPECT_NEAR(back[i]->GetDimValue(), dims[i]->GetDimValue(), 1e-9);
         }
         scratch.FreeList(1);

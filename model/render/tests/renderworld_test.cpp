@@ -580,8 +580,9 @@ TEST_F(RenderWorld, ABodysRenderPropertiesGiveItsPrimitivesTheirFlags) {
         kvoRenderProps props(new kvoRenderMaterial(nullptr), -1);
         props.m_shadowCast = c.cast;
         props.m_backdrop = c.backdrop;
-        if (c.props)
+        if (c.props) {
             ASSERT_EQ(LINK_AddPCLink(&mesh, &props, LINK_RENDER_PROPS, 0, LINK_CLASS_NORMAL), 1);
+        }
         ASSERT_EQ(world.AddObject(&mesh), 1);
         ASSERT_EQ(world.Scene().meshes.size(), 1u);
         EXPECT_EQ(world.Scene().meshes[0].dress.castShadows, c.cast != 0);

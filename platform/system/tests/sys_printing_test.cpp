@@ -14,6 +14,9 @@
 
 #include <cairo.h>
 
+#include <algorithm>
+#include <cstdio>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -220,6 +223,63 @@ TEST_F(Printing, APrintedRectangleLandsAtItsPlaceOnThePaper) {
     EXPECT_FALSE(ink(18 + 108 + 4, 18 + 72 + 18));
     EXPECT_TRUE(ink(18 + 144 + 18, 18 + 144 + 18));
     EXPECT_FALSE(ink(300, 500));
+    SYS_ReleaseImage(image);
+}
+
+// What a PDF reader makes of a printed page: its text, and its pictures' list (a header of two
+// rows and a row per picture).
+std::string Output(const std::string& command) {
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buffer[512];
+        while (size_t n = fread(buffer, 1, sizeof buffer, p))
+            out.append(buffer, n);
+        pclose(p);
+    }
+    return out;
+}
+
+// Lines and texts printed to a PDF file stay vectors and text: the document holds the words and no
+// picture of the page, and the lines are where they were drawn.
+TEST_F(Printing, PrintedLinesAndTextsAreVectorsAndTextInTheDocument) {
+    ASSERT_EQ(SYS_PrnDocBegin(nullptr), 1);
+    ASSERT_EQ(SYS_PrnPageBegin(dev), 1);
+    G2D_setcolor(0);
+    G2D_pendrawmode(1, 1, 1);
+    G2D_PenWidth(12); // a point wide
+    // One inch down, from one inch to five inches across, then a slanted line and a text.
+    G2D_line2d(600, 600, 3000, 600);
+    G2D_line2d(600, 1800, 2400, 2400);
+    SYS_SetFont(0, 100, 0);
+    G2D_writes(600, 1200, "PLATE 120 x 80");
+    EXPECT_EQ(SYS_PrnPageEnd(dev, 0), 1);
+    EXPECT_EQ(SYS_PrnDocEnd(dev, 1), 1);
+
+    EXPECT_NE(Output("pdftotext '" + pdf + "' -").find("PLATE 120 x 80"), std::string::npos)
+        << "the text is not text";
+    const std::string images = Output("pdfimages -list '" + pdf + "'");
+    EXPECT_EQ(std::count(images.begin(), images.end(), '\n'), 2) << images;
+
+    const std::string data = ReadAll(pdf);
+    CGImageRef image = nullptr;
+    CGRect box{};
+    ASSERT_TRUE(Q2D_DrawPDFDataToCGImage(
+        &image, reinterpret_cast<const unsigned char*>(data.data()), data.size(), &box));
+    cairo_surface_t* s = SYS_ImageSurface(image);
+    cairo_surface_flush(s);
+    auto ink = [&](int px, int py) {
+        for (int dy = -1; dy <= 1; ++dy) {
+            const auto* row = reinterpret_cast<const uint32_t*>(
+                cairo_image_surface_get_data(s) + (py + dy) * cairo_image_surface_get_stride(s));
+            const uint32_t v = row[px];
+            if ((v >> 24) > 0x40 && (v & 0xFFFFFF) < 0xA0A0A0) return true;
+        }
+        return false;
+    };
+    // The quarter-inch margin plus an inch, in points: the level line runs from 90 to 378.
+    EXPECT_TRUE(ink(18 + 144, 18 + 72));
+    EXPECT_FALSE(ink(18 + 144, 18 + 72 + 8));
+    EXPECT_FALSE(ink(18 + 72 + 300, 18 + 72));
     SYS_ReleaseImage(image);
 }
 

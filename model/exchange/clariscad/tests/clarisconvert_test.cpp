@@ -57,7 +57,7 @@ protected:
         const std::string path = scratch_.File("import.ccad");
         std::ofstream(path, std::ios::binary) << bytes;
         ClarisCadReader reader;
-        return reader.Read(path.c_str(), nullptr);
+        return reader.Read(path.c_str());
     }
     std::vector<EntData*> Entities() const {
         std::vector<EntData*> out;

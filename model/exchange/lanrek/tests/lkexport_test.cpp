@@ -704,8 +704,6 @@ TEST_F(LkExport, HatchesAsGroupsAndDimensionTexts) {
     EXPECT_EQ(ModelEntities(ENT_GROUP).size(), 1u);
     const std::vector<EntData*> dims = ModelEntities(ENT_DIMEN);
     ASSERT_EQ(dims.size(), 1u);
-    char text[256];
-    static_cast<DimenClass*>(dims[0])->GetText(text);
-    EXPECT_STREQ(text, "L=#mm");
+    EXPECT_EQ(static_cast<DimenClass*>(dims[0])->GetText(), "L=#mm");
     ExpectNear(static_cast<DimenClass*>(dims[0])->dimData.xAxis, Pt3D(0, 1, 0));
 }

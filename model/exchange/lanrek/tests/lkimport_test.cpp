@@ -1087,15 +1087,12 @@ TEST_F(LkImport, DimensionTextsAxesAndWitnessLines) {
     EXPECT_EQ(l->WitnessStart(), 0);
     EXPECT_EQ(l->WitnessEnd(), 1);
     EXPECT_NEAR(l->WitnessGap(1), 0.25, 1e-6);
-    char text[256];
-    l->GetText(text);
-    EXPECT_STREQ(text, "L=#mm");
+    EXPECT_EQ(l->GetText(), "L=#mm");
     EXPECT_EQ(l->dimData.xAxis.x, 1);
     EXPECT_EQ(l->dimData.yAxis.y, 1);
     auto* r = static_cast<DimenClass*>(dims[1]);
     EXPECT_EQ(r->m_flags.IsSubType(255), 94);
-    r->GetText(text);
-    EXPECT_STREQ(text, "#");
+    EXPECT_EQ(r->GetText(), "#");
     // The constructor's axes (0, 0, 1) and (1, 0, 0): x is a2, y is a1 x a2.
     EXPECT_EQ(r->dimData.xAxis.x, 1);
     EXPECT_EQ(r->dimData.yAxis.y, 1);

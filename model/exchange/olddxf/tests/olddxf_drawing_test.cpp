@@ -810,9 +810,8 @@ TEST_F(OldDxfDrawing, EzdxfDrawingsComeInByTheConvertersRules) {
         EXPECT_NEAR(linear[0]->ArrowHeight(1), 2.5, 1e-9) << "the style under the overrides";
         // The second's arrows by name (the oblique one last) and twice its measured 6.
         EXPECT_EQ(int(linear[1]->ArrowType()), 6);
-        char value[256] = {};
-        linear[1]->GetText(value);
-        EXPECT_NEAR(std::atof(value), 12.0, 1e-9) << value;
+        const std::string value = linear[1]->GetText();
+        EXPECT_NEAR(std::atof(value.c_str()), 12.0, 1e-9) << value;
         // The face run, the polyface and the grid are three meshes; SOLID and TRACE polygons.
         EXPECT_EQ(meshes, 3);
         EXPECT_EQ(polygons, 2);
@@ -1307,9 +1306,8 @@ TEST_F(OldDxfDrawing, DimensionStyleOverridesAndArrowNames) {
          }},
         {"linear factor", Dstyle({{144, "-2.0"}}),
          [](DimenClass* d) {
-             char text[256] = {};
-             d->GetText(text);
-             EXPECT_NEAR(std::atof(text), 12.0, 1e-9) << text;
+             const std::string text = d->GetText();
+             EXPECT_NEAR(std::atof(text.c_str()), 12.0, 1e-9) << text;
          }},
         {"an arrow by name", Dstyle({{6, "_INTEGRAL"}}),
          [](DimenClass* d) { EXPECT_EQ(int(d->ArrowType()), 5); }},

@@ -3,6 +3,7 @@
 
 #include "model/exchange/pdf/pdfwriter.h"
 
+#include "foundation/base/kvolist.h"
 #include "foundation/basics/testing/scratchdir.h"
 #include "model/annotations/hatch.h"
 #include "model/annotations/linefonts.h"
