@@ -10,9 +10,10 @@
 //   screen showing it done (the *_raw_s figures), less input_s, the time a pointer move takes to
 //   show in the readouts with nothing else to do; pan_s (a page of the horizontal scroll bar):
 //   from the button's press to the page shown (the median of three each)
-// - select_all_s, delete_s, undo_s (Ctrl+A, Delete, Ctrl+Z of the whole drawing) and
-//   window_select_s (a window selection's release), with the CPU of the last three: from the
-//   input to the canvas showing it (for the other program too)
+// - select_all_s, delete_s, undo_s, redo_s (Ctrl+A, Delete, Ctrl+Z, then the redo key and the
+//   undo again, of the whole drawing) and window_select_s (a window selection's release), with
+//   the CPU of all but the first: from the input to the canvas showing it (for the other program
+//   too); with QM_BENCH_EDITS_ONLY=1 these alone follow the start (for a profiler's run)
 // - the *_cpu_s figures: the processor time the program's threads took for the same spans, which
 //   a loaded machine's waits for a core do not lengthen (the X server's share is not in them)
 // - rss_MB, and rss_per_entity against the program started on an empty drawing
@@ -343,11 +344,19 @@ Empty const& EmptyProgram(XScreen& x) {
     return empty;
 }
 
+bool EditsOnly() {
+    const char* only = std::getenv("QM_BENCH_EDITS_ONLY");
+    return only && *only && *only != '0';
+}
+
 // Edits of the whole drawing, three rounds, each leaving the drawing as it was: everything
-// selected (Ctrl+A) and deleted, the delete undone, then a window selection over the canvas let
-// go. The medians, with the CPU of the delete, the undo and the release, go to `state`.
-void EditRounds(benchmark::State& state, Program& p, XScreen& x, Rect const& canvas) {
-    std::vector<double> alls, dels, delCpus, undos, undoCpus, marquees, marqueeCpus;
+// selected (Ctrl+A) and deleted, the delete undone, redone (`redoKey`) and undone again, then a
+// window selection over the canvas let go. The medians, with the CPU of the delete, the undo,
+// the redo and the release, go to `state`.
+void EditRounds(benchmark::State& state, Program& p, XScreen& x, Rect const& canvas,
+                const char* redoKey) {
+    std::vector<double> alls, dels, delCpus, undos, undoCpus, redos, redoCpus, marquees,
+        marqueeCpus;
     const Rect band = canvas.Inset(std::min(canvas.w, canvas.h) / 8);
     const auto escape = [&] {
         x.Key("Escape");
@@ -359,6 +368,9 @@ void EditRounds(benchmark::State& state, Program& p, XScreen& x, Rect const& can
         delCpus.push_back(p.LastCpu());
         undos.push_back(p.ShowsAlone([&] { x.Key("ctrl+z"); }, canvas));
         undoCpus.push_back(p.LastCpu());
+        redos.push_back(p.ShowsAlone([&] { x.Key(redoKey); }, canvas));
+        redoCpus.push_back(p.LastCpu());
+        p.ShowsAlone([&] { x.Key("ctrl+z"); }, canvas);
         escape();
         marquees.push_back(p.ReleaseShows(band.x, band.y, band.Right(), band.Bottom(), canvas));
         marqueeCpus.push_back(p.LastCpu());
@@ -369,6 +381,8 @@ void EditRounds(benchmark::State& state, Program& p, XScreen& x, Rect const& can
     state.counters["delete_cpu_s"] = Median(delCpus);
     state.counters["undo_s"] = Median(undos);
     state.counters["undo_cpu_s"] = Median(undoCpus);
+    state.counters["redo_s"] = Median(redos);
+    state.counters["redo_cpu_s"] = Median(redoCpus);
     state.counters["window_select_s"] = Median(marquees);
     state.counters["window_select_cpu_s"] = Median(marqueeCpus);
 }
@@ -413,7 +427,7 @@ void BM_DisplayBigDrawing(benchmark::State& state) {
         std::vector<double> inputs, repaints, zooms, pans;
         std::vector<double> inputCpus, repaintCpus, zoomCpus, panCpus;
         std::vector<double> wheels, wheelCpus, wheelPans, wheelPanCpus;
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < (EditsOnly() ? 0 : 3); ++i) {
             inputs.push_back(p.Shows([] {}, readouts));
             inputCpus.push_back(p.LastCpu());
             repaints.push_back(p.Shows([&] { x.Key("ctrl+r"); }, readouts));
@@ -445,7 +459,8 @@ void BM_DisplayBigDrawing(benchmark::State& state) {
         wheelCpu = Median(wheelCpus);
         wheelPan = Median(wheelPans);
         wheelPanCpu = Median(wheelPanCpus);
-        EditRounds(state, p, x, canvas);
+        EditRounds(state, p, x, canvas, "ctrl+y");
+        if (EditsOnly()) continue;
         // Nothing happens for five seconds: the scheduler's count of every thread, which the
         // clock ticks (a fifth of a percent each over five seconds) could not tell from none.
         const long long before = CpuNanoseconds(p.Pid());
@@ -544,7 +559,7 @@ void BM_PeerBigDrawing(benchmark::State& state) {
         p.Rest();
         rss = StatusKB(p.Pid(), "VmRSS:");
         std::vector<double> wheels, wheelCpus, wheelPans, wheelPanCpus;
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < (EditsOnly() ? 0 : 3); ++i) {
             wheels.push_back(p.ShowsAlone([&] { x.Wheel(1); }, canvas));
             wheelCpus.push_back(p.LastCpu());
             p.ShowsAlone([&] { x.Wheel(-1); }, canvas);
@@ -556,7 +571,7 @@ void BM_PeerBigDrawing(benchmark::State& state) {
         wheelCpu = Median(wheelCpus);
         wheelPan = Median(wheelPans);
         wheelPanCpu = Median(wheelPanCpus);
-        EditRounds(state, p, x, canvas);
+        EditRounds(state, p, x, canvas, "ctrl+shift+z");
     }
     state.counters["entities"] = double(count);
     state.counters["start_s"] = start;
@@ -572,11 +587,12 @@ const bool kPeerRegistered = [] {
     if (!std::getenv("QM_BENCH_PEER")) return false;
     for (const long count : {10000L, 100000L, 1000000L})
         for (const int kind : {0, 1})
-            benchmark::RegisterBenchmark("BM_PeerBigDrawing", BM_PeerBigDrawing)
-                ->Args({kind, count})
-                ->Iterations(1)
-                ->UseManualTime()
-                ->Unit(benchmark::kMillisecond);
+            if (kind == 0 || count != 10000)
+                benchmark::RegisterBenchmark("BM_PeerBigDrawing", BM_PeerBigDrawing)
+                    ->Args({kind, count})
+                    ->Iterations(1)
+                    ->UseManualTime()
+                    ->Unit(benchmark::kMillisecond);
     return true;
 }();
 

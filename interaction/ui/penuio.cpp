@@ -77,11 +77,27 @@ bool IsWeightEnt(EntData* e) {
            t == ENT_SOLID;
 }
 
-template <class Pred> EntData* FindFirst(Pred pred) {
-    if (!thelist) return nullptr;
+// The selected entities in list order, each to visit until it answers true: from the census
+// while one lives, so that the pen menu's questions after an edit share one pass.
+template <class Visit> void VisitSelected(Visit visit) {
+    if (!thelist) return;
+    if (auto const* census = ENTSEL_CensusSelected()) {
+        for (EntData* e : *census)
+            if (Selected(e) && visit(e)) return;
+        return;
+    }
     for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
-        if (Selected(el->Data()) && pred(el->Data())) return el->Data();
-    return nullptr;
+        if (Selected(el->Data()) && visit(el->Data())) return;
+}
+
+template <class Pred> EntData* FindFirst(Pred pred) {
+    EntData* found = nullptr;
+    VisitSelected([&](EntData* e) {
+        if (!pred(e)) return false;
+        found = e;
+        return true;
+    });
+    return found;
 }
 
 pwLineFont& DefaultPen() {
@@ -472,14 +488,14 @@ void GetControllingFillData(RGB8* colour, unsigned char* pattern, short* fromDef
         c = first->m_fillColor;
         p = first->m_fillPattern;
         def = 0;
-        if (mixed && thelist)
-            for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
-                EntData* e = el->Data();
-                if (!Selected(e) || !IsPoly(e)) continue;
+        if (mixed)
+            VisitSelected([&](EntData* e) {
+                if (!IsPoly(e)) return false;
                 auto* poly = static_cast<PolyClass*>(e);
                 if (poly->m_fillColor != c) *mixed |= 0x20;
                 if (poly->m_fillPattern != p) *mixed |= 0x40;
-            }
+                return false;
+            });
     }
     if (colour) *colour = c;
     if (pattern) *pattern = p;
@@ -563,14 +579,13 @@ void SyncPenMenu(const pwLineFont* pen, const RGB8* fillColor, const unsigned ch
 }
 
 void PEN_SelectionChange(short sync) {
+    const SelectionCensus census;
     unsigned mixed = 0;
     unsigned parts = kPenPartAll;
     const pwLineFont* ref = nullptr;
     if (EntData* curve = FindFirstSelectedArrowEnt(1)) {
         ref = &curve->m_flags.pen;
-        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
-            EntData* e = el->Data();
-            if (!Selected(e)) continue;
+        VisitSelected([&](EntData* e) {
             const pwLineFont& p = e->m_flags.pen;
             if (p.GetPenStyle() != ref->GetPenStyle()) mixed |= 0x01;
             if (p.GetRGB() != ref->GetRGB()) mixed |= 0x02;
@@ -579,7 +594,8 @@ void PEN_SelectionChange(short sync) {
             if (p.GetLineStyle() != ref->GetLineStyle()) mixed |= 0x10;
             if (p.QryShowArrowStart() != ref->QryShowArrowStart()) mixed |= 0x80;
             if (p.QryShowArrowEnd() != ref->QryShowArrowEnd()) mixed |= 0x100;
-        }
+            return false;
+        });
     } else if (EntData* w = FindFirstSelectedWeightEnt()) {
         ref = &w->m_flags.pen;
     } else if (EntData* any = FindFirstSelectedEnt()) {

@@ -332,6 +332,11 @@ void ENTLIST_ChangeResolution() {
 }
 
 short GetShowPointMenuStatus() {
+    if (auto const* census = ENTSEL_CensusSelected()) {
+        for (EntData* e : *census)
+            if (Selected(e)) return e->m_flags.displayBits & ENT_SHOW_POINTS;
+        return globals ? globals->m_showPoints : 0;
+    }
     for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next())
         if (EntData* e = el->Data(); Selected(e)) return e->m_flags.displayBits & ENT_SHOW_POINTS;
     return globals ? globals->m_showPoints : 0;

@@ -874,7 +874,8 @@ short LINK_RemoveLinks(EntData* e, short saveUndo, short makePlain) {
 }
 
 void LINK_SetChildDeletePending(const EntData* e, short withUndo, short featureParents) {
-    if (!e) return;
+    // Without links there is nothing to mark, and a delete of many plain entities asks for each.
+    if (!e || !e->m_links) return;
     Visited visited{e};
     SetChildDeletePending(e, withUndo, featureParents, visited);
 }

@@ -242,10 +242,14 @@ void UndoCmd::ForgetEntities(std::unordered_set<const EntData*> const& gone) {
         a->ForgetEntities(gone);
 }
 
-short UndoCmd::Invariant() const {
+short UndoCmd::EndsHold() const {
     if (!m_list) return 0;
     if ((m_first == nullptr) != (m_last == nullptr)) return 0;
-    if (m_last && m_last->Next()) return 0;
+    return m_last && m_last->Next() ? 0 : 1;
+}
+
+short UndoCmd::Invariant() const {
+    if (!EndsHold()) return 0;
     const UndoAct* last = nullptr;
     for (UndoAct* a = m_first; a; a = a->Next()) {
         if (a->Command() != this || a->Next() == a) return 0;
@@ -289,8 +293,16 @@ void UndoList::CheckTail(UndoCmd const* cmd, int line) const {
         MSGLOG_AddErrorMsg("Invariant()", kInvariantSource, line);
 }
 
-void UndoList::CheckInvariant(int line) const {
-    if (!Invariant()) MSGLOG_AddErrorMsg("Invariant()", kInvariantSource, line);
+// An operation changes the records of one command at most: that command is checked whole, the
+// others by their ends only, so that a command of 100,000 records does not make every later
+// command's opening and closing walk them all again.
+void UndoList::CheckInvariant(int line, UndoCmd const* touched) const {
+    bool ok = m_counter >= 0 && (m_counter != 0 || (!m_topUndo && !m_topRedo));
+    for (UndoCmd* stack : {m_topUndo, m_topRedo})
+        for (UndoCmd* c = stack; c && ok; c = c->Next())
+            ok = c->List() == this && c->EndsHold();
+    if (ok && touched) ok = touched->Invariant();
+    if (!ok) MSGLOG_AddErrorMsg("Invariant()", kInvariantSource, line);
 }
 
 short UndoList::InitList(const char* name, short okayToRedo) {
@@ -306,7 +318,7 @@ short UndoList::InitList(const char* name, short okayToRedo) {
     m_open = cmd;
     ClearRedo();
     SetUndoMenu(0);
-    CheckInvariant(__LINE__);
+    CheckInvariant(__LINE__, cmd);
     return 1;
 }
 
@@ -331,10 +343,14 @@ short UndoList::CloseList() {
     MarkOverallExtentsStale();
     if (m_topUndo) m_topUndo->CheckDCMUpdate();
     ENTU_UpdateUsedFonts();
-    TEXT_UpdateFontMenu(144);
-    TEXT_UpdateFontMenu(178);
+    {
+        // Both font menus ask what is selected: one count answers them.
+        const SelectionCensus census;
+        TEXT_UpdateFontMenu(144);
+        TEXT_UpdateFontMenu(178);
+    }
     RecomputeExtents();
-    CheckInvariant(__LINE__);
+    CheckInvariant(__LINE__, m_topUndo);
     return result;
 }
 
@@ -525,10 +541,12 @@ void UndoList::PerformUndo(short mode) {
     PopUndo();
     SetUndoMenu(0);
     cmd->SetRegenDueRestoreLinks();
+    UndoCmd* kept = nullptr;
     if (!cmd->CanRedo() || (mode & 1)) {
         ClearRedo();
         UndoCmd::DeleteCommand(cmd); // on neither stack any more
     } else {
+        kept = cmd;
         if (cmd->HasActionType(UNDO_XFORM)) cmd->InvertTransform();
         PushRedo(cmd);
         SetRedoMenu(0);
@@ -545,7 +563,7 @@ void UndoList::PerformUndo(short mode) {
     }
     ENTSEL_NotifySelect(2);
     m_running = false;
-    CheckInvariant(__LINE__);
+    CheckInvariant(__LINE__, kept);
 }
 
 void UndoList::PerformRedo(short mode) {
@@ -570,7 +588,7 @@ void UndoList::PerformRedo(short mode) {
     WINDOW_SetFileChanged(1);
     ENTSEL_NotifySelect(2);
     m_running = false;
-    CheckInvariant(__LINE__);
+    CheckInvariant(__LINE__, cmd);
 }
 
 void UndoList::PushUndo(UndoCmd* cmd) {

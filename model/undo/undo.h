@@ -66,6 +66,8 @@ public:
     void RedoActions(short* repaintNeeded);
     void ForgetEntities(std::unordered_set<const EntData*> const& gone);
     short Invariant() const;
+    // The part of Invariant that does not walk the records: the list and the chain's ends.
+    short EndsHold() const;
 
 private:
     UndoCmd(UndoList* list, const char* name, short id, short okayToRedo);
@@ -165,7 +167,9 @@ private:
     // Records through create(cmd) into the command being recorded: 0 when none is, else
     // whether the record was made.
     template <class Create> short Record(Create create, int line);
-    void CheckInvariant(int line) const;
+    // Logs "Invariant()" unless the list holds, with `touched`, the command the operation
+    // changed, checked whole.
+    void CheckInvariant(int line, UndoCmd const* touched = nullptr) const;
     void CheckTail(UndoCmd const* cmd, int line) const;
 
     UndoCmd* m_topUndo = nullptr;

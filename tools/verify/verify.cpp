@@ -239,20 +239,21 @@ void VERIFY_SetMenu() {
     GetMenuStatus(normalsOff, curvatureOff);
     menuBar->CheckItem(kMenu, 13, curvatureOff ? 0 : 1);
     menuBar->CheckItem(kMenu, 12, normalsOff ? 0 : 1);
-    bool points = false, solid = false;
-    for (int i = 0; i < Count() && !(points && solid); ++i) {
+    // One pass over the records answers all three items.
+    bool points = false, solid = false, surfaces = false;
+    for (int i = 0; i < Count() && !(points && solid && surfaces); ++i) {
         SelectInfoStruct const& r = Record(i);
         if (!r.entity) continue;
-        if ((r.pickCount > 0 && r.pickIds[0] != -1) || r.entity->m_flags.type == ENT_POINT ||
-            r.entity->m_flags.type == ENT_SURF)
+        const int t = r.entity->m_flags.type;
+        if ((r.pickCount > 0 && r.pickIds[0] != -1) || t == ENT_POINT || t == ENT_SURF)
             points = true;
-        if (r.entity->m_flags.type == ENT_SOLID) solid = true;
+        if (t == ENT_SOLID) solid = true;
+        if (t == ENT_SURF || t == ENT_ASURF || t == ENT_SOLID || t == ENT_MESH) surfaces = true;
     }
     menuBar->EnableItem(kMenu, 1, points);
     menuBar->EnableItem(kMenu, 4, Count() > 1);
     menuBar->EnableItem(kMenu, 17, Count() > 0);
     menuBar->EnableItem(kMenu, 19, 1);
-    const short surfaces = VerifySurfAnalItemsSelected();
     menuBar->EnableItem(204, 4, surfaces);
     menuBar->EnableItem(204, 5, surfaces);
     menuBar->EnableItem(kMenu, 8, solid);
