@@ -2,7 +2,7 @@
 
 #include "foundation/system/sys_beep.h"
 #include "platform/system/sys_draw2d_state.h"
-#include "platform/system/sys_printing.h"
+#include "platform/system/sys_printvector.h"
 #include "platform/system/sys_raster.h"
 
 #include <cairo.h>

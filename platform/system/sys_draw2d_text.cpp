@@ -6,7 +6,7 @@
 #include "platform/system/sys_draw2d_state.h"
 #include "platform/system/sys_fontreg.h"
 #include "platform/system/sys_fonts.h"
-#include "platform/system/sys_printing.h"
+#include "platform/system/sys_printvector.h"
 #include "platform/system/sys_raster.h"
 #include "platform/system/sys_textcodec.h"
 

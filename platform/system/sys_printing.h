@@ -4,6 +4,7 @@
 // handle every call takes is not used.
 
 #include "platform/system/sys_printjob.h"
+#include "platform/system/sys_printvector.h"
 
 #include <functional>
 
@@ -73,9 +74,6 @@ void SYS_SetPrintDestination(const SysPrintDestination& dest);
 SysPrintJob* SYS_CurrentPrintJob();
 // The port of the page being printed, null between pages.
 SysWindow* SYS_PrinterPort();
-// The vector layer of the page being printed when `port` is its port, else null: plain lines and
-// texts drawn there stay vectors and text in the document instead of dots.
-cairo_t* SYS_PrintVectorLayer(const SysWindow* port);
 // Whether the printer is open; the page format, null before the first opening.
 bool SYS_PrinterOpen();
 const SysPageFormat* SYS_PageFormat();
