@@ -2,6 +2,7 @@
 // its history and makes an instance of it, whose menu selects the solid it was made from.
 #include "app/tests/running_app.h"
 
+#include "app/tests/menu_labels.h"
 #include "foundation/strings/istring.h"
 #include "foundation/strings/stringids.h"
 #include "interaction/selection/entsel.h"
@@ -18,24 +19,9 @@
 
 namespace {
 
-std::vector<std::string> gLabels;
-std::string gPick;
-bool PickByLabel(kvoPopupMenu& menu, unsigned* menuId, int* item) {
-    gLabels.clear();
-    *menuId = 0;
-    *item = 0;
-    kvoMenu* m = menu.Menu();
-    for (long p = 1; p <= m->Records(); ++p) {
-        if (m->SubmenuAt(static_cast<int>(p))) continue;
-        kvoMenuItem* it = m->ItemAt(static_cast<int>(p));
-        gLabels.push_back(it && it->Label() ? it->Label() : "");
-        if (it && it->Label() && gPick == it->Label()) {
-            *menuId = m->Cmd() / 256;
-            *item = static_cast<int>(it->Cmd() & 0xFF);
-        }
-    }
-    return true;
-}
+using menutest::gLabels;
+using menutest::gPick;
+using menutest::PickByLabel;
 
 bool Offered(unsigned id) {
     return std::find(gLabels.begin(), gLabels.end(), SS_Text(id)) != gLabels.end();

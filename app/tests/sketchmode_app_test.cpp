@@ -7,6 +7,7 @@
 #include "app/tests/running_app.h"
 
 #include "app/sketchuio.h"
+#include "app/tests/menu_labels.h"
 
 #include "foundation/ui/menuids.h"
 #include "interaction/filemgr/filesave.h"
@@ -41,25 +42,9 @@ namespace {
 
 constexpr short kSketchSubtype = 237;
 
-// The entity menu's items as labels; the menu answers the one named in gPick.
-std::vector<std::string> gLabels;
-std::string gPick;
-bool PickByLabel(kvoPopupMenu& menu, unsigned* menuId, int* item) {
-    gLabels.clear();
-    *menuId = 0;
-    *item = 0;
-    kvoMenu* m = menu.Menu();
-    for (long p = 1; p <= m->Records(); ++p) {
-        if (m->SubmenuAt(static_cast<int>(p))) continue;
-        kvoMenuItem* it = m->ItemAt(static_cast<int>(p));
-        gLabels.push_back(it && it->Label() ? it->Label() : "");
-        if (it && it->Label() && gPick == it->Label()) {
-            *menuId = m->Cmd() / 256;
-            *item = static_cast<int>(it->Cmd() & 0xFF);
-        }
-    }
-    return true;
-}
+using menutest::gLabels;
+using menutest::gPick;
+using menutest::PickByLabel;
 
 class SketchMode : public RunningApp {
 protected:
