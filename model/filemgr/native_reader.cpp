@@ -22,6 +22,7 @@
 #include "model/curves/spline.h"
 #include "model/dimensions/ndim.h"
 #include "model/entities/cplane.h"
+#include "model/entities/entcast.h"
 #include "model/entities/entdata.h"
 #include "model/entities/entheader.h"
 #include "model/entities/entlist.h"
@@ -57,6 +58,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -204,6 +206,27 @@ Group GroupOf(short type) {
     default:
         return Group::generic;
     }
+}
+
+bool Finite(Pt3D const& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+// What a record that read to its end still has wrong, in words (empty when nothing): damage
+// that its fields' reads cannot see, which would leave the object unshown, unpicked or taken
+// for another kind.
+std::string Unsound(EntData& e, short type) {
+    // Every writer heads a record by the type its flags hold.
+    if (e.m_flags.type != type && !ENT_CastByClass<GenericClass>(&e))
+        return "its header names another kind of object";
+    for (long i = 0; e.m_pts && i < e.NumDefPts; ++i)
+        if (!Finite(e.m_pts[i])) return "its points are not all finite numbers";
+    if (auto* hatch = e.m_flags.type == ENT_HATCH ? dynamic_cast<HatchClass*>(&e) : nullptr) {
+        HatchClass::HatchStruct const& d = hatch->Settings();
+        for (HatchLayer const& layer : d.layers)
+            if (!d.Drawable(layer)) return "its pattern's lines have no length or distance apart";
+    }
+    return {};
 }
 
 // A record read by the class of its type: 101 with the entity in *out, 100 when there is no
@@ -492,6 +515,12 @@ private:
     // The records of a known kind their class declined, kept as they stand: types and numbers.
     std::vector<short> declined_;
     std::vector<long> declinedAt_;
+    // The solids kept whose numbers are not all finite: their records' numbers. The last
+    // record read was such a solid.
+    std::vector<long> notFiniteAt_;
+    bool notFinite_ = false;
+    // The link records whose target the file does not hold.
+    long missingTargets_ = 0;
     ENTU_Damage damage_;
     // The record the entities were damaged at (0 when they were read whole), what is wrong
     // with it, and how many records before it were read.
@@ -608,6 +637,18 @@ short DrawingReader::ReadRecord(short type) {
         break;
     }
     if (result == ENT_READ_KEEP) {
+        if (const std::string why = Unsound(*e, type); !why.empty()) {
+            // A solid keeps its history and its modeler data, which may be whole: it stays,
+            // and is named. Anything else is left out; it keeps its place in the list as a
+            // deleted object, so that the link section's records still fall to the objects they
+            // were written for.
+            if (type == ENT_SOLID && e->m_flags.type == ENT_SOLID) {
+                notFinite_ = true;
+            } else {
+                e->m_flags.SetDeleted(1);
+                leftOut_.push_back(ENTU_Damage{true, KindOf(type), why});
+            }
+        }
         if (thelist->Insert(e)) return ENT_READ_KEEP;
         delete e;
         return ENT_READ_FAILED;
@@ -671,6 +712,7 @@ DrawingReader::Records DrawingReader::ReadEntities() {
                                              damage_.kind.c_str(), damage_.why.c_str()));
         }
         if (leftOut_.size() > leftOut) leftOutAt_.push_back(index + 1);
+        if (std::exchange(notFinite_, false)) notFiniteAt_.push_back(index + 1);
         if (declined_.size() > declined) declinedAt_.push_back(index + 1);
     }
 }
@@ -724,7 +766,11 @@ DrawingReader::Section DrawingReader::ReadSections() {
     const char mode = mode_;
     std::vector<Step> steps = {
         {"links", true, false,
-         [&] { return LINK_ReadLinks(s, mode, previousLast, m, version_) != 0; }},
+         [&] {
+             const short read = LINK_ReadLinks(s, mode, previousLast, m, version_);
+             missingTargets_ = LINK_LastMissingTargets();
+             return read != 0;
+         }},
         {"named views", true, false,
          [&] {
              return private_ ? SkipViews(s, mode) : VIEW_ReadViews(s, mode, IsImport ? 0 : 1) == 1;
@@ -957,6 +1003,20 @@ void DrawingReader::Tell(long unreadable, long dropped, long boundless) {
                                    "stand.",
                                    static_cast<long>(declined_.size() - 1)));
     }
+    if (!notFiniteAt_.empty())
+        notes.push_back(Format(notFiniteAt_.size() == 1
+                                   ? "Record %ld, a solid, holds numbers that are not finite: it "
+                                     "stays, drawn only in part."
+                                   : "Record %ld and %ld more, solids, hold numbers that are not "
+                                     "finite: they stay, drawn only in part.",
+                               notFiniteAt_.front(), static_cast<long>(notFiniteAt_.size() - 1)));
+    if (missingTargets_ > 0)
+        notes.push_back(Format(missingTargets_ == 1
+                                   ? "%ld link names an object the file does not hold: what it "
+                                     "joined is incomplete."
+                                   : "%ld links name objects the file does not hold: what they "
+                                     "joined is incomplete.",
+                               missingTargets_));
     if (dropped > 0)
         notes.push_back(Format(
             dropped == 1 ? "%ld object was left out." : "%ld objects were left out.", dropped));
@@ -1074,7 +1134,7 @@ short DrawingReader::Run() {
     // What is missing, or was left out, makes the drawing a recovered copy of the file: the
     // commands do not let a Save write it over the damaged file.
     gRecovered = !missing_.empty() || dropped > 0 || !leftOut_.empty() || !declined_.empty() ||
-                 boundless > 0 || damagedAt_ > 0;
+                 boundless > 0 || damagedAt_ > 0 || !notFiniteAt_.empty() || missingTargets_ > 0;
     // Without the file's named views the window keeps a view of its own, which may show none of
     // what was read: the caller zooms to the drawing's extents.
     if (openMode_ != FILE_OPEN_INSERT &&
@@ -1101,8 +1161,7 @@ bool DrawingReader::RunPrivate(NativePrivateDrawing& into) {
     NoteLive();
     // Anything missing or left out is a damaged file, which has no picture.
     if (ReadSections() != Section::done || CountDropped() > 0 || misflagged_ > 0 ||
-        !leftOut_.empty() ||
-        !declined_.empty())
+        !leftOut_.empty() || !declined_.empty() || !notFiniteAt_.empty() || missingTargets_ > 0)
         return Fail({}) != 0;
     CloseStream();
     if (NativeModelerHooks const& modeler = NATIVE_ModelerHooks(); modeler.takeUnreadable)
