@@ -412,7 +412,7 @@ TEST_F(DamagedDrawing, ASolidWhoseGeometryIsNotFiniteStillLetsTheDrawingOpen) {
         EXPECT_GE(solids, 1);
         // The damage is named, as the other damage of a drawing is.
         ASSERT_EQ(boxes.size(), 1u) << "the alert of the recovered copy";
-        EXPECT_NE(boxes[0].text.find("Record 2, a solid, holds numbers that are not finite"),
+        EXPECT_NE(boxes[0].text.find("Record 2, a solid, holds points outside the drawing's range"),
                   std::string::npos)
             << boxes[0].text;
         EXPECT_EQ(Title(CurrentId()), "Untitled 1*--Top") << "a copy, never saved over";
@@ -437,8 +437,15 @@ TEST_F(DamagedDrawing, DamageTheFieldsReadWithoutFailingIsTold) {
     };
     const Case cases[] = {
         // A boundary line's x read as a NaN: the hatch it bounds drew nothing.
-        {"native_line_nan.vq3", "Record 3, a line, was left out: its points are not all finite", 8,
-         1},
+        {"native_line_nan.vq3",
+         "Record 3, a line, was left out: its points lie outside the drawing's range", 8, 1},
+        // A corner's z of 1.1e217: the boundary was no longer flat.
+        {"native_line_far.vq3",
+         "Record 1, a line, was left out: its points lie outside the drawing's range", 8, 1},
+        // The last step of a solid's history with the membership byte 255: shown nowhere.
+        {"native_membership.vq3", "1 object was left out.", 0, 0},
+        // A surface's drawing view id damaged to a view the file lacks: shown nowhere.
+        {"native_view_id.vq3", "1 object was left out.", 1, 0},
         {"native_hatch_spacing.vq3",
          "Record 9, a hatch, was left out: its pattern's lines have no length or distance apart", 8,
          0},

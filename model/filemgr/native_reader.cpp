@@ -6,6 +6,7 @@
 #include "foundation/filestream/fileio.h"
 #include "foundation/filestream/fileio_header.h"
 #include "foundation/filestream/fileio_state.h"
+#include "foundation/geometry/mathu.h"
 #include "foundation/strings/stringids.h"
 #include "foundation/ui/prompt.h"
 #include "model/annotations/dcmclass.h"
@@ -208,8 +209,10 @@ Group GroupOf(short type) {
     }
 }
 
-bool Finite(Pt3D const& p) {
-    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+// Inside the drawing's range: a point beyond it (or no number at all) comes only from damage.
+bool InRange(Pt3D const& p) {
+    return std::fabs(p.x) <= MATHU_MODEL_LIMIT && std::fabs(p.y) <= MATHU_MODEL_LIMIT &&
+           std::fabs(p.z) <= MATHU_MODEL_LIMIT;
 }
 
 // What a record that read to its end still has wrong, in words (empty when nothing): damage
@@ -220,7 +223,7 @@ std::string Unsound(EntData& e, short type) {
     if (e.m_flags.type != type && !ENT_CastByClass<GenericClass>(&e))
         return "its header names another kind of object";
     for (long i = 0; e.m_pts && i < e.NumDefPts; ++i)
-        if (!Finite(e.m_pts[i])) return "its points are not all finite numbers";
+        if (!InRange(e.m_pts[i])) return "its points lie outside the drawing's range";
     if (auto* hatch = e.m_flags.type == ENT_HATCH ? dynamic_cast<HatchClass*>(&e) : nullptr) {
         HatchClass::HatchStruct const& d = hatch->Settings();
         for (HatchLayer const& layer : d.layers)
@@ -465,6 +468,9 @@ private:
     // Without the links a hatch that follows its boundary has none: it would draw nothing and
     // could not be picked, so it is left out (and told). How many.
     long DropBoundlessHatches();
+    // A drawing view's copy of the model names its view by the view's id: one whose view the
+    // file does not hold (a damaged id) is shown nowhere, so it is left out, and told.
+    void DropViewless();
     // Without the file's layers, the layer ids of the entities read name nothing here: they go
     // onto a layer made for them, which is also the work layer when the drawing has none.
     void PutOnRecoveredLayer();
@@ -835,6 +841,9 @@ void DrawingReader::NoteLive() {
         // Live, deleted and pending are all a record can say: any other value is damage, and
         // the object goes as a deleted one does.
         if (e && e->m_flags.deleted > 2) ++misflagged_;
+        // So is a membership beyond the four kinds (free, held, an instance's member, a split
+        // piece in waiting): the object, shown nowhere, goes as a deleted one does.
+        if (e && e->m_flags.deleted == 0 && e->m_flags.membership > 3) e->m_flags.SetDeleted(1);
     }
 }
 
@@ -859,6 +868,19 @@ long DrawingReader::DropBoundlessHatches() {
         ++dropped;
     }
     return dropped;
+}
+
+void DrawingReader::DropViewless() {
+    // An insert moves the ids it reads.
+    if (documentLast_) return;
+    std::vector<int32_t> views;
+    for (EntData* e : live_)
+        if (e->m_flags.type == ENT_AUXVIEW) views.push_back(e->m_flags.entityId);
+    for (EntData* e : live_) {
+        const int32_t view = e->m_flags.ownerViewId;
+        if (view != 0 && std::find(views.begin(), views.end(), view) == views.end())
+            e->m_flags.SetDeleted(1);
+    }
 }
 
 void DrawingReader::PutOnRecoveredLayer() {
@@ -1005,10 +1027,10 @@ void DrawingReader::Tell(long unreadable, long dropped, long boundless) {
     }
     if (!notFiniteAt_.empty())
         notes.push_back(Format(notFiniteAt_.size() == 1
-                                   ? "Record %ld, a solid, holds numbers that are not finite: it "
-                                     "stays, drawn only in part."
-                                   : "Record %ld and %ld more, solids, hold numbers that are not "
-                                     "finite: they stay, drawn only in part.",
+                                   ? "Record %ld, a solid, holds points outside the drawing's "
+                                     "range: it stays, drawn only in part."
+                                   : "Record %ld and %ld more, solids, hold points outside the "
+                                     "drawing's range: they stay, drawn only in part.",
                                notFiniteAt_.front(), static_cast<long>(notFiniteAt_.size() - 1)));
     if (missingTargets_ > 0)
         notes.push_back(Format(missingTargets_ == 1
@@ -1092,6 +1114,7 @@ short DrawingReader::Run() {
     long unreadable = 0;
     if (NativeModelerHooks const& modeler = NATIVE_ModelerHooks(); modeler.takeUnreadable)
         unreadable = modeler.takeUnreadable(standIn_);
+    DropViewless();
     const long boundless = DropBoundlessHatches();
     long dropped = CountDropped() - boundless + misflagged_;
     PutOnRecoveredLayer();
