@@ -392,6 +392,8 @@ TEST_F(FeatureArrayTest, SolidsCopiedAlongAPathAreInstancesOfTheSamePart) {
     ASSERT_NE(part, nullptr);
     part->data.MaterialId = 7;
     part->data.Density = 2.5;
+    std::unique_ptr<AttributeClass> templ(BOM_ParseTemplate("Parts\nPart,name\n"));
+    ASSERT_NE(BOM_AttachRow(templ.get(), peg), nullptr);
     auto* path = new LineClass(Pt3D(0, 0, 0), Pt3D(10, 0, 0));
     thelist->Insert(path);
     kvoList ents;
@@ -409,9 +411,11 @@ TEST_F(FeatureArrayTest, SolidsCopiedAlongAPathAreInstancesOfTheSamePart) {
         ASSERT_NE(its, nullptr);
         EXPECT_EQ(its->data.MaterialId, 7);
         EXPECT_EQ(its->data.Density, 2.5);
+        EXPECT_EQ(BOM_Records(c).size(), 1u) << "the part's row, once";
         EXPECT_EQ(c->m_flags.selected, 1);
         EXPECT_EQ(c->m_flags.redrawMark, 1) << "drawn where it stands";
     }
+    EXPECT_EQ(BOM_Records(peg).size(), 1u) << "the part keeps one row";
     UNDO_UndoCmd(0);
     EXPECT_TRUE(Solids(220).empty()) << "one undo takes the instances back";
 }
