@@ -199,6 +199,8 @@ TEST_F(EntityMenuApp, APlanesSectionSwitchIsCheckedUndoneAndRepaintsOnlyAShownSe
         EXPECT_EQ(plane->clipOn, 0) << "undo turns the section off again";
         UNDO_UndoCmd(0);
         EXPECT_EQ(plane->clipOn, 1) << "and the one before on again";
+        UNDO_RedoCmd(0);
+        EXPECT_EQ(plane->clipOn, 0) << "redo turns it off once more";
         RenderOptions.useClipPlanes = false;
         WINDOW_SetFileChanged(0);
     });
