@@ -242,4 +242,27 @@ TEST_F(EntityMenuApp, AGroupHoldingASolidInANestedGroupTurnsTransparentAsOne) {
     EXPECT_EQ(Run(), 0);
 }
 
+// Hide everything else hides the other objects of the sheet, and nothing that a drawing view
+// holds: those belong to the view, which is not being edited.
+TEST_F(EntityMenuApp, HideEverythingElseLeavesWhatADrawingViewHolds) {
+    Step([&] {
+        auto* block = new BlockClass(Pt3D(0, 0, 0), 1, 1, 1);
+        ASSERT_EQ(block->Regen(), 1);
+        ASSERT_TRUE(thelist->Insert(block));
+        auto* other = new LineClass(Pt3D(5, 0, 0), Pt3D(6, 0, 0));
+        ASSERT_TRUE(thelist->Insert(other));
+        auto* inView = new LineClass(Pt3D(5, 2, 0), Pt3D(6, 2, 0));
+        ASSERT_TRUE(thelist->Insert(inView));
+        inView->m_flags.ownerViewId = 4242;
+        Choose(block, kStr526_ShowOnly);
+        EXPECT_EQ(block->m_flags.shown, 1);
+        EXPECT_EQ(other->m_flags.shown, 0) << "the sheet's other object is hidden";
+        EXPECT_EQ(inView->m_flags.shown, 1) << "a drawing view's object is not the sheet's";
+        UNDO_UndoCmd(0);
+        EXPECT_EQ(other->m_flags.shown, 1);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 } // namespace

@@ -25,6 +25,7 @@
 #include "model/dialogs/modeless.h"
 #include "model/dialogs/selectmask.h"
 #include "model/dimensions/ndim.h"
+#include "model/drafting/auxview.h"
 #include "model/entities/entlist.h"
 #include "model/entities/entlistedit.h"
 #include "model/entities/enttypes.h"
@@ -598,7 +599,9 @@ void HandleBlankOnOnly(std::vector<EntData*>& ents) {
     const bool opened = undo && undo->InitList(Text(kStr517_Show).c_str(), 1);
     for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next()) {
         EntData* e = el->Data();
-        if (!e || !e->CheckFlags() || std::find(ents.begin(), ents.end(), e) != ents.end())
+        // Only what the edited drawing view holds, or the sheet's own objects when none is.
+        if (!e || !e->CheckFlags() || !AUXVIEW_IsActiveEntity(e) ||
+            std::find(ents.begin(), ents.end(), e) != ents.end())
             continue;
         e->Undo(UNDO_FLAG, UNDO_FLG_BLANK);
         e->m_flags.selected = 0;
