@@ -429,6 +429,7 @@ TEST_F(ViewDialogsApp, AShadedTrackballDragFacetsTheSolidsBeforeItsFirstFrame) {
         WindowRef w = SYS_WindowOfId(TrackBall->window);
         ASSERT_NE(w, nullptr);
         const short x = short(w->content.left + 50), y = short(w->content.top + 52);
+        gFrames = 0; // the drag's frames
         script.PostMove(x, y);
         script.PostMouseDown(x, y);
         script.PostMove(short(x + 20), short(y + 10));
@@ -439,6 +440,49 @@ TEST_F(ViewDialogsApp, AShadedTrackballDragFacetsTheSolidsBeforeItsFirstFrame) {
         RenderOptions.dynamicMode = dynamicMode;
         EXPECT_GT(gFrames, 0) << "the drag painted";
         EXPECT_TRUE(gFacetedAtFirstFrame);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A selected solid shown through its history is shown where its history places it while the
+// trackball turns the view, and with its own body again once the drag ends.
+bool gThroughHistAtFirstFrame = false;
+TEST_F(ViewDialogsApp, ATrackballDragShowsTheSelectionThroughItsHistoryWhileItTurns) {
+    const ViewServices kept = VIEW_Services();
+    Step([] {
+        ASSERT_NE(TrackBall, nullptr);
+        TrackBall->displayMode = 1;
+        gBlock = new BlockClass(Pt3D(0, 0, 0), 2, 2, 2);
+        ASSERT_EQ(gBlock->Regen(), 1);
+        thelist->Insert(gBlock);
+        gBlock->data.ThroughHist = 1;
+        gSelect->SelectOne(gBlock, 1, 1, 0);
+        gFrames = 0;
+        ViewServices recording = VIEW_Services();
+        gPaint = recording.repaint;
+        recording.repaint = [](ViewClass* v, short mode, short set, short status, PictClass* p) {
+            if (gFrames++ == 0) gThroughHistAtFirstFrame = gBlock->data.HistShown != 0;
+            if (gPaint) gPaint(v, mode, set, status, p);
+        };
+        VIEW_SetServices(recording);
+    });
+    Step([this] {
+        WindowRef w = SYS_WindowOfId(TrackBall->window);
+        ASSERT_NE(w, nullptr);
+        const short x = short(w->content.left + 50), y = short(w->content.top + 52);
+        gFrames = 0; // the drag's frames
+        script.PostMove(x, y);
+        script.PostMouseDown(x, y);
+        script.PostMove(short(x + 20), short(y + 10));
+        script.PostMouseUp(short(x + 20), short(y + 10));
+    });
+    Step([&] {
+        VIEW_SetServices(kept);
+        EXPECT_GT(gFrames, 0) << "the drag painted";
+        EXPECT_TRUE(gThroughHistAtFirstFrame);
+        EXPECT_EQ(gBlock->data.HistShown, 0) << "its own body once the drag ended";
+        EXPECT_NE(gBlock->data.Body, nullptr);
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);
