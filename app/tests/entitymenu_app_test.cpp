@@ -12,6 +12,8 @@
 #include "interaction/ui/smartpop_select.h"
 #include "model/annotations/group.h"
 #include "model/curves/line.h"
+#include "model/instances/inst.h"
+#include "model/modeler/gei_face_queries.h"
 #include "model/solids/primitives.h"
 #include "model/solids/solidsubtypes.h"
 #include "model/surfaces/surf.h"
@@ -260,6 +262,38 @@ TEST_F(EntityMenuApp, HideEverythingElseLeavesWhatADrawingViewHolds) {
         EXPECT_EQ(inView->m_flags.shown, 1) << "a drawing view's object is not the sheet's";
         UNDO_UndoCmd(0);
         EXPECT_EQ(other->m_flags.shown, 1);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// An instance moved away from its source is replaced where it stands, not on its source.
+TEST_F(EntityMenuApp, AMovedInstanceIsReplacedWhereItStands) {
+    Step([&] {
+        auto* block = new BlockClass(Pt3D(0, 0, 0), 2, 2, 2);
+        ASSERT_EQ(block->Regen(), 1);
+        ASSERT_TRUE(thelist->Insert(block));
+        Choose(block, kStr4615_MakeInstance);
+        EntData* inst = nullptr;
+        for (EntData* e : LiveSolids())
+            if (e->m_flags.subtype == kSolidInstance) inst = e;
+        ASSERT_NE(inst, nullptr);
+        Matrix4 away;
+        away.translate(10, 0, 0);
+        ASSERT_TRUE(INST_ModifyInstance(inst, &away));
+        inst->Regen();
+        Choose(inst, kStr2945_ReplaceByCopy);
+        const std::vector<EntData*> solids = LiveSolids();
+        ASSERT_EQ(solids.size(), 2u);
+        EntData* copy = solids[0] == block ? solids[1] : solids[0];
+        // The point 10.5 along x lies inside a block about x = 10, 9.5 away from one about 0.
+        Pt3D closest;
+        double u = 0, v = 0;
+        long face = -1;
+        ASSERT_TRUE(GEI_FindClosestPoint(copy, Pt3D(10.5, 0, 0), &closest, &u, &v, &face));
+        EXPECT_NEAR(closest.x, 10.5, 1e-6) << "the copy stands where the instance stood";
+        ASSERT_TRUE(GEI_FindClosestPoint(block, Pt3D(10.5, 0, 0), &closest, &u, &v, &face));
+        EXPECT_NEAR(closest.x, 1, 1e-6) << "its source stays where it was";
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);

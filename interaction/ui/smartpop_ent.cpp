@@ -35,6 +35,7 @@
 #include "model/entities/linkmgr.h"
 #include "model/globals/globals.h"
 #include "model/instances/inst.h"
+#include "model/instances/instname.h"
 #include "model/preferences/prefs.h"
 #include "model/render/renderutils.h"
 #include "model/solids/solid.h"
@@ -191,9 +192,18 @@ void ReplaceInstanceByCopy(EntData* e) {
         if (auto* n = static_cast<EntData*>(made.Data(i)); n && thelist->Insert(n))
             n->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
     SOLIDU_CopyPartData(e, copy, kvoBitField{15});
-    // An instance in its source's place comes back as a copy of the source's last step, hidden
-    // as the stand-in of that history: here it is the replacement, and shows.
-    if (copy->m_flags.membership != 0) copy->Undo(UNDO_FLAG, UNDO_FLG_RELEASE);
+    // The history copy of an instance comes back as a copy of its source's last step, hidden as
+    // the stand-in of that history and lying on the source: here it is the replacement, so it
+    // shows, placed by the instance's transform.
+    if (copy->m_flags.membership != 0) {
+        copy->Undo(UNDO_FLAG, UNDO_FLG_RELEASE);
+        Matrix4 placed;
+        EntData* source = nullptr;
+        if (INST_GetXFormType(e, &placed, &source)) {
+            copy->Modify(1, placed, nullptr);
+            copy->Regen();
+        }
+    }
     SMARTPOP_Select::SelectAlone(copy);
     e->DrawAllWindows(kDrawErase);
     e->Undo(UNDO_FLAG, UNDO_FLG_DELETE);
