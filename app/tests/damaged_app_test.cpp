@@ -442,6 +442,9 @@ TEST_F(DamagedDrawing, DamageTheFieldsReadWithoutFailingIsTold) {
         // A corner's z of 1.1e217: the boundary was no longer flat.
         {"native_line_far.vq3",
          "Record 1, a line, was left out: its points lie outside the drawing's range", 8, 1},
+        // An island arc's centre y read as minus infinity: the hatch drew nothing.
+        {"native_arc_infinite.vq3",
+         "Record 6, a circle, was left out: its points lie outside the drawing's range", 8, 1},
         // The last step of a solid's history with the membership byte 255: shown nowhere.
         {"native_membership.vq3", "1 object was left out.", 0, 0},
         // A surface's drawing view id damaged to a view the file lacks: shown nowhere.

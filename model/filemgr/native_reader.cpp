@@ -224,6 +224,12 @@ std::string Unsound(EntData& e, short type) {
         return "its header names another kind of object";
     for (long i = 0; e.m_pts && i < e.NumDefPts; ++i)
         if (!InRange(e.m_pts[i])) return "its points lie outside the drawing's range";
+    // A circle is drawn from its own centre, axes and radius, not from its points.
+    if (auto* c = e.m_flags.type == ENT_CIRCLE ? dynamic_cast<CircleClass*>(&e) : nullptr) {
+        const Pt3D radius(c->Radius(), 0, 0);
+        for (Pt3D const& p : {c->Center(), c->Normal(), c->XAxis(), radius})
+            if (!InRange(p)) return "its points lie outside the drawing's range";
+    }
     if (auto* hatch = e.m_flags.type == ENT_HATCH ? dynamic_cast<HatchClass*>(&e) : nullptr) {
         HatchClass::HatchStruct const& d = hatch->Settings();
         for (HatchLayer const& layer : d.layers)
