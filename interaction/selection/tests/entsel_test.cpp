@@ -2,6 +2,7 @@
 #include "display/windows/window.h"
 #include "foundation/ui/prompt.h"
 #include "interaction/selection/entsel.h"
+#include "model/annotations/group.h"
 #include "model/entities/tests/entity_fixture.h"
 
 #include <algorithm>
@@ -185,6 +186,51 @@ TEST_F(SelectTest, ARepickTurnsAWholeObjectOffUnlessKept) {
     HandleSelectOnOff(request, e, &h.info, 1);
     EXPECT_EQ(e->m_flags.selected, 0);
     EXPECT_EQ(gSelect->count, 0);
+}
+
+TEST_F(SelectTest, TurningOffTheLastFaceLeavesTheSolidUnselected) {
+    EntData* e = Line();
+    Hit three(e, {3}, 6), five(e, {5}, 6);
+    ASSERT_EQ(entsel_AddSelect(&three.info, 1, 0), 1);
+    ASSERT_EQ(entsel_AddSelect(&five.info, 1, 0), 1);
+    e->AddSelectPId(3, 6);
+    e->AddSelectPId(5, 6);
+    EXPECT_EQ(TurnSelectOff(e, 3), 1);
+    EXPECT_EQ(e->m_flags.selected, 1) << "the record of face 5 stays";
+    EXPECT_EQ(gSelect->count, 1);
+    EXPECT_EQ(TurnSelectOff(e, 5), 1);
+    EXPECT_EQ(gSelect->count, 0);
+    EXPECT_EQ(e->m_numSelectPIds, 0);
+    EXPECT_EQ(e->m_flags.selected, 0) << "no record is left of it";
+    EXPECT_EQ(TurnSelectOff(e, 5), 0) << "nothing more to turn off";
+}
+
+TEST_F(SelectTest, AGroupTurnedOffOrDeselectedTakesItsMembersWithIt) {
+    struct Case {
+        const char* name;
+        void (*off)(EntData* group);
+    };
+    const Case cases[] = {
+        {"turned off by a repick", [](EntData* g) { TurnSelectOff(g, -1); }},
+        {"deselected alone", [](EntData* g) { gSelect->DeSelectOne(g, 0, 1, 0); }},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* group = new GroupClass();
+        thelist->Insert(group);
+        EntData* members[2] = {Line(), Line()};
+        for (EntData* m : members)
+            GROUP_AddMember(group, m);
+        gSelect->SelectOne(group, 1, 1, 0);
+        // The select tool marks a selected group's members selected while it runs.
+        GROUP_UpdateSelectFlags(1, 1);
+        for (EntData* m : members)
+            ASSERT_EQ(m->m_flags.selected, 1);
+        c.off(group);
+        EXPECT_EQ(group->m_flags.selected, 0);
+        for (EntData* m : members)
+            EXPECT_EQ(m->m_flags.selected, 0);
+    }
 }
 
 TEST_F(SelectTest, AShownPointIsToggledAsASubObject) {
