@@ -210,6 +210,26 @@ void KeepFrontFace(SelectInfoStruct& c) {
     c.pickCount = 1;
 }
 
+// A sketch solid belongs to its sketch, its group-membership byte set: while the pick list
+// offers it, it stands as an object of its own (bytes 0), and gets its own byte back after.
+std::vector<unsigned char> ProcessSketchSolids(short held,
+                                               std::vector<unsigned char> const* restore) {
+    SelectClass& s = *gSelect;
+    std::vector<unsigned char> own;
+    size_t n = 0;
+    for (short i = 0; i < held; ++i) {
+        EntData* e = s.candidates[i].entity;
+        if (!e || e->m_flags.type != ENT_SOLID || e->m_flags.subtype != kSolidSketch) continue;
+        if (!restore) {
+            own.push_back(e->m_flags.membership);
+            e->m_flags.membership = 0;
+        } else if (n < restore->size()) {
+            e->m_flags.membership = (*restore)[n++];
+        }
+    }
+    return own;
+}
+
 // Answers how many candidates the choice was made among (the split ones counted).
 short AmbiguousPick(SelectStruct const& request, std::vector<EntData*>* pickList,
                     std::string const& title) {
@@ -264,6 +284,7 @@ short AmbiguousPick(SelectStruct const& request, std::vector<EntData*>* pickList
                 e->m_flags.linkCount = static_cast<int16_t>(
                     e->m_flags.selected ? e->m_flags.selected : (e->m_numSelectPIds > 0 ? 1 : 0));
         short answer = 0;
+        const std::vector<unsigned char> sketches = ProcessSketchSolids(held, nullptr);
         if (pickList) {
             kvoPickObjDlgC dialog(s.candidates, &request, *pickList, title);
             answer = dialog.Run();
@@ -271,6 +292,7 @@ short AmbiguousPick(SelectStruct const& request, std::vector<EntData*>* pickList
             kvoPickObjDlgC dialog(s.candidates, &request, 0, 0x0C000001);
             answer = dialog.Run();
         }
+        ProcessSketchSolids(held, &sketches);
         if (!answer) s.candidateCount = 0;
         s.pickDialogShown = 1;
         dialogRan = true;
