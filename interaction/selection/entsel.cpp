@@ -13,6 +13,7 @@
 #include "interaction/dialogs/xhatchdlg.h"
 #include "interaction/ui/penuio.h"
 #include "interaction/ui/snap/smartcursor.h"
+#include "model/annotations/dcmsketch.h"
 #include "model/annotations/group.h"
 #include "model/dialogs/deobjects.h"
 #include "model/dialogs/modeless.h"
@@ -79,12 +80,6 @@ void RemoveRecordAt(int32_t i) {
                  sizeof(SelectInfoStruct) * static_cast<size_t>(s.count - i - 1));
     s.records[s.count - 1] = removed;
     --s.count;
-}
-
-bool SketchValid(EntData const* e) {
-    // Sketch mode refuses locked objects, except those drawn with arrow-end code 4.
-    if (!globals || !globals->m_sketchMode || !e->m_flags.locked) return true;
-    return e->m_flags.pen.GetArrowEnd() == 4;
 }
 
 void ShowPrompt(unsigned id) {
@@ -162,7 +157,7 @@ short ENTSEL_CheckMask(EntData const* ent, SelectStruct const& request, short ig
     if (colour < 0 || colour >= SELECT_COLOR_COUNT) colour = 512;
     if (!global.colorMask[colour]) return 0;
     if (layerlist && !layerlist->IsSelectable(layer)) return 0;
-    if (request.sketchFilter == 1) return SketchValid(ent) ? 1 : 0;
+    if (request.sketchFilter == 1) return DCM_ValidSelect(ent, 1) ? 1 : 0;
     return 1;
 }
 

@@ -2,6 +2,7 @@
 #include "display/windows/window.h"
 #include "foundation/ui/prompt.h"
 #include "interaction/selection/entsel.h"
+#include "model/annotations/dcmuio.h"
 #include "model/annotations/group.h"
 #include "model/entities/tests/entity_fixture.h"
 
@@ -86,6 +87,35 @@ TEST_F(SelectTest, CheckMaskReadsTheGlobalColourMaskAndTheSubtypeFilter) {
     gSelect->filter.typeMask[ENT_LINE] = 0;
     EXPECT_EQ(ENTSEL_CheckMask(e, request, 0), 0) << "the global type mask restricts too";
     EXPECT_EQ(ENTSEL_CheckMask(nullptr, request, 0), 0);
+}
+
+// While sketch mode is on, its locked axis lines are refused, unless their pen ends in arrow
+// kind 4; a request that leaves the sketch test out takes them.
+TEST_F(SelectTest, SketchModeRefusesItsLockedLinesUnlessTheRequestLeavesItsTestOut) {
+    EntData* axis = Line();
+    axis->m_flags.locked = 1;
+    struct Case {
+        const char* name;
+        short sketching;
+        unsigned char sketchFilter;
+        short arrowEnd;
+        short expected;
+    };
+    const Case cases[] = {
+        {"outside sketch mode", 0, 1, 0, 1},
+        {"in sketch mode", 1, 1, 0, 0},
+        {"an arrow-ended line", 1, 1, 4, 1},
+        {"without the sketch test", 1, 0, 0, 1},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        DCMUIO_sketchActive = c.sketching;
+        axis->m_flags.pen.SetArrowEnd(c.arrowEnd);
+        SelectStruct request;
+        request.sketchFilter = c.sketchFilter;
+        EXPECT_EQ(ENTSEL_CheckMask(axis, request, 0), c.expected);
+    }
+    DCMUIO_sketchActive = 0;
 }
 
 TEST_F(SelectTest, TheListGrowsThreefoldBeforeItFills) {
