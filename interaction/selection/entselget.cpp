@@ -321,8 +321,11 @@ short AmbiguousPick(SelectStruct const& request, std::vector<EntData*>* pickList
             ToFront(chosen);
             s.candidateCount = 1;
             SelectInfoStruct const& c = s.candidates[0];
-            // The chosen face or edge stays marked on its entity, as the toggle records it.
-            if (IsSolidOrSurfacePart(c) && c.pickCount > 0) {
+            // The chosen face or edge, when faces or edges were asked for, stays marked on its
+            // entity, as the toggle records it; an object asked for whole is selected whole.
+            const bool part = (c.kind == 6 && (request.pickFlags & (4 | 16))) ||
+                              (c.kind == 5 && (request.pickFlags & (2 | 16)));
+            if (part && IsSolidOrSurfacePart(c) && c.pickCount > 0) {
                 bool marked = false;
                 for (int32_t k = 0; k < c.entity->m_numSelectPIds && !marked; ++k)
                     marked = c.entity->m_selectPIds[k].id == c.pickIds[0];
