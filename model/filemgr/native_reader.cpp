@@ -23,7 +23,6 @@
 #include "model/curves/spline.h"
 #include "model/dimensions/ndim.h"
 #include "model/entities/cplane.h"
-#include "model/entities/entcast.h"
 #include "model/entities/entdata.h"
 #include "model/entities/entheader.h"
 #include "model/entities/entlist.h"
@@ -216,12 +215,8 @@ bool InRange(Pt3D const& p) {
 }
 
 // What a record that read to its end still has wrong, in words (empty when nothing): damage
-// that its fields' reads cannot see, which would leave the object unshown, unpicked or taken
-// for another kind.
-std::string Unsound(EntData& e, short type) {
-    // Every writer heads a record by the type its flags hold.
-    if (e.m_flags.type != type && !ENT_CastByClass<GenericClass>(&e))
-        return "its header names another kind of object";
+// that its fields' reads cannot see, which would leave the object, or what it bounds, unshown.
+std::string Unsound(EntData& e) {
     for (long i = 0; e.m_pts && i < e.NumDefPts; ++i)
         if (!InRange(e.m_pts[i])) return "its points lie outside the drawing's range";
     // A circle is drawn from its own centre, axes and radius, not from its points.
@@ -649,7 +644,7 @@ short DrawingReader::ReadRecord(short type) {
         break;
     }
     if (result == ENT_READ_KEEP) {
-        if (const std::string why = Unsound(*e, type); !why.empty()) {
+        if (const std::string why = Unsound(*e); !why.empty()) {
             // A solid keeps its history and its modeler data, which may be whole: it stays,
             // and is named. Anything else is left out; it keeps its place in the list as a
             // deleted object, so that the link section's records still fall to the objects they
