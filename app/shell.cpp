@@ -25,6 +25,7 @@
 #include "model/render/renderworld.h"
 #include "model/render/rnd2.h"
 #include "model/render/sunlight.h"
+#include "model/render/texturecheck.h"
 #include "model/undo/undo.h"
 #include "tools/annotations/texttools.h"
 
@@ -218,8 +219,16 @@ void InstallPolygons() {
     RENPROPS_RegisterReader();
     MODELRENPROPS_RegisterReader();
     DECAL_RegisterReader();
-    // A picture a material or decal names that is not in its folder is asked about.
-    DLG_InstallTextureAsk();
+    // A picture a material or decal names that is not in its folder is asked about; with nobody
+    // to answer, it is told and skipped.
+    if (SHELL_unattended)
+        TEXTURE_SetAsk({[](const std::string& message) {
+                            DLG_MessageBox(message.c_str(), "", 1);
+                            return short(TEXTURE_SKIP);
+                        },
+                        nullptr, nullptr});
+    else
+        DLG_InstallTextureAsk();
     RENPROPS_SetMenuCheck([](short menu, short item, short on) {
         if (menuBar) menuBar->CheckItem(menu, item, on);
     });
@@ -1026,6 +1035,7 @@ int SHELL_Run(int argc, char** argv) {
     static int callerErr = -1;
     if (convert || write) {
         SHELL_offerBackups = false;
+        SHELL_unattended = true;
         callerErr = dup(2);
         DLG_MessageBoxResponderSlot() = [](const char* message, const char* title, short) {
             dprintf(callerErr, "%s: %s\n", title ? title : "", message ? message : "");

@@ -14,6 +14,9 @@ inline bool SHELL_keepConsole = false;
 // Whether the start-up offers back the backups of drawings an earlier session did not close
 // (the command-line doors, which nobody watches, do not).
 inline bool SHELL_offerBackups = true;
+// Whether nobody is at the screen to answer (the command-line doors): what would be asked at the
+// start is told through the message box's responder and given its default answer.
+inline bool SHELL_unattended = false;
 
 // Starts the application: the standard streams go to "PWOUT.LOG" and "PWERR.LOG" in the
 // temporary folder, the application log "AppLog.log" opens, the platform, the string tables,

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +18,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -61,7 +64,16 @@ protected:
         const pid_t child = p.Start(QM_PROGRAM, args);
         if (child <= 0) return -1;
         int status = 0;
-        waitpid(child, &status, 0);
+        // Nobody answers a door's questions: one that waits for an answer is stopped.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (waitpid(child, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                kill(child, SIGKILL);
+                waitpid(child, &status, 0);
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
         std::ifstream in(errPath);
         std::stringstream s;
         s << in.rdbuf();
@@ -169,6 +181,17 @@ TEST_F(OldDxfDoors, ADrawingThatDoesNotOpenIsNotWritten) {
         EXPECT_FALSE(fs::exists(out));
         EXPECT_FALSE(err.empty()) << "the alert went to the standard error";
     }
+}
+
+// A drawing whose material names a picture missing from the textures folder: the question
+// that a person would answer goes to the standard error, the picture is skipped, and the drawing
+// is written; it waited for an answer nobody could give.
+TEST_F(OldDxfDoors, AMissingTextureIsToldAndSkippedWithNobodyToAsk) {
+    const std::string drawing = root + "/picture.vq3", out = root + "/picture.dxf";
+    fs::copy_file(std::string(QM_JOURNEY_DATA) + "/picture.vq3", drawing);
+    EXPECT_EQ(Run({"--write-dxf", drawing, out}), 0) << err;
+    EXPECT_TRUE(fs::exists(out));
+    EXPECT_NE(err.find("stone.png"), std::string::npos) << err;
 }
 
 TEST_F(OldDxfDoors, AWriteThatFailsLeavesTheOldFileWhole) {
