@@ -69,14 +69,11 @@ bool White(const RasterPaint& paint) {
     return (rows.none || paint.fore == white) && (rows.all || paint.back == white);
 }
 
-bool Ground(SysWindow* port, cairo_t* cr, const RasterRect& r, bool white) {
+bool Ground(SysWindow* port, const RasterRect& r, bool white) {
     const RasterRect clip = RAS_PortClip(port);
     const bool covers = r.left <= clip.left && r.top <= clip.top && r.right >= clip.right &&
                         r.bottom >= clip.bottom;
-    if (!covers && !white) return false;
-    double x = 0, y = 0, w = 0, h = 0;
-    cairo_recording_surface_ink_extents(cairo_get_target(cr), &x, &y, &w, &h);
-    return w <= 0 || h <= 0;
+    return (covers || white) && SYS_PrintVectorLayerEmpty(port);
 }
 
 void Clip(SysWindow* port, cairo_t* cr) {
@@ -130,13 +127,12 @@ void PaperPen::Stroke(double width) {
 }
 
 bool PaperGround(SysWindow* port, const RasterRect& r, const RasterPaint& paint) {
-    cairo_t* cr = SYS_PrintVectorLayer(port);
-    return cr && Ground(port, cr, r, White(paint));
+    return SYS_PrintVectorLayer(port) && Ground(port, r, White(paint));
 }
 
 PaperPicture::PaperPicture(SysWindow* port, const RasterRect& r) {
     cairo_t* cr = SYS_PrintVectorLayer(port);
-    if (!cr || Ground(port, cr, r, false)) return;
+    if (!cr || Ground(port, r, false)) return;
     m_cr = cr;
     cairo_save(cr);
     cairo_new_path(cr);

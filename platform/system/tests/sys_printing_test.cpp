@@ -318,16 +318,18 @@ TEST_F(Printing, PrintedFillsPolygonsPatternsAndPicturesArePathsAndTheirOwnImage
     ASSERT_NE(picture, nullptr);
     G2D_DrawCGImage(3001, 1800, 3601, 2250, picture);
     SYS_ReleaseImage(picture);
+    // A shaded triangle stays in the page's dots, which the ground must not hide.
+    G2D_DrawTriangle(RGB8(0, 0, 0), 3000, 3000, 3600, 3000, 3000, 3600);
     EXPECT_EQ(SYS_PrnPageEnd(dev, 0), 1);
     EXPECT_EQ(SYS_PrnDocEnd(dev, 1), 1);
 
     // The pictures' list: two header rows, then page, number, type, width and height a row. A
-    // fill pattern is a picture of its 8 x 8 cells.
+    // fill pattern is a picture of its 8 x 8 cells; the dots left are kept over their inked box.
     std::istringstream list(Output("pdfimages -list '" + pdf + "'"));
     std::string row;
     std::getline(list, row);
     std::getline(list, row);
-    int pictures = 0, cells = 0;
+    int pictures = 0, cells = 0, dots = 0;
     while (std::getline(list, row)) {
         int page = 0, number = 0, width = 0, height = 0;
         char type[16] = {};
@@ -338,11 +340,14 @@ TEST_F(Printing, PrintedFillsPolygonsPatternsAndPicturesArePathsAndTheirOwnImage
             ++pictures;
         else if (width == 8 && height == 8)
             ++cells;
+        else if (width <= 600 && height <= 600)
+            ++dots;
         else
             ADD_FAILURE() << "a picture not drawn: " << row;
     }
     EXPECT_EQ(pictures, 1);
     EXPECT_LE(cells, 3);
+    EXPECT_EQ(dots, 1) << "the shaded triangle's dots, and only they";
 
     SysTestPdfPage shown;
     ASSERT_TRUE(SYSTEST_RenderPdf(pdf, 8, &shown, 0));
@@ -367,6 +372,7 @@ TEST_F(Printing, PrintedFillsPolygonsPatternsAndPicturesArePathsAndTheirOwnImage
         {"the triangle", 750, 1950, 0.99, 1.0},
         {"the hatched triangle", 1950, 1950, 0.05, 0.7},
         {"the picture", 3300, 2025, 0.99, 1.0},
+        {"the shaded triangle", 3150, 3150, 0.99, 1.0},
         {"between them", 1500, 1500, 0.0, 0.0},
     };
     for (const Case& c : cases) {
@@ -376,11 +382,11 @@ TEST_F(Printing, PrintedFillsPolygonsPatternsAndPicturesArePathsAndTheirOwnImage
         EXPECT_LE(share, c.most);
     }
     EXPECT_TRUE(shown.Ink(at(1500), at(3000) + 0.5)) << "the exclusive-or line";
-    int dots = 0;
+    int marks = 0;
     for (int x = 600; x < 2400; x += 6)
-        dots += shown.Ink(at(x), at(3600) + 0.5);
-    EXPECT_GT(dots, 40) << "the dotted line";
-    EXPECT_LT(dots, 260) << "the dotted line";
+        marks += shown.Ink(at(x), at(3600) + 0.5);
+    EXPECT_GT(marks, 40) << "the dotted line";
+    EXPECT_LT(marks, 260) << "the dotted line";
 }
 
 TEST_F(Printing, FailuresAnswerZeroAndKeepTheFileThatWasThere) {
