@@ -364,6 +364,31 @@ void DrawShape(Shape shape, short kind, short x1, short y1, short x2, short y2, 
     }
 }
 
+// On a printed page an arc is its oval's frame cut to the wedge it sweeps: angles from the top,
+// clockwise, in the oval's own proportions, a negative sweep the clockwise one ending at `from`.
+bool PaperArc(SysWindow* port, const RasterRect& r, int from, int sweep) {
+    if (!SYS_PrintVectorLayer(port)) return false;
+    if (sweep == 0 || r.Empty()) return true;
+    sys2d::PaperPen paper(port, RAS_PenPaint(port));
+    cairo_t* cr = paper.Cr();
+    if (std::abs(sweep) < 360) {
+        const double start = (sweep > 0 ? from : from + sweep) - 90.0;
+        const double rad = M_PI / 180.0;
+        cairo_save(cr);
+        cairo_translate(cr, (r.left + r.right) / 2.0, (r.top + r.bottom) / 2.0);
+        cairo_scale(cr, (r.right - r.left) / 2.0, (r.bottom - r.top) / 2.0);
+        cairo_move_to(cr, 0, 0);
+        cairo_arc(cr, 0, 0, 2, start * rad, (start + std::abs(sweep)) * rad);
+        cairo_close_path(cr);
+        cairo_restore(cr);
+        cairo_clip(cr);
+    }
+    ShapePath(cr, Shape::Oval, r, 0);
+    ShapePath(cr, Shape::Oval, r, port->port.penSize);
+    paper.Fill(true);
+    return true;
+}
+
 } // namespace
 
 void G2D_rect(short kind, short x1, short y1, short x2, short y2, short pattern) {
@@ -410,6 +435,7 @@ void G2D_Arc(short x1, short y1, short x2, short y2, kvoPoint start, double swee
     const RasterRect r = RAS_Normalise(x1, y1, x2, y2);
     const int from = RAS_PointToAngle(r, start.x, start.y);
     const double limited = std::clamp(sweep, -720.0, 720.0);
+    if (PaperArc(port, r, from, sys2d::RoundAway(limited))) return;
     RasterMask m(Clip(port, r));
     RAS_FrameArc(m, r, from, sys2d::RoundAway(limited), port->port.penSize, port->port.penSize);
     PaintWith(port, m, RAS_PenPaint(port));

@@ -16,6 +16,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include <filesystem>
@@ -318,6 +319,13 @@ TEST_F(Printing, PrintedFillsPolygonsPatternsAndPicturesArePathsAndTheirOwnImage
     ASSERT_NE(picture, nullptr);
     G2D_DrawCGImage(3001, 1800, 3601, 2250, picture);
     SYS_ReleaseImage(picture);
+    // A quarter of a circle an inch across, from its top clockwise, a point wide.
+    G2D_pendrawmode(1, 1, 1);
+    G2D_PenWidth(12);
+    kvoPoint top;
+    top.x = 4500;
+    top.y = 600;
+    G2D_Arc(4200, 600, 4800, 1200, top, 90);
     // A shaded triangle stays in the page's dots, which the ground must not hide.
     G2D_DrawTriangle(RGB8(0, 0, 0), 3000, 3000, 3600, 3000, 3000, 3600);
     EXPECT_EQ(SYS_PrnPageEnd(dev, 0), 1);
@@ -382,6 +390,12 @@ TEST_F(Printing, PrintedFillsPolygonsPatternsAndPicturesArePathsAndTheirOwnImage
         EXPECT_LE(share, c.most);
     }
     EXPECT_TRUE(shown.Ink(at(1500), at(3000) + 0.5)) << "the exclusive-or line";
+    // The arc's middle, 45 degrees right of its top, and the quarter opposite it.
+    const double r45 = (300 - 6) * std::sqrt(0.5);
+    EXPECT_TRUE(shown.InkNear(at(4500) + r45 * 72 / 600, at(900) - r45 * 72 / 600, 0.5))
+        << "the arc";
+    EXPECT_FALSE(shown.InkNear(at(4500) - r45 * 72 / 600, at(900) + r45 * 72 / 600, 3))
+        << "the arc's opposite quarter";
     int marks = 0;
     for (int x = 600; x < 2400; x += 6)
         marks += shown.Ink(at(x), at(3600) + 0.5);
