@@ -14,8 +14,10 @@
 #include "model/entities/entlist.h"
 #include "model/entities/entlistedit.h"
 #include "model/entities/entlistmodify.h"
+#include "model/globals/globals.h"
 #include "model/views/view.h"
 #include "platform/system/sys_draw2d.h"
+#include "platform/system/sys_winmgr.h"
 
 #include <cmath>
 #include <vector>
@@ -42,6 +44,7 @@ bool Differs(Pt3D const& a, Pt3D const& b) {
 int gHoldDepth = 0;
 struct HeldHandle {
     short x, y;
+    SysWindow* port;
 };
 std::vector<HeldHandle> gHeld;
 
@@ -133,10 +136,12 @@ void DoOnePoint(Pt3D point, short mode) {
     curview->WinRect(r);
     if (!(r[0] < x && x < r[2] && r[1] < y && y < r[3])) return;
     if (kind == 3) {
-        if (gHoldDepth > 0)
-            gHeld.push_back({x, y});
-        else
+        // Inside a 3D frame the 2D layer draws nothing: a held handle would come out after it.
+        if (gHoldDepth > 0) {
+            if (!(globals && globals->m_draw3D)) gHeld.push_back({x, y, WM_GetPort()});
+        } else {
             InvertHandle(x, y);
+        }
         return;
     }
     // Rectangles leave out their right and bottom edges: 5 x 5 pixels from x - 2 to x + 2.
@@ -152,8 +157,9 @@ void entsel::HoldHandles(bool hold) {
     if (gHoldDepth == 0 || --gHoldDepth > 0) return;
     std::vector<HeldHandle> held;
     held.swap(gHeld);
+    // Only into the port each was meant for.
     for (HeldHandle const& h : held)
-        InvertHandle(h.x, h.y);
+        if (h.port == WM_GetPort()) InvertHandle(h.x, h.y);
 }
 
 void entsel::DrawEnds(EntData* ent, short mode) {
