@@ -7,9 +7,11 @@
 
 #include "display/views/viewrepaint.h"
 #include "interaction/dialogs/drawsizedlg.h"
+#include "interaction/selection/entsel.h"
 #include "interaction/ui/kb.h"
 #include "interaction/ui/mbar.h"
 #include "interaction/ui/menuhelp.h"
+#include "model/annotations/poly.h"
 #include "model/annotations/text.h"
 #include "model/curves/line.h"
 #include "model/preferences/prefs.h"
@@ -23,6 +25,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
 
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libfontconfig.so\n";
@@ -136,6 +141,78 @@ TEST_F(Printing, APrintedDrawingsTextIsTextAndItsLinesAreNoPicture) {
     ASSERT_TRUE(SYSTEST_RenderPdf(pdf, 4, &page, 0));
     EXPECT_TRUE(page.InkNear(PaperX(3), PaperY(1), 1));
     EXPECT_FALSE(page.InkNear(PaperX(3), PaperY(1.5), 1));
+    EXPECT_TRUE(boxes.empty());
+}
+
+// A hatched plate and two filled rectangles beside it, one solid and one patterned, printed to
+// a PDF file: the document holds no picture of the page (a fill pattern is a picture of its
+// 8 x 8 cells), the hatch and the patterned fill ink their places in part, the solid fill whole.
+TEST_F(Printing, APrintedHatchedPlateAndFilledShapesHoldNoPictureOfThePage) {
+    Step([this] {
+        const struct Fill {
+            double y;
+            unsigned char pattern;
+        } fills[] = {{1, 1}, {3, 11}};
+        for (const Fill& f : fills) {
+            auto* poly = new PolyClass();
+            poly->m_flags.SetSubType(POLY_RECT_2PT);
+            const Pt3D corners[2] = {Pt3D(6, f.y, 0), Pt3D(7, f.y + 1, 0)};
+            poly->AssignPts(corners, 2);
+            poly->m_fillPattern = f.pattern;
+            poly->Regen();
+            thelist->Insert(poly);
+        }
+        const Pt3D c[4] = {Pt3D(1, 1, 0), Pt3D(5, 1, 0), Pt3D(5, 4, 0), Pt3D(1, 4, 0)};
+        std::vector<EntData*> sides;
+        for (int i = 0; i < 4; ++i) {
+            sides.push_back(new LineClass(c[i], c[(i + 1) % 4]));
+            thelist->Insert(sides.back());
+        }
+        gSelect->DeSelect(1);
+        for (EntData* e : sides)
+            gSelect->SelectOne(e, 0, 1, 0);
+        // Pen > Hatch Selection.
+        EXPECT_EQ(menuBar->Action(134 * 256 + 13), 1);
+        gSelect->DeSelect(1);
+        script.PostKeyDown('p', 0, kModCmd);
+        script.PostKeyUp('p', 0, kModCmd);
+    });
+    ASSERT_EQ(Run(), 0);
+    std::istringstream list(Output("pdfimages -list '" + pdf + "'"));
+    std::string row;
+    std::getline(list, row);
+    std::getline(list, row);
+    while (std::getline(list, row)) {
+        int page = 0, number = 0, width = 0, height = 0;
+        char type[16] = {};
+        ASSERT_EQ(
+            std::sscanf(row.c_str(), "%d %d %15s %d %d", &page, &number, type, &width, &height), 5)
+            << row;
+        EXPECT_LE(std::max(width, height), 8) << "a picture of the page: " << row;
+    }
+    SysTestPdfPage page;
+    ASSERT_TRUE(SYSTEST_RenderPdf(pdf, 4, &page, 0));
+    int inked = 0, all = 0;
+    for (double y = PaperY(3.5); y < PaperY(1.5); y += 0.5)
+        for (double x = PaperX(1.5); x < PaperX(4.5); x += 0.5, ++all)
+            inked += page.Ink(x, y);
+    EXPECT_GT(inked, all / 50) << "no hatch";
+    EXPECT_LT(inked, all / 2) << "the plate filled";
+    // The share of inked pixels over the middle half inch of a filled rectangle, fine enough to
+    // tell a pattern's dots apart.
+    SysTestPdfPage fine;
+    ASSERT_TRUE(SYSTEST_RenderPdf(pdf, 16, &fine, 0));
+    auto share = [&](double y) {
+        int n = 0, of = 0;
+        for (double py = PaperY(y + 0.75); py < PaperY(y + 0.25); py += 0.125)
+            for (double px = PaperX(6.25); px < PaperX(6.75); px += 0.125, ++of)
+                n += fine.Ink(px, py);
+        return double(n) / of;
+    };
+    EXPECT_GT(share(1), 0.99) << "the solid fill";
+    EXPECT_GT(share(3), 0.05) << "the patterned fill";
+    EXPECT_LT(share(3), 0.7) << "the patterned fill";
+    EXPECT_TRUE(page.InkNear(PaperX(3), PaperY(1), 1)) << "the plate's side";
     EXPECT_TRUE(boxes.empty());
 }
 

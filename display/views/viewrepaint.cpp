@@ -26,6 +26,7 @@
 #include "model/entities/entlistextents.h"
 #include "model/entities/entselect.h"
 #include "model/entities/entutil.h"
+#include "model/entities/handlehold.h"
 #include "model/entities/layers.h"
 #include "model/entities/surfanal.h"
 #include "model/globals/globals.h"
@@ -374,6 +375,7 @@ void RepaintOtherGeometry() {
 // the screen shows the selection as every other repaint does and deselecting takes it away.
 void RepaintSelectionOver3D() {
     VisibleLayers layers;
+    ENTSEL_HoldHandles(true);
     for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next()) {
         EntData* e = el->Data();
         if (!Live(e, layers) || !e->m_flags.selected || Deferred(e) ||
@@ -384,6 +386,7 @@ void RepaintSelectionOver3D() {
         else
             ENTU_DrawSelectionMarks(e);
     }
+    ENTSEL_HoldHandles(false);
 }
 
 // Whether the 3D frame was drawn (the plane and its grid with it, at their depth).

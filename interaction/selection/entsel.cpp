@@ -22,6 +22,7 @@
 #include "model/entities/entlist.h"
 #include "model/entities/entlistedit.h"
 #include "model/entities/entutil.h"
+#include "model/entities/handlehold.h"
 #include "model/entities/layers.h"
 #include "model/entities/stringtext.h"
 #include "model/globals/globals.h"
@@ -115,6 +116,7 @@ void ENTSEL_InstallServices() {
     s.clickRect = entsel::ClickRect;
     s.clickCandidates = entsel::ClickCandidates;
     s.drawEnds = entsel::DrawEnds;
+    ENTSEL_SetHoldHandlesProc(entsel::HoldHandles);
     s.checkDefPtInBox = entsel::CheckDefPtInBox;
     s.checkDPtInBox = entsel::CheckDPtInBox;
     s.checkPtSegInBox = entsel::CheckPtSegInBox;

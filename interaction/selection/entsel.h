@@ -126,6 +126,7 @@ void ClickRect(short x, short y, short* rect);
 // the few near the point, from the snap search's index, rather than the whole list.
 void ClickCandidates(short x, short y, std::vector<EntData*>& out);
 void DrawEnds(EntData* ent, short mode);
+void HoldHandles(bool hold);
 short ProjSelectPoint(double* box, Pt3D normal, Pt3D planePoint, Pt3D* out);
 } // namespace entsel
 

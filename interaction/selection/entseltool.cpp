@@ -14,10 +14,13 @@
 #include "model/entities/entlist.h"
 #include "model/entities/entlistedit.h"
 #include "model/entities/entlistmodify.h"
+#include "model/globals/globals.h"
 #include "model/views/view.h"
 #include "platform/system/sys_draw2d.h"
+#include "platform/system/sys_winmgr.h"
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -35,6 +38,20 @@ constexpr SelectItem kItems[3] = {
 bool Differs(Pt3D const& a, Pt3D const& b) {
     return std::fabs(a.x - b.x) >= 1e-6 || std::fabs(a.y - b.y) >= 1e-6 ||
            std::fabs(a.z - b.z) >= 1e-6;
+}
+
+// The inverted handles a repaint pass holds back, in window pixels of the port they wait for.
+int gHoldDepth = 0;
+struct HeldHandle {
+    short x, y;
+    SysWindow* port;
+};
+std::vector<HeldHandle> gHeld;
+
+void InvertHandle(short x, short y) {
+    // Rectangles leave out their right and bottom edges: 5 x 5 pixels from x - 2 to x + 2.
+    G2D_rect(3, static_cast<short>(x - 2), static_cast<short>(y - 2), static_cast<short>(x + 3),
+             static_cast<short>(y + 3), 0);
 }
 
 void TwoHandles(Pt3D const& a, Pt3D const& b, short mode) {
@@ -118,9 +135,31 @@ void DoOnePoint(Pt3D point, short mode) {
     short r[4];
     curview->WinRect(r);
     if (!(r[0] < x && x < r[2] && r[1] < y && y < r[3])) return;
+    if (kind == 3) {
+        // Inside a 3D frame the 2D layer draws nothing: a held handle would come out after it.
+        if (gHoldDepth > 0) {
+            if (!(globals && globals->m_draw3D)) gHeld.push_back({x, y, WM_GetPort()});
+        } else {
+            InvertHandle(x, y);
+        }
+        return;
+    }
     // Rectangles leave out their right and bottom edges: 5 x 5 pixels from x - 2 to x + 2.
     G2D_rect(kind, static_cast<short>(x - 2), static_cast<short>(y - 2), static_cast<short>(x + 3),
              static_cast<short>(y + 3), 0);
+}
+
+void entsel::HoldHandles(bool hold) {
+    if (hold) {
+        ++gHoldDepth;
+        return;
+    }
+    if (gHoldDepth == 0 || --gHoldDepth > 0) return;
+    std::vector<HeldHandle> held;
+    held.swap(gHeld);
+    // Only into the port each was meant for.
+    for (HeldHandle const& h : held)
+        if (h.port == WM_GetPort()) InvertHandle(h.x, h.y);
 }
 
 void entsel::DrawEnds(EntData* ent, short mode) {

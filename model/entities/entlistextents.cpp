@@ -14,6 +14,7 @@
 #include "model/entities/entlist.h"
 #include "model/entities/entprefetch.h"
 #include "model/entities/entutil.h"
+#include "model/entities/handlehold.h"
 #include "model/entities/layers.h"
 #include "model/entities/linkmgr.h"
 #include "model/globals/globals.h"
@@ -542,11 +543,14 @@ void ENTLIST_Repaint(short mode) {
     globals->m_lineCount = 0;
     globals->m_abortHit = 0;
     if (globals->m_printing) mode = 1;
+    // The selection's inverted handles go over the whole pass, not between its curves.
+    ENTSEL_HoldHandles(true);
     if (mode == 1 || mode == 3) {
         if (DrawTheList(4)) DrawTheList(5);
     } else {
         DrawTheList(mode);
     }
+    ENTSEL_HoldHandles(false);
     ENTLIST_RedrawFeedback();
     globals->CallExecuteRepaintCmd(1);
 }

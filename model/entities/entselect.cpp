@@ -6,6 +6,7 @@
 #include "foundation/base/safemalloc.h"
 #include "model/entities/entdata.h"
 #include "model/entities/entlist.h"
+#include "model/entities/handlehold.h"
 
 #include <algorithm>
 #include <cstring>
@@ -200,4 +201,16 @@ long ENTSEL_GetFlagCount(short all) {
         if (!all) return 1;
     }
     return n;
+}
+
+namespace {
+ENTSEL_HoldHandlesProc gHoldHandles = nullptr;
+} // namespace
+
+void ENTSEL_SetHoldHandlesProc(ENTSEL_HoldHandlesProc proc) {
+    gHoldHandles = proc;
+}
+
+void ENTSEL_HoldHandles(bool hold) {
+    if (gHoldHandles) gHoldHandles(hold);
 }

@@ -1,6 +1,7 @@
 #include "platform/system/sys_draw2d.h"
 
 #include "foundation/system/sys_beep.h"
+#include "platform/system/sys_draw2d_paper.h"
 #include "platform/system/sys_draw2d_state.h"
 #include "platform/system/sys_printvector.h"
 #include "platform/system/sys_raster.h"
@@ -8,7 +9,9 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <vector>
 
 short gPenWidth = -1;
 Pattern gPatterns[kPatternCount];
@@ -104,42 +107,29 @@ RasterPaint Erase(SysWindow* port) {
     return FillWith(port, port->port.bkPat);
 }
 
-// On a printed page a line in a plain colour is the pen's path in the page's vector layer: the
-// rectangle a level or upright pen sweeps, else a stroke as wide as the pen through its middle.
-bool VectorLine(SysWindow* port, int x1, int y1, int x2, int y2, int pen) {
-    cairo_t* cr = SYS_PrintVectorLayer(port);
-    if (!cr) return false;
-    const RasterPaint paint = RAS_PenPaint(port);
-    if (paint.mode != patCopy && paint.mode != patOr) return false;
-    for (uint8_t row : paint.pattern.pat)
-        if (row != 0xFF) return false;
-    const RasterRect clip = RAS_PortClip(port);
-    if (clip.right <= clip.left || clip.bottom <= clip.top) return true;
-    cairo_save(cr);
-    cairo_rectangle(cr, clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top);
-    cairo_clip(cr);
-    cairo_set_source_rgb(cr, ((paint.fore >> 16) & 0xFF) / 255.0,
-                         ((paint.fore >> 8) & 0xFF) / 255.0, (paint.fore & 0xFF) / 255.0);
+// On a printed page a line is the pen's path in the page's vector layer: the rectangle a level
+// or upright pen sweeps, else a stroke as wide as the pen through its middle.
+bool PaperLine(SysWindow* port, int x1, int y1, int x2, int y2, int pen) {
+    sys2d::PaperPen paper(port, RAS_PenPaint(port));
+    if (!paper.On()) return false;
+    cairo_t* cr = paper.Cr();
     if (x1 == x2 || y1 == y2) {
         cairo_rectangle(cr, std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1) + pen,
                         std::abs(y2 - y1) + pen);
-        cairo_fill(cr);
+        paper.Fill();
     } else {
         const double h = pen / 2.0;
         cairo_move_to(cr, x1 + h, y1 + h);
         cairo_line_to(cr, x2 + h, y2 + h);
-        cairo_set_line_width(cr, pen);
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
-        cairo_stroke(cr);
+        paper.Stroke(pen);
     }
-    cairo_restore(cr);
     return true;
 }
 
 void Line(SysWindow* port, int x1, int y1, int x2, int y2) {
     const int pen = port->port.penSize;
     if (pen <= 0) return;
-    if (VectorLine(port, x1, y1, x2, y2, pen)) return;
+    if (PaperLine(port, x1, y1, x2, y2, pen)) return;
     RasterRect reach = RAS_Normalise(x1, y1, x2, y2);
     reach.right += pen;
     reach.bottom += pen;
@@ -150,7 +140,54 @@ void Line(SysWindow* port, int x1, int y1, int x2, int y2) {
 // One of the rectangle or oval kinds shared by G2D_rect and G2D_oval.
 enum class Shape { Rect, Oval, RoundRect };
 
+// The outline of a shape in its rectangle, inset by `inset` dots on every side.
+void ShapePath(cairo_t* cr, Shape shape, const RasterRect& r, double inset) {
+    const double x = r.left + inset, y = r.top + inset;
+    const double w = r.right - r.left - 2 * inset, h = r.bottom - r.top - 2 * inset;
+    if (w <= 0 || h <= 0) return;
+    if (shape == Shape::Rect) {
+        cairo_rectangle(cr, x, y, w, h);
+        return;
+    }
+    cairo_new_sub_path(cr);
+    if (shape == Shape::Oval) {
+        cairo_save(cr);
+        cairo_translate(cr, x + w / 2, y + h / 2);
+        cairo_scale(cr, w / 2, h / 2);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+        cairo_restore(cr);
+        return;
+    }
+    // The corners of a round rectangle are quarters of a 10 x 10 oval.
+    const double rx = std::min(5.0, w / 2), ry = std::min(5.0, h / 2);
+    auto corner = [&](double cx, double cy, double from) {
+        cairo_save(cr);
+        cairo_translate(cr, cx, cy);
+        cairo_scale(cr, rx, ry);
+        cairo_arc(cr, 0, 0, 1, from, from + M_PI / 2);
+        cairo_restore(cr);
+    };
+    corner(x + w - rx, y + ry, -M_PI / 2);
+    corner(x + w - rx, y + h - ry, 0);
+    corner(x + rx, y + h - ry, M_PI / 2);
+    corner(x + rx, y + ry, M_PI);
+    cairo_close_path(cr);
+}
+
+// On a printed page a filled or framed shape is a path; the page's ground stays with the pixels.
+bool PaperShape(SysWindow* port, Shape shape, const RasterRect& r, const RasterPaint& paint,
+                int frame = 0) {
+    if (!SYS_PrintVectorLayer(port) || (frame == 0 && sys2d::PaperGround(port, r, paint)))
+        return false;
+    sys2d::PaperPen paper(port, paint);
+    ShapePath(paper.Cr(), shape, r, 0);
+    if (frame > 0) ShapePath(paper.Cr(), shape, r, frame);
+    paper.Fill(true);
+    return true;
+}
+
 void FillShape(SysWindow* port, Shape shape, const RasterRect& r, const RasterPaint& paint) {
+    if (PaperShape(port, shape, r, paint)) return;
     if (shape == Shape::RoundRect) {
         RasterMask m(Clip(port, r));
         RAS_RoundRect(m, r, 10, 10);
@@ -312,7 +349,7 @@ void DrawShape(Shape shape, short kind, short x1, short y1, short x2, short y2, 
             FillShape(port, shape, r, FillWith(port, *p));
         break;
     case 5:
-        if (pen <= 0) break;
+        if (pen <= 0 || PaperShape(port, shape, r, RAS_PenPaint(port), pen)) break;
         if (shape == Shape::Oval) {
             RasterMask m(Clip(port, r));
             RAS_FrameOval(m, r, pen, pen);
@@ -325,6 +362,31 @@ void DrawShape(Shape shape, short kind, short x1, short y1, short x2, short y2, 
     default:
         break;
     }
+}
+
+// On a printed page an arc is its oval's frame cut to the wedge it sweeps: angles from the top,
+// clockwise, in the oval's own proportions, a negative sweep the clockwise one ending at `from`.
+bool PaperArc(SysWindow* port, const RasterRect& r, int from, int sweep) {
+    if (!SYS_PrintVectorLayer(port)) return false;
+    if (sweep == 0 || r.Empty()) return true;
+    sys2d::PaperPen paper(port, RAS_PenPaint(port));
+    cairo_t* cr = paper.Cr();
+    if (std::abs(sweep) < 360) {
+        const double start = (sweep > 0 ? from : from + sweep) - 90.0;
+        const double rad = M_PI / 180.0;
+        cairo_save(cr);
+        cairo_translate(cr, (r.left + r.right) / 2.0, (r.top + r.bottom) / 2.0);
+        cairo_scale(cr, (r.right - r.left) / 2.0, (r.bottom - r.top) / 2.0);
+        cairo_move_to(cr, 0, 0);
+        cairo_arc(cr, 0, 0, 2, start * rad, (start + std::abs(sweep)) * rad);
+        cairo_close_path(cr);
+        cairo_restore(cr);
+        cairo_clip(cr);
+    }
+    ShapePath(cr, Shape::Oval, r, 0);
+    ShapePath(cr, Shape::Oval, r, port->port.penSize);
+    paper.Fill(true);
+    return true;
 }
 
 } // namespace
@@ -347,15 +409,13 @@ void G2D_rect(short kind, short x1, short y1, short x2, short y2, short pattern)
     case 8:
         DrawShape(Shape::RoundRect, 4, x1, y1, x2, y2, pattern);
         break;
-    case 7: {
-        const RasterRect r = RAS_Normalise(x1, y1, x2, y2);
-        RasterPainter m(port, FillWith(port, gPatWhite), r);
-        RAS_Rect(m, r);
+    case 7:
+        FillShape(port, Shape::Rect, RAS_Normalise(x1, y1, x2, y2), FillWith(port, gPatWhite));
         break;
-    }
     case 9: {
         // A band 2 pixels wide inside the edges, each pixel once.
         const RasterRect r = RAS_Normalise(x1, y1, x2, y2);
+        if (PaperShape(port, Shape::Rect, r, Invert(), 2)) break;
         RasterPainter m(port, Invert(), r);
         RAS_FrameRect(m, r, 2, 2);
         break;
@@ -375,6 +435,7 @@ void G2D_Arc(short x1, short y1, short x2, short y2, kvoPoint start, double swee
     const RasterRect r = RAS_Normalise(x1, y1, x2, y2);
     const int from = RAS_PointToAngle(r, start.x, start.y);
     const double limited = std::clamp(sweep, -720.0, 720.0);
+    if (PaperArc(port, r, from, sys2d::RoundAway(limited))) return;
     RasterMask m(Clip(port, r));
     RAS_FrameArc(m, r, from, sys2d::RoundAway(limited), port->port.penSize, port->port.penSize);
     PaintWith(port, m, RAS_PenPaint(port));
@@ -393,6 +454,15 @@ void G2D_DrawPoly(short pattern, short count, const short* xs, const short* ys, 
         if (!p) return;
         paint = FillWith(port, *p);
     } else {
+        return;
+    }
+    if (SYS_PrintVectorLayer(port)) {
+        sys2d::PaperPen paper(port, paint);
+        cairo_move_to(paper.Cr(), xs[0], ys[0]);
+        for (short i = 1; i < count; ++i)
+            cairo_line_to(paper.Cr(), xs[i], ys[i]);
+        cairo_close_path(paper.Cr());
+        paper.Fill(true);
         return;
     }
     // Kept from call to call: a fill allocates only when it has more corners than any before.

@@ -6,6 +6,7 @@
 // own size when centring is asked (a negative id asks too) and, for kind 3, the picture fits.
 
 #include "platform/system/sys_draw2d.h"
+#include "platform/system/sys_draw2d_paper.h"
 #include "platform/system/sys_draw2d_state.h"
 #include "platform/system/sys_quartz.h"
 
@@ -38,7 +39,10 @@ void DrawPictureInto(SysWindow* port, PicHandle picture, int left, int top, int 
     const unsigned char* data = SYS_PictureData(picture, &size);
     QDPictRef pict = CreateQDPictWithData(data, size);
     if (!pict) return;
-    if (cairo_t* cr = WM_BeginDraw(port)) {
+    const sys2d::PaperPicture paper(port, RasterRect{left, top, right, bottom});
+    if (paper.Cr()) {
+        SYS_DrawQDPict(pict, paper.Cr(), left, top, right - left, bottom - top);
+    } else if (cairo_t* cr = WM_BeginDraw(port)) {
         SYS_DrawQDPict(pict, cr, left, top, right - left, bottom - top);
         WM_EndDraw(port, cr);
     }
@@ -117,7 +121,11 @@ void G2D_DrawIcon(kvoRect const& rect, CGImageRef icon) {
     SYS_GetCGImageSizes(icon, &w, &h);
     const int left = rect.left + (rect.right - rect.left - w) / 2;
     const int top = rect.top + (rect.bottom - rect.top - h) / 2;
-    if (cairo_t* cr = WM_BeginDraw(port)) {
+    const sys2d::PaperPicture paper(port, RasterRect{left, top, left + w, top + h});
+    if (paper.Cr()) {
+        cairo_set_source_surface(paper.Cr(), SYS_ImageSurface(icon), left, top);
+        cairo_paint(paper.Cr());
+    } else if (cairo_t* cr = WM_BeginDraw(port)) {
         cairo_set_source_surface(cr, SYS_ImageSurface(icon), left, top);
         cairo_paint(cr);
         WM_EndDraw(port, cr);

@@ -156,6 +156,11 @@ cairo_t* SYS_PrintVectorLayer(const SysWindow* port) {
     return s.job.Cairo();
 }
 
+bool SYS_PrintVectorLayerEmpty(const SysWindow* port) {
+    Session& s = S();
+    return port && s.job.InPage() && port == s.job.Port() && s.job.VectorEmpty();
+}
+
 bool SYS_PrinterOpen() {
     return S().open;
 }

@@ -320,6 +320,7 @@ struct SysPrintJob::Impl {
     SysWindow* port = nullptr;
     cairo_surface_t* overlay = nullptr; // vector drawing of the page, above the pixels
     cairo_t* overlayCr = nullptr;
+    bool overlayInked = false; // once ink is seen in the overlay it stays for the page
     int pages = 0;
     bool active = false;
     std::string error;
@@ -327,6 +328,7 @@ struct SysPrintJob::Impl {
     void DropPage() {
         if (overlayCr) cairo_destroy(overlayCr);
         overlayCr = nullptr;
+        overlayInked = false;
         if (overlay) cairo_surface_destroy(overlay);
         overlay = nullptr;
         if (port) WM_DisposeWindow(port);
@@ -441,6 +443,15 @@ SysWindow* SysPrintJob::Port() const {
 
 cairo_t* SysPrintJob::Cairo() {
     return m->overlayCr;
+}
+
+bool SysPrintJob::VectorEmpty() {
+    if (!m->overlay) return true;
+    if (m->overlayInked) return false;
+    double x = 0, y = 0, w = 0, h = 0;
+    cairo_recording_surface_ink_extents(m->overlay, &x, &y, &w, &h);
+    m->overlayInked = w > 0 && h > 0;
+    return !m->overlayInked;
 }
 
 bool SysPrintJob::EndPage() {

@@ -85,6 +85,8 @@ public:
     bool BeginPage();
     SysWindow* Port() const;
     cairo_t* Cairo();
+    // Whether the page's vector layer holds no ink yet.
+    bool VectorEmpty();
     bool EndPage();
     bool End(bool deliver);
 

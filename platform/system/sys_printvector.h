@@ -8,3 +8,5 @@ class SysWindow;
 // The vector layer of the page being printed when `port` is its port, else null: plain lines and
 // texts drawn there stay vectors and text in the document instead of dots.
 cairo_t* SYS_PrintVectorLayer(const SysWindow* port);
+// Whether that layer holds no ink yet (false when `port` is no printed page's).
+bool SYS_PrintVectorLayerEmpty(const SysWindow* port);

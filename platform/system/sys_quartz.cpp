@@ -1,6 +1,7 @@
 #include "platform/system/sys_quartz.h"
 
 #include "platform/system/sys_backend.h"
+#include "platform/system/sys_draw2d_paper.h"
 #include "platform/system/sys_winmgr.h"
 
 #include <algorithm>
@@ -303,13 +304,22 @@ void G2D_DrawCGImage(short left, short top, short right, short bottom, CGImageRe
     int iw = 0, ih = 0;
     SYS_GetCGImageSizes(image, &iw, &ih);
     if (width <= 0 || height <= 0 || iw <= 0 || ih <= 0) return;
+    auto paint = [&](cairo_t* cr) {
+        cairo_translate(cr, left - 1, top);
+        cairo_scale(cr, double(width) / iw, double(height) / ih);
+        cairo_set_source_surface(cr, image->surface, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+        cairo_paint(cr);
+    };
+    // On a printed page the image goes into the document at its own resolution.
+    const sys2d::PaperPicture paper(port, RasterRect{left - 1, top, right - 1, bottom});
+    if (paper.Cr()) {
+        paint(paper.Cr());
+        return;
+    }
     cairo_t* cr = WM_BeginDraw(port);
     if (!cr) return;
-    cairo_translate(cr, left - 1, top);
-    cairo_scale(cr, double(width) / iw, double(height) / ih);
-    cairo_set_source_surface(cr, image->surface, 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-    cairo_paint(cr);
+    paint(cr);
     WM_EndDraw(port, cr);
 }
 

@@ -10,16 +10,19 @@
 #include "platform/system/sys_printdialogs.h"
 #include "platform/system/sys_printing.h"
 #include "platform/system/sys_quartz.h"
+#include "platform/system/testing/pdf_pixels.h"
 #include "platform/system/tests/dialog_fixture.h"
 
 #include <cairo.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -281,6 +284,123 @@ TEST_F(Printing, PrintedLinesAndTextsAreVectorsAndTextInTheDocument) {
     EXPECT_FALSE(ink(18 + 144, 18 + 72 + 8));
     EXPECT_FALSE(ink(18 + 72 + 300, 18 + 72));
     SYS_ReleaseImage(image);
+}
+
+// Fills, polygons, patterned and exclusive-or lines and pictures printed to a PDF file are paths
+// and images of their own in the document: it holds the one picture drawn, at its own 16 x 12
+// pixels, and no picture of the page; each shape inks its place, a hatch only in part, and an
+// exclusive-or line is in the pen's colour.
+TEST_F(Printing, PrintedFillsPolygonsPatternsAndPicturesArePathsAndTheirOwnImages) {
+    ASSERT_EQ(SYS_PrnDocBegin(nullptr), 1);
+    ASSERT_EQ(SYS_PrnPageBegin(dev), 1);
+    // The page's ground, as a repaint clears it first: it stays with the pixels.
+    G2D_rect(1, -10, -10, 30000, 30000, 0);
+    G2D_setcolor(0);
+    G2D_pendrawmode(1, 1, 1);
+    // In dots, an inch apart: a filled rectangle, a hatched one, an oval, a triangle, a
+    // hatched triangle.
+    G2D_rect(2, 600, 600, 1200, 1200, 0);
+    G2D_rect(4, 1800, 600, 2400, 1200, 14);
+    G2D_oval(2, 3000, 600, 3600, 1200, 0);
+    const short xs[3] = {600, 1200, 600}, ys[3] = {1800, 1800, 2400};
+    G2D_DrawPoly(1, 3, xs, ys, 1);
+    const short hx[3] = {1800, 2400, 1800};
+    G2D_DrawPoly(11, 3, hx, ys, 1);
+    // An exclusive-or line and a dotted one, a point wide.
+    G2D_pendrawmode(2, 1, 1);
+    G2D_PenWidth(12);
+    G2D_line2d(600, 3000, 2400, 3000);
+    G2D_pendrawmode(1, 1, 1000);
+    G2D_PenWidth(12);
+    G2D_line2d(600, 3600, 2400, 3600);
+    // A picture of 16 x 12 pixels, all black, over an inch by three quarters.
+    std::vector<unsigned char> black(16 * 12 * 4, 0);
+    CGImageRef picture = CreateCGImageFromRGBABitmap(16, 12, black.data());
+    ASSERT_NE(picture, nullptr);
+    G2D_DrawCGImage(3001, 1800, 3601, 2250, picture);
+    SYS_ReleaseImage(picture);
+    // A quarter of a circle an inch across, from its top clockwise, a point wide.
+    G2D_pendrawmode(1, 1, 1);
+    G2D_PenWidth(12);
+    kvoPoint top;
+    top.x = 4500;
+    top.y = 600;
+    G2D_Arc(4200, 600, 4800, 1200, top, 90);
+    // A shaded triangle stays in the page's dots, which the ground must not hide.
+    G2D_DrawTriangle(RGB8(0, 0, 0), 3000, 3000, 3600, 3000, 3000, 3600);
+    EXPECT_EQ(SYS_PrnPageEnd(dev, 0), 1);
+    EXPECT_EQ(SYS_PrnDocEnd(dev, 1), 1);
+
+    // The pictures' list: two header rows, then page, number, type, width and height a row. A
+    // fill pattern is a picture of its 8 x 8 cells; the dots left are kept over their inked box.
+    std::istringstream list(Output("pdfimages -list '" + pdf + "'"));
+    std::string row;
+    std::getline(list, row);
+    std::getline(list, row);
+    int pictures = 0, cells = 0, dots = 0;
+    while (std::getline(list, row)) {
+        int page = 0, number = 0, width = 0, height = 0;
+        char type[16] = {};
+        ASSERT_EQ(
+            std::sscanf(row.c_str(), "%d %d %15s %d %d", &page, &number, type, &width, &height), 5)
+            << row;
+        if (width == 16 && height == 12)
+            ++pictures;
+        else if (width == 8 && height == 8)
+            ++cells;
+        else if (width <= 600 && height <= 600)
+            ++dots;
+        else
+            ADD_FAILURE() << "a picture not drawn: " << row;
+    }
+    EXPECT_EQ(pictures, 1);
+    EXPECT_LE(cells, 3);
+    EXPECT_EQ(dots, 1) << "the shaded triangle's dots, and only they";
+
+    SysTestPdfPage shown;
+    ASSERT_TRUE(SYSTEST_RenderPdf(pdf, 8, &shown, 0));
+    // Points on the paper of a dot of the page: the quarter-inch margin, then 72 a 600 dots.
+    auto at = [](int dots) { return 18 + dots * 72.0 / 600; };
+    // The share of inked pixels over a square of 20 points about a place.
+    auto inked = [&](int x, int y) {
+        int n = 0, all = 0;
+        for (double dy = -10; dy < 10; dy += 0.5)
+            for (double dx = -10; dx < 10; dx += 0.5, ++all)
+                n += shown.Ink(at(x) + dx, at(y) + dy);
+        return double(n) / all;
+    };
+    const struct Case {
+        const char* what;
+        int x, y;
+        double least, most;
+    } cases[] = {
+        {"the filled rectangle", 900, 900, 0.99, 1.0},
+        {"the hatched rectangle", 2100, 900, 0.1, 0.7},
+        {"the oval", 3300, 900, 0.99, 1.0},
+        {"the triangle", 750, 1950, 0.99, 1.0},
+        {"the hatched triangle", 1950, 1950, 0.05, 0.7},
+        {"the picture", 3300, 2025, 0.99, 1.0},
+        {"the shaded triangle", 3150, 3150, 0.99, 1.0},
+        {"between them", 1500, 1500, 0.0, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const double share = inked(c.x, c.y);
+        EXPECT_GE(share, c.least);
+        EXPECT_LE(share, c.most);
+    }
+    EXPECT_TRUE(shown.Ink(at(1500), at(3000) + 0.5)) << "the exclusive-or line";
+    // The arc's middle, 45 degrees right of its top, and the quarter opposite it.
+    const double r45 = (300 - 6) * std::sqrt(0.5);
+    EXPECT_TRUE(shown.InkNear(at(4500) + r45 * 72 / 600, at(900) - r45 * 72 / 600, 0.5))
+        << "the arc";
+    EXPECT_FALSE(shown.InkNear(at(4500) - r45 * 72 / 600, at(900) + r45 * 72 / 600, 3))
+        << "the arc's opposite quarter";
+    int marks = 0;
+    for (int x = 600; x < 2400; x += 6)
+        marks += shown.Ink(at(x), at(3600) + 0.5);
+    EXPECT_GT(marks, 40) << "the dotted line";
+    EXPECT_LT(marks, 260) << "the dotted line";
 }
 
 TEST_F(Printing, FailuresAnswerZeroAndKeepTheFileThatWasThere) {
