@@ -213,6 +213,13 @@ public:
         return ButtonsDown();
     }
 
+    void AwaitInput(int ms) override {
+        if (ms <= 0) return;
+        // A request for the clipboard left waiting would end every wait at once.
+        XSEL_Service();
+        if (!SYS_XWaitInput(m_window, ms)) SDL_WaitEventTimeout(nullptr, std::min(ms, 10));
+    }
+
     Point Mouse() override {
         int x = 0;
         int y = 0;
