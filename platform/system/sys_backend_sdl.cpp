@@ -217,6 +217,12 @@ public:
         if (ms <= 0) return;
         // A request for the clipboard left waiting would end every wait at once.
         XSEL_Service();
+        // A move or the release SDL already read from X is input the wait on X would not see.
+        SDL_PumpEvents();
+        SDL_Event waiting;
+        if (SDL_PeepEvents(&waiting, 1, SDL_PEEKEVENT, SDL_MOUSEMOTION, SDL_MOUSEBUTTONUP) > 0 ||
+            !ButtonsDown())
+            return;
         if (!SYS_XWaitInput(m_window, ms)) SDL_WaitEventTimeout(nullptr, std::min(ms, 10));
     }
 
