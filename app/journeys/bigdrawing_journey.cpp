@@ -141,6 +141,50 @@ TEST_F(BigDrawingJourney, AWheelNotchOverAHundredThousandLinesShowsAtOnceWithNot
 
 // Redraw, a zoom and a pan of the 100,000 lines take well under a second (they took four), and a
 // line drawn, moved, deleted and undone over them shows at once each time.
+// A window selection over the lines held with the pointer still waits for the person: its ants
+// keep marching, and the program uses little of a core meanwhile (the tracking loop took a
+// whole one polling the mouse and sending the whole rectangle to the screen at each step of
+// the ants).
+TEST_F(BigDrawingJourney, AWindowSelectionHeldStillOverTheLinesMarchesItsAntsAndIdles) {
+    const std::string file = Scratch().File("lines.vq3");
+    const std::string make = "SDL_VIDEODRIVER=offscreen \"" + std::string(QM_JOURNEY_BIGDRAWING) +
+                             "\" \"" + file + "\" 100000 lines";
+    ASSERT_EQ(std::system(make.c_str()), 0) << make;
+    Launch({file});
+    ASSERT_TRUE(Await("the lines painted", [&](const Shot& s) { return Painted(s); }));
+    const Rect area = XSCREEN_WholeDrawingArea(Settled());
+    const Rect canvas = LinesCanvas(area);
+    PickTool(kSelectTool);
+    const int ax = canvas.x + 20, ay = canvas.y + 20, bx = canvas.Right() - 20,
+              by = canvas.Bottom() - 20;
+    const Rect top{ax + 8, ay - 1, bx - ax - 16, 3};
+    MoveTo(ax, ay);
+    const Shot clean = Settled();
+    X().Press();
+    X().MoveInSteps(ax, ay, bx, by);
+    ASSERT_TRUE(Await("the selection rectangle's top side",
+                      [&](const Shot& s) { return !s.SameAs(clean, top); }));
+    const Shot first = X().Grab(top);
+    bool marched = false;
+    for (int i = 0; i < 40 && !marched; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        marched = !X().Grab(top).SameAs(first, top);
+    }
+    EXPECT_TRUE(marched) << "the ants move while the button is held";
+    // A key touched during the drag leaves its events waiting for the loop after it.
+    Key("shift");
+    constexpr int kSeconds = 3;
+    const long before = CpuTicks(Pid());
+    ASSERT_GE(before, 0);
+    std::this_thread::sleep_for(std::chrono::seconds(kSeconds));
+    const long after = CpuTicks(Pid());
+    const double share = double(after - before) / double(sysconf(_SC_CLK_TCK) * kSeconds);
+    RecordProperty("held_marquee_cpu_percent", std::to_string(share * 100));
+    EXPECT_LT(share, 0.15) << "of a core with the drag held still: " << share * 100 << " %";
+    X().Release();
+    EXPECT_TRUE(Running());
+}
+
 TEST_F(BigDrawingJourney, AHundredThousandLinesRepaintZoomAndPanQuicklyAndEditsShowAtOnce) {
     const std::string file = Scratch().File("lines.vq3");
     const std::string make = "SDL_VIDEODRIVER=offscreen \"" + std::string(QM_JOURNEY_BIGDRAWING) +

@@ -17,12 +17,17 @@
 
 namespace {
 
+// A slot a kept curve: a big drawing has one for each of its lines, so it is packed to 20
+// bytes (x86 reads the unaligned words at no cost).
+#pragma pack(push, 4)
 struct Kept {
     EntData* e = nullptr;
     uint64_t signature = 0;
-    uint32_t id = 0;    // the 3D layer's strips; 0 with known: drawn every time
-    bool known = false; // signature holds what the entity was when last drawn
+    uint32_t id : 31 = 0;   // the 3D layer's strips; 0 with known: drawn every time
+    uint32_t known : 1 = 0; // signature holds what the entity was when last drawn
 };
+#pragma pack(pop)
+static_assert(sizeof(Kept) == 20, "a kept slot is packed");
 
 // A document's kept curves, in the order the pass meets them.
 struct Scene {
@@ -223,7 +228,7 @@ void Draw(EntData* e, short mode, void (*draw)(EntData*, short)) {
         if (SYS_3DDrawKept(k.id)) return;
     }
     if (k.id) SYS_3DForgetKept(k.id);
-    k = Kept{e, signature, 0, false};
+    k = Kept{e, signature, 0, 0};
     if (!SYS_3DKeepBegin()) {
         draw(e, mode);
         return;
@@ -237,8 +242,18 @@ void Draw(EntData* e, short mode, void (*draw)(EntData*, short)) {
 
 void EndPass() {
     State& s = S();
-    if (s.scene)
-        ForgetSlots(*s.scene, std::min(s.next, s.scene->kept.size()), s.scene->kept.size());
+    if (s.scene) {
+        std::vector<Kept>& kept = s.scene->kept;
+        ForgetSlots(*s.scene, std::min(s.next, kept.size()), kept.size());
+        // The room the slots grew into while the first pass met the drawing is given back,
+        // less an eighth for the entities drawn next.
+        if (kept.capacity() > kept.size() + kept.size() / 4 + 64) {
+            std::vector<Kept> fitted;
+            fitted.reserve(kept.size() + kept.size() / 8 + 64);
+            fitted.assign(kept.begin(), kept.end());
+            kept.swap(fitted);
+        }
+    }
     s.scene = nullptr;
     s.layers.clear();
     s.lastLayerKnown = false;

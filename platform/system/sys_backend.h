@@ -40,6 +40,17 @@ public:
         (void)h;
         Present(argb, width, height, stride);
     }
+    // Memory the screen image may be composed in, so that it is not kept twice: the shown
+    // surface's own pixels when they are 32-bit xRGB in native order of the screen's size;
+    // false when the backend has none. Valid until the next call of a backend operation; an
+    // image composed there is shown by PresentArea with these pixels.
+    virtual bool ScreenTarget(int width, int height, uint32_t** pixels, int* stride) {
+        (void)width;
+        (void)height;
+        (void)pixels;
+        (void)stride;
+        return false;
+    }
     // The image the screen shows, read back from the display; false when there is none.
     virtual bool ReadScreen(std::vector<uint32_t>* argb, int* width, int* height) = 0;
     // The pointer's image; null for the system arrow.

@@ -213,6 +213,19 @@ public:
         return ButtonsDown();
     }
 
+    void AwaitInput(int ms) override {
+        if (ms <= 0) return;
+        // A request for the clipboard left waiting would end every wait at once.
+        XSEL_Service();
+        // A move or the release SDL already read from X is input the wait on X would not see.
+        SDL_PumpEvents();
+        SDL_Event waiting;
+        if (SDL_PeepEvents(&waiting, 1, SDL_PEEKEVENT, SDL_MOUSEMOTION, SDL_MOUSEBUTTONUP) > 0 ||
+            !ButtonsDown())
+            return;
+        if (!SYS_XWaitInput(m_window, ms)) SDL_WaitEventTimeout(nullptr, std::min(ms, 10));
+    }
+
     Point Mouse() override {
         int x = 0;
         int y = 0;
@@ -464,6 +477,19 @@ public:
         PresentArea(argb, width, height, stride, 0, 0, width, height);
     }
 
+    // X's 24-bit visuals give the window surface the layout of Cairo's ARGB32.
+    bool ScreenTarget(int width, int height, uint32_t** pixels, int* stride) override {
+        SDL_Surface* surface = m_window ? SDL_GetWindowSurface(m_window) : nullptr;
+        if (!surface || SDL_MUSTLOCK(surface) || surface->w != width || surface->h != height ||
+            (surface->format->format != SDL_PIXELFORMAT_RGB888 &&
+             surface->format->format != SDL_PIXELFORMAT_ARGB8888) ||
+            surface->pitch % 4 != 0)
+            return false;
+        *pixels = static_cast<uint32_t*>(surface->pixels);
+        *stride = surface->pitch;
+        return true;
+    }
+
     // Only the changed part is converted and sent to the display: a whole screen is megabytes
     // for each pointer move. A new window surface (after a resize) takes the whole image.
     void PresentArea(const uint32_t* argb, int width, int height, int stride, int x, int y, int w,
@@ -483,13 +509,16 @@ public:
         h = std::min({h, height - y, surface->h - y});
         if (w <= 0 || h <= 0) return;
         const int bytes = SDL_BYTESPERPIXEL(surface->format->format);
+        // Composed in place (ScreenTarget): nothing to convert.
+        const bool inPlace = static_cast<const void*>(argb) == surface->pixels;
         if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_ARGB8888,
-                          reinterpret_cast<const char*>(argb) + std::size_t(y) * stride + x * 4,
-                          stride, surface->format->format,
-                          static_cast<char*>(surface->pixels) + std::size_t(y) * surface->pitch +
-                              x * bytes,
-                          surface->pitch);
+        if (!inPlace)
+            SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_ARGB8888,
+                              reinterpret_cast<const char*>(argb) + std::size_t(y) * stride + x * 4,
+                              stride, surface->format->format,
+                              static_cast<char*>(surface->pixels) +
+                                  std::size_t(y) * surface->pitch + x * bytes,
+                              surface->pitch);
         if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
         if (whole) {
             SDL_UpdateWindowSurface(m_window);

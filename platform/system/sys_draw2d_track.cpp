@@ -13,6 +13,8 @@
 #include "platform/system/sys_windows.h"
 #include "platform/system/sys_winmgr.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace {
@@ -27,13 +29,44 @@ short WindowIdOf(const SysWindow* w) {
     return -1;
 }
 
-void FrameXor(SysWindow* port, const RasterRect& r, int phase) {
+// The pieces of r's one-pixel frame as the frame paints them (top and bottom rows, then the
+// sides between them): each pixel of the frame lies in one.
+std::array<RasterRect, 4> Sides(const RasterRect& r) {
+    if (r.Empty()) return {};
+    const RasterRect inner{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
+    if (inner.Empty()) return {r, RasterRect{}, RasterRect{}, RasterRect{}};
+    return {RasterRect{r.left, r.top, r.right, inner.top},
+            RasterRect{r.left, inner.bottom, r.right, r.bottom},
+            RasterRect{r.left, inner.top, inner.left, inner.bottom},
+            RasterRect{inner.right, inner.top, r.right, inner.bottom}};
+}
+
+// The part `side` of r's frame in the phase, inverted.
+void SideXor(SysWindow* port, const RasterRect& r, const RasterRect& side, int phase) {
+    if (side.Empty()) return;
     RasterPaint paint = RAS_PenPaint(port);
     std::memcpy(paint.pattern.pat, kMarching + phase, 8);
     paint.mode = patXor;
-    RasterPainter m(port, paint, r);
+    RasterPainter m(port, paint, side);
     RAS_FrameRect(m, r, 1, 1);
 }
+
+// Takes the frame of `was` (in its phase) off and puts that of `now` on, and sends them to the
+// screen side by side: together the changed area would be the whole rectangle, sent again at
+// each step of the ants. The loop reads no events, so the screen shows the marquee only when it
+// is sent there.
+void Reframe(SysWindow* port, const RasterRect& was, int wasPhase, const RasterRect& now,
+             int phase) {
+    const std::array<RasterRect, 4> off = Sides(was), on = Sides(now);
+    for (size_t k = 0; k < off.size(); ++k) {
+        SideXor(port, was, off[k], wasPhase);
+        SideXor(port, now, on[k], phase);
+        WM_Flush();
+    }
+}
+
+// The ants step every three ticks of the clock (a twentieth of a second).
+constexpr unsigned kAntsTicks = 3;
 
 } // namespace
 
@@ -51,31 +84,37 @@ void G2D_TrackMarquee(short x, short y, short* x2, short* y2) {
     const short windowId = WindowIdOf(port);
     int phase = 0;
     RasterRect drawn = RAS_Normalise(x, y, x, y);
-    FrameXor(port, drawn, phase);
-    // The loop reads no events, so the screen shows the marquee only when it is sent there.
-    WM_Flush();
+    Reframe(port, RasterRect{}, 0, drawn, phase);
     JOURN_SetNoDelay();
     unsigned lastTick = SYS_Timer(nullptr);
     SysEventSource* source = SYS_EventSource();
     while (source && source->StillDown()) {
         const unsigned now = SYS_Timer(nullptr);
+        const bool step = now - lastTick >= kAntsTicks;
+        // With nothing to show the loop sleeps until the pointer moves, the button is let go or
+        // the ants step.
+        const int untilStep = step ? 0 : int(((lastTick + kAntsTicks - now) * 1000 + 59) / 60);
         kvoPoint p;
         short button = 0, under = -1;
         SYS_GetMousePos(p, &button, &under);
         WM_SetPort(port); // the poll made the window under the mouse current
-        if (!button || under != windowId || windowId < 0) continue;
+        if (!button || under != windowId || windowId < 0) {
+            source->AwaitInput(std::max(untilStep, 1));
+            continue;
+        }
         short lx = p.x, ly = p.y;
         SYS_GlobalToLocal(windowId, &lx, &ly);
         const RasterRect r = RAS_Normalise(x, y, lx, ly);
         const bool changed = r.left != drawn.left || r.top != drawn.top || r.right != drawn.right ||
                              r.bottom != drawn.bottom;
-        if (now - lastTick > 2 || changed) {
-            if (now - lastTick > 2) lastTick = now;
-            FrameXor(port, drawn, phase);
+        if (step || changed) {
+            if (step) lastTick = now;
+            const int was = phase;
             phase = (phase + 1) % 8;
-            FrameXor(port, r, phase);
+            Reframe(port, drawn, was, r, phase);
             drawn = r;
-            WM_Flush();
+        } else {
+            source->AwaitInput(untilStep);
         }
         if (x2) *x2 = lx;
         if (y2) *y2 = ly;
@@ -83,8 +122,7 @@ void G2D_TrackMarquee(short x, short y, short* x2, short* y2) {
     JOURN_RestoreDelay();
     SYS_SetButtonHit(0);
     WM_SetPort(port);
-    FrameXor(port, drawn, phase);
-    WM_Flush();
+    Reframe(port, drawn, phase, RasterRect{}, 0);
     port->port = saved;
 }
 

@@ -894,6 +894,9 @@ void EndFrameLines() {
     l.mapping.valid = false;
     l.keeping = false;
     UploadKept();
+    // Sent, the kept vertices need no copy of ours between frames: most frames keep nothing.
+    if (l.wide.pending.empty()) std::vector<LineVertex>().swap(l.wide.pending);
+    if (l.compact.pending.empty()) std::vector<CompactVertex>().swap(l.compact.pending);
     l.last = l.counts;
     if (!l.lastQueries.empty())
         glDeleteQueries(GLsizei(l.lastQueries.size()), l.lastQueries.data());

@@ -29,6 +29,9 @@ public:
     // Whether the button is still down since the last press, with no release waiting. A source
     // may let time pass here (pointer moves that wait are taken in).
     virtual bool StillDown() = 0;
+    // Waits up to ms milliseconds for new input (a move, the release, a key), so that a tracking
+    // loop with nothing to show sleeps; a source that cannot wait returns at once.
+    virtual void AwaitInput(int ms) { (void)ms; }
     // The pointer in screen coordinates, the button and the modifier keys now.
     virtual Point Mouse() = 0;
     virtual bool Button() = 0;

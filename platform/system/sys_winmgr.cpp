@@ -22,6 +22,7 @@ struct State {
     std::vector<uint16_t> generations;
     SysWindow* port = nullptr;
     cairo_surface_t* screen = nullptr;
+    uint32_t* screenPixels = nullptr; // the backend's, which screen is made over; null: its own
     bool dirty = true;
     // What changed since the last flush: the whole screen, or only the part `dirtyArea`.
     bool dirtyAll = true;
@@ -117,11 +118,21 @@ Rect Compose(Rect area) {
     short width = 0;
     short height = 0;
     SYS_GetScreenPixels(&width, &height);
+    // Composed where the backend shows it when it can: a screen-sized image less to hold.
+    uint32_t* pixels = nullptr;
+    int stride = 0;
+    SysBackend* backend = SYS_Backend();
+    if (!backend || !backend->ScreenTarget(width, height, &pixels, &stride)) pixels = nullptr;
     if (!s.screen || cairo_image_surface_get_width(s.screen) != width ||
-        cairo_image_surface_get_height(s.screen) != height) {
+        cairo_image_surface_get_height(s.screen) != height || pixels != s.screenPixels ||
+        (pixels && cairo_image_surface_get_stride(s.screen) != stride)) {
         if (s.screen) cairo_surface_destroy(s.screen);
-        s.screen = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max<int>(1, width),
-                                              std::max<int>(1, height));
+        s.screenPixels = pixels;
+        s.screen =
+            pixels ? cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels),
+                                                         CAIRO_FORMAT_ARGB32, width, height, stride)
+                   : cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max<int>(1, width),
+                                                std::max<int>(1, height));
         area = Rect();
     }
     Rect whole;
@@ -302,6 +313,7 @@ void WM_Reset() {
     s.outlineOn = false;
     if (s.screen) cairo_surface_destroy(s.screen);
     s.screen = nullptr;
+    s.screenPixels = nullptr;
     s.dirty = true;
     s.dirtyAll = true;
 }
@@ -649,6 +661,19 @@ void WM_Flush() {
 
 bool WM_ScreenPixels(std::vector<uint32_t>* argb, int* width, int* height) {
     State& s = S();
+    // An image composed in the backend's memory is the backend's only while its memory stays.
+    if (s.screenPixels) {
+        uint32_t* pixels = nullptr;
+        int stride = 0;
+        SysBackend* backend = SYS_Backend();
+        if (!backend ||
+            !backend->ScreenTarget(cairo_image_surface_get_width(s.screen),
+                                   cairo_image_surface_get_height(s.screen), &pixels, &stride) ||
+            pixels != s.screenPixels) {
+            s.dirty = true;
+            s.dirtyAll = true;
+        }
+    }
     if (s.dirty || !s.screen) {
         s.dirty = true;
         if (!s.screen) s.dirtyAll = true;

@@ -12,6 +12,7 @@
 #include <cairo.h>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -28,6 +29,17 @@ std::vector<uint32_t> Content(SysWindow* port) {
             out.push_back(PortPixel(port, x, y));
     return out;
 }
+
+// A device whose held button lets the screen be read in the middle of a drag.
+class WatchedDevice : public SysEventQueue {
+public:
+    std::function<void()> whileDown;
+    bool StillDown() override {
+        const bool down = SysEventQueue::StillDown();
+        if (down && whileDown) whileDown();
+        return down;
+    }
+};
 
 class Interaction : public LayerTest {
 protected:
@@ -170,16 +182,7 @@ TEST_F(Interaction, MarqueeFollowsTheMouseAndLeavesNoTrace) {
 // The tracking loop reads no events: it sends the marquee to the screen itself, so that it is
 // seen while the button is held, and the screen is as before once it is gone.
 TEST_F(Interaction, TheScreenShowsTheMarqueeWhileTheButtonIsHeld) {
-    // A device whose held button lets the screen be read in the middle of the drag.
-    class Watched : public SysEventQueue {
-    public:
-        std::function<void()> whileDown;
-        bool StillDown() override {
-            const bool down = SysEventQueue::StillDown();
-            if (down && whileDown) whileDown();
-            return down;
-        }
-    } device;
+    WatchedDevice device;
     SYS_SetEventSource(&device);
     RecordingWindow* w = Make(4, 100, 100, 300, 250);
     SYS_SetCurrentWindow(w->id, 0);
@@ -216,6 +219,51 @@ TEST_F(Interaction, TheScreenShowsTheMarqueeWhileTheButtonIsHeld) {
     WM_Flush();
     ASSERT_TRUE(backend->ReadScreen(&after, &sw, &sh));
     EXPECT_EQ(after, before) << "no trace";
+}
+
+// Held still, the marquee's ants step with the clock, and each step sends the screen the
+// frame's sides one by one, never the rectangle they enclose.
+TEST_F(Interaction, AHeldMarqueeSendsOnlyItsSidesAsItsAntsStep) {
+    WatchedDevice device;
+    SYS_SetEventSource(&device);
+    RecordingWindow* w = Make(4, 100, 100, 300, 250);
+    SYS_SetCurrentWindow(w->id, 0);
+    Drain();
+    WM_Flush();
+    device.PostMouseDown(120, 130);
+    EventRecord e;
+    device.Next(&e, 0);
+    for (int i = 0; i < 6; ++i)
+        device.PostMove(200, 200);
+    device.PostMouseUp(200, 200);
+    struct Seen {
+        int presents;
+        SysHeadlessBackend::Area last;
+        std::vector<uint32_t> top; // the frame's top row on the screen
+    };
+    std::vector<Seen> seen;
+    device.whileDown = [&] {
+        std::vector<uint32_t> screen;
+        int sw = 0, sh = 0;
+        Seen now{backend->presents, backend->lastArea, {}};
+        if (backend->ReadScreen(&screen, &sw, &sh))
+            now.top.assign(screen.begin() + 130 * sw + 122, screen.begin() + 130 * sw + 198);
+        seen.push_back(now);
+        SYS_AdvanceManualClock(3);
+    };
+    short x2 = 0, y2 = 0;
+    G2D_TrackMarquee(20, 30, &x2, &y2);
+    SYS_SetEventSource(nullptr);
+    ASSERT_EQ(seen.size(), 6u);
+    // From the third look on, the frame stood still and the ants had stepped since the look
+    // before.
+    for (size_t i = 2; i < seen.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(seen[i].presents - seen[i - 1].presents, 4) << "a side at a time";
+        EXPECT_EQ(seen[i].last.w, 1) << "the right side alone";
+        EXPECT_EQ(seen[i].last.h, 68);
+        EXPECT_NE(seen[i].top, seen[i - 1].top) << "the ants moved";
+    }
 }
 
 TEST_F(Interaction, TearOffOutlineIsDraggedAndSnapped) {
