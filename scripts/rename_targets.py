@@ -11,6 +11,12 @@ changes nothing, so it can be run after every merge of a branch that still uses 
 
   rename_targets.py [ROOT]          rename in the tree at ROOT (default: the repository)
   rename_targets.py --check [ROOT]  only list what would change; 1 when anything would
+  rename_targets.py --files PATH..  rename in these files only (the sides of a merge conflict)
+
+A merge of a branch that changed a line this renames conflicts there. For each such file F, the
+common and the branch's sides renamed and merged again leave only the real conflicts:
+  git show :1:F >base; git show :3:F >theirs; rename_targets.py --files base theirs
+  git show :2:F >F; git merge-file F base theirs
 """
 import os
 import re
@@ -202,7 +208,23 @@ def files(root):
             yield path
 
 
+def rename_files(paths):
+    status = 0
+    for path in paths:
+        with open(path, encoding="utf-8") as f:
+            text, unknown = rename_text(f.read())
+        for word in sorted(unknown):
+            print(f"{path}: {word} is an old-style target name in no table; add its library")
+            status = 1
+        if not unknown:
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(text)
+    return status
+
+
 def main(argv):
+    if argv[:1] == ["--files"]:
+        return rename_files(argv[1:])
     check = argv[:1] == ["--check"]
     if check:
         argv = argv[1:]

@@ -120,6 +120,16 @@ def main():
     if status != 1 or "modeling_nowhere" not in said or "modeling_misc)" not in text:
         print(f"FAIL a name it cannot map writes nothing: {status} {said!r} {text!r}")
         failed += 1
+    total += 1
+    with tempfile.TemporaryDirectory() as root:
+        side = os.path.join(root, "theirs")
+        write(root, {"theirs": "target_link_libraries(modeling_ui PUBLIC kxlog)\n"})
+        status, said = quietly(rename_targets.main, ["--files", side])
+        with open(side, encoding="utf-8") as f:
+            text = f.read()
+    if status != 0 or text != "target_link_libraries(interaction_ui PUBLIC foundation_logging)\n":
+        print(f"FAIL one side of a conflict renamed: {status} {said!r} {text!r}")
+        failed += 1
     print(f"{total - failed} of {total} cases pass")
     return 1 if failed else 0
 
