@@ -16,11 +16,11 @@ namespace {
 
 constexpr unsigned kClickFaces = 5840;
 
-long Count(SelectClass* s) {
+long Count(EntSelection* s) {
     return s ? s->count : 0;
 }
 
-EntData* Item(SelectClass* s, long i, std::vector<int32_t>* faceIds) {
+EntData* Item(EntSelection* s, long i, std::vector<int32_t>* faceIds) {
     if (!s || !s->records || i < 0 || i >= s->count) return nullptr;
     const SelectInfoStruct& r = s->records[i];
     if (faceIds && r.pickIds)
@@ -34,7 +34,7 @@ bool Dry() {
     return source && source->Exhausted();
 }
 
-void PickFaces(SelectClass* s) {
+void PickFaces(EntSelection* s) {
     if (!s) return;
     if (tools_popup) tools_popup->SetCurOption(0, 0);
     if (Prompt) Prompt->Remove();

@@ -9,6 +9,7 @@
 #include "model/globals/globals.h"
 #include "model/modeler/gei_binding.h"
 #include "model/modeler/gei_session.h"
+#include "model/surfaces/ssurf_regen.h"
 #include "platform/dialogs/msgbox.h"
 
 #include <cstdint>
@@ -42,6 +43,8 @@ inline void FUZZ_StartApplication(bool modeler) {
     globals = new GlobalClass();
     DLG_MessageBoxResponderSlot() = [](const char*, const char*, short) { return short(1); };
     if (!modeler) return;
+    // As the shell does, so a surface of a construction kind read from the input regenerates.
+    SURFU_InstallConstructionRoutines();
     std::fflush(stdout);
     std::fflush(stderr);
     const int out = dup(1), err = dup(2);

@@ -57,6 +57,27 @@ bool classStyle::operator==(classStyle const& o) const {
            arrowWidth == o.arrowWidth;
 }
 
+// The pen's side of the styles, here with the manager it reads.
+pwLineFont& pwLineFont::SetPenStyle(EntData* ent, unsigned char index) {
+    if (!StyleManager || index > StyleManager->Qty()) return *this;
+    m_penStyle = index;
+    ApplyPenStyle(ent);
+    // Applying clears the index when something changed; the pen keeps naming its style.
+    m_penStyle = index;
+    return *this;
+}
+
+pwLineFont& pwLineFont::ApplyPenStyle(EntData*) {
+    if (!StyleManager || m_penStyle == 0) return *this;
+    const PenStyle* style = StyleManager->GetStyle(m_penStyle);
+    if (!style) return *this;
+    SetRGB(style->color);
+    SetLineStyle(style->lineStyle);
+    SetScale(style->scale);
+    SetWidth(style->width);
+    return *this;
+}
+
 void classStyle::SetName(const char* text) {
     std::memset(name, 0, sizeof name);
     if (text) std::strncpy(name, text, sizeof name - 1);

@@ -7,9 +7,7 @@
 #include "model/dimensions/dimendefaults.h"
 #include "model/dimensions/dimenformat.h"
 #include "model/dimensions/dimenstandards.h"
-#include "model/dimensions/ndimkinds.h"
-#include "model/dimensions/ndimlinear.h"
-#include "model/dimensions/ndimordinate.h"
+#include "model/dimensions/ndimdrawhooks.h"
 #include "model/entities/entutil.h"
 #include "model/entities/featclues.h"
 #include "model/entities/layers.h"
@@ -69,29 +67,6 @@ double DimenClass::BaseScale(short raw) const {
     if (raw) return 1.0;
     const double b = ENTU_GetBaseScale(this, nullptr);
     return b > 1e-12 ? b : 1.0;
-}
-
-Pt3D HVP_GetExtensionAxis(DimenClass const* dim) {
-    if (!dim) return Pt3D(0, 1, 0);
-    Pt3D m(0, 0, 0), e = dim->dimData.yAxis;
-    HVP_GetExtensionAxis(dim, &m, &e);
-    return e;
-}
-
-void DimenClass::FirstOffset(double value, short raw) {
-    dimData.firstOffset = value / BaseScale(raw);
-    if (!DIMEN_IsLinearKind(m_flags.IsSubType(255)) || NumDefPts != 3 || !m_pts) return;
-    Pt3D e = HVP_GetExtensionAxis(this);
-    if (!e.normalize()) return;
-    Pt3D& p2 = m_pts[2];
-    // The offset is measured from the measured point nearer the dimension line (ties: P1), as
-    // DIMEN_UpdateFirstOffset measures it: setting the offset it gave leaves the line in place.
-    auto distance = [&](Pt3D const& p) { return std::fabs(Dot(p2 - p, e)); };
-    Pt3D const& from = distance(m_pts[1]) > distance(m_pts[0]) ? m_pts[0] : m_pts[1];
-    const double f = dimData.firstOffset;
-    Pt3D const q(from.x + e.x * f, from.y + e.y * f, from.z + e.z * f);
-    const double t = Dot(q - p2, e);
-    p2 = Pt3D(p2.x + e.x * t, p2.y + e.y * t, p2.z + e.z * t);
 }
 
 bool DimenClass::TextHeight(double height, short noBaseScale) {
@@ -212,25 +187,6 @@ short DimenClass::ApplyInverseScale(double viewScale, double reference) {
     dimData.scale = viewScale;
     ScaleValues(ratio, 1, 1);
     return 1;
-}
-
-double DimenClass::GetDimValue() {
-    // The measuring kinds fill their rows as they are built; the others measure nothing.
-    if (DimenKindOps const* k = DIMEN_KindOps(m_flags.IsSubType(255)))
-        return k->value ? k->value(*this) : 0.0;
-    switch (m_flags.IsSubType(255)) {
-    case kDimSubMinDistance:
-    case kDimSubHorizontal:
-    case kDimSubVertical:
-    case kDimSubParallel:
-        return HVP_GetValue(this);
-    case kDimSubOrdinateH:
-    case kDimSubOrdinateV:
-    case kDimSubOrdinateCode:
-        return ORD_GetValue(this);
-    default:
-        return 0.0;
-    }
 }
 
 void DimenClass::GetDimParents(EntData** first, EntData** second) const {

@@ -251,9 +251,6 @@ short DIMEN_IsSketchDimension(EntData* e);
 // dimension or an output.
 bool DIMEN_GetStrFromValue(DimenClass* dim, double value, char* out);
 
-// The plane axis across the measured direction of a linear dimension.
-Pt3D HVP_GetExtensionAxis(DimenClass const* dim);
-
 // The undo restorer of a dimension's record: swaps the saved record with the dimension's.
 short RestoreDimData(EntData* e, long* saved, long size);
 // A copy of a dimension's record with its own copies of the texts and tolerance-frame data.

@@ -490,3 +490,38 @@ std::string DimenClass::GetText() const {
     if (DIMEN_IsTwoTextBalloon(sub)) return str(0) + "|" + str(1);
     return str(kDimTextPrefix) + (dimData.valueInText ? "#" : str(0)) + str(kDimTextSuffix);
 }
+
+void DimenClass::FirstOffset(double value, short raw) {
+    dimData.firstOffset = value / BaseScale(raw);
+    if (!DIMEN_IsLinearKind(m_flags.IsSubType(255)) || NumDefPts != 3 || !m_pts) return;
+    Pt3D e = HVP_GetExtensionAxis(this);
+    if (!e.normalize()) return;
+    Pt3D& p2 = m_pts[2];
+    // The offset is measured from the measured point nearer the dimension line (ties: P1), as
+    // DIMEN_UpdateFirstOffset measures it: setting the offset it gave leaves the line in place.
+    auto distance = [&](Pt3D const& p) { return std::fabs(Dot(p2 - p, e)); };
+    Pt3D const& from = distance(m_pts[1]) > distance(m_pts[0]) ? m_pts[0] : m_pts[1];
+    const double f = dimData.firstOffset;
+    Pt3D const q(from.x + e.x * f, from.y + e.y * f, from.z + e.z * f);
+    const double t = Dot(q - p2, e);
+    p2 = Pt3D(p2.x + e.x * t, p2.y + e.y * t, p2.z + e.z * t);
+}
+
+double DimenClass::GetDimValue() {
+    // The measuring kinds fill their rows as they are built; the others measure nothing.
+    if (DimenKindOps const* k = DIMEN_KindOps(m_flags.IsSubType(255)))
+        return k->value ? k->value(*this) : 0.0;
+    switch (m_flags.IsSubType(255)) {
+    case kDimSubMinDistance:
+    case kDimSubHorizontal:
+    case kDimSubVertical:
+    case kDimSubParallel:
+        return HVP_GetValue(this);
+    case kDimSubOrdinateH:
+    case kDimSubOrdinateV:
+    case kDimSubOrdinateCode:
+        return ORD_GetValue(this);
+    default:
+        return 0.0;
+    }
+}

@@ -23,11 +23,6 @@ DimenKindOps const* DIMEN_KindOps(unsigned char subtype) {
     return nullptr;
 }
 
-DimenKindDrawHooks& DIMEN_KindDrawHooks() {
-    static DimenKindDrawHooks hooks;
-    return hooks;
-}
-
 void DIMEN_TransformWhole(DimenClass& d, short mode, Matrix4 const& m, Pt3D* pick) {
     if (d.m_pts && d.NumDefPts > 0) MAT_MultPts(d.NumDefPts, d.m_pts, m);
     Pt3D axes[3] = {d.dimData.zAxis, d.dimData.xAxis, d.dimData.yAxis};

@@ -5,6 +5,7 @@
 
 #include "foundation/geometry/mat.h"
 #include "foundation/geometry/pt3d.h"
+#include "model/dimensions/ndimdrawhooks.h"
 
 class DimenClass;
 class kvoList;
@@ -27,16 +28,3 @@ DimenKindOps const* DIMEN_KindOps(unsigned char subtype);
 
 // The whole dimension transformed by m: its points, its axes and its texts.
 void DIMEN_TransformWhole(DimenClass& d, short mode, Matrix4 const& m, Pt3D* pick);
-
-// What the kinds draw through, installed with the views: a polyline in the dimension's pen and
-// one arrowhead at tip pointing away from `from`.
-struct DimenKindDrawHooks {
-    void (*polyline)(Pt3D const* pts, long n, short mode) = nullptr;
-    void (*arrow)(Pt3D const& tip, Pt3D const& from, Pt3D const& normal, double length,
-                  double width, short kind, short mode) = nullptr;
-    // The current view's viewing direction (false without a view).
-    bool (*viewDir)(Pt3D* dir) = nullptr;
-    // Sets the 2D pen width in pixels and gives the previous one.
-    short (*penWidth)(short pixels) = nullptr;
-};
-DimenKindDrawHooks& DIMEN_KindDrawHooks();

@@ -105,6 +105,13 @@ void HVP_GetExtensionAxis(DimenClass const* dim, Pt3D* m, Pt3D* e) {
     }
 }
 
+Pt3D HVP_GetExtensionAxis(DimenClass const* dim) {
+    if (!dim) return Pt3D(0, 1, 0);
+    Pt3D m(0, 0, 0), e = dim->dimData.yAxis;
+    HVP_GetExtensionAxis(dim, &m, &e);
+    return e;
+}
+
 void DIMEN_UpdateFirstOffset(DimenClass* dim) {
     if (!dim || !dim->m_pts || dim->NumDefPts != 3) return;
     Pt3D m(0, 0, 0), e(0, 0, 0);

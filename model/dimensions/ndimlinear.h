@@ -19,6 +19,8 @@ public:
 // The measuring direction m and the extension direction e; e is zero for a parallel dimension
 // whose measured points coincide.
 void HVP_GetExtensionAxis(DimenClass const* dim, Pt3D* m, Pt3D* e);
+// The plane axis across the measured direction of a linear dimension.
+Pt3D HVP_GetExtensionAxis(DimenClass const* dim);
 // Extension lines and dimension line from the points and offsets; a 2-point dimension gets its
 // dimension-line point P2. 0 when the points give no direction.
 short HVP_CalcLeadersExtensions(DimenClass* dim);

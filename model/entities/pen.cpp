@@ -1,7 +1,6 @@
 #include "model/entities/pen.h"
 
 #include "foundation/filestream/fileio.h"
-#include "model/annotations/penstyles.h"
 
 #include <cmath>
 
@@ -88,26 +87,6 @@ short RGBFloat::Read(long file, char mode, char const* tag) {
     Read(file, mode);
     FILEIO_read_end(file, mode);
     return 1;
-}
-
-pwLineFont& pwLineFont::SetPenStyle(EntData* ent, unsigned char index) {
-    if (!StyleManager || index > StyleManager->Qty()) return *this;
-    m_penStyle = index;
-    ApplyPenStyle(ent);
-    // Applying clears the index when something changed; the pen keeps naming its style.
-    m_penStyle = index;
-    return *this;
-}
-
-pwLineFont& pwLineFont::ApplyPenStyle(EntData*) {
-    if (!StyleManager || m_penStyle == 0) return *this;
-    const PenStyle* style = StyleManager->GetStyle(m_penStyle);
-    if (!style) return *this;
-    SetRGB(style->color);
-    SetLineStyle(style->lineStyle);
-    SetScale(style->scale);
-    SetWidth(style->width);
-    return *this;
 }
 
 pwLineFont& pwLineFont::SetLineStyle(unsigned char style) {

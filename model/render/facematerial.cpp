@@ -100,7 +100,7 @@ short RENU_AddFaceMaterial(EntData* container, const std::vector<int32_t>& faceI
     return 1;
 }
 
-short kvoRenderSpec::Apply(SelectClass* selection, kvoRenderSpec* spec) {
+short kvoRenderSpec::Apply(EntSelection* selection, kvoRenderSpec* spec) {
     if (!spec) spec = this;
     auto count = [&] { return selection && gHooks.count ? gHooks.count(selection) : 0L; };
     const bool faces = spec->ApplyToFaces() != 0 && dynamic_cast<kvoMaterialSpec*>(spec);

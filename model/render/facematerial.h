@@ -1,23 +1,24 @@
 #pragma once
 // Render library items applied to what is selected. A material applied to faces picked on
 // solids becomes a face material on each solid's history container; one that would take all
-// the faces of an older face material asks whether the older one goes. The selection, the pick
-// and the prompt bar belong to the interaction layer, which installs them here.
+// the faces of an older face material asks whether the older one goes. The selection is the
+// entity model's EntSelection; reading its records, the pick and the prompt bar belong to the
+// layers above, which install them here.
 
 #include <cstdint>
 #include <vector>
 
 class EntData;
-class SelectClass;
+class EntSelection;
 class kvoRenderSpec;
 
 struct RenderSelectionHooks {
-    long (*count)(SelectClass* selection) = nullptr;
+    long (*count)(EntSelection* selection) = nullptr;
     // Item i: its entity, and through faceIds the positive ids of the faces picked on it.
-    EntData* (*item)(SelectClass* selection, long i, std::vector<int32_t>* faceIds) = nullptr;
+    EntData* (*item)(EntSelection* selection, long i, std::vector<int32_t>* faceIds) = nullptr;
     // Asks for faces of solids (prompt 5840) until something is picked or another tool or
     // command is chosen.
-    void (*pickFaces)(SelectClass* selection) = nullptr;
+    void (*pickFaces)(EntSelection* selection) = nullptr;
     // The prompt bar cleared and the selection tool started.
     void (*finish)() = nullptr;
 };

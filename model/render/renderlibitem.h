@@ -6,7 +6,7 @@
 #include "model/render/renderimage.h"
 
 class EntData;
-class SelectClass;
+class EntSelection;
 
 class kvoRenderSpec {
 public:
@@ -21,7 +21,7 @@ public:
     virtual short Apply(EntData*) { return 0; }
     // Applies library item (this library item when null) to the selection, one entity at a time; a
     // material with apply-to-faces set dresses the picked faces of solids (facematerial.cpp).
-    virtual short Apply(SelectClass* selection, kvoRenderSpec* spec);
+    virtual short Apply(EntSelection* selection, kvoRenderSpec* spec);
     virtual bool IsValidSpec() const;
     virtual bool IsRenderableEnt(unsigned char type, unsigned char subtype) const;
 

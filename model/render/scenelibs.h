@@ -14,14 +14,14 @@ public:
     explicit kvoBackgroundSpec(const char* path = nullptr);
     // Clears the default-background flag, then sets the drawing's background with undo.
     short Apply(EntData* entity) override;
-    short Apply(SelectClass*, kvoRenderSpec*) override { return 0; }
+    short Apply(EntSelection*, kvoRenderSpec*) override { return 0; }
 };
 
 class kvoForegroundSpec : public kvoRenderSpec {
 public:
     explicit kvoForegroundSpec(const char* path = nullptr);
     short Apply(EntData* entity) override;
-    short Apply(SelectClass*, kvoRenderSpec*) override { return 0; }
+    short Apply(EntSelection*, kvoRenderSpec*) override { return 0; }
 };
 
 class kvoDecalSpec : public kvoRenderSpec {
@@ -30,7 +30,7 @@ public:
     // 1 when the entity is selected, shown and of a kind that carries render properties.
     short Apply(EntData* entity) override;
     using kvoRenderSpec::Apply;
-    short Apply(SelectClass* selection, kvoDecalSpec* spec) {
+    short Apply(EntSelection* selection, kvoDecalSpec* spec) {
         return kvoRenderSpec::Apply(selection, spec);
     }
 };
@@ -41,7 +41,7 @@ public:
     // Readies the entity (or a group's members) for reflections, then sets the drawing's
     // environment map with undo; 1 when the map was set.
     short Apply(EntData* entity) override;
-    short Apply(SelectClass*, kvoRenderSpec*) override { return 0; }
+    short Apply(EntSelection*, kvoRenderSpec*) override { return 0; }
     // The map's arguments from the library file's "EnvironmentMap" section; 1 when read.
     short InitLwEnvMap(IniFile& ini, kvoLwEnvMap& map);
 };

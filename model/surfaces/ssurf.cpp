@@ -22,7 +22,6 @@
 #include "model/modeler/geifacets.h"
 #include "model/modeler/prof_builder.h"
 #include "model/preferences/displayprefs.h"
-#include "model/surfaces/ssurf_regen.h"
 #include "model/surfaces/surfsubtypes.h"
 #include "model/surfaces/surfutil.h"
 #include "model/undo/undo.h"
@@ -171,9 +170,9 @@ short undo_control_points(ASurfClass* s) {
 }
 // The undo list rebuilds a net after restoring its points through here.
 const bool kHookSet = (ASURF_ControlPointHook() = undo_control_points, true);
-// The routines of the kinds that the modeler interface builds.
-const bool kRoutinesSet =
-    (SURFU_SetRegenRoutine(36, PROF_Regen), SURFU_InstallConstructionRoutines(), true);
+// The profile surfaces regenerate through the modeler interface's builder; the construction
+// kinds' routines are installed by the shell (SURFU_InstallFittedRoutines).
+const bool kRoutinesSet = (SURFU_SetRegenRoutine(36, PROF_Regen), true);
 
 } // namespace
 

@@ -42,6 +42,6 @@ using SurfRailSweepFn = short (*)(EntData* target, EntData* rail1, EntData* rail
                                   kvoList& profiles, short keepHeight);
 SurfRailSweepFn& SURFU_RailSweepSlot();
 
-// Enters the routines above into the regeneration's table; done once when the surface entity's
-// file is loaded.
+// Enters the routines above into the regeneration's table; the shell does it at start-up
+// (through SURFU_InstallFittedRoutines), a test program that regenerates such surfaces itself.
 void SURFU_InstallConstructionRoutines();

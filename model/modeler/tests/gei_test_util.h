@@ -24,6 +24,7 @@
 #include "model/modeler/gei_pid.h"
 #include "model/modeler/gei_session.h"
 #include "model/solids/solid.h"
+#include "model/surfaces/ssurf_regen.h"
 #include "platform/dialogs/msgbox.h"
 
 namespace gei_test {
@@ -34,8 +35,10 @@ inline std::string& RunFolder() {
     return dir;
 }
 
-// Starts the session as the shell does, keeping standard output and error on the console.
+// Starts the session as the shell does, keeping standard output and error on the console; the
+// surfaces' construction routines are installed first, as the shell installs them.
 inline short StartSessionKeepingConsole() {
+    SURFU_InstallConstructionRoutines();
     std::fflush(stdout);
     std::fflush(stderr);
     const int out = dup(1), err = dup(2);

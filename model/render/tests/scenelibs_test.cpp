@@ -176,7 +176,7 @@ TEST_F(SceneLibs, BackgroundAndForegroundComeFromTheLibraryWithUndo) {
     }
     EXPECT_EQ(db.FindSpec("<None>", "<None>")->Apply(nullptr), 1);
     EXPECT_EQ(_FindModelRenProps(0)->Background(), nullptr) << "none removes it";
-    EXPECT_EQ(db.FindSpec("Sky", "Dawn")->Apply(static_cast<SelectClass*>(nullptr), nullptr), 0)
+    EXPECT_EQ(db.FindSpec("Sky", "Dawn")->Apply(static_cast<EntSelection*>(nullptr), nullptr), 0)
         << "a scene item is not applied to a selection";
 
     Touch(Folder("app", "Foregrounds") + "clear.ini",
@@ -495,15 +495,15 @@ TEST_F(SceneLibs, ASelectionsFacesAddUpByBody) {
     selection = {{body, {3}}, {mesh, {}}, {body, {5, -1}}};
     picks = finished = 0;
     RenderSelectionHooks hooks;
-    hooks.count = [](SelectClass*) { return long(selection.size()); };
-    hooks.item = [](SelectClass*, long i, std::vector<int32_t>* faces) {
+    hooks.count = [](EntSelection*) { return long(selection.size()); };
+    hooks.item = [](EntSelection*, long i, std::vector<int32_t>* faces) {
         *faces = selection[size_t(i)].faces;
         return selection[size_t(i)].entity;
     };
-    hooks.pickFaces = [](SelectClass*) { ++picks; };
+    hooks.pickFaces = [](EntSelection*) { ++picks; };
     hooks.finish = [] { ++finished; };
     RENU_SetSelectionHooks(hooks);
-    auto* anySelection = reinterpret_cast<SelectClass*>(&selection);
+    auto* anySelection = reinterpret_cast<EntSelection*>(&selection);
 
     oak.SetApplyToFaces(1);
     EXPECT_EQ(oak.Apply(anySelection, nullptr), 2) << "the mesh whole, the body's faces";
