@@ -676,8 +676,10 @@ void Journey::PickFromFlyOut(const std::vector<Rect>& palette, int family, int t
     X().Move(b.CentreX(), b.CentreY());
     X().Press();
     // The fly-out opens at the pointer, over the held button's right half; it is gone when the
-    // screen beside the button (whose icon becomes the tool chosen) is as it was.
-    const Rect beside{b.Right() + 2, b.y - 30, 600, b.h + 60};
+    // screen beside the button (whose icon becomes the tool chosen) is as it was. Not above the
+    // palette's first button: the prompt bar there changes with the tool chosen.
+    const int top = std::max(b.y - 30, palette.front().y - 2);
+    const Rect beside{b.Right() + 2, top, 600, b.Bottom() + 30 - top};
     const Rect flyArea{b.CentreX() + 1, beside.y, beside.Right() - b.CentreX() - 1, beside.h};
     std::vector<Rect> flyout;
     const bool shown = Await("the fly-out of family " + std::to_string(family), [&](const Shot& s) {
