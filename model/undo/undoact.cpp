@@ -201,8 +201,8 @@ UndoAct::UndoAct(UndoActionType kind, UndoCmd* cmd) : m_kind(kind), m_cmd(cmd) {
 UndoAct::~UndoAct() = default;
 
 UndoAct* UndoAct::Allocate(UndoActionType kind, UndoCmd* cmd) {
-    void* block = SafeMalloc(sizeof(UndoAct), SAFE_TAG_BLOCK);
-    return block ? new (block) UndoAct(kind, cmd) : nullptr;
+    void* slot = cmd->TakeRecordSlot();
+    return slot ? new (slot) UndoAct(kind, cmd) : nullptr;
 }
 
 UndoAct* UndoAct::CreateAction(UndoActionType kind, UndoCmd* cmd) {
@@ -234,8 +234,9 @@ void UndoAct::DeleteAction(UndoAct* act) {
     act->m_links = nullptr;
     // The saved copy of a modeler curve belongs to the record until it is used.
     if (act->m_kind == UNDO_ACURVE_COPY) delete act->m_second;
+    UndoCmd* cmd = act->m_cmd;
     act->~UndoAct();
-    SafeFree(reinterpret_cast<long*>(act));
+    cmd->GiveBackRecordSlot(act);
 }
 
 void UndoAct::SetNext(UndoAct* next) {
