@@ -113,8 +113,9 @@ Environment& Env() {
 class Program {
 public:
     // `program` empty: ours; else that program, with HOME in the scratch folder too.
-    Program(XScreen& x, std::string const& file, std::string program = "") : x_(x) {
-        const bool ours = program.empty();
+    Program(XScreen& x, std::string const& file, std::string program = "")
+        : x_(x), ours_(program.empty()) {
+        const bool ours = ours_;
         if (ours) program = QM_BENCH_PROGRAM;
         Environment& env = Env();
         std::vector<std::string> vars;
@@ -151,11 +152,15 @@ public:
         if (pid_ <= 0) return;
         kill(pid_, SIGTERM);
         for (int i = 0; i < 200; ++i) {
-            if (waitpid(pid_, nullptr, WNOHANG) == pid_) return;
+            if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+                ForgetKeptWork();
+                return;
+            }
             std::this_thread::sleep_for(50ms);
         }
         kill(pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);
+        ForgetKeptWork();
     }
     pid_t Pid() const { return pid_; }
 
@@ -317,7 +322,18 @@ public:
     double Cpu() const { return double(CpuNanoseconds(pid_)) / 1e9; }
 
 private:
+    // Quit by SIGTERM, ours keeps the edited drawing as a backup and the next start would ask
+    // whether to open it, a question nobody answers: the next row's program would never paint.
+    void ForgetKeptWork() const {
+        if (!ours_) return;
+        std::error_code ignored;
+        const std::string user = Env().root + "data/quillmark/";
+        std::filesystem::remove(user + "Environ/Unclosed.ini", ignored);
+        std::filesystem::remove_all(user + "Backup", ignored);
+    }
+
     XScreen& x_;
+    const bool ours_;
     pid_t pid_ = -1;
     Clock::time_point started_;
     Rect area_, canvas_, still_;
