@@ -367,13 +367,13 @@ bool EditsOnly() {
 
 // Edits of the whole drawing, three rounds, each leaving the drawing as it was: everything
 // selected (Ctrl+A) and deleted, the delete undone, redone (`redoKey`) and undone again, then a
-// window selection over the canvas let go. The medians, with the CPU of the delete, the undo,
-// the redo and the release, go to `state`.
+// window selection over `band` (by default the canvas less an eighth) let go. The medians, with
+// the CPU of the delete, the undo, the redo and the release, go to `state`.
 void EditRounds(benchmark::State& state, Program& p, XScreen& x, Rect const& canvas,
-                const char* redoKey) {
+                const char* redoKey, Rect band = {}) {
     std::vector<double> alls, dels, delCpus, undos, undoCpus, redos, redoCpus, marquees,
         marqueeCpus;
-    const Rect band = canvas.Inset(std::min(canvas.w, canvas.h) / 8);
+    if (band.Empty()) band = canvas.Inset(std::min(canvas.w, canvas.h) / 8);
     const auto escape = [&] {
         x.Key("Escape");
         p.Settle();
@@ -587,7 +587,17 @@ void BM_PeerBigDrawing(benchmark::State& state) {
         wheelCpu = Median(wheelCpus);
         wheelPan = Median(wheelPans);
         wheelPanCpu = Median(wheelPanCpus);
-        EditRounds(state, p, x, canvas, "ctrl+shift+z");
+        // Its keys go to its command line until the drawing is clicked: without the click the
+        // edits' keys would edit the command line's text and the drawing would never change.
+        x.Click(canvas.CentreX(), canvas.CentreY());
+        x.Key("Escape");
+        p.Rest();
+        // The window selection goes round the lines it shows (light on its dark ground): a small
+        // drawing fills only a strip of its canvas, and a window round none of it shows nothing.
+        const Rect lines = x.Grab(canvas).Bounds(
+            canvas, [](uint32_t c) { return Red(c) > 0xC0 && Green(c) > 0xC0 && Blue(c) > 0xC0; });
+        const Rect band = lines.Empty() ? lines : lines.Inset(-4).Intersect(canvas);
+        EditRounds(state, p, x, canvas, "ctrl+shift+z", band);
     }
     state.counters["entities"] = double(count);
     state.counters["start_s"] = start;
