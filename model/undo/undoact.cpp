@@ -234,6 +234,7 @@ void UndoAct::DeleteAction(UndoAct* act) {
     act->m_links = nullptr;
     // The saved copy of a modeler curve belongs to the record until it is used.
     if (act->m_kind == UNDO_ACURVE_COPY) delete act->m_second;
+    delete act->m_box;
     UndoCmd* cmd = act->m_cmd;
     act->~UndoAct();
     cmd->GiveBackRecordSlot(act);
@@ -452,7 +453,7 @@ UndoAct* UndoAct::CreateSaveBBoxAction(UndoCmd* cmd, EntData* e) {
     UndoAct* act = CreateAction(UNDO_BBOX, cmd);
     if (!act) return nullptr;
     act->m_ent = e;
-    act->m_box = e->BBox();
+    act->m_box = new (std::nothrow) BBoxExtents(e->BBox());
     return act;
 }
 
@@ -962,11 +963,11 @@ short UndoAct::RestoreCopy() {
 
 short UndoAct::RestoreBBox() {
     EntData* e = m_ent;
-    if (!e) return 0;
+    if (!e || !m_box) return 0;
     EraseIfShown(e);
     const BBoxExtents now = e->BBox();
-    e->EditBBox() = m_box;
-    m_box = now;
+    e->EditBBox() = *m_box;
+    *m_box = now;
     ENTSNAP_UpdateEntity(e);
     return 1;
 }
