@@ -1599,6 +1599,7 @@ int kvoRenderWorld::RenderToImage(kvoRenderImage& image, const kvoRenderCallback
     job.interrupt = callbacks.interrupt;
     job.user = callbacks.user;
     LiRenderOutput out;
+    _RenderNotice.clear();
     _TimerStop = 0;
     _TimerStart = Ticks();
     ++gRendering;
@@ -1615,6 +1616,7 @@ int kvoRenderWorld::RenderToImage(kvoRenderImage& image, const kvoRenderCallback
         return 1;
     }
     DrawEdgeOverlay(image, job);
+    _RenderNotice = std::move(out.notice);
     return 0;
 }
 
