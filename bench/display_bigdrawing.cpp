@@ -21,7 +21,9 @@
 // With QM_BENCH_PEER naming another CAD program (e.g. /usr/bin/librecad), BM_PeerBigDrawing opens
 // the same entities written as DXF in it, at a 1600 x 1000 window, and reports its start_s (to
 // the last change of the screen before it rests), wheel_zoom_s, wheel_pan_s (Shift+wheel), their
-// CPU times and rss_MB, measured the same way.
+// CPU times, the edits and rss_MB, measured the same way, and its start and memory on no drawing
+// (entities 0). At the end of such a run every figure both programs have is printed side by side,
+// with the ratio, on standard error.
 #include "app/journeys/cputicks.h"
 #include "app/journeys/xscreen.h"
 #include "bench/rawread.h"
@@ -342,6 +344,53 @@ private:
     double lastCpu_ = 0;
 };
 
+// Every row's figures, ours beside the other program's, printed when the run ends (on standard
+// error, apart from the benchmark's own report): one run gives the whole comparison.
+class SideBySide {
+public:
+    void Note(bool ours, std::string const& row, benchmark::UserCounters const& counters) {
+        for (auto const& [name, counter] : counters)
+            Note(ours, row, name, counter.value);
+    }
+    void Note(bool ours, std::string const& row, std::string const& name, double value) {
+        auto& rows = ours ? ours_ : peer_;
+        if (rows.find(row) == rows.end()) order_.push_back(row);
+        rows[row][name] = value;
+    }
+    ~SideBySide() {
+        if (peer_.empty() || ours_.empty()) return;
+        std::fprintf(stderr, "\n| drawing | figure | ours | peer | ours / peer |\n"
+                             "|---|---|---|---|---|\n");
+        for (std::string const& row : order_) {
+            const auto mine = ours_.find(row), other = peer_.find(row);
+            if (mine == ours_.end() || other == peer_.end()) continue;
+            for (auto const& [name, value] : mine->second) {
+                const auto theirs = other->second.find(name);
+                if (theirs == other->second.end() || name == "entities") continue;
+                std::fprintf(stderr, "| %s | %s | %.4g | %.4g | %.2f |\n", row.c_str(),
+                             name.c_str(), value, theirs->second,
+                             theirs->second != 0 ? value / theirs->second : 0.0);
+            }
+        }
+    }
+
+private:
+    std::vector<std::string> order_;
+    std::map<std::string, std::map<std::string, double>> ours_, peer_;
+};
+
+SideBySide& Table() {
+    static SideBySide table;
+    return table;
+}
+
+std::string RowName(int kind, long count) {
+    if (count == 0) return "empty";
+    const std::string size = count >= 1000000 ? std::to_string(count / 1000000) + "M"
+                                              : std::to_string(count / 1000) + "k";
+    return size + (kind ? " mixed" : " lines");
+}
+
 // The program on an empty drawing, measured once: its resident memory (kB) and the seconds from
 // its start to its drawing window shown.
 struct Empty {
@@ -509,6 +558,10 @@ void BM_DisplayBigDrawing(benchmark::State& state) {
     state.counters["rss_MB"] = double(rss) / 1024;
     state.counters["rss_per_entity"] = double(rss - emptyKB) * 1024 / double(count);
     state.counters["idle_cpu_pct"] = idle;
+    Table().Note(true, RowName(kind, count), state.counters);
+    Table().Note(true, "empty", "start_s", empty.start);
+    Table().Note(true, "empty", "start_cpu_s", empty.cpu);
+    Table().Note(true, "empty", "rss_MB", double(emptyKB) / 1024);
 }
 // kind (0 lines, 1 the mix), entities
 BENCHMARK(BM_DisplayBigDrawing)
@@ -551,8 +604,9 @@ void BM_PeerBigDrawing(benchmark::State& state) {
         state.SkipWithError(("the X display: " + x.Problem()).c_str());
         return;
     }
-    std::string const path = Env().File(kind, count, true);
-    if (path.empty()) {
+    // A count of 0: the program started on no drawing, its start and memory alone.
+    std::string const path = count ? Env().File(kind, count, true) : std::string();
+    if (count && path.empty()) {
         state.SkipWithError("the drawing could not be written");
         return;
     }
@@ -574,6 +628,7 @@ void BM_PeerBigDrawing(benchmark::State& state) {
         p.SetCanvas(canvas);
         p.Rest();
         rss = StatusKB(p.Pid(), "VmRSS:");
+        if (!count) continue;
         std::vector<double> wheels, wheelCpus, wheelPans, wheelPanCpus;
         for (int i = 0; i < (EditsOnly() ? 0 : 3); ++i) {
             wheels.push_back(p.ShowsAlone([&] { x.Wheel(1); }, canvas));
@@ -607,13 +662,18 @@ void BM_PeerBigDrawing(benchmark::State& state) {
     state.counters["wheel_pan_s"] = wheelPan;
     state.counters["wheel_pan_cpu_s"] = wheelPanCpu;
     state.counters["rss_MB"] = double(rss) / 1024;
+    if (!count)
+        for (const char* unmeasured : {"wheel_zoom_s", "wheel_zoom_cpu_s", "wheel_pan_s",
+                                       "wheel_pan_cpu_s"})
+            state.counters.erase(unmeasured);
+    Table().Note(false, RowName(kind, count), state.counters);
 }
 // Registered only when a peer is named: without one there is nothing to compare with.
 const bool kPeerRegistered = [] {
     if (!std::getenv("QM_BENCH_PEER")) return false;
-    for (const long count : {10000L, 100000L, 1000000L})
+    for (const long count : {0L, 10000L, 100000L, 1000000L})
         for (const int kind : {0, 1})
-            if (kind == 0 || count != 10000)
+            if (kind == 0 || count > 10000)
                 benchmark::RegisterBenchmark("BM_PeerBigDrawing", BM_PeerBigDrawing)
                     ->Args({kind, count})
                     ->Iterations(1)
