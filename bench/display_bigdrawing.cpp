@@ -353,9 +353,8 @@ public:
             Note(ours, row, name, counter.value);
     }
     void Note(bool ours, std::string const& row, std::string const& name, double value) {
-        auto& rows = ours ? ours_ : peer_;
-        if (rows.find(row) == rows.end()) order_.push_back(row);
-        rows[row][name] = value;
+        if (std::find(order_.begin(), order_.end(), row) == order_.end()) order_.push_back(row);
+        (ours ? ours_ : peer_)[row][name] = value;
     }
     ~SideBySide() {
         if (peer_.empty() || ours_.empty()) return;
@@ -663,8 +662,8 @@ void BM_PeerBigDrawing(benchmark::State& state) {
     state.counters["wheel_pan_cpu_s"] = wheelPanCpu;
     state.counters["rss_MB"] = double(rss) / 1024;
     if (!count)
-        for (const char* unmeasured : {"wheel_zoom_s", "wheel_zoom_cpu_s", "wheel_pan_s",
-                                       "wheel_pan_cpu_s"})
+        for (const char* unmeasured :
+             {"wheel_zoom_s", "wheel_zoom_cpu_s", "wheel_pan_s", "wheel_pan_cpu_s"})
             state.counters.erase(unmeasured);
     Table().Note(false, RowName(kind, count), state.counters);
 }
