@@ -21,7 +21,9 @@
 // With QM_BENCH_PEER naming another CAD program (e.g. /usr/bin/librecad), BM_PeerBigDrawing opens
 // the same entities written as DXF in it, at a 1600 x 1000 window, and reports its start_s (to
 // the last change of the screen before it rests), wheel_zoom_s, wheel_pan_s (Shift+wheel), their
-// CPU times and rss_MB, measured the same way.
+// CPU times, the edits and rss_MB, measured the same way, and its start and memory on no drawing
+// (entities 0). At the end of such a run every figure both programs have is printed side by side,
+// with the ratio, on standard error.
 #include "app/journeys/cputicks.h"
 #include "app/journeys/xscreen.h"
 #include "bench/rawread.h"
@@ -113,8 +115,9 @@ Environment& Env() {
 class Program {
 public:
     // `program` empty: ours; else that program, with HOME in the scratch folder too.
-    Program(XScreen& x, std::string const& file, std::string program = "") : x_(x) {
-        const bool ours = program.empty();
+    Program(XScreen& x, std::string const& file, std::string program = "")
+        : x_(x), ours_(program.empty()) {
+        const bool ours = ours_;
         if (ours) program = QM_BENCH_PROGRAM;
         Environment& env = Env();
         std::vector<std::string> vars;
@@ -151,11 +154,15 @@ public:
         if (pid_ <= 0) return;
         kill(pid_, SIGTERM);
         for (int i = 0; i < 200; ++i) {
-            if (waitpid(pid_, nullptr, WNOHANG) == pid_) return;
+            if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+                ForgetKeptWork();
+                return;
+            }
             std::this_thread::sleep_for(50ms);
         }
         kill(pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);
+        ForgetKeptWork();
     }
     pid_t Pid() const { return pid_; }
 
@@ -317,7 +324,18 @@ public:
     double Cpu() const { return double(CpuNanoseconds(pid_)) / 1e9; }
 
 private:
+    // Quit by SIGTERM, ours keeps the edited drawing as a backup and the next start would ask
+    // whether to open it, a question nobody answers: the next row's program would never paint.
+    void ForgetKeptWork() const {
+        if (!ours_) return;
+        std::error_code ignored;
+        const std::string user = Env().root + "data/quillmark/";
+        std::filesystem::remove(user + "Environ/Unclosed.ini", ignored);
+        std::filesystem::remove_all(user + "Backup", ignored);
+    }
+
     XScreen& x_;
+    const bool ours_;
     pid_t pid_ = -1;
     Clock::time_point started_;
     Rect area_, canvas_, still_;
@@ -325,6 +343,52 @@ private:
     bool other_ = false;
     double lastCpu_ = 0;
 };
+
+// Every row's figures, ours beside the other program's, printed when the run ends (on standard
+// error, apart from the benchmark's own report): one run gives the whole comparison.
+class SideBySide {
+public:
+    void Note(bool ours, std::string const& row, benchmark::UserCounters const& counters) {
+        for (auto const& [name, counter] : counters)
+            Note(ours, row, name, counter.value);
+    }
+    void Note(bool ours, std::string const& row, std::string const& name, double value) {
+        if (std::find(order_.begin(), order_.end(), row) == order_.end()) order_.push_back(row);
+        (ours ? ours_ : peer_)[row][name] = value;
+    }
+    ~SideBySide() {
+        if (peer_.empty() || ours_.empty()) return;
+        std::fprintf(stderr, "\n| drawing | figure | ours | peer | ours / peer |\n"
+                             "|---|---|---|---|---|\n");
+        for (std::string const& row : order_) {
+            const auto mine = ours_.find(row), other = peer_.find(row);
+            if (mine == ours_.end() || other == peer_.end()) continue;
+            for (auto const& [name, value] : mine->second) {
+                const auto theirs = other->second.find(name);
+                if (theirs == other->second.end() || name == "entities") continue;
+                std::fprintf(stderr, "| %s | %s | %.4g | %.4g | %.2f |\n", row.c_str(),
+                             name.c_str(), value, theirs->second,
+                             theirs->second != 0 ? value / theirs->second : 0.0);
+            }
+        }
+    }
+
+private:
+    std::vector<std::string> order_;
+    std::map<std::string, std::map<std::string, double>> ours_, peer_;
+};
+
+SideBySide& Table() {
+    static SideBySide table;
+    return table;
+}
+
+std::string RowName(int kind, long count) {
+    if (count == 0) return "empty";
+    const std::string size = count >= 1000000 ? std::to_string(count / 1000000) + "M"
+                                              : std::to_string(count / 1000) + "k";
+    return size + (kind ? " mixed" : " lines");
+}
 
 // The program on an empty drawing, measured once: its resident memory (kB) and the seconds from
 // its start to its drawing window shown.
@@ -351,13 +415,13 @@ bool EditsOnly() {
 
 // Edits of the whole drawing, three rounds, each leaving the drawing as it was: everything
 // selected (Ctrl+A) and deleted, the delete undone, redone (`redoKey`) and undone again, then a
-// window selection over the canvas let go. The medians, with the CPU of the delete, the undo,
-// the redo and the release, go to `state`.
+// window selection over `band` (by default the canvas less an eighth) let go. The medians, with
+// the CPU of the delete, the undo, the redo and the release, go to `state`.
 void EditRounds(benchmark::State& state, Program& p, XScreen& x, Rect const& canvas,
-                const char* redoKey) {
+                const char* redoKey, Rect band = {}) {
     std::vector<double> alls, dels, delCpus, undos, undoCpus, redos, redoCpus, marquees,
         marqueeCpus;
-    const Rect band = canvas.Inset(std::min(canvas.w, canvas.h) / 8);
+    if (band.Empty()) band = canvas.Inset(std::min(canvas.w, canvas.h) / 8);
     const auto escape = [&] {
         x.Key("Escape");
         p.Settle();
@@ -493,6 +557,10 @@ void BM_DisplayBigDrawing(benchmark::State& state) {
     state.counters["rss_MB"] = double(rss) / 1024;
     state.counters["rss_per_entity"] = double(rss - emptyKB) * 1024 / double(count);
     state.counters["idle_cpu_pct"] = idle;
+    Table().Note(true, RowName(kind, count), state.counters);
+    Table().Note(true, "empty", "start_s", empty.start);
+    Table().Note(true, "empty", "start_cpu_s", empty.cpu);
+    Table().Note(true, "empty", "rss_MB", double(emptyKB) / 1024);
 }
 // kind (0 lines, 1 the mix), entities
 BENCHMARK(BM_DisplayBigDrawing)
@@ -535,8 +603,9 @@ void BM_PeerBigDrawing(benchmark::State& state) {
         state.SkipWithError(("the X display: " + x.Problem()).c_str());
         return;
     }
-    std::string const path = Env().File(kind, count, true);
-    if (path.empty()) {
+    // A count of 0: the program started on no drawing, its start and memory alone.
+    std::string const path = count ? Env().File(kind, count, true) : std::string();
+    if (count && path.empty()) {
         state.SkipWithError("the drawing could not be written");
         return;
     }
@@ -558,6 +627,7 @@ void BM_PeerBigDrawing(benchmark::State& state) {
         p.SetCanvas(canvas);
         p.Rest();
         rss = StatusKB(p.Pid(), "VmRSS:");
+        if (!count) continue;
         std::vector<double> wheels, wheelCpus, wheelPans, wheelPanCpus;
         for (int i = 0; i < (EditsOnly() ? 0 : 3); ++i) {
             wheels.push_back(p.ShowsAlone([&] { x.Wheel(1); }, canvas));
@@ -571,7 +641,17 @@ void BM_PeerBigDrawing(benchmark::State& state) {
         wheelCpu = Median(wheelCpus);
         wheelPan = Median(wheelPans);
         wheelPanCpu = Median(wheelPanCpus);
-        EditRounds(state, p, x, canvas, "ctrl+shift+z");
+        // Its keys go to its command line until the drawing is clicked: without the click the
+        // edits' keys would edit the command line's text and the drawing would never change.
+        x.Click(canvas.CentreX(), canvas.CentreY());
+        x.Key("Escape");
+        p.Rest();
+        // The window selection goes round the lines it shows (light on its dark ground): a small
+        // drawing fills only a strip of its canvas, and a window round none of it shows nothing.
+        const Rect lines = x.Grab(canvas).Bounds(
+            canvas, [](uint32_t c) { return Red(c) > 0xC0 && Green(c) > 0xC0 && Blue(c) > 0xC0; });
+        const Rect band = lines.Empty() ? lines : lines.Inset(-4).Intersect(canvas);
+        EditRounds(state, p, x, canvas, "ctrl+shift+z", band);
     }
     state.counters["entities"] = double(count);
     state.counters["start_s"] = start;
@@ -581,13 +661,18 @@ void BM_PeerBigDrawing(benchmark::State& state) {
     state.counters["wheel_pan_s"] = wheelPan;
     state.counters["wheel_pan_cpu_s"] = wheelPanCpu;
     state.counters["rss_MB"] = double(rss) / 1024;
+    if (!count)
+        for (const char* unmeasured :
+             {"wheel_zoom_s", "wheel_zoom_cpu_s", "wheel_pan_s", "wheel_pan_cpu_s"})
+            state.counters.erase(unmeasured);
+    Table().Note(false, RowName(kind, count), state.counters);
 }
 // Registered only when a peer is named: without one there is nothing to compare with.
 const bool kPeerRegistered = [] {
     if (!std::getenv("QM_BENCH_PEER")) return false;
-    for (const long count : {10000L, 100000L, 1000000L})
+    for (const long count : {0L, 10000L, 100000L, 1000000L})
         for (const int kind : {0, 1})
-            if (kind == 0 || count != 10000)
+            if (kind == 0 || count > 10000)
                 benchmark::RegisterBenchmark("BM_PeerBigDrawing", BM_PeerBigDrawing)
                     ->Args({kind, count})
                     ->Iterations(1)

@@ -13,7 +13,8 @@ std::unique_ptr<Logger> g_importLog;
 
 void Send(Log::Level::Value level, const char* category, const char* msg, const char* file,
           int line) {
-    if (!msg) return;
+    // The undo traces come once per record: one that no target keeps is not built.
+    if (!msg || !Log::LogManager::GetInstance().Takes(level)) return;
     if (!file && line == -1) {
         switch (level) {
         case Log::Level::Trace:

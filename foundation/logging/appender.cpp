@@ -58,8 +58,12 @@ void FileAppender::SetThreshold(Level::Value threshold) {
     threshold_ = threshold;
 }
 
+bool FileAppender::Takes(Level::Value level) const {
+    return stream_.is_open() && level >= threshold_;
+}
+
 void FileAppender::Append(ILayout& layout, const Message& message) {
-    if (!stream_.is_open() || message.GetLevel() < threshold_) return;
+    if (!Takes(message.GetLevel())) return;
     layout.Format(stream_, message);
 }
 

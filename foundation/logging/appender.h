@@ -14,6 +14,13 @@ public:
     virtual ~IAppender() = default;
     virtual void SetThreshold(Level::Value threshold) = 0;
     virtual void Append(ILayout& layout, const Message& message) = 0;
+    // Whether Append would write a message of that level, asked before one is made: a message
+    // that no appender takes costs no time stamp and no text. An appender that filters nothing
+    // takes everything.
+    virtual bool Takes(Level::Value level) const {
+        (void)level;
+        return true;
+    }
 };
 
 // Writes to standard output.
@@ -23,6 +30,7 @@ public:
     ~ConsoleAppender() override = default;
     void SetThreshold(Level::Value threshold) override;
     void Append(ILayout& layout, const Message& message) override;
+    bool Takes(Level::Value level) const override { return level >= threshold_; }
 
 private:
     Level::Value threshold_;
@@ -47,6 +55,7 @@ public:
     void SetThreshold(Level::Value threshold) override;
     // Nothing is written while the file is not open.
     void Append(ILayout& layout, const Message& message) override;
+    bool Takes(Level::Value level) const override;
 
 private:
     std::string path_;

@@ -11,6 +11,7 @@ const Context* Context::m_current = nullptr;
 namespace {
 
 void Send(Level::Value level, const std::string& text) {
+    if (!LogManager::GetInstance().Takes(level)) return;
     Message message(level, text);
     if (Context* top = Context::GetTopContext()) {
         *top << message;

@@ -24,6 +24,10 @@ Target& Target::operator<<(const Message& message) {
     return *this;
 }
 
+bool Target::Takes(Level::Value level) const {
+    return mp_append->Takes(level);
+}
+
 LogManager::LogManager() : m_start(Level::Info, "Session started.") {}
 
 LogManager::~LogManager() {
@@ -57,6 +61,13 @@ void LogManager::RemoveTarget(Target* target) {
         m_targets.erase(it);
         return;
     }
+}
+
+bool LogManager::Takes(Level::Value level) const {
+    if (g_closed) return false;
+    for (const auto& target : m_targets)
+        if (target->Takes(level)) return true;
+    return false;
 }
 
 LogManager& LogManager::operator<<(const Message& message) {

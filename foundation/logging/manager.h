@@ -19,6 +19,7 @@ public:
     Target& operator=(const Target&) = delete;
 
     Target& operator<<(const Message& message);
+    bool Takes(Level::Value level) const;
 
 private:
     ILayout* mp_layout;
@@ -37,6 +38,9 @@ public:
     // Takes an added target back out and deletes it; anything else is left alone.
     void RemoveTarget(Target* target);
     LogManager& operator<<(const Message& message);
+    // Whether any target would write a message of that level (none once the manager has closed):
+    // a caller with a costly message asks first.
+    bool Takes(Level::Value level) const;
 
     virtual ~LogManager();
     LogManager(const LogManager&) = delete;

@@ -25,7 +25,9 @@
 #include "platform/views/renderoptions.h"
 #include "platform/windows/windowhooks.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <new>
 #include <string>
@@ -99,6 +101,23 @@ public:
 
 // ---- UndoCmd ----
 
+// A block's header; its slots follow it. Most commands hold a few records, a delete of a
+// drawing hundreds of thousands: the blocks double from a few slots up to a bound.
+struct UndoCmd::RecordBlock {
+    RecordBlock* next;
+    long capacity;
+    long used;
+};
+
+namespace {
+constexpr size_t kSlotAlign = alignof(std::max_align_t);
+constexpr size_t RoundUp(size_t n) {
+    return (n + kSlotAlign - 1) / kSlotAlign * kSlotAlign;
+}
+constexpr long kFirstSlots = 4;
+constexpr long kMostSlots = 1024;
+} // namespace
+
 UndoCmd::UndoCmd(UndoList* list, const char* name, short id, short okayToRedo)
     : m_list(list), m_id(id), m_okayToRedo(okayToRedo) {
     STR_NZCopy(m_name, name ? name : "", UNDO_NAME_SIZE);
@@ -122,8 +141,34 @@ void UndoCmd::DeleteCommand(UndoCmd* cmd) {
         UndoAct::DeleteAction(act);
     }
     cmd->m_last = nullptr;
+    while (RecordBlock* block = cmd->m_blocks) {
+        cmd->m_blocks = block->next;
+        SafeFree(reinterpret_cast<long*>(block));
+    }
     cmd->~UndoCmd();
     SafeFree(reinterpret_cast<long*>(cmd));
+}
+
+void* UndoCmd::TakeRecordSlot() {
+    constexpr size_t header = RoundUp(sizeof(RecordBlock));
+    constexpr size_t slot = RoundUp(sizeof(UndoAct));
+    if (void* reused = m_freeSlots) {
+        m_freeSlots = *static_cast<void**>(reused);
+        return reused;
+    }
+    if (!m_blocks || m_blocks->used == m_blocks->capacity) {
+        const long capacity = m_blocks ? std::min(m_blocks->capacity * 2, kMostSlots) : kFirstSlots;
+        void* raw = SafeMalloc(long(header + slot * size_t(capacity)), SAFE_TAG_BLOCK);
+        if (!raw) return nullptr;
+        m_blocks = new (raw) RecordBlock{m_blocks, capacity, 0};
+    }
+    return reinterpret_cast<char*>(m_blocks) + header + slot * size_t(m_blocks->used++);
+}
+
+void UndoCmd::GiveBackRecordSlot(void* slot) {
+    if (!slot) return;
+    *static_cast<void**>(slot) = m_freeSlots;
+    m_freeSlots = slot;
 }
 
 void UndoCmd::AddToTail(UndoAct* act) {

@@ -69,7 +69,15 @@ public:
     // The part of Invariant that does not walk the records: the list and the chain's ends.
     short EndsHold() const;
 
+    // Room for one of the command's records, from blocks the command holds (a command of
+    // 100,000 records makes about a hundred allocations, not 100,000); null when memory runs
+    // out. A slot given back is used again; the blocks go with the command.
+    void* TakeRecordSlot();
+    void GiveBackRecordSlot(void* slot);
+
 private:
+    struct RecordBlock;
+
     UndoCmd(UndoList* list, const char* name, short id, short okayToRedo);
     ~UndoCmd() = default;
 
@@ -81,6 +89,8 @@ private:
     UndoAct* m_first = nullptr;
     UndoAct* m_last = nullptr;
     UndoCmd* m_next = nullptr;
+    RecordBlock* m_blocks = nullptr; // the newest first
+    void* m_freeSlots = nullptr;     // each holds the next one's address
 };
 
 class UndoList {

@@ -201,8 +201,8 @@ UndoAct::UndoAct(UndoActionType kind, UndoCmd* cmd) : m_kind(kind), m_cmd(cmd) {
 UndoAct::~UndoAct() = default;
 
 UndoAct* UndoAct::Allocate(UndoActionType kind, UndoCmd* cmd) {
-    void* block = SafeMalloc(sizeof(UndoAct), SAFE_TAG_BLOCK);
-    return block ? new (block) UndoAct(kind, cmd) : nullptr;
+    void* slot = cmd->TakeRecordSlot();
+    return slot ? new (slot) UndoAct(kind, cmd) : nullptr;
 }
 
 UndoAct* UndoAct::CreateAction(UndoActionType kind, UndoCmd* cmd) {
@@ -234,8 +234,10 @@ void UndoAct::DeleteAction(UndoAct* act) {
     act->m_links = nullptr;
     // The saved copy of a modeler curve belongs to the record until it is used.
     if (act->m_kind == UNDO_ACURVE_COPY) delete act->m_second;
+    delete act->m_box;
+    UndoCmd* cmd = act->m_cmd;
     act->~UndoAct();
-    SafeFree(reinterpret_cast<long*>(act));
+    cmd->GiveBackRecordSlot(act);
 }
 
 void UndoAct::SetNext(UndoAct* next) {
@@ -451,7 +453,7 @@ UndoAct* UndoAct::CreateSaveBBoxAction(UndoCmd* cmd, EntData* e) {
     UndoAct* act = CreateAction(UNDO_BBOX, cmd);
     if (!act) return nullptr;
     act->m_ent = e;
-    act->m_box = e->BBox();
+    act->m_box = new (std::nothrow) BBoxExtents(e->BBox());
     return act;
 }
 
@@ -961,11 +963,11 @@ short UndoAct::RestoreCopy() {
 
 short UndoAct::RestoreBBox() {
     EntData* e = m_ent;
-    if (!e) return 0;
+    if (!e || !m_box) return 0;
     EraseIfShown(e);
     const BBoxExtents now = e->BBox();
-    e->EditBBox() = m_box;
-    m_box = now;
+    e->EditBBox() = *m_box;
+    *m_box = now;
     ENTSNAP_UpdateEntity(e);
     return 1;
 }

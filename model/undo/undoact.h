@@ -141,7 +141,9 @@ private:
     EntData* m_second = nullptr;
     UndoAct* m_next = nullptr;
     SmartStruct* m_links = nullptr;
-    BBoxExtents m_box;
+    // Kind 16 only: a box is larger than all the rest of a record, which a delete makes by the
+    // hundred thousand.
+    BBoxExtents* m_box = nullptr;
     long* m_misc = nullptr;
     int32_t m_miscLength = 0;
     UndoRestoreFn m_restore = nullptr;

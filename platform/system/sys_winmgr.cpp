@@ -30,6 +30,10 @@ struct State {
     bool outlineOn = false;
     Rect outline;
     void (*overlay)(cairo_t*) = nullptr; // the menu layers, above every window
+    // The last window and the last port found in the lists, until one is disposed of: erasing
+    // a large selection asks about the same window once per entity.
+    const SysWindow* knownWindow = nullptr;
+    const SysWindow* knownPort = nullptr;
 };
 
 State& S() {
@@ -257,14 +261,18 @@ SysWindow* WM_NewOffscreen(short width, short height) {
 
 bool WM_IsPort(const SysWindow* p) {
     if (!p) return false;
-    const State& s = S();
-    return WM_IsWindow(p) ||
-           std::find(s.offscreens.begin(), s.offscreens.end(), p) != s.offscreens.end();
+    State& s = S();
+    if (p == s.knownPort) return true;
+    const bool port = WM_IsWindow(p) ||
+                      std::find(s.offscreens.begin(), s.offscreens.end(), p) != s.offscreens.end();
+    if (port) s.knownPort = p;
+    return port;
 }
 
 void WM_DisposeWindow(SysWindow* w) {
     if (!WM_IsPort(w)) return;
     State& s = S();
+    s.knownWindow = s.knownPort = nullptr;
     if (w->offscreen)
         s.offscreens.erase(std::find(s.offscreens.begin(), s.offscreens.end(), w));
     else
@@ -278,8 +286,11 @@ void WM_DisposeWindow(SysWindow* w) {
 
 bool WM_IsWindow(const SysWindow* w) {
     if (!w) return false;
-    const State& s = S();
-    return std::find(s.order.begin(), s.order.end(), w) != s.order.end();
+    State& s = S();
+    if (w == s.knownWindow) return true;
+    const bool window = std::find(s.order.begin(), s.order.end(), w) != s.order.end();
+    if (window) s.knownWindow = w;
+    return window;
 }
 
 SysWindow* WM_FromHandle(uint32_t handle) {

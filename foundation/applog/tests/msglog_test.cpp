@@ -162,3 +162,31 @@ TEST(Logger, EmptyLogAndThrownText) {
         EXPECT_EQ(text, "File: " + bad + "Cannot be opened for writing. Canceling logging...");
     }
 }
+
+namespace {
+int g_stamps = 0;
+std::time_t CountingClock() {
+    ++g_stamps;
+    return NewYear2009();
+}
+} // namespace
+
+// Run alone in a fresh process, with the application log (Info) the only target: the undo
+// module's traces, with or without a file and line, are never made into messages.
+TEST(MsgLogTraceTest, TracesNoTargetTakesAreNotMade) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string path = TempPath("untaken.log");
+    EXPECT_EXIT(
+        {
+            if (!MSGLOG_OpenAppLog(path, nullptr)) std::exit(2);
+            TimeStamp::SetClock(CountingClock);
+            MSGLOG_AddTrace(MSGLOG_TRACE_UNDO, "UndoAction...", nullptr, -1);
+            MSGLOG_AddTrace(MSGLOG_TRACE_UNDO, "UNDO_REMOVE", "/src/undoact.cpp", 40);
+            const int untaken = g_stamps;
+            MSGLOG_AddInfoMsg("kept", "/src/undoact.cpp", 41);
+            std::exit(untaken == 0 && g_stamps == 1 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(FileText(path).find("UNDO"), std::string::npos);
+    std::remove(path.c_str());
+}

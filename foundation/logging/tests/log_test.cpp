@@ -257,3 +257,66 @@ TEST(LogDeathTest, ProgrammingErrors) {
         },
         "failed assertion");
 }
+
+// A caller that asks Takes first and builds nothing on "no" loses exactly what Append would have
+// dropped: the answer must agree with what each appender writes, at every threshold and level.
+TEST_F(LogTest, AppendersTakeExactlyWhatTheyWrite) {
+    const Log::Level::Value levels[] = {Log::Level::Trace, Log::Level::Info, Log::Level::Warning,
+                                        Log::Level::Error};
+    const std::string path = TempPath("takes.log");
+    Log::LogLayout layout;
+    for (const Log::Level::Value threshold : levels) {
+        for (const Log::Level::Value level : levels) {
+            SCOPED_TRACE(std::string("threshold ") + Log::Level::ToString(threshold) + ", level " +
+                         Log::Level::ToString(level));
+            const Log::Message message(level, "m");
+            Log::ConsoleAppender console(threshold);
+            ::testing::internal::CaptureStdout();
+            console.Append(layout, message);
+            EXPECT_EQ(console.Takes(level), !::testing::internal::GetCapturedStdout().empty());
+
+            Log::FileAppender file(path, threshold);
+            ASSERT_TRUE(file.IsOpen()) << file.OpenError();
+            file.Append(layout, message);
+            file.Close();
+            EXPECT_EQ(file.Takes(level) || level >= threshold, !FileLines(path).empty());
+            EXPECT_FALSE(file.Takes(level)) << "a closed file takes nothing";
+            ASSERT_TRUE(file.Open());
+            EXPECT_EQ(file.Takes(level), level >= threshold);
+        }
+    }
+    std::remove(path.c_str());
+}
+
+namespace {
+int g_stamps = 0;
+std::time_t CountingClock() {
+    ++g_stamps;
+    return NewYear2009();
+}
+} // namespace
+
+// Run alone in a fresh process (no capturing target): the manager takes a level when one of its
+// targets does, and a message of a level none takes is never made (no time stamp is read).
+TEST(LogManagerTest, AMessageNoTargetTakesIsNotMade) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string path = TempPath("untaken.log");
+    EXPECT_EXIT(
+        {
+            Log::LogManager& manager = Log::LogManager::GetInstance();
+            const bool none = !manager.Takes(Log::Level::Error);
+            manager.AddTarget(
+                new Log::Target(new Log::FileAppender(path, Log::Level::Info), new Log::LogLayout));
+            TimeStamp::SetClock(CountingClock);
+            Log::Trace("dropped");
+            Log::Context context("c");
+            Log::Trace("dropped in a context");
+            const int untaken = g_stamps;
+            Log::Warning("kept");
+            const bool right = none && !manager.Takes(Log::Level::Trace) &&
+                               manager.Takes(Log::Level::Info) && untaken == 0 && g_stamps == 1;
+            std::exit(right ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    std::remove(path.c_str());
+}

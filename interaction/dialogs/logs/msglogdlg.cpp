@@ -183,7 +183,7 @@ void kvoMsgLogAppender::Add(Log::ILayout& layout, const Log::Message& message) {
 }
 
 void kvoMsgLogAppender::Append(Log::ILayout& layout, const Log::Message& message) {
-    if (message.GetLevel() < m_threshold) return;
+    if (!Takes(message.GetLevel())) return;
     if (m_appending) {
         std::ostringstream out;
         m_waiting.push_back(Formatted(layout, message, out));

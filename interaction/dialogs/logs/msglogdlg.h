@@ -53,6 +53,7 @@ public:
     // A message logged while one is being shown (the window's own showing may log) waits
     // until the current one is added, instead of re-entering.
     void Append(Log::ILayout& layout, const Log::Message& message) override;
+    bool Takes(Log::Level::Value level) const override { return level >= m_threshold; }
     kvoMsgLogDlgC* Window() const { return mp_dlg; }
     bool AutoShow() const { return m_autoShow != 0; }
 

@@ -125,6 +125,47 @@ TEST_F(UndoListTest, RecordsOfOneEntityAreUndoneInTheOppositeOrder) {
     EXPECT_TRUE(Near(e->m_pts[1], Pt3D(6, 1, 0)));
 }
 
+// A command of a large selection holds more records than any one of its blocks, and a dropped
+// command's records go while another command's stay: every entity gets its own points back.
+TEST_F(UndoListTest, CommandsOfManyRecordsGiveEachEntityItsOwnPointsBack) {
+    constexpr int kCount = 1500;
+    std::vector<TestEnt*> ents;
+    for (int i = 0; i < kCount; ++i)
+        ents.push_back(Ent({Pt3D(i, 0, 0), Pt3D(i, 1, 0)}));
+    const auto editAll = [&](const char* name, double z) {
+        ASSERT_EQ(undo->InitList(name, 1), 1);
+        for (TestEnt* e : ents) {
+            ASSERT_EQ(undo->SavePts(e), 1);
+            e->SetPts(0, Pt3D(e->m_pts[0].x, e->m_pts[0].y, z));
+        }
+        ASSERT_EQ(undo->CloseList(), 1);
+    };
+    const auto expectAll = [&](const char* when, double z) {
+        SCOPED_TRACE(when);
+        for (int i = 0; i < kCount; ++i)
+            if (!Near(ents[i]->m_pts[0], Pt3D(i, 0, z)) ||
+                !Near(ents[i]->m_pts[1], Pt3D(i, 1, 0))) {
+                ADD_FAILURE() << "entity " << i << " has (" << ents[i]->m_pts[0].x << ", "
+                              << ents[i]->m_pts[0].y << ", " << ents[i]->m_pts[0].z << ")";
+                return;
+            }
+    };
+    editAll("Lift", 5);
+    UNDO_UndoCmd(0);
+    expectAll("the lift undone", 0);
+    UNDO_RedoCmd(0);
+    expectAll("the lift redone", 5);
+    UNDO_UndoCmd(0);
+    // A new command drops the lift from the redo stack while it records.
+    editAll("Sink", -2);
+    EXPECT_TRUE(undo->RedoStackIsEmpty());
+    UNDO_UndoCmd(0);
+    expectAll("the sink undone", 0);
+    UNDO_RedoCmd(0);
+    expectAll("the sink redone", -2);
+    EXPECT_EQ(undo->Invariant(), 1);
+}
+
 TEST_F(UndoListTest, CommandsThatCannotBeRedoneEmptyTheRedoStack) {
     TestEnt* e = Ent();
     EditPoint("First", e, Pt3D(1, 1, 0));

@@ -173,6 +173,38 @@ TEST_F(WindowTable, PalettesStayAboveTheDrawingsWhateverComesForward) {
     WM_DisposeWindow(fresh);
 }
 
+// Asked again and again about one window (as a large selection's erase does), the answer still
+// changes the moment it is disposed of, for a window and for an offscreen port alike, and a
+// pointer that was never one is never taken for one.
+TEST_F(WindowTable, AWindowAskedAboutOftenIsNoneOnceDisposed) {
+    SysWindow* a =
+        WM_NewWindow(SYS_MakeRect(0, 60, 300, 300), 8, true, true, true, nullptr, kRefConNone);
+    SysWindow* b =
+        WM_NewWindow(SYS_MakeRect(10, 70, 310, 310), 8, true, true, true, nullptr, kRefConNone);
+    SysWindow* port = WM_NewOffscreen(40, 30);
+    ASSERT_TRUE(a && b && port);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(WM_IsWindow(a));
+        EXPECT_TRUE(WM_IsPort(a));
+        EXPECT_TRUE(WM_IsPort(port));
+        EXPECT_FALSE(WM_IsWindow(port));
+    }
+    SysWindow stranger;
+    EXPECT_FALSE(WM_IsWindow(&stranger));
+    EXPECT_FALSE(WM_IsPort(&stranger));
+    const SysWindow* goneWindow = a;
+    const SysWindow* gonePort = port;
+    WM_DisposeWindow(a);
+    WM_DisposeWindow(port);
+    EXPECT_FALSE(WM_IsWindow(goneWindow));
+    EXPECT_FALSE(WM_IsPort(goneWindow));
+    EXPECT_FALSE(WM_IsPort(gonePort));
+    EXPECT_TRUE(WM_IsWindow(b));
+    WM_SetPort(const_cast<SysWindow*>(goneWindow));
+    EXPECT_EQ(WM_GetPort(), nullptr);
+    WM_DisposeWindow(b);
+}
+
 TEST_F(WindowTable, DialogsAndTipsStandInTheirOwnLayers) {
     RecordingWindow* drawing = Make(1, 20, 40, 600, 500);
     RecordingWindow* palette = Make(3, 2, 76, 36, 392);
