@@ -2,6 +2,7 @@
 
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "interaction/dialogs/renlibdlg.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrledit.h"
@@ -45,8 +46,8 @@ DLG_AddMatToLibScript& DLG_AddMatToLibScriptSlot() {
 }
 
 kvoAddMaterialToLibDlgC::kvoAddMaterialToLibDlgC(unsigned, unsigned value2, unsigned value3)
-    : kvoDialog(kvoIdDialog, SS_Text(4765).c_str(), kvoRect(0, 0, 400, 57), value3, value2,
-                kSection) {
+    : kvoDialog(kvoIdDialog, SS_Text(kStr4765_AddMaterialToLibrary).c_str(), kvoRect(0, 0, 400, 57),
+                value3, value2, kSection) {
     {
         IniFile ini(FILE_BuildIniFile(2, 1), false);
         char text[32] = {};
@@ -54,18 +55,18 @@ kvoAddMaterialToLibDlgC::kvoAddMaterialToLibDlgC(unsigned, unsigned value2, unsi
         m_category = text;
     }
     RestorePosition(0x10000000, 0);
-    AddControl(
-        new kvoTextControl(this, kCategoryLabel, 4, SS_Text(2590).c_str(), kvoRect(4, 8, 59, 21)));
+    AddControl(new kvoTextControl(this, kCategoryLabel, 4, SS_Text(kStr2590_Category).c_str(),
+                                  kvoRect(4, 8, 59, 21)));
     AddControl(new kvoEditControl(this, kCategory, 0, "", kvoRect(63, 4, 178, 25)));
     auto* categories =
         new kvoDropDownControl(this, kCategories, 0x10000000, kvoRect(182, 4, 313, 134));
     AddControl(categories);
-    AddControl(
-        new kvoTextControl(this, kNameLabel, 4, SS_Text(2128).c_str(), kvoRect(4, 32, 59, 45)));
+    AddControl(new kvoTextControl(this, kNameLabel, 4, SS_Text(kStr2128_Name).c_str(),
+                                  kvoRect(4, 32, 59, 45)));
     AddControl(new kvoEditControl(this, kName, 0, "", kvoRect(63, 28, 313, 49)));
-    AddControl(
-        new kvoPushBtnControl(this, kvoIdOK, 0, SS_Text(128).c_str(), kvoRect(321, 4, 396, 27)));
-    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(129).c_str(),
+    AddControl(new kvoPushBtnControl(this, kvoIdOK, 0, SS_Text(kStr128_OK).c_str(),
+                                     kvoRect(321, 4, 396, 27)));
+    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(kStr129_Cancel).c_str(),
                                      kvoRect(321, 31, 396, 54)));
     if (kvoRenderSpecDB* db = RENLIBDLG_GetMatDB())
         for (const std::string& c : db->Categories())
@@ -100,10 +101,13 @@ short kvoAddMaterialToLibDlgC::_OnOK() {
     if (kvoRenderSpecDB* db = RENLIBDLG_GetMatDB())
         if (const kvoRenderSpec* found = db->FindSpec(m_category.c_str(), m_name.c_str())) {
             if (found->IsSysDefined()) {
-                ShowMsgBox(1, SS_Text(4766).c_str(), SS_Text(4767).c_str());
+                ShowMsgBox(1, SS_Text(kStr4766_SystemMaterialOfThis).c_str(),
+                           SS_Text(kStr4767_NameTaken).c_str());
                 return 1;
             }
-            if (ShowMsgBox(4, SS_Text(4768).c_str(), SS_Text(4769).c_str()) != kvoIdYes) return 1;
+            if (ShowMsgBox(4, SS_Text(kStr4768_MaterialOfThisName).c_str(),
+                           SS_Text(kStr4769_ReplaceMaterial).c_str()) != kvoIdYes)
+                return 1;
         }
     {
         IniFile ini(FILE_BuildIniFile(2, 1), true);

@@ -3,6 +3,7 @@
 #include "interaction/dialogs/arrowsizedlg.h"
 
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/units/units.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrledit.h"
@@ -13,7 +14,7 @@
 namespace {
 
 std::string Title(const char* prefix) {
-    std::string t = SS_Text(2151);
+    std::string t = SS_Text(kStr2151_ArrowSizes);
     return prefix && *prefix ? std::string(prefix) + " " + t : t;
 }
 
@@ -50,9 +51,9 @@ kvoArrowSizeDlgC::kvoArrowSizeDlgC(pwLineFont* pen, const char* titlePrefix, uns
     row(2155, kSide, 128);
     AddControl(new kvoBitmapControl(this, 0xFFFFFFFFu, 0, kvoRect(10, 146, 60, 170), 10081));
     row(2156, kAngle, 150);
-    AddControl(
-        new kvoPushBtnControl(this, kvoIdOK, 1, SS_Text(128).c_str(), kvoRect(10, 184, 84, 204)));
-    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(129).c_str(),
+    AddControl(new kvoPushBtnControl(this, kvoIdOK, 1, SS_Text(kStr128_OK).c_str(),
+                                     kvoRect(10, 184, 84, 204)));
+    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(kStr129_Cancel).c_str(),
                                      kvoRect(96, 184, 170, 204)));
     SwapBounds(kvoIdOK, kvoIdCancel);
     m_built = true;

@@ -4,6 +4,7 @@
 #include "foundation/base/kvolist.h"
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/ui/prompt.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrledit.h"
@@ -110,12 +111,13 @@ kvoDcmVcrDlgC::kvoDcmVcrDlgC(DimenClass* dimension, unsigned flagsA, unsigned fl
         auto* button = new kvoPushBtnControl(this, b.id, 0, caption.c_str(), b.rect);
         if (AddControl(button)) button->SetToolTipTxt(SS_Text(b.tip).c_str(), 0);
     }
-    auto* loop = new kvoCheckBtnControl(this, kLoopBox, 0, SS_Text(4903).c_str(),
+    auto* loop = new kvoCheckBtnControl(this, kLoopBox, 0, SS_Text(kStr4903_Loop).c_str(),
                                         kvoRect(10, 52, 140, 68), nullptr);
-    if (AddControl(loop)) loop->SetToolTipTxt(SS_Text(4904).c_str(), 0);
-    auto* rebound = new kvoCheckBtnControl(this, kReboundBox, 0, SS_Text(4905).c_str(),
+    if (AddControl(loop)) loop->SetToolTipTxt(SS_Text(kStr4904_KeepPlayingAfterEach).c_str(), 0);
+    auto* rebound = new kvoCheckBtnControl(this, kReboundBox, 0, SS_Text(kStr4905_Rebound).c_str(),
                                            kvoRect(10, 69, 140, 85), nullptr);
-    if (AddControl(rebound)) rebound->SetToolTipTxt(SS_Text(4906).c_str(), 0);
+    if (AddControl(rebound))
+        rebound->SetToolTipTxt(SS_Text(kStr4906_PlayBackwardsFromEnd).c_str(), 0);
     RestorePosition(0, 0);
     {
         IniFile ini(QueryIniFolderFile(nullptr, 0), false);

@@ -3,6 +3,7 @@
 #include "interaction/dialogs/decaldlg.h"
 
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "interaction/dialogs/filesdropdown.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrledit.h"
@@ -39,44 +40,48 @@ DLG_DecalScript& DLG_DecalScriptSlot() {
 }
 
 kvoDecalDlgC::kvoDecalDlgC(unsigned int userValue, unsigned int flags)
-    : kvoDialog(kvoIdDialog, SS_Text(5815).c_str(), kvoRect(0, 0, 250, 210), flags, userValue,
-                "DecalDlg") {
+    : kvoDialog(kvoIdDialog, SS_Text(kStr5815_NewDecal).c_str(), kvoRect(0, 0, 250, 210), flags,
+                userValue, "DecalDlg") {
     RestorePosition(0x10000000u, 0);
-    AddControl(new kvoTextControl(this, 101, 4, SS_Text(5816).c_str(), kvoRect(4, 14, 60, 27)));
+    AddControl(
+        new kvoTextControl(this, 101, 4, SS_Text(kStr5816_Name).c_str(), kvoRect(4, 14, 60, 27)));
     AddControl(new kvoEditControl(this, kName, 0, "", kvoRect(65, 10, 240, 31)));
-    AddControl(new kvoTextControl(this, 103, 4, SS_Text(5817).c_str(), kvoRect(4, 36, 60, 49)));
+    AddControl(new kvoTextControl(this, 103, 4, SS_Text(kStr5817_Category).c_str(),
+                                  kvoRect(4, 36, 60, 49)));
     AddControl(new kvoEditControl(this, kCategory, 0, "", kvoRect(65, 32, 148, 53)));
     auto* categories = new kvoDropDownControl(this, kCategories, 0, kvoRect(150, 32, 240, 162));
     AddControl(categories);
     if (kvoRenderSpecDB* db = Library())
         for (const std::string& c : db->Categories())
             categories->AddItem(c.c_str(), 0);
-    AddControl(new kvoTextControl(this, 106, 4, SS_Text(2392).c_str(), kvoRect(4, 70, 60, 83)));
+    AddControl(
+        new kvoTextControl(this, 106, 4, SS_Text(kStr2392_Mask).c_str(), kvoRect(4, 70, 60, 83)));
     auto* mask = new kvoDropDownControl(this, kMaskMode, 0, kvoRect(65, 66, 240, 196));
     AddControl(mask);
     for (unsigned id : {2393u, 2395u, 5820u})
         mask->AddItem(SS_Text(id).c_str(), id);
     mask->SetCurItem(0u);
-    AddControl(
-        new kvoTextControl(this, kStencilLabel, 4, SS_Text(2393).c_str(), kvoRect(4, 92, 60, 105)));
+    AddControl(new kvoTextControl(this, kStencilLabel, 4, SS_Text(kStr2393_Stencil).c_str(),
+                                  kvoRect(4, 92, 60, 105)));
     m_stencil = new kvoFilesDropDownControl(this, kStencil, 0, kvoRect(65, 88, 240, 218), nullptr,
                                             0, 0, kTextures, "");
     AddControl(m_stencil);
-    AddControl(
-        new kvoTextControl(this, kFactorLabel, 4, SS_Text(2395).c_str(), kvoRect(4, 92, 60, 105)));
+    AddControl(new kvoTextControl(this, kFactorLabel, 4, SS_Text(kStr2395_Factor).c_str(),
+                                  kvoRect(4, 92, 60, 105)));
     auto* factor = new kvoSliderControl(this, kFactor, 0, kvoRect(65, 92, 240, 110));
     AddControl(factor);
     factor->SetMinMax(0.0, 1.0, 100);
     factor->SetStepIncr(0.01);
     factor->SetPageIncr(0.05);
     factor->SetValue(maskFactor);
-    AddControl(new kvoTextControl(this, 113, 4, SS_Text(2396).c_str(), kvoRect(4, 126, 60, 139)));
+    AddControl(
+        new kvoTextControl(this, 113, 4, SS_Text(kStr2396_Logo).c_str(), kvoRect(4, 126, 60, 139)));
     auto* logo = new kvoDropDownControl(this, kLogoMode, 0, kvoRect(65, 122, 240, 252));
     AddControl(logo);
     for (unsigned id : {5819u, 5820u})
         logo->AddItem(SS_Text(id).c_str(), id);
     logo->SetCurItem(0u);
-    AddControl(new kvoTextControl(this, kLogoImageLabel, 4, SS_Text(2397).c_str(),
+    AddControl(new kvoTextControl(this, kLogoImageLabel, 4, SS_Text(kStr2397_Image).c_str(),
                                   kvoRect(4, 148, 60, 161)));
     m_logo = new kvoFilesDropDownControl(this, kLogoImage, 0, kvoRect(65, 144, 240, 274), nullptr,
                                          0, 0, kTextures, "");
@@ -85,12 +90,12 @@ kvoDecalDlgC::kvoDecalDlgC(unsigned int userValue, unsigned int flags)
         new kvoFilesDropDownControl(this, kLogoImageMasked, 0, kvoRect(65, 144, 240, 274), nullptr,
                                     0, 0, kTextures, "bmp;gif;ico;png;tga;tif;psd;");
     AddControl(m_logoMasked);
-    AddControl(new kvoPushBtnControl(this, kColourButton, 0, SS_Text(2597).c_str(),
+    AddControl(new kvoPushBtnControl(this, kColourButton, 0, SS_Text(kStr2597_Color).c_str(),
                                      kvoRect(63, 148, 117, 167)));
     AddControl(new kvoTextControl(this, kColourName, 0, "", kvoRect(148, 152, 240, 165)));
-    AddControl(new kvoPushBtnControl(this, kvoIdOK, kvoFlagModal, SS_Text(128).c_str(),
+    AddControl(new kvoPushBtnControl(this, kvoIdOK, kvoFlagModal, SS_Text(kStr128_OK).c_str(),
                                      kvoRect(47, 182, 122, 205)));
-    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(129).c_str(),
+    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(kStr129_Cancel).c_str(),
                                      kvoRect(132, 182, 207, 205)));
 }
 
@@ -156,10 +161,12 @@ bool kvoDecalDlgC::_MayClose() {
     const kvoRenderSpec* spec = db ? db->FindSpec(category.c_str(), name.c_str()) : nullptr;
     if (!spec) return true;
     if (spec->IsSysDefined()) {
-        DLG_MessageBox(SS_Text(5822).c_str(), SS_Text(5821).c_str(), 1);
+        DLG_MessageBox(SS_Text(kStr5822_SystemDecalHasThis).c_str(),
+                       SS_Text(kStr5821_NewDecal).c_str(), 1);
         return false;
     }
-    return DLG_MessageBox(SS_Text(5823).c_str(), SS_Text(5821).c_str(), 4) == 1;
+    return DLG_MessageBox(SS_Text(kStr5823_DecalOfThisCategory).c_str(),
+                          SS_Text(kStr5821_NewDecal).c_str(), 4) == 1;
 }
 
 short kvoDecalDlgC::DispatchEvent(unsigned id, kvoEvent& event) {

@@ -2,12 +2,13 @@
 #include "interaction/dialogs/eyedropdlg.h"
 
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "interaction/ui/ctrlbtn.h"
 
 kvoEyeDropperFiltersDlgC::kvoEyeDropperFiltersDlgC(kvoEyeDropFlags& flags, unsigned userValue,
                                                    unsigned dlgFlags)
-    : kvoDialog(kvoIdDialog, SS_Text(3568).c_str(), kvoRect(251, 129, 380, 192), dlgFlags,
-                userValue, "Eye Dropper Filter"),
+    : kvoDialog(kvoIdDialog, SS_Text(kStr3568_EyeDropperFilter).c_str(),
+                kvoRect(251, 129, 380, 192), dlgFlags, userValue, "Eye Dropper Filter"),
       m_flags(&flags) {
     RestorePosition(0x10000000u, 0);
     // The layer's box stands above the reserved one.

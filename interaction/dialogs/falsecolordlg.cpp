@@ -9,6 +9,7 @@
 #include "foundation/base/safemalloc.h"
 #include "foundation/geometry/mathu.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/textformat/strformat.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrledit.h"
@@ -176,7 +177,7 @@ kvoFalseColorDlgC::kvoFalseColorDlgC(unsigned id, const char* caption, kvoList* 
     AddControl(new kvoEditControl(this, kMaxEdit, 0x30000000, "", maxRect));
     kvoRect mid = maxRect;
     mid.OffsetBy(0, short(n / 2 - 6));
-    AddControl(new kvoTextControl(this, kMidLabel, 0, SS_Text(3561).c_str(), mid));
+    AddControl(new kvoTextControl(this, kMidLabel, 0, SS_Text(kStr3561_0).c_str(), mid));
     AddControl(new kvoEditControl(
         this, kMinEdit, 0x10000000, "",
         kvoRect(short(m_bar.right + 3), short(m_bar.bottom - 20), c.right, m_bar.bottom)));
@@ -514,13 +515,15 @@ short kvoFalseColorDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
 // ---------------------------------------------------------------------------------------------
 
 kvoCrvPlotSettingsDlgC::kvoCrvPlotSettingsDlgC(kvoList* entities, unsigned flagsA, unsigned flagsB)
-    : kvoFalseColorDlgC(kvoIdDialog, SS_Text(3562).c_str(), entities, kvoRect(0, 0, 100, 350),
-                        kvoRect(6, 90, 94, 350), "Curvature Plot Settings", 0, flagsA, flagsB) {
-    AddControl(
-        new kvoGroupControl(this, 101, 0x20000000, SS_Text(3563).c_str(), kvoRect(6, 2, 94, 90)));
+    : kvoFalseColorDlgC(kvoIdDialog, SS_Text(kStr3562_CurvaturePlotSettings).c_str(), entities,
+                        kvoRect(0, 0, 100, 350), kvoRect(6, 90, 94, 350), "Curvature Plot Settings",
+                        0, flagsA, flagsB) {
+    AddControl(new kvoGroupControl(this, 101, 0x20000000, SS_Text(kStr3563_PlotStyle).c_str(),
+                                   kvoRect(6, 2, 94, 90)));
     kvoRect r(12, 17, 88, 34);
     for (unsigned id = 102; id <= 105; ++id, r.OffsetBy(0, 18))
-        AddControl(new kvoRadioBtnControl(this, id, 0, SS_Text(3564 + (id - 102)).c_str(), r));
+        AddControl(new kvoRadioBtnControl(this, id, 0,
+                                          SS_Text(kStr3564_Gaussian + (id - 102)).c_str(), r));
     PlaceBesideDrawing();
     SurfAnalSettings* s = WindowSettings();
     m_style = 102 + unsigned(s ? std::clamp(int(s->curvatureKind), 0, 3) : 0);
@@ -630,8 +633,8 @@ short kvoCrvPlotSettingsDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
 
 kvoDraftAnglePlotSettingsDlgC::kvoDraftAnglePlotSettingsDlgC(kvoList* entities, unsigned flagsA,
                                                              unsigned flagsB)
-    : kvoFalseColorDlgC(kvoIdDialog, SS_Text(1030).c_str(), entities, kvoRect(0, 0, 100, 275),
-                        kvoRect(), "Draft Angle", 1, flagsA, flagsB) {
+    : kvoFalseColorDlgC(kvoIdDialog, SS_Text(kStr1030_Taper).c_str(), entities,
+                        kvoRect(0, 0, 100, 275), kvoRect(), "Draft Angle", 1, flagsA, flagsB) {
     PlaceBesideDrawing();
 }
 

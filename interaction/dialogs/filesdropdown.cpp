@@ -4,6 +4,7 @@
 
 #include "foundation/base/strutil.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "interaction/dialogs/copyfiletofolder.h"
 #include "model/exchange/folder_c.h"
 #include "platform/system/sys_controls.h"
@@ -87,8 +88,8 @@ void kvoFilesDropDownControl::ReRead(bool images) {
     folder.Reload(1);
     folder.Sort(1);
     SetRedraw(0);
-    AddItem(SS_Text(3691).c_str(), 0);
-    AddItem(SS_Text(5332).c_str(), 0);
+    AddItem(SS_Text(kStr3691_None).c_str(), 0);
+    AddItem(SS_Text(kStr5332_AddPicture).c_str(), 0);
     std::string name;
     for (int i = 0; i < folder.Qty(); ++i)
         if (folder.GetName(i, name) && name.find('/') == std::string::npos && Lists(name, images))

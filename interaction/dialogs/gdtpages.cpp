@@ -3,6 +3,7 @@
 #include "interaction/dialogs/gdtpages.h"
 
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/units/units.h"
 #include "interaction/dialogs/gdtlists.h"
 #include "interaction/dialogs/gdtsubdlgs.h"
@@ -85,11 +86,14 @@ const kvoRect kValueEdits[3] = {kvoRect(122, 91, 184, 114), kvoRect(188, 77, 250
 } // namespace
 
 kvoGDTSizeCalloutCtlPage::kvoGDTSizeCalloutCtlPage(kvoDialog* d, unsigned flags)
-    : kvoGDTCtlPage(d, 100, SS_Text(3702).c_str(), flags) {
-    AddControl(new kvoCheckBtnControl(d, 104, 0x10000000, SS_Text(3749).c_str(),
+    : kvoGDTCtlPage(d, 100, SS_Text(kStr3702_SizeCallout).c_str(), flags) {
+    AddControl(new kvoCheckBtnControl(d, 104, 0x10000000,
+                                      SS_Text(kStr3749_SuppressSizeCallout).c_str(),
                                       kvoRect(8, 4, 200, 20), nullptr),
                0);
-    AddControl(new kvoGroupControl(d, 0, 0, SS_Text(3703).c_str(), kvoRect(4, 22, 118, 126)), 0);
+    AddControl(
+        new kvoGroupControl(d, 0, 0, SS_Text(kStr3703_Format).c_str(), kvoRect(4, 22, 118, 126)),
+        0);
     const char* captions[] = {"32.00", "32.00", "32.00 +/- 0.02", "", "31.08 - 32.01"};
     const short rights[] = {112, 70, 112, 28, 112};
     for (int i = 0; i < 5; ++i)
@@ -109,7 +113,7 @@ kvoGDTSizeCalloutCtlPage::kvoGDTSizeCalloutCtlPage(kvoDialog* d, unsigned flags)
         AddControl(new kvoEditControl(d, 118 + i, 0, "", kValueEdits[i]), 0);
     AddControl(new DDMinMaxAvg(d, 121, 0x10000000, kvoRect(256, 91, 320, 391)), 0);
     AddControl(new DDTolType(d, 122, 0, kvoRect(324, 91, 370, 391)), 0);
-    AddControl(new kvoCheckBtnControl(d, 123, 0x10000000, SS_Text(3704).c_str(),
+    AddControl(new kvoCheckBtnControl(d, 123, 0x10000000, SS_Text(kStr3704_Reference).c_str(),
                                       kvoRect(256, 120, 370, 136), nullptr),
                0);
 }
@@ -289,10 +293,13 @@ constexpr short kRowTop[2] = {68, 100};
 } // namespace
 
 kvoGDTFeatureControlCtlPage::kvoGDTFeatureControlCtlPage(kvoDialog* d, unsigned flags)
-    : kvoGDTCtlPage(d, 200, SS_Text(3695).c_str(), flags) {
-    AddControl(new kvoGroupControl(d, 0, 0, SS_Text(3696).c_str(), kvoRect(2, 3, 415, 56)), 0);
-    AddControl(new kvoRadioBtnControl(d, 304, 0, SS_Text(3691).c_str(), kvoRect(16, 31, 71, 44)),
-               0);
+    : kvoGDTCtlPage(d, 200, SS_Text(kStr3695_FeatureControlFrame).c_str(), flags) {
+    AddControl(
+        new kvoGroupControl(d, 0, 0, SS_Text(kStr3696_FrameStyle).c_str(), kvoRect(2, 3, 415, 56)),
+        0);
+    AddControl(
+        new kvoRadioBtnControl(d, 304, 0, SS_Text(kStr3691_None).c_str(), kvoRect(16, 31, 71, 44)),
+        0);
     const short radioX[3] = {86, 191, 296};
     for (unsigned i = 0; i < 3; ++i) {
         const short x = radioX[i];
@@ -434,7 +441,9 @@ short OtherButtonReason(kvoEvent& event) {
 
 void kvoGDTFeatureControlCtlPage::PaintUnitBasis(int row, const kvoRect& b) const {
     const short type = m_data->features[row].unitBasis.intervalType;
-    std::string label = type == 1 ? SS_Text(3697) : type == 2 ? SS_Text(3698) : "****";
+    std::string label = type == 1   ? SS_Text(kStr3697_Unit)
+                        : type == 2 ? SS_Text(kStr3698_Area)
+                                    : "****";
     if (type != 1 && type != 2 && type != -1) return;
     G2D_SetPenPattern(-2);
     SYS_SetFont(SYS_GetTrueTypeFont(), 12, 129);

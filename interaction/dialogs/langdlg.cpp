@@ -4,6 +4,7 @@
 
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "model/filemgr/initable.h"
 
@@ -50,8 +51,8 @@ kvoLanguageSelectDlgC::kvoLanguageSelectDlgC(unsigned flags, unsigned userValue)
             m_languages->SetCurItem(static_cast<unsigned>(i));
             break;
         }
-    AddControl(
-        new kvoPushBtnControl(this, kvoIdOK, 1, SS_Text(128).c_str(), kvoRect(50, 50, 150, 70)));
+    AddControl(new kvoPushBtnControl(this, kvoIdOK, 1, SS_Text(kStr128_OK).c_str(),
+                                     kvoRect(50, 50, 150, 70)));
 }
 
 short kvoLanguageSelectDlgC::DispatchEvent(unsigned controlId, kvoEvent& event) {

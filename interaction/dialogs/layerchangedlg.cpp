@@ -3,6 +3,7 @@
 #include "interaction/dialogs/layerchangedlg.h"
 
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "interaction/dialogs/delayermgr.h"
 #include "interaction/dialogs/desexplorer.h"
 #include "interaction/ui/ctrlbtn.h"
@@ -29,11 +30,11 @@ kvoChangeLayerDlgC::kvoChangeLayerDlgC(const char* title, unsigned short* layerI
     AddControl(new kvoGroupControl(this, 0xFFFFFFFFu, 2, "", kvoRect(7, 6, 175, 70)));
     // Flag 4: the items keep their layer ids.
     AddControl(new kvoDropDownControl(this, kList, 0x30000004u, kvoRect(13, 12, 167, 235)));
-    AddControl(
-        new kvoPushBtnControl(this, kNewLayer, 0, SS_Text(2157).c_str(), kvoRect(32, 42, 148, 62)));
-    AddControl(
-        new kvoPushBtnControl(this, kvoIdOK, 1, SS_Text(128).c_str(), kvoRect(185, 11, 240, 34)));
-    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(129).c_str(),
+    AddControl(new kvoPushBtnControl(this, kNewLayer, 0, SS_Text(kStr2157_NewLayer).c_str(),
+                                     kvoRect(32, 42, 148, 62)));
+    AddControl(new kvoPushBtnControl(this, kvoIdOK, 1, SS_Text(kStr128_OK).c_str(),
+                                     kvoRect(185, 11, 240, 34)));
+    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(kStr129_Cancel).c_str(),
                                      kvoRect(185, 42, 240, 64)));
 }
 

@@ -2,6 +2,7 @@
 #include "interaction/dialogs/lightpropsdlg.h"
 
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrledit.h"
 #include "interaction/ui/ctrlslider.h"
@@ -28,8 +29,8 @@ kvoSliderControl* SliderOf(kvoDialog& d, unsigned id) {
 
 kvoLightSourcePropsDlgC::kvoLightSourcePropsDlgC(RGB8* colour, double* intensity,
                                                  unsigned userValue, unsigned flags)
-    : kvoDialog(kvoIdDialog, SS_Text(2752).c_str(), kvoRect(50, 50, 444, 207), flags, userValue,
-                kSection),
+    : kvoDialog(kvoIdDialog, SS_Text(kStr2752_AmbientLightSettings).c_str(),
+                kvoRect(50, 50, 444, 207), flags, userValue, kSection),
       m_result(colour), m_intensity(intensity), m_picker(PickerIds()) {
     RestorePosition(0x10000000u, 0);
     const kvoRect labels[3] = {{11, 48, 59, 61}, {11, 72, 59, 85}, {11, 95, 59, 108}};
@@ -37,7 +38,8 @@ kvoLightSourcePropsDlgC::kvoLightSourcePropsDlgC(RGB8* colour, double* intensity
     const kvoRect sliders[3] = {{121, 48, 224, 66}, {121, 72, 224, 90}, {121, 95, 224, 113}};
     m_picker.AddControls(*this, kvoRect(11, 19, 294, 192), labels, fields, sliders);
     AddControl(new kvoBoxControl(this, 0xFFFFFFFFu, 2, kvoRect(4, 118, 302, 120)));
-    AddControl(new kvoTextControl(this, 111, 4, SS_Text(2418).c_str(), kvoRect(11, 129, 59, 142)));
+    AddControl(new kvoTextControl(this, 111, 4, SS_Text(kStr2418_Intensity).c_str(),
+                                  kvoRect(11, 129, 59, 142)));
     AddControl(new kvoFloatControl(this, kIntensity, 0, 0.0, kvoRect(68, 126, 115, 145)));
     auto* slider =
         new kvoSliderControl(this, kIntensitySlider, 0x10000000u, kvoRect(121, 129, 294, 147));
@@ -45,11 +47,11 @@ kvoLightSourcePropsDlgC::kvoLightSourcePropsDlgC(RGB8* colour, double* intensity
     slider->SetMinMax(0.0, 1.0, 100);
     slider->SetStepIncr(0.05);
     slider->SetPageIncr(0.2);
-    AddControl(
-        new kvoGroupControl(this, 0xFFFFFFFFu, 0, SS_Text(2336).c_str(), kvoRect(4, 3, 302, 153)));
-    AddControl(
-        new kvoPushBtnControl(this, kvoIdOK, 0, SS_Text(128).c_str(), kvoRect(315, 9, 390, 32)));
-    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(129).c_str(),
+    AddControl(new kvoGroupControl(this, 0xFFFFFFFFu, 0, SS_Text(kStr2336_Colour).c_str(),
+                                   kvoRect(4, 3, 302, 153)));
+    AddControl(new kvoPushBtnControl(this, kvoIdOK, 0, SS_Text(kStr128_OK).c_str(),
+                                     kvoRect(315, 9, 390, 32)));
+    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(kStr129_Cancel).c_str(),
                                      kvoRect(315, 40, 390, 63)));
     m_built = true;
 }

@@ -3,6 +3,7 @@
 #include "interaction/dialogs/linepatterndlg.h"
 
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "interaction/dialogs/pendlgs.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrledit.h"
@@ -32,15 +33,15 @@ std::vector<std::string> DLG_LinePatternRows() {
 }
 
 kvoLinePatternDlgC::kvoLinePatternDlgC(short lineFont, double scale, unsigned mode, unsigned flags)
-    : kvoDialog(kvoIdDialog, SS_Text(2727).c_str(), kvoRect(0, 0, 278, 239), flags, mode,
-                "Line Pattern"),
+    : kvoDialog(kvoIdDialog, SS_Text(kStr2727_LinePattern).c_str(), kvoRect(0, 0, 278, 239), flags,
+                mode, "Line Pattern"),
       m_lineFont(lineFont), m_scale(scale) {
     RestorePosition(0x10000000u, 0);
-    AddControl(
-        new kvoGroupControl(this, unsigned(-1), 0, SS_Text(2234).c_str(), kvoRect(5, 4, 273, 150)));
+    AddControl(new kvoGroupControl(this, unsigned(-1), 0, SS_Text(kStr2234_Pattern).c_str(),
+                                   kvoRect(5, 4, 273, 150)));
     m_list = new kvoListControl(this, kStyles, 0, kvoRect(12, 22, 266, 143), 0);
     AddControl(m_list);
-    AddControl(new kvoGroupControl(this, unsigned(-1), 0, SS_Text(873).c_str(),
+    AddControl(new kvoGroupControl(this, unsigned(-1), 0, SS_Text(kStr873_Scale).c_str(),
                                    kvoRect(5, 154, 273, 200)));
     m_field = new kvoFloatControl(this, kScale, 0, scale, kvoRect(12, 170, 80, 191));
     AddControl(m_field);
@@ -49,9 +50,9 @@ kvoLinePatternDlgC::kvoLinePatternDlgC(short lineFont, double scale, unsigned mo
     m_slider->SetMinMax(kMinScale, 10.0, 99);
     m_slider->SetStepIncr(0.1);
     m_slider->SetPageIncr(0.5);
-    AddControl(new kvoPushBtnControl(this, kvoIdOK, kvoFlagModal, SS_Text(128).c_str(),
+    AddControl(new kvoPushBtnControl(this, kvoIdOK, kvoFlagModal, SS_Text(kStr128_OK).c_str(),
                                      kvoRect(190, 208, 266, 231)));
-    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(129).c_str(),
+    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(kStr129_Cancel).c_str(),
                                      kvoRect(105, 208, 181, 231)));
     m_built = true;
 }

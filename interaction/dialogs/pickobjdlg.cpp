@@ -6,6 +6,7 @@
 #include "display/windows/window.h"
 #include "foundation/entities/drawmodes.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/system/sys_beep.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrllist.h"
@@ -61,7 +62,7 @@ std::string PartRow(std::string const& name, unsigned word, int32_t id) {
 
 kvoPickObjDlgC::kvoPickObjDlgC(SelectInfoStruct* hits, SelectStruct const* mask, unsigned userValue,
                                unsigned flags)
-    : kvoDialog(kvoIdDialog, SS_Text(2578).c_str(), kvoRect(0, 0, 170, 197),
+    : kvoDialog(kvoIdDialog, SS_Text(kStr2578_PickObject).c_str(), kvoRect(0, 0, 170, 197),
                 flags | kvoFlagEndOnOutside, userValue, "Pick Object"),
       hits(hits), mask(mask) {
     _CreateControls();
@@ -69,8 +70,8 @@ kvoPickObjDlgC::kvoPickObjDlgC(SelectInfoStruct* hits, SelectStruct const* mask,
 
 kvoPickObjDlgC::kvoPickObjDlgC(SelectInfoStruct* hits, SelectStruct const* mask,
                                std::vector<EntData*>& group, std::string label)
-    : kvoDialog(kvoIdDialog, SS_Text(2578).c_str(), kvoRect(0, 0, 170, 197), 0x0C000011u, 0,
-                "Pick Object"),
+    : kvoDialog(kvoIdDialog, SS_Text(kStr2578_PickObject).c_str(), kvoRect(0, 0, 170, 197),
+                0x0C000011u, 0, "Pick Object"),
       hits(hits), mask(mask), group(group), groupLabel(std::move(label)) {
     _CreateControls();
 }
@@ -84,11 +85,11 @@ void kvoPickObjDlgC::_CreateControls() {
     }
     m_list = new kvoListControl(this, kList, 0, kvoRect(0, 0, 170, 200), 0);
     AddControl(m_list);
-    m_ok = new kvoPushBtnControl(this, kvoIdOK, kvoFlagModal, SS_Text(128).c_str(),
+    m_ok = new kvoPushBtnControl(this, kvoIdOK, kvoFlagModal, SS_Text(kStr128_OK).c_str(),
                                  kvoRect(5, 0, 80, 19));
     AddControl(m_ok);
-    m_cancel =
-        new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(129).c_str(), kvoRect(90, 0, 165, 19));
+    m_cancel = new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(kStr129_Cancel).c_str(),
+                                     kvoRect(90, 0, 165, 19));
     AddControl(m_cancel);
 }
 

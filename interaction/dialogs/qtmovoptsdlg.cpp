@@ -4,6 +4,7 @@
 
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrlslider.h"
 
@@ -12,18 +13,20 @@ constexpr const char* kSection = "QTMovieOpts";
 } // namespace
 
 kvoQTMovOptsDlgC::kvoQTMovOptsDlgC(unsigned captureMode, unsigned mode, unsigned flags)
-    : kvoDialog(kvoIdDialog, SS_Text(4423).c_str(), kvoRect(209, 90, 436, 167), flags, mode,
-                kSection),
+    : kvoDialog(kvoIdDialog, SS_Text(kStr4423_MovieOptions).c_str(), kvoRect(209, 90, 436, 167),
+                flags, mode, kSection),
       m_captureMode(captureMode) {
     RestorePosition(0x10000000u, 0);
-    AddControl(new kvoGroupControl(this, 101, 0, SS_Text(5091).c_str(), kvoRect(8, 4, 130, 67)));
-    AddControl(new kvoRadioBtnControl(this, kWindow, 0x30000000u, SS_Text(5092).c_str(),
+    AddControl(new kvoGroupControl(this, 101, 0, SS_Text(kStr5091_Capture).c_str(),
+                                   kvoRect(8, 4, 130, 67)));
+    AddControl(new kvoRadioBtnControl(this, kWindow, 0x30000000u,
+                                      SS_Text(kStr5092_DrawingWindow).c_str(),
                                       kvoRect(18, 22, 110, 38)));
-    AddControl(
-        new kvoRadioBtnControl(this, kScreen, 0, SS_Text(5094).c_str(), kvoRect(18, 45, 110, 61)));
-    AddControl(new kvoPushBtnControl(this, kvoIdOK, kvoFlagModal, SS_Text(128).c_str(),
+    AddControl(new kvoRadioBtnControl(this, kScreen, 0, SS_Text(kStr5094_WholeScreen).c_str(),
+                                      kvoRect(18, 45, 110, 61)));
+    AddControl(new kvoPushBtnControl(this, kvoIdOK, kvoFlagModal, SS_Text(kStr128_OK).c_str(),
                                      kvoRect(143, 11, 217, 34)));
-    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(129).c_str(),
+    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(kStr129_Cancel).c_str(),
                                      kvoRect(143, 40, 217, 63)));
     m_built = true;
 }

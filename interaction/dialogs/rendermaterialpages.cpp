@@ -4,6 +4,7 @@
 
 #include "foundation/base/strutil.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/textformat/strformat.h"
 #include "foundation/units/units.h"
 #include "interaction/dialogs/copyfiletofolder.h"
@@ -82,7 +83,7 @@ constexpr const char* kDefaultTypes[9] = {nullptr,     "plain", "constant", "non
 const char* _FmtLimit(short isSigned, unsigned value, short open, char* buf, unsigned size) {
     Pick(buf, size, TmpFmtBuf, sizeof TmpFmtBuf);
     if (open)
-        std::snprintf(buf, size, "+%s", Text(2852).c_str());
+        std::snprintf(buf, size, "+%s", Text(kStr2852_Unlimited).c_str());
     else if (isSigned)
         std::snprintf(buf, size, "%ld", long(int32_t(value)));
     else
@@ -93,7 +94,7 @@ const char* _FmtLimit(short isSigned, unsigned value, short open, char* buf, uns
 const char* _FmtLimit(double value, short open, char* buf, unsigned size) {
     Pick(buf, size, TmpFmtBuf, sizeof TmpFmtBuf);
     if (open)
-        std::snprintf(buf, size, "%s%s", value < 0 ? "-" : "+", Text(2852).c_str());
+        std::snprintf(buf, size, "%s%s", value < 0 ? "-" : "+", Text(kStr2852_Unlimited).c_str());
     else
         STR_Format(value, buf, short(std::min<unsigned>(size, 32767)), 1, 0);
     return buf;
@@ -299,17 +300,17 @@ void EnumCtlPage::CommitChange() {
 
 BoolCtlPage::BoolCtlPage(kvoRenderMaterialDlgC* editor, unsigned userData)
     : ShArgCtlPage(editor, 6, "Boolean", userData) {
-    m_true =
-        new kvoRadioBtnControl(m_editor, kTrue, 0, Text(2855).c_str(), kvoRect(333, 56, 432, 74));
-    m_false =
-        new kvoRadioBtnControl(m_editor, kFalse, 0, Text(2856).c_str(), kvoRect(333, 80, 432, 98));
+    m_true = new kvoRadioBtnControl(m_editor, kTrue, 0, Text(kStr2855_True).c_str(),
+                                    kvoRect(333, 56, 432, 74));
+    m_false = new kvoRadioBtnControl(m_editor, kFalse, 0, Text(kStr2856_False).c_str(),
+                                     kvoRect(333, 80, 432, 98));
     AddControl(m_true, 0);
     AddControl(m_false, 0);
 }
 
 short BoolCtlPage::Activate(short show, short focus) {
     if (!BeginActivate(show, focus, {6})) return 1;
-    m_editor->SetHelpText(Text(2857).c_str(), nullptr);
+    m_editor->SetHelpText(Text(kStr2857_OnOrOff).c_str(), nullptr);
     short value = 1;
     if (!Work()->GetBool(m_argName, value)) value = 1;
     m_true->SetChecked(value ? 1 : 0);
@@ -816,7 +817,7 @@ void BoundsCtlPage::CommitChange() {
 
 ShaderCtlPage::ShaderCtlPage(kvoRenderMaterialDlgC* editor, unsigned userData)
     : ShArgCtlPage(editor, 7, "Shader", userData) {
-    AddControl(new kvoPushBtnControl(m_editor, kEdit, kControlStyle, Text(2867).c_str(),
+    AddControl(new kvoPushBtnControl(m_editor, kEdit, kControlStyle, Text(kStr2867_Edit).c_str(),
                                      kvoRect(333, 56, 432, 79)),
                0);
 }
@@ -894,7 +895,7 @@ StringCtlPage::StringCtlPage(kvoRenderMaterialDlgC* editor, unsigned userData)
 short StringCtlPage::Activate(short show, short focus) {
     if (!m_items || !BeginActivate(show, focus, {10})) return 1;
     kvoShader* work = Work();
-    const unsigned def = strcasecmp(m_argName, Text(5523).c_str()) == 0 ? 9 : 0;
+    const unsigned def = strcasecmp(m_argName, Text(kStr5523_FileName).c_str()) == 0 ? 9 : 0;
     if (!work->GetArgSubType(m_argName, m_subType, def)) m_subType = def;
     m_items->Reset();
     if (m_subType == 9) {
@@ -916,9 +917,9 @@ short StringCtlPage::Activate(short show, short focus) {
             }
             if (image) m_items->AddItem(name.c_str(), 0);
         }
-        m_items->AddItem(Text(5332).c_str(), 0);
+        m_items->AddItem(Text(kStr5332_AddPicture).c_str(), 0);
         m_items->SetRedraw(1);
-        m_editor->SetHelpText(Text(2878).c_str());
+        m_editor->SetHelpText(Text(kStr2878_PictureReflectedBySurfaces).c_str());
         char text[255] = "";
         if (work->GetArg(m_argName, text, sizeof text)) {
             const char* slash = std::strrchr(text, '/');
@@ -930,7 +931,7 @@ short StringCtlPage::Activate(short show, short focus) {
         for (unsigned v = 0; work->GetArgEnumItemStr(m_argName, v, 0, text, sizeof text); ++v)
             m_items->AddItem(text, 0);
         m_items->SetRedraw(1);
-        m_editor->SetHelpText(Text(2879).c_str());
+        m_editor->SetHelpText(Text(kStr2879_OneOfNamesListed).c_str());
         char value[256] = "";
         if (!work->GetArg(m_argName, value, sizeof value) || !m_items->SetCurItem(value))
             m_items->SetCurItem(0xFFFFFFFFu);
@@ -951,7 +952,7 @@ void StringCtlPage::CommitChange() {
     char text[255] = "";
     if (m_subType == 9 && m_items->GetCurItem(text, sizeof text) && text[0]) {
         std::string chosen = text;
-        if (chosen == Text(5332)) {
+        if (chosen == Text(kStr5332_AddPicture)) {
             char name[256] = "";
             if (CopyFileToFolder(name, 12, 0) && name[0]) {
                 const std::string copied = name;

@@ -7,6 +7,7 @@
 #include "display/views/docwindow.h"
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/textformat/strformat.h"
 #include "foundation/units/units.h"
 #include "interaction/ui/ctrlbtn.h"
@@ -121,8 +122,8 @@ short RENFILEDLG_Run(kvoRenFileDlgC& dialog) {
 }
 
 kvoRenFileDlgC::kvoRenFileDlgC(unsigned presetType, unsigned flags)
-    : kvoDialog(kvoIdDialog, SS_Text(3752).c_str(), kvoRect(50, 110, 477, 241), flags, presetType,
-                kSection),
+    : kvoDialog(kvoIdDialog, SS_Text(kStr3752_RenderToFile).c_str(), kvoRect(50, 110, 477, 241),
+                flags, presetType, kSection),
       m_presetType(presetType) {
     if (SunLightRenderProperties* sun = RENU_GetSunLightRenderProperties(1))
         UseSunlight = sun->m_isOn != 0;
@@ -140,7 +141,8 @@ kvoRenFileDlgC::kvoRenFileDlgC(unsigned presetType, unsigned flags)
     label(none, 2893, kvoRect(8, 10, 100, 26));
     m_modes = new kvoDropDownControl(this, kRenderMode, 0, kvoRect(104, 6, 300, 200));
     AddControl(m_modes);
-    AddControl(new kvoGroupControl(this, none, 0, SS_Text(2894).c_str(), kvoRect(8, 32, 300, 126)));
+    AddControl(new kvoGroupControl(this, none, 0, SS_Text(kStr2894_Image).c_str(),
+                                   kvoRect(8, 32, 300, 126)));
     label(none, 2895, kvoRect(16, 50, 90, 66));
     m_types = new kvoDropDownControl(this, kImageType, 0, kvoRect(94, 46, 292, 260));
     AddControl(m_types);
@@ -150,17 +152,17 @@ kvoRenFileDlgC::kvoRenFileDlgC(unsigned presetType, unsigned flags)
     edit(kHeight, "", kvoRect(192, 72, 260, 94));
     check(kForceAspect, 2898, kvoRect(16, 100, 292, 118));
     check(kOpenImage, 5752, kvoRect(308, 8, 424, 26));
-    AddControl(new kvoPushBtnControl(this, kvoIdOK, kvoFlagModal, SS_Text(2914).c_str(),
+    AddControl(new kvoPushBtnControl(this, kvoIdOK, kvoFlagModal, SS_Text(kStr2914_Render).c_str(),
                                      kvoRect(320, 34, 420, 56)));
-    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(129).c_str(),
+    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(kStr129_Cancel).c_str(),
                                      kvoRect(320, 62, 420, 84)));
     // The settings group, below the base area.
-    AddControl(
-        new kvoGroupControl(this, kGroup, 0, SS_Text(2899).c_str(), kvoRect(8, 134, 372, 346)));
+    AddControl(new kvoGroupControl(this, kGroup, 0, SS_Text(kStr2899_Settings).c_str(),
+                                   kvoRect(8, 134, 372, 346)));
     label(kMovieDescLabel, 2900, kvoRect(16, 152, 120, 168));
-    edit(kMovieDesc, SS_Text(2901).c_str(), kvoRect(124, 148, 364, 170));
+    edit(kMovieDesc, SS_Text(kStr2901_RenderedMovie).c_str(), kvoRect(124, 148, 364, 170));
     label(kCopyrightLabel, 2902, kvoRect(16, 176, 120, 192));
-    edit(kCopyright, SS_Text(5873).c_str(), kvoRect(124, 172, 364, 194));
+    edit(kCopyright, SS_Text(kStr5873_AllRightsReserved).c_str(), kvoRect(124, 172, 364, 194));
     for (unsigned id : {unsigned(kMovieDesc), unsigned(kCopyright)})
         static_cast<kvoEditControl*>(FindCtl(id))->SetTextMax(64);
     label(111, 2904, kvoRect(16, 198, 90, 214));
@@ -180,7 +182,8 @@ kvoRenFileDlgC::kvoRenFileDlgC(unsigned presetType, unsigned flags)
     label(kFramesLabel, 2907, kvoRect(156, 222, 204, 238));
     edit(kFrames, "", kvoRect(206, 218, 250, 240));
     check(kUseSunlight, 5428, kvoRect(16, 250, 150, 266));
-    AddControl(new kvoPushBtnControl(this, kSunSettings, 0, SS_Text(5429).c_str(),
+    AddControl(new kvoPushBtnControl(this, kSunSettings, 0,
+                                     SS_Text(kStr5429_SunLightSettings).c_str(),
                                      kvoRect(158, 246, 370, 268)));
     // Pan and tilt: a heading and its line, then frames, minimum, maximum and start.
     const unsigned headings[2] = {2909, 2912};

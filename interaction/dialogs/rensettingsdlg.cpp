@@ -11,6 +11,7 @@
 #include "display/windows/window.h"
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/units/units.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrledit.h"
@@ -175,8 +176,8 @@ void RENSET_WriteSection(IniFile& ini, const char* section, const RenSettingsFie
 // ---- The settings dialog
 
 kvoRenSettingsDlgC::kvoRenSettingsDlgC(unsigned value1, unsigned value2)
-    : kvoDialog(kvoIdDialog, SS_Text(2883).c_str(), kvoRect(0, 0, 381, 713), value2, value1,
-                "PhRealRenderSet") {
+    : kvoDialog(kvoIdDialog, SS_Text(kStr2883_RenderSettings).c_str(), kvoRect(0, 0, 381, 713),
+                value2, value1, "PhRealRenderSet") {
     RestorePosition(0x10000000u, 0);
     auto text = [this](unsigned id, unsigned caption, kvoRect r) {
         AddControl(new kvoTextControl(this, id, 0, SS_Text(caption).c_str(), r));
@@ -214,14 +215,14 @@ kvoRenSettingsDlgC::kvoRenSettingsDlgC(unsigned value1, unsigned value2)
     edit(kSampleCutoff, line(1, 122, 200));
     m_cutoff = new kvoSliderControl(this, kCutoffSlider, 0, line(1, 204, 284));
     AddControl(m_cutoff);
-    check(kFeatureFollow, SS_Text(2886).c_str(), line(2, 12, 280));
-    check(kTranspShadows, SS_Text(2887).c_str(), line(3, 12, 280));
-    check(kUseClip, SS_Text(2888).c_str(), line(4, 12, 280));
+    check(kFeatureFollow, SS_Text(kStr2886_FeatureFollow).c_str(), line(2, 12, 280));
+    check(kTranspShadows, SS_Text(kStr2887_TransparentShadows).c_str(), line(3, 12, 280));
+    check(kUseClip, SS_Text(kStr2888_UseClipping).c_str(), line(4, 12, 280));
     text(110, 2889, line(5, 24, 60));
     edit(kNear, line(5, 62, 140));
     text(112, 2890, line(5, 146, 180));
     edit(kFar, line(5, 182, 280));
-    check(kUseMaterials, SS_Text(5368).c_str(), line(6, 12, 280));
+    check(kUseMaterials, SS_Text(kStr5368_UseMaterialsForRendering).c_str(), line(6, 12, 280));
     check(kUseAmbient, "Use Ambient Light", line(7, 12, 280));
     literal(116, "Ambient Light Intensity", line(8, 24, 180));
     edit(kAmbientIntensity, line(8, 184, 280));
@@ -235,27 +236,27 @@ kvoRenSettingsDlgC::kvoRenSettingsDlgC(unsigned value1, unsigned value2)
     auto lrow = [](int n) { return short(326 + 24 * n); };
     auto left = [&](int n) { return kvoRect(12, lrow(n), 186, short(lrow(n) + 20)); };
     auto right = [&](int n) { return kvoRect(192, lrow(n), 370, short(lrow(n) + 20)); };
-    check(kAllowShadows, SS_Text(5352).c_str(), left(0));
-    check(kAntiAliasing, SS_Text(5353).c_str(), left(1));
-    check(kAntiAliasEdges, SS_Text(5354).c_str(), left(2));
-    check(kAntiAliasShadows, SS_Text(5355).c_str(), left(3));
-    check(kAntiAliasReflections, SS_Text(5356).c_str(), left(4));
+    check(kAllowShadows, SS_Text(kStr5352_AllowShadows).c_str(), left(0));
+    check(kAntiAliasing, SS_Text(kStr5353_AntiAliasing).c_str(), left(1));
+    check(kAntiAliasEdges, SS_Text(kStr5354_AntiAliasEdges).c_str(), left(2));
+    check(kAntiAliasShadows, SS_Text(kStr5355_AntiAliasShadows).c_str(), left(3));
+    check(kAntiAliasReflections, SS_Text(kStr5356_AntiAliasReflections).c_str(), left(4));
     text(127, 5357, left(5));
     m_quality = new kvoDropDownControl(this, kTextureQuality, 0,
                                        kvoRect(24, lrow(6), 180, short(lrow(6) + 80)));
     AddControl(m_quality);
-    m_quality->AddItem(SS_Text(5358).c_str(), 0);
-    m_quality->AddItem(SS_Text(5359).c_str(), 0);
+    m_quality->AddItem(SS_Text(kStr5358_Standard).c_str(), 0);
+    m_quality->AddItem(SS_Text(kStr5359_High).c_str(), 0);
     m_quality->SetCurItem(0u);
     text(129, 5360, left(7));
     edit(kOversampling, kvoRect(24, lrow(8), 100, short(lrow(8) + 20)));
-    check(kTransparency, SS_Text(5361).c_str(), right(0));
-    check(kReflections, SS_Text(5362).c_str(), right(1));
+    check(kTransparency, SS_Text(kStr5361_Transparency).c_str(), right(0));
+    check(kReflections, SS_Text(kStr5362_Reflections).c_str(), right(1));
     text(133, 5363, kvoRect(192, lrow(2), 300, short(lrow(2) + 20)));
     edit(kMaxRayBounces, kvoRect(304, lrow(2), 370, short(lrow(2) + 20)));
     text(135, 5364, kvoRect(192, lrow(3), 300, short(lrow(3) + 20)));
     edit(kMinRayContribution, kvoRect(304, lrow(3), 370, short(lrow(3) + 20)));
-    check(kOverrideBounces, SS_Text(5365).c_str(), right(4));
+    check(kOverrideBounces, SS_Text(kStr5365_OverrideGlobalBounces).c_str(), right(4));
     text(138, 5366, kvoRect(204, lrow(5), 300, short(lrow(5) + 20)));
     edit(kMaxReflections, kvoRect(304, lrow(5), 370, short(lrow(5) + 20)));
     text(140, 5367, kvoRect(204, lrow(6), 300, short(lrow(6) + 20)));
@@ -857,14 +858,15 @@ short kvoRenSettingsDlgC::evtBTN_DeletePreset(kvoEvent& event) {
 // ---- The preset name dialog
 
 kvoSaveRenderPresetDlgC::kvoSaveRenderPresetDlgC(unsigned value1, unsigned value2)
-    : kvoDialog(kvoIdDialog, SS_Text(5744).c_str(), kvoRect(0, 0, 480, 37), value2, value1,
-                "RenderPresetDlg") {
+    : kvoDialog(kvoIdDialog, SS_Text(kStr5744_RenderPreset).c_str(), kvoRect(0, 0, 480, 37), value2,
+                value1, "RenderPresetDlg") {
     RestorePosition(0x10000000u, 0);
-    AddControl(new kvoTextControl(this, kLabel, 0, SS_Text(5701).c_str(), kvoRect(8, 10, 60, 26)));
+    AddControl(new kvoTextControl(this, kLabel, 0, SS_Text(kStr5701_Name).c_str(),
+                                  kvoRect(8, 10, 60, 26)));
     AddControl(new kvoEditControl(this, kName, 0, "", kvoRect(62, 7, 310, 29)));
-    AddControl(new kvoPushBtnControl(this, kvoIdOK, kvoFlagModal, SS_Text(128).c_str(),
+    AddControl(new kvoPushBtnControl(this, kvoIdOK, kvoFlagModal, SS_Text(kStr128_OK).c_str(),
                                      kvoRect(318, 7, 394, 29)));
-    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(129).c_str(),
+    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(kStr129_Cancel).c_str(),
                                      kvoRect(400, 7, 474, 29)));
 }
 
@@ -938,7 +940,9 @@ short kvoSaveRenderPresetDlgC::evtSYS_OID_OK(kvoEvent& event) {
         for (const std::string& s : sections)
             taken = taken || Same(s, name);
     }
-    if (taken && ShowMsgBox(4, SS_Text(5745).c_str(), SS_Text(5746).c_str()) == kvoIdNo) return 1;
+    if (taken && ShowMsgBox(4, SS_Text(kStr5745_PresetOfThisName).c_str(),
+                            SS_Text(kStr5746_SavePreset).c_str()) == kvoIdNo)
+        return 1;
     Terminate(1);
     return 1;
 }

@@ -3,6 +3,7 @@
 #include "interaction/dialogs/shaderpagekit.h"
 
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "interaction/ui/ctrledit.h"
 #include "interaction/ui/ctrllist.h"
 #include "interaction/ui/ctrlslider.h"
@@ -65,7 +66,7 @@ void PreviewCountdown::Trigger(unsigned event) {
 std::string SHPAGE_HelpText(const char* text, const char* hint) {
     char line[512] = {};
     const bool hasText = text && *text, hasHint = hint && *hint;
-    const std::string label = SS_Text(2851);
+    const std::string label = SS_Text(kStr2851_Range);
     if (hasText && hasHint)
         std::snprintf(line, sizeof line, "%s: %s - %s: %s", label.c_str(), text, "Hint", hint);
     else if (hasText)
@@ -76,7 +77,7 @@ std::string SHPAGE_HelpText(const char* text, const char* hint) {
 }
 
 std::string SHPAGE_UpdateCaption(unsigned tenths) {
-    const std::string label = SS_Text(2837);
+    const std::string label = SS_Text(kStr2837_Update);
     if (tenths == 0) return label;
     char text[128] = {};
     std::snprintf(text, sizeof text, "%s %2.1lf", label.c_str(), tenths / 10.0);

@@ -4,6 +4,7 @@
 
 #include "display/views/docwindow.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrllist.h"
 #include "interaction/ui/ctrlslider.h"
@@ -66,7 +67,7 @@ void _LoadColorList(kvoList& list, kvoDropDownControl* dropDown, RGB8 current,
         const auto* r = static_cast<const _COLORDATAtag*>(list.Data(i));
         dropDown->AddItem(ColourName(r->colour).c_str(), unsigned(i));
     }
-    dropDown->AddItem(SS_Text(2355).c_str(), unsigned(list.Qty()));
+    dropDown->AddItem(SS_Text(kStr2355_Other).c_str(), unsigned(list.Qty()));
     unsigned index = 0xFFFFFFFFu;
     if (!_FindColor(list, current, index)) index = 0xFFFFFFFFu;
     if (index != 0xFFFFFFFFu) dropDown->SetCurItem(index);
@@ -76,7 +77,7 @@ void _LoadColorList(kvoList& list, kvoDropDownControl* dropDown, RGB8 current,
 void _SetWeights(kvoDropDownControl* dropDown) {
     if (!dropDown) return;
     dropDown->Reset();
-    const std::string unit = SS_Text(2354);
+    const std::string unit = SS_Text(kStr2354_Pixel);
     for (long n = 1; n <= 19; ++n) {
         char text[64];
         std::snprintf(text, sizeof text, "%ld %s", n, unit.c_str());
@@ -91,8 +92,8 @@ DLG_WireframeScript& DLG_WireframeScriptSlot() {
 
 kvoWireframeGeometrySettingsDlgC::kvoWireframeGeometrySettingsDlgC(unsigned int userValue,
                                                                    unsigned int flags)
-    : kvoDialog(kvoIdDialog, SS_Text(5672).c_str(), kvoRect(0, 0, 395, 220), flags, userValue,
-                "WireframeGeometrySet"),
+    : kvoDialog(kvoIdDialog, SS_Text(kStr5672_WireframeGeometrySettings).c_str(),
+                kvoRect(0, 0, 395, 220), flags, userValue, "WireframeGeometrySet"),
       m_commonColours(sizeof(_COLORDATAtag), 20), m_edgesColours(sizeof(_COLORDATAtag), 20) {
     RestorePosition(0x10000000u, 0);
     auto box = [this](unsigned id, unsigned caption, kvoRect r) {
@@ -109,18 +110,18 @@ kvoWireframeGeometrySettingsDlgC::kvoWireframeGeometrySettingsDlgC(unsigned int 
     box(kShadowReceive, 5679, kvoRect(10, 155, 190, 171));
     AddControl(new kvoGroupControl(this, 111, 0, "", kvoRect(200, 5, 390, 180)));
     box(kEdgesOn, 5680, kvoRect(205, 15, 345, 28));
-    AddControl(new kvoTextControl(this, kEdgesWeightLabel, 4, SS_Text(5671).c_str(),
+    AddControl(new kvoTextControl(this, kEdgesWeightLabel, 4, SS_Text(kStr5671_Weight).c_str(),
                                   kvoRect(225, 50, 305, 65)));
     AddControl(new kvoDropDownControl(this, kEdgesWeight, 0, kvoRect(290, 50, 385, 615)));
-    AddControl(new kvoTextControl(this, kEdgesColourLabel, 4, SS_Text(5681).c_str(),
+    AddControl(new kvoTextControl(this, kEdgesColourLabel, 4, SS_Text(kStr5681_Color).c_str(),
                                   kvoRect(225, 100, 385, 113)));
     AddControl(new kvoDropDownControl(this, kEdgesColour, 0, kvoRect(290, 95, 385, 660)));
     box(kVisibleEdges, 5682, kvoRect(205, 120, 385, 136));
     box(kSilhouetteEdges, 5683, kvoRect(205, 141, 385, 156));
     box(kHiddenEdges, 5684, kvoRect(205, 161, 385, 176));
-    AddControl(new kvoPushBtnControl(this, kvoIdOK, kvoFlagModal, SS_Text(128).c_str(),
+    AddControl(new kvoPushBtnControl(this, kvoIdOK, kvoFlagModal, SS_Text(kStr128_OK).c_str(),
                                      kvoRect(117, 190, 192, 213)));
-    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(129).c_str(),
+    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(kStr129_Cancel).c_str(),
                                      kvoRect(202, 190, 277, 213)));
 }
 

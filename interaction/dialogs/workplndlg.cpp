@@ -3,6 +3,7 @@
 #include "interaction/dialogs/workplndlg.h"
 
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "interaction/dialogs/viewdlgscript.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrledit.h"
@@ -30,7 +31,8 @@ kvoWorkPlnDlgC::kvoWorkPlnDlgC(unsigned options, unsigned flags)
     RestorePosition(0x10000000u, 0);
     const short d = m_nameRow ? 27 : 0;
     if (m_nameRow) {
-        AddControl(new kvoTextControl(this, 101, 4, SS_Text(2128).c_str(), kvoRect(3, 6, 66, 19)));
+        AddControl(new kvoTextControl(this, 101, 4, SS_Text(kStr2128_Name).c_str(),
+                                      kvoRect(3, 6, 66, 19)));
         AddControl(new kvoEditControl(this, kName, 0, "", kvoRect(70, 3, 234, 24)));
         if (m_nameFixed) EnableControl(kName, 0);
     }
@@ -47,9 +49,9 @@ kvoWorkPlnDlgC::kvoWorkPlnDlgC(unsigned options, unsigned flags)
                 this, id + 1, 0, 0.0,
                 kvoRect(lefts[c][2], short(t + 3), lefts[c][3], short(t + 24))));
         }
-    AddControl(new kvoPushBtnControl(this, kvoIdOK, 1, SS_Text(128).c_str(),
+    AddControl(new kvoPushBtnControl(this, kvoIdOK, 1, SS_Text(kStr128_OK).c_str(),
                                      kvoRect(74, short(d + 76), 149, short(d + 98))));
-    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(129).c_str(),
+    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(kStr129_Cancel).c_str(),
                                      kvoRect(186, short(d + 76), 261, short(d + 98))));
     SwapBounds(kvoIdOK, kvoIdCancel);
     m_sets[0] = new kvoInputSetXYZ(this, 1, 0, 103, 104, 105, 106, 107, 108);

@@ -3,6 +3,7 @@
 #include "interaction/dialogs/xhatchpalette.h"
 
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/units/units.h"
 #include "interaction/dialogs/itemlist.h"
 #include "interaction/dialogs/xhatchdlg.h"
@@ -70,22 +71,28 @@ long& kvoCrossHatchDlgC::CurrentOf(ItemList* list) {
 }
 
 kvoCrossHatchDlgC::kvoCrossHatchDlgC(unsigned flags)
-    : kvoDialog(kvoIdDialog, SS_Text(2227).c_str(), DlgRect, flags, 0, "Cross Hatch") {
+    : kvoDialog(kvoIdDialog, SS_Text(kStr2227_CrossHatchDefault).c_str(), DlgRect, flags, 0,
+                "Cross Hatch") {
     RestorePosition(0x10000000u, 0);
-    AddControl(new kvoTextControl(this, 101, 0, SS_Text(2190).c_str(), kvoRect(8, 8, 80, 22)));
+    AddControl(new kvoTextControl(this, 101, 0, SS_Text(kStr2190_Standard).c_str(),
+                                  kvoRect(8, 8, 80, 22)));
     AddControl(new kvoDropDownControl(this, kStandard, 0, kvoRect(84, 5, 394, 26)));
-    AddControl(new kvoGroupControl(this, 104, 0, SS_Text(2191).c_str(), kvoRect(6, 34, 140, 172)));
+    AddControl(new kvoGroupControl(this, 104, 0, SS_Text(kStr2191_Categories).c_str(),
+                                   kvoRect(6, 34, 140, 172)));
     AddControl(new kvoListControl(this, kCategories, 0, kvoRect(12, 50, 134, 166), 0));
-    AddControl(
-        new kvoGroupControl(this, 106, 0, SS_Text(2189).c_str(), kvoRect(146, 34, 396, 172)));
+    AddControl(new kvoGroupControl(this, 106, 0, SS_Text(kStr2189_Patterns).c_str(),
+                                   kvoRect(146, 34, 396, 172)));
     AddControl(new kvoListControl(this, kPatterns, 0, kvoRect(152, 50, 284, 166), 0));
-    AddControl(new kvoGroupControl(this, 109, 0, SS_Text(2192).c_str(), kvoRect(6, 178, 300, 238)));
-    AddControl(new kvoTextControl(this, 110, 0, SS_Text(2193).c_str(), kvoRect(14, 196, 80, 210)));
+    AddControl(new kvoGroupControl(this, 109, 0, SS_Text(kStr2192_Settings).c_str(),
+                                   kvoRect(6, 178, 300, 238)));
+    AddControl(new kvoTextControl(this, 110, 0, SS_Text(kStr2193_Rotation).c_str(),
+                                  kvoRect(14, 196, 80, 210)));
     AddControl(new kvoEditControl(this, kRotation, 0, "", kvoRect(84, 193, 170, 213)));
-    AddControl(new kvoTextControl(this, 112, 0, SS_Text(2194).c_str(), kvoRect(14, 216, 80, 230)));
+    AddControl(new kvoTextControl(this, 112, 0, SS_Text(kStr2194_Scale).c_str(),
+                                  kvoRect(14, 216, 80, 230)));
     AddControl(new kvoEditControl(this, kScale, 0, "", kvoRect(84, 213, 170, 233)));
-    AddControl(new kvoPushBtnControl(this, kvoIdApply, kvoFlagModal, SS_Text(2159).c_str(),
-                                     kvoRect(310, 208, 394, 232)));
+    AddControl(new kvoPushBtnControl(this, kvoIdApply, kvoFlagModal,
+                                     SS_Text(kStr2159_Apply).c_str(), kvoRect(310, 208, 394, 232)));
 }
 
 kvoCrossHatchDlgC::~kvoCrossHatchDlgC() {
@@ -223,7 +230,7 @@ void kvoCrossHatchDlgC::_SetControlsTo(const char* name, double scale, double ro
 short kvoCrossHatchDlgC::Update(SelectClass* selection) {
     if (!selection) return 0;
     if (!xhd_StdIList || xhd_StdIList->Qty() == 0) {
-        SetTitle(SS_Text(2950).c_str());
+        SetTitle(SS_Text(kStr2950_CrossHatchNoPatterns).c_str());
         return 1;
     }
     if (!IsManaged()) return 1;
@@ -301,13 +308,14 @@ short kvoCrossHatchDlgC::_ValidateRotation(double& value, const char* title) {
 }
 
 short kvoCrossHatchDlgC::_ValidateInputs(double& scale, double& rotation) {
-    const std::string title = SS_Text(2388);
+    const std::string title = SS_Text(kStr2388_InvalidInput);
     return _ValidateScale(scale, title.c_str()) && _ValidateRotation(rotation, title.c_str());
 }
 
 void kvoCrossHatchDlgC::_DoApply() {
     if (!m_settings.specName[0]) {
-        ShowMsgBox(1, SS_Text(2951).c_str(), SS_Text(2952).c_str());
+        ShowMsgBox(1, SS_Text(kStr2951_ChoosePatternFirst).c_str(),
+                   SS_Text(kStr2952_CrossHatch).c_str());
         return;
     }
     double scale = 1, rotation = 0;

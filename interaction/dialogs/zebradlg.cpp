@@ -5,6 +5,7 @@
 #include "display/views/zebra.h"
 #include "foundation/base/kvolist.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrledit.h"
 #include "interaction/ui/ctrlslider.h"
@@ -56,22 +57,25 @@ kvoZebraSettingsDlgC::kvoZebraSettingsDlgC(const char* title, CZebraPlotData& pl
     };
     text(101, 3598, kvoRect(8, 7, 115, 24));
     AddControl(new kvoEditControl(this, kStripes, 0, "", kvoRect(120, 4, 150, 27)));
-    AddControl(new kvoGroupControl(this, 103, 0, SS_Text(3599).c_str(), kvoRect(4, 29, 226, 65)));
-    AddControl(new kvoRadioBtnControl(this, kAxisX, 0x20000000u, SS_Text(2296).c_str(),
+    AddControl(new kvoGroupControl(this, 103, 0, SS_Text(kStr3599_StripeDirection).c_str(),
+                                   kvoRect(4, 29, 226, 65)));
+    AddControl(new kvoRadioBtnControl(this, kAxisX, 0x20000000u, SS_Text(kStr2296_XAxis).c_str(),
                                       kvoRect(8, 43, 77, 63)));
-    AddControl(
-        new kvoRadioBtnControl(this, kAxisY, 0, SS_Text(2297).c_str(), kvoRect(80, 43, 149, 63)));
-    AddControl(
-        new kvoRadioBtnControl(this, kAxisZ, 0, SS_Text(2298).c_str(), kvoRect(152, 43, 221, 63)));
-    AddControl(new kvoRadioBtnControl(this, kStripeColour, 0x20000000u, SS_Text(3600).c_str(),
+    AddControl(new kvoRadioBtnControl(this, kAxisY, 0, SS_Text(kStr2297_YAxis).c_str(),
+                                      kvoRect(80, 43, 149, 63)));
+    AddControl(new kvoRadioBtnControl(this, kAxisZ, 0, SS_Text(kStr2298_ZAxis).c_str(),
+                                      kvoRect(152, 43, 221, 63)));
+    AddControl(new kvoRadioBtnControl(this, kStripeColour, 0x20000000u,
+                                      SS_Text(kStr3600_Stripes).c_str(),
                                       kvoRect(46, 87, 104, 104)));
-    AddControl(new kvoRadioBtnControl(this, kBackColour, 0, SS_Text(3601).c_str(),
+    AddControl(new kvoRadioBtnControl(this, kBackColour, 0, SS_Text(kStr3601_Background).c_str(),
                                       kvoRect(134, 87, 222, 104)));
     const kvoRect labels[3] = {{16, 137, 56, 154}, {16, 162, 56, 179}, {16, 187, 56, 204}};
     const kvoRect fields[3] = {{61, 134, 91, 157}, {61, 159, 91, 182}, {61, 184, 91, 207}};
     const kvoRect sliders[3] = {{96, 136, 214, 155}, {96, 161, 214, 180}, {96, 186, 214, 205}};
     m_picker.AddControls(*this, kvoRect(16, 110, 214, 215), labels, fields, sliders);
-    AddControl(new kvoGroupControl(this, 107, 0, SS_Text(3602).c_str(), kvoRect(4, 69, 226, 211)));
+    AddControl(new kvoGroupControl(this, 107, 0, SS_Text(kStr3602_Colours).c_str(),
+                                   kvoRect(4, 69, 226, 211)));
 
     double lo[3] = {1e12, 1e12, 1e12}, hi[3] = {-1e12, -1e12, -1e12};
     if (m_entities && m_entities->Qty() > 0)

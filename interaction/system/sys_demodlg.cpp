@@ -2,6 +2,7 @@
 #include "interaction/system/sys_demodlg.h"
 
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrllist.h"
 #include "interaction/ui/ctrlslider.h"
@@ -63,7 +64,7 @@ kvoDemoDlgC::kvoDemoDlgC()
         new kvoCheckBtnControl(this, kFast, 0, "Fast Replay", kvoRect(168, 91, 260, 108), nullptr));
     AddControl(
         new kvoPushBtnControl(this, kvoIdOK, kvoFlagModal, "Run", kvoRect(185, 116, 240, 139)));
-    const std::string cancel = SS_Text(129);
+    const std::string cancel = SS_Text(kStr129_Cancel);
     AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0,
                                      cancel.empty() ? "Cancel" : cancel.c_str(),
                                      kvoRect(185, 147, 240, 169)));

@@ -7,6 +7,7 @@
 #include "foundation/geometry/mat.h"
 #include "foundation/geometry/v3.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "model/curves/circle.h"
 #include "model/curves/circleconstruct.h"
 #include "model/curves/curve.h"
@@ -384,7 +385,7 @@ CurveClass* CreateFilletArc(CurveClass* c1, CurveClass* c2, Pt3D near, double ra
     if (GEI_FilletCurve(c1, c2, radius, picks[0], picks[1], &arc) && arc) return arc;
     EntData* two[2] = {c1, c2};
     if (CircleClass* c = CIRCLE_2Tangents(radius, two, near, 1)) return c;
-    SYS_AlertDialog(1, SS_Text(608).c_str(), SS_Text(609).c_str());
+    SYS_AlertDialog(1, SS_Text(kStr608_NoFilletArcOf).c_str(), SS_Text(kStr609_Fillet).c_str());
     return nullptr;
 }
 
@@ -461,7 +462,7 @@ CircleClass* FILLET_3Curves(CurveClass* curves[3], Pt3D picks[3]) {
         return nullptr;
     }
     ENTU_CopyLayerFonts(curves[0], arc);
-    if (undo) undo->InitList(SS_Text(629).c_str(), 1);
+    if (undo) undo->InitList(SS_Text(kStr629_Fillet3Curves).c_str(), 1);
     if (!noTrim) {
         for (int i = 0; i < 3; ++i)
             curves[i]->Undo(UNDO_FLAG, UNDO_FLG_DELETE);

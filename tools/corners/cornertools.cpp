@@ -5,6 +5,7 @@
 
 #include "display/windows/window.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/system/sys_beep.h"
 #include "foundation/ui/prompt.h"
 #include "foundation/units/units.h"
@@ -65,8 +66,8 @@ void Load(unsigned label, double value, unsigned char type) {
 }
 void LoadAngle() {
     char labels[2][255];
-    std::snprintf(labels[0], 255, "%s", Text(618).c_str());
-    std::snprintf(labels[1], 255, "%s", Text(623).c_str());
+    std::snprintf(labels[0], 255, "%s", Text(kStr618_Length).c_str());
+    std::snprintf(labels[1], 255, "%s", Text(kStr623_Angle).c_str());
     const double v[2] = {gChamferLength, gChamferAngle};
     const unsigned char types[2] = {QB_LENGTH, QB_ANGLE};
     QBAR_Load(2, labels, v, types);
@@ -324,7 +325,7 @@ short Fillet3NoTrim(short ch) {
         noTrim = 0;
     } else if (globals->m_optionKey != last3CurveTrim) {
         last3CurveTrim = globals->m_optionKey;
-        PROMPT_Message(4, 0, Text(627).c_str());
+        PROMPT_Message(4, 0, Text(kStr627_CurvesAreNotTrimmed).c_str());
         noTrim = 1;
     }
     return 0;
@@ -342,7 +343,7 @@ void QBFillet(char fields[][255], const unsigned char* types, unsigned char, sho
     Rerun(0, 611);
     const double v = gRadius;
     char labels[1][255];
-    std::snprintf(labels[0], 255, "%s", Text(612).c_str());
+    std::snprintf(labels[0], 255, "%s", Text(kStr612_Radius).c_str());
     static const unsigned char kType = QB_LENGTH;
     QBAR_Load(1, labels, &v, types ? types : &kType);
 }
@@ -358,7 +359,7 @@ void QBChamfer(char fields[][255], const unsigned char* types, unsigned char, sh
     if (parseOnly) return;
     Rerun(1, 617);
     char labels[1][255];
-    std::snprintf(labels[0], 255, "%s", Text(618).c_str());
+    std::snprintf(labels[0], 255, "%s", Text(kStr618_Length).c_str());
     static const unsigned char kType = QB_LENGTH;
     QBAR_Load(1, labels, &gChamferLength, types ? types : &kType);
 }
@@ -462,7 +463,7 @@ void Fillet3Curves() {
 }
 
 void CORNER_2Entity(PopUpClass* palette) {
-    const std::string second = Text(630);
+    const std::string second = Text(kStr630_SecondCurveToTrim);
     while (!NewOption) {
         EVT_SetLanrekCursor(98);
         Prompt1(631);
@@ -470,7 +471,7 @@ void CORNER_2Entity(PopUpClass* palette) {
         Pt3D mid, picks[2];
         if (!CORNER_Get2Curves(2, curves, &mid, picks, second.c_str(), second.c_str(), palette))
             continue;
-        const bool opened = undo && undo->InitList(Text(632).c_str(), 1);
+        const bool opened = undo && undo->InitList(Text(kStr632_CornerTrim).c_str(), 1);
         curves[0]->Undo(UNDO_PTS, UNDO_FLG_NONE);
         curves[1]->Undo(UNDO_PTS, UNDO_FLG_NONE);
         Fillet2Curves(curves[0], curves[1], 0, mid, picks, 4);
@@ -487,7 +488,7 @@ void CORNER_menu() {
                                                   {1303, 640, 641, "Chamfer Ang"}};
     corner_popup = CURVETOOL_Palette(POPUP_SKINS, 9, kItems, 4);
     if (corner_popup) {
-        corner_popup->SetName(Text(633));
+        corner_popup->SetName(Text(kStr633_Corner));
         corner_popup->SetKeyName("Corner:");
     }
     gRadius = 0.5;

@@ -6,6 +6,7 @@
 
 #include "display/windows/window.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/toolstore/tooloptions.h"
 #include "foundation/ui/prompt.h"
 #include "interaction/dialogs/advblendoptsdlg.h"
@@ -176,7 +177,7 @@ void ApplyRule(SolidClass& s, short rule) {
 }
 
 short ModifyByRule(SolidClass* solid, short rule) {
-    return SOLIDUIO_ModifyBlend(solid, Text(1200).c_str(),
+    return SOLIDUIO_ModifyBlend(solid, Text(kStr1200_ChangeChamfer).c_str(),
                                 [rule](SolidClass& s) { ApplyRule(s, rule); });
 }
 
@@ -204,7 +205,7 @@ void TakeLengths(char fields[][255], short mode, bool inclusive, double* const (
     if (!ReadLengths(fields, N, v, inclusive)) return;
     for (int i = 0; i < N; ++i)
         *into[i] = v[i];
-    if (mode == 0) QBChamferModify(QuickBarSolid(), Text(1200).c_str());
+    if (mode == 0) QBChamferModify(QuickBarSolid(), Text(kStr1200_ChangeChamfer).c_str());
 }
 
 } // namespace
@@ -356,9 +357,10 @@ short BlendFlipOptionCallback(short key) {
     SolidClass* s = QuickBarSolid();
     if (!s || !s->m_flags.selected) return 0;
     // One undo step, taken back when the flipped chamfer does not regenerate.
-    const short ok = SOLIDUIO_ModifyBlend(s, Text(1200).c_str(), [](SolidClass& c) {
-        c.data.D7 = std::fabs(c.data.D7) < 1e-4 ? 1.0 : 0.0;
-    });
+    const short ok =
+        SOLIDUIO_ModifyBlend(s, Text(kStr1200_ChangeChamfer).c_str(), [](SolidClass& c) {
+            c.data.D7 = std::fabs(c.data.D7) < 1e-4 ? 1.0 : 0.0;
+        });
     if (!ok) return 0;
     s->DrawAllWindows(kDrawNormal);
     QBAR_Hilite(s);

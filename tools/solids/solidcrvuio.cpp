@@ -5,6 +5,7 @@
 
 #include "display/windows/window.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/toolstore/tooloptions.h"
 #include "foundation/units/units.h"
 #include "interaction/ui/events/events.h"
@@ -74,7 +75,8 @@ void SOLIDU_ExtrudeFamily() {
     if (Prompt) {
         Prompt->Open();
         Prompt->selected = LastExtrudeSelect;
-        Prompt->Add(kPromptOption, 0, 1, LastExtrudeSelect, 56, "", SS_Text(1044).c_str());
+        Prompt->Add(kPromptOption, 0, 1, LastExtrudeSelect, 56, "",
+                    SS_Text(kStr1044_KindOfExtrusion).c_str());
         Prompt->Close();
     }
     while (!NewOption) {

@@ -4,6 +4,7 @@
 
 #include "display/windows/window.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/units/units.h"
 #include "interaction/selection/entsel.h"
 #include "interaction/ui/events/events.h"
@@ -152,7 +153,7 @@ short SOLID_MenuCreate() {
         delete p;
     } else {
         solids_popup = p;
-        p->SetName(SS_Text(1335));
+        p->SetName(SS_Text(kStr1335_Solids));
         p->SetKeyName("Solids:");
         if (globals) globals->SetInputWinId(kSolidsSlot, p->GetWindowID());
         primitives_popup = SubPalette(0, kPrimitives, 2, 1275, "SolPrim:");

@@ -4,6 +4,7 @@
 #include "foundation/base/kvolist.h"
 #include "foundation/entities/drawmodes.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/units/units.h"
 #include "interaction/selection/entsel.h"
 #include "interaction/ui/events/events.h"
@@ -99,7 +100,8 @@ void SolidPipeUIO() {
         }
         // A wall as thick as the pipe would come out as a solid rod without a word.
         if (gInRadius >= gOutRadius) {
-            SYS_AlertDialog(3, SS_Text(5019).c_str(), SS_Text(5020).c_str());
+            SYS_AlertDialog(3, SS_Text(kStr5019_InnerDiameterMustBe).c_str(),
+                            SS_Text(kStr5020_Pipe).c_str());
             gSelect->DeSelect(1);
             if (proftool::Dry()) break;
             continue;
@@ -148,7 +150,8 @@ void solidu_QBPipe(char fields[][255], unsigned char const*, unsigned char, shor
     auto* pipe = dynamic_cast<SolidClass*>(QBAR_ModifyEnt(1));
     if (!pipe) return;
     if (gInRadius >= gOutRadius) {
-        SYS_AlertDialog(3, SS_Text(5019).c_str(), SS_Text(5020).c_str());
+        SYS_AlertDialog(3, SS_Text(kStr5019_InnerDiameterMustBe).c_str(),
+                        SS_Text(kStr5020_Pipe).c_str());
         return;
     }
     struct Radii {

@@ -4,6 +4,7 @@
 #include "display/windows/window.h"
 #include "foundation/base/kvolist.h"
 #include "foundation/entities/drawmodes.h"
+#include "foundation/strings/stringids.h"
 #include "interaction/dialogs/stitchoptsdlg.h"
 #include "interaction/selection/entsel.h"
 #include "model/entities/entlist.h"
@@ -49,7 +50,7 @@ std::vector<EntData*> Inputs() {
 }
 
 void Alert(short kind, short message) {
-    SYS_AlertDialog(kind, Text(message).c_str(), Text(4953).c_str());
+    SYS_AlertDialog(kind, Text(message).c_str(), Text(kStr4953_SolidFromSurfaces).c_str());
 }
 
 // The free edges and the failing faces' edges of an open result, shown red and selected in a
@@ -59,7 +60,7 @@ void ShowOpenEdges(SolidClass* s) {
     GEI_GetFreeEdges(s, &curves);
     GEI_CheckBadFaces(s, &curves);
     if (curves.Qty() == 0 || !thelist) return;
-    if (undo) undo->InitList(Text(3367).c_str(), 1);
+    if (undo) undo->InitList(Text(kStr3367_ShowGaps).c_str(), 1);
     for (long i = 0; i < curves.Qty(); ++i) {
         auto* c = static_cast<EntData*>(curves.Data(i));
         if (!thelist->Insert(c)) {
@@ -117,7 +118,7 @@ void StitchPass() {
     }
     if (s->data.S3 != 0) {
         s->m_flags.membership = 0;
-        if (undo) undo->InitList(Text(1177).c_str(), 1);
+        if (undo) undo->InitList(Text(kStr1177_SolidFromSurfaces).c_str(), 1);
         s->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
         CheckSelects(2, s);
         if (undo) undo->CloseList();
@@ -132,7 +133,8 @@ void StitchPass() {
         return;
     }
     // Open: the user may see where it stays open; the solid goes either way.
-    const bool show = SYS_AlertDialog(2, Text(4952).c_str(), Text(4953).c_str()) != 0;
+    const bool show = SYS_AlertDialog(2, Text(kStr4952_StitchedSolidIsNot).c_str(),
+                                      Text(kStr4953_SolidFromSurfaces).c_str()) != 0;
     gSelect->DeSelect(1);
     if (show) {
         Alert(1, 4954);

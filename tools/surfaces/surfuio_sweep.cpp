@@ -2,6 +2,7 @@
 // its regeneration reads them, and keeps the surface only when it regenerates.
 #include "tools/surfaces/surfuio_sweep.h"
 #include "foundation/entities/drawmodes.h"
+#include "foundation/strings/stringids.h"
 
 #include "display/windows/window.h"
 #include "foundation/base/kvolist.h"
@@ -114,7 +115,7 @@ void Swept2PtsUIO() {
         if (picked && !NewOption && n >= 2 && gSelect->count > 0) {
             selSurfaces.Reset();
             ENTSel_ExpandEdgeSelects(0, 22);
-            if (undo) undo->InitList(Text(1443).c_str(), 1);
+            if (undo) undo->InitList(Text(kStr1443_TwoPointSweep).c_str(), 1);
             std::vector<EntData*> profiles;
             bool allCurves = true;
             for (int32_t i = 0; i < gSelect->count; ++i) {
@@ -190,7 +191,7 @@ void QBSweep2Pts(char fields[][255], unsigned char const*, unsigned char edited,
         if (auto* s = static_cast<ASurfClass*>(selSurfaces.Data(i)); Live(s)) live.push_back(s);
     if (live.empty()) return;
     dir.normalize();
-    if (undo) undo->InitList(Text(1432).c_str(), 1);
+    if (undo) undo->InitList(Text(kStr1432_ChangeSweep).c_str(), 1);
     bool failed = false;
     for (ASurfClass* s : live) {
         s->DrawAllWindows(kDrawEraseOutline);
@@ -229,8 +230,10 @@ void PathRow() {
     if (!Prompt) return;
     Prompt->Open();
     Prompt->selected = gLastStyleSelect;
-    Prompt->Add(kPromptOption, 0, 1, gLastStyleSelect, 60, "", Text(1044).c_str());
-    Prompt->Add(kPromptOption, 1, 1, gLastTermSelect, 63, "", Text(1044).c_str());
+    Prompt->Add(kPromptOption, 0, 1, gLastStyleSelect, 60, "",
+                Text(kStr1044_KindOfExtrusion).c_str());
+    Prompt->Add(kPromptOption, 1, 1, gLastTermSelect, 63, "",
+                Text(kStr1044_KindOfExtrusion).c_str());
     Prompt->Close();
     Prompt->Draw();
 }
@@ -340,7 +343,7 @@ void SweepPathUIO() {
                     if (s->Regen()) {
                         thelist->Insert(s);
                         s->DrawAllWindows(kDrawNormal);
-                        if (undo) undo->InitList(Text(1444).c_str(), 1);
+                        if (undo) undo->InitList(Text(kStr1444_SweepSurface).c_str(), 1);
                         s->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
                         // The marker is made with the surface and goes with it on undo.
                         if (point) point->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
@@ -479,7 +482,7 @@ void surftube_QBCreate(char fields[][255], unsigned char const*, unsigned char, 
     ASurfClass* s = ASURF_Cast(QBAR_ModifyEnt(1));
     if (!s || !Live(s)) return;
     s->DrawAllWindows(kDrawEraseOutline);
-    if (undo) undo->InitList(Text(1434).c_str(), 1);
+    if (undo) undo->InitList(Text(kStr1434_ChangeTube).c_str(), 1);
     s->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
     const bool recorded = undo && undo->CloseList() != 0;
     s->m_constructDoubles[0] = gTubeRadius;
