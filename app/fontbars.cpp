@@ -1,6 +1,7 @@
 #include "app/fontbars.h"
 
 #include "app/dimenmenus.h"
+#include "platform/system/sys_toolkit.h"
 
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
@@ -119,7 +120,7 @@ void kvoFontBarDlg::Show(unsigned kind, unsigned value) {
 
 short kvoFontBarDlg::DispatchEvent(unsigned id, kvoEvent& event) {
     const unsigned reason = event.m_reason;
-    if ((id == kFont || id == kSize) && reason == 0xE00) {
+    if ((id == kFont || id == kSize) && reason == kEvSelChange) {
         kvoDropDownControl* list = id == kFont ? fontList : sizeList;
         int32_t& current = id == kFont ? curFont : curSize;
         unsigned row = 0;
@@ -130,7 +131,7 @@ short kvoFontBarDlg::DispatchEvent(unsigned id, kvoEvent& event) {
         }
         return 0;
     }
-    if ((id == kBold || id == kItalic) && reason == 0x600) {
+    if ((id == kBold || id == kItalic) && reason == kEvCheckClick) {
         kvoCheckBtnControl* box = id == kBold ? bold : italic;
         {
             IniFile ini(FILE_BuildIniFile(2, 1), true);

@@ -10,6 +10,7 @@
 #include "interaction/ui/ctrlslider.h"
 #include "model/filemgr/initable.h"
 #include "model/render/renumaterialdlg.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <cstring>
 
@@ -131,22 +132,22 @@ short kvoAddMaterialToLibDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         SetControlText(kName, m_name.c_str());
         (m_category.empty() ? category : name)->SetFocus(true);
         static_cast<kvoEventDlg&>(event).m_focusSet = 1;
-    } else if (id == kCategories && r == 0xE00) {
+    } else if (id == kCategories && r == kEvSelChange) {
         char text[32] = {};
         Categories(*this)->GetCurItem(text, sizeof text);
         m_category = text;
         SetControlText(kCategory, text);
-    } else if (id == kCategory && r == 0x800) {
+    } else if (id == kCategory && r == kEvTextChange) {
         kvoControl* c = FindCtl(kCategory);
         if (c && !c->QryAPISetText()) {
             m_category = Field(*this, kCategory, 32);
             if (m_category.empty() || !Categories(*this)->SetCurItem(m_category.c_str()))
                 Categories(*this)->SetCurItem(0xFFFFFFFFu);
         }
-    } else if (id == kName && r == 0x800) {
+    } else if (id == kName && r == kEvTextChange) {
         kvoControl* c = FindCtl(kName);
         if (c && !c->QryAPISetText()) m_name = Field(*this, kName, 64);
-    } else if (id == kvoIdOK && r == 0x500) {
+    } else if (id == kvoIdOK && r == kEvPushClick) {
         _OnOK();
     } else {
         handled = false;

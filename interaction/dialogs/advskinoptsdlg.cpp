@@ -7,6 +7,7 @@
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrledit.h"
 #include "interaction/ui/ctrlslider.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <cmath>
 
@@ -137,18 +138,18 @@ short kvoAdvSkinOptsDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
     if (id == kvoIdDialog && event.m_group == 1 && r == 257) {
         evtDLG_AdvSkinOpts();
         acted = true;
-    } else if (id == kDraft && r == 0x600) {
+    } else if (id == kDraft && r == kEvCheckClick) {
         m_useDraft = Checked(kDraft);
         EnableControl(kStartAngle, m_useDraft);
         EnableControl(kEndAngle, m_useDraft);
         acted = true;
-    } else if (id == kCloseLastWithFirst && r == 0x600) {
+    } else if (id == kCloseLastWithFirst && r == kEvCheckClick) {
         evtCHK_CloseLastWithFirst();
         acted = true;
-    } else if (id == kvoIdOK && r == 0x500) {
+    } else if (id == kvoIdOK && r == kEvPushClick) {
         evtSYS_OID_OK();
         acted = true;
-    } else if (id == kvoIdCancel && r == 0x500) {
+    } else if (id == kvoIdCancel && r == kEvPushClick) {
         Terminate(0);
         acted = true;
     }

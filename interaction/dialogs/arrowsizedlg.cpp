@@ -8,6 +8,7 @@
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrledit.h"
 #include "interaction/ui/ctrlslider.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <string>
 
@@ -168,19 +169,19 @@ short kvoArrowSizeDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         event.SetHandled();
         return 1;
     }
-    if (id >= kDot && id <= kAngle && reason == 0x800) {
+    if (id >= kDot && id <= kAngle && reason == kEvTextChange) {
         // Only typing moves the pen; the dialog's own writes arrive here too.
         if (kvoControl* c = FindCtl(id); c && !c->QryAPISetText()) _SyncEdits(id);
         event.SetHandled();
         return 1;
     }
-    if (id == kvoIdOK && reason == 0x500) {
+    if (id == kvoIdOK && reason == kEvPushClick) {
         Terminate(1);
         event.SetHandled();
         return 1;
     }
     // Cancel gives the pen back and leaves the ending to the base dialog.
-    if (id == kvoIdCancel && reason == 0x500 && m_pen) *m_pen = m_saved;
+    if (id == kvoIdCancel && reason == kEvPushClick && m_pen) *m_pen = m_saved;
     return kvoDialog::DispatchEvent(id, event);
 }
 

@@ -5,6 +5,7 @@
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrledit.h"
 #include "interaction/ui/ctrlslider.h"
+#include "platform/system/sys_toolkit.h"
 
 double gAttBomTextHeight = 0.2;
 
@@ -72,12 +73,12 @@ short kvoBOMOptsDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         m_firstBox->SetChecked(m_first);
         m_secondBox->SetChecked(m_second);
         SetControlText(kHeight, m_height, 16, 0);
-    } else if (event.m_reason == 0x500 && (id == kOk || id == kCancel)) {
+    } else if (event.m_reason == kEvPushClick && (id == kOk || id == kCancel)) {
         if (id == kOk) Accept();
         Terminate(id == kOk ? 1 : 0);
         event.SetHandled();
         return 1;
-    } else if (event.m_reason == 0x500 && id >= kUpperLeft && id <= kLowerRight) {
+    } else if (event.m_reason == kEvPushClick && id >= kUpperLeft && id <= kLowerRight) {
         for (kvoRadioBtnControl* r : m_radios)
             r->SetChecked(r->GetId() == id ? 1 : 0);
         event.SetHandled();

@@ -11,6 +11,7 @@
 #include "interaction/ui/ctrledit.h"
 #include "interaction/ui/ctrllist.h"
 #include "interaction/ui/ctrlslider.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <cmath>
 #include <cstring>
@@ -147,7 +148,7 @@ short kvoAuxPropsDlgC::Manage() {
     const short answer = script(*this);
     if (IsDone()) return Result();
     if (!answer) return 0;
-    kvoEventPushBtn ok(0x500);
+    kvoEventPushBtn ok(kEvPushClick);
     kvoDialog::SysDispatchEvent(this, kvoIdOK, ok);
     return IsDone() ? Result() : 0;
 }
@@ -155,13 +156,14 @@ short kvoAuxPropsDlgC::Manage() {
 short kvoAuxPropsDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
     const short r = event.m_reason;
     if (id == kvoIdDialog && r == 257) return evtDLG_AuxProps(event);
-    if (id == kvoIdOK && r == 0x500) return evtSYS_OID_OK(event);
-    if (id == kvoIdCancel && r == 0x500) return evtSYS_OID_CANCEL(event);
-    if (id == kShadeMode && r == 0xE00) return evtDD_Shade(event);
-    if (id == kLineMode && r == 0xE00) return evtDD_WireframeMode(event);
-    if (id == kShowName && r == 0x600) return evtCHK_DrawName(event);
+    if (id == kvoIdOK && r == kEvPushClick) return evtSYS_OID_OK(event);
+    if (id == kvoIdCancel && r == kEvPushClick) return evtSYS_OID_CANCEL(event);
+    if (id == kShadeMode && r == kEvSelChange) return evtDD_Shade(event);
+    if (id == kLineMode && r == kEvSelChange) return evtDD_WireframeMode(event);
+    if (id == kShowName && r == kEvCheckClick) return evtCHK_DrawName(event);
     // Text the dialog set itself does not count as typed.
-    if (LengthSlot(id) >= 0 && r == 0x800 && event.m_control && !event.m_control->QryAPISetText())
+    if (LengthSlot(id) >= 0 && r == kEvTextChange && event.m_control &&
+        !event.m_control->QryAPISetText())
         m_typed[LengthSlot(id)] = true;
     return kvoDialog::DispatchEvent(id, event);
 }

@@ -17,6 +17,7 @@
 #include "model/geometry/v3view.h"
 #include "model/globals/globals.h"
 #include "model/undo/undo.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <cmath>
 
@@ -126,9 +127,9 @@ short kvoConstLineDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         SetControlAngle(kAngle, angle, 5);
         SetControlText(kOffset, offset, 0, 0);
         m_pointSet->SetXYZ(point, 0);
-    } else if (id == kvoIdApply && reason == 0x500) {
+    } else if (id == kvoIdApply && reason == kEvPushClick) {
         _Apply();
-    } else if (id == kvoIdCancel && reason == 0x500) {
+    } else if (id == kvoIdCancel && reason == kEvPushClick) {
         Terminate(0);
     } else {
         return kvoDialog::DispatchEvent(id, event);

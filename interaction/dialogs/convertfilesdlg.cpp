@@ -18,6 +18,7 @@
 #include "model/annotations/pict.h"
 #include "platform/dialogs/msgbox.h"
 #include "platform/system/sys_filedialogs.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <cstdio>
 #include <cstring>
@@ -389,12 +390,12 @@ short kvoConvertFilesDlgC::DispatchEvent(unsigned controlId, kvoEvent& event) {
     case kBatch:
         return 0;
     case kvoIdCancel:
-        if (event.m_reason != 0x500) return 0;
+        if (event.m_reason != kEvPushClick) return 0;
         if (m_input) m_input->DispatchEvent(controlId, event);
         Terminate(0);
         return 1;
     case kvoIdOK:
-        if (event.m_reason != 0x500) return 0;
+        if (event.m_reason != kEvPushClick) return 0;
         if (!m_input) return 1;
         // Each file is read as a drawing of its own and written whole.
         m_input->_useSelection = 0;

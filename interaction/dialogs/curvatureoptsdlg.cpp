@@ -10,6 +10,7 @@
 #include "model/globals/globals.h"
 #include "model/views/view.h"
 #include "platform/system/sys_cursor.h"
+#include "platform/system/sys_toolkit.h"
 #include "platform/system/sys_windows.h"
 #include "platform/views/renderoptions.h"
 
@@ -142,12 +143,12 @@ short kvoCurvatureOptsDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         _ValidateInputs();
         return 0;
     }
-    if ((id == kEvaluations || id == kScale) && r == 0x800) {
+    if ((id == kEvaluations || id == kScale) && r == kEvTextChange) {
         if (kvoControl* c = FindCtl(id); c && !c->QryAPISetText()) _ValidateInputs();
         event.SetHandled();
         return 1;
     }
-    if ((id == kvoIdApply || id == kvoIdOK) && r == 0x500) {
+    if ((id == kvoIdApply || id == kvoIdOK) && r == kEvPushClick) {
         if (!_ValidateInputs()) return 1;
         _DoApply();
         if (id == kvoIdOK) Terminate(1);

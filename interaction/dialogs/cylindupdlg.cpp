@@ -14,6 +14,7 @@
 #include "interaction/ui/ctrlslider.h"
 #include "interaction/ui/inputset.h"
 #include "model/entities/entdata.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <cmath>
 
@@ -255,16 +256,16 @@ short kvoCylinDupDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
     unsigned n = 0;
     if (id == kvoIdDialog && reason == 257) {
         _SyncControls();
-    } else if (reason == 0x500 && id == kvoIdOK) {
+    } else if (reason == kEvPushClick && id == kvoIdOK) {
         evtSYS_OID_OK();
-    } else if (reason == 0x500 && id == kvoIdCancel) {
+    } else if (reason == kEvPushClick && id == kvoIdCancel) {
         Terminate(0);
-    } else if (reason == 0x800 && (id == kCount || id == kRings)) {
+    } else if (reason == kEvTextChange && (id == kCount || id == kRings)) {
         const bool parsed = GetControlText(id, &v) && DUP_CountOf(v, &n);
         if (parsed) (id == kCount ? count : m_rings) = n;
         (id == kCount ? m_countRead : m_ringsRead) = parsed;
         _Check();
-    } else if (reason == 0x800 && id == kSpacing) {
+    } else if (reason == kEvTextChange && id == kSpacing) {
         // Display units until OK converts it; the dialog's own writes are no typing.
         if (kvoControl* c = FindCtl(kSpacing); c && c->QryAPISetText()) {
             event.SetHandled();
@@ -273,17 +274,17 @@ short kvoCylinDupDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         m_spacingRead = GetControlText(kSpacing, &v) && std::isfinite(v);
         if (m_spacingRead) m_spacing = v;
         _Check();
-    } else if (reason == 0x800 && (id == kCenterX || id == kCenterY || id == kCenterZ ||
-                                   id == kTurn || id == kAngle)) {
+    } else if (reason == kEvTextChange && (id == kCenterX || id == kCenterY || id == kCenterZ ||
+                                           id == kTurn || id == kAngle)) {
         _Check();
-    } else if (reason == 0x700 && (id == kTotal || id == kStep)) {
+    } else if (reason == kEvRadioClick && (id == kTotal || id == kStep)) {
         evtRadio(id);
-    } else if (reason == 0x600 && id == kHexagon) {
+    } else if (reason == kEvCheckClick && id == kHexagon) {
         auto* box = dynamic_cast<kvoCheckBtnControl*>(FindCtl(kHexagon));
         m_hexagon = box && box->IsChecked() == 1 ? 1 : 0;
         _Hexagon(m_hexagon != 0);
         SetControlText(kTurn, m_hexagon ? DUP_StepAngle(m_angle, true, count) / 2 : 0.0, 0, 0);
-    } else if (reason == 0x600 && id == kAssoc) {
+    } else if (reason == kEvCheckClick && id == kAssoc) {
         auto* box = dynamic_cast<kvoCheckBtnControl*>(FindCtl(kAssoc));
         assoc = box && box->IsChecked() == 1 ? 1 : 0;
     } else {

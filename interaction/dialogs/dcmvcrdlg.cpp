@@ -20,6 +20,7 @@
 #include "model/globals/globals.h"
 #include "model/undo/undo.h"
 #include "model/views/view.h"
+#include "platform/system/sys_toolkit.h"
 #include "platform/system/sys_windows.h"
 #include "platform/views/renderoptions.h"
 
@@ -400,7 +401,7 @@ void kvoDcmVcrDlgC::_ConfigDlgByState() {
 }
 
 short kvoDcmVcrDlgC::FieldEvent(unsigned id, kvoEvent& event) {
-    if (event.m_reason != 0x800) return 0;
+    if (event.m_reason != kEvTextChange) return 0;
     kvoControl* c = FindCtl(id);
     if (!c || c->QryAPISetText()) return 0;
     bool read = false;
@@ -453,7 +454,7 @@ short kvoDcmVcrDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         return FieldEvent(id, event);
     case kLoopBox:
     case kReboundBox:
-        if (r == 0x600) {
+        if (r == kEvCheckClick) {
             auto* b = dynamic_cast<kvoCheckBtnControl*>(FindCtl(id));
             const short on = b && b->IsChecked() == 1 ? 1 : 0;
             (id == kLoopBox ? m_loop : m_rebound) = on;
@@ -462,7 +463,7 @@ short kvoDcmVcrDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         }
         return 0;
     default:
-        if (id >= 112 && id <= 118 && r == 0x500) {
+        if (id >= 112 && id <= 118 && r == kEvPushClick) {
             _SetState(static_cast<_enumStates>(id));
             event.SetHandled();
             return 1;

@@ -15,6 +15,7 @@
 #include "platform/system/sys_alert.h"
 #include "platform/system/sys_controls.h"
 #include "platform/system/sys_draw2d.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <cstdio>
 #include <strings.h>
@@ -193,9 +194,9 @@ short kvoDecalDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         _UpdateColor();
     } else if (id == kvoIdDialog && r == 260) {
         _Paint();
-    } else if (id == kName && r == 0x800) {
+    } else if (id == kName && r == kEvTextChange) {
         name = text(62);
-    } else if (id == kCategory && r == 0x800) {
+    } else if (id == kCategory && r == kEvTextChange) {
         if (c->QryAPISetText()) {
             c->ClrAPISetText();
         } else {
@@ -204,7 +205,7 @@ short kvoDecalDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
             if (category.empty() || !list->SetCurItem(category.c_str()))
                 SYS_SetCurDropDownItem(list->GetSysObj(), short(-1));
         }
-    } else if (id == kCategories && r == 0xE00) {
+    } else if (id == kCategories && r == kEvSelChange) {
         char chosen[32] = {};
         unsigned index = 0;
         if (static_cast<kvoDropDownControl*>(c)->GetCurItem(&index, chosen, 31) &&
@@ -213,7 +214,7 @@ short kvoDecalDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
             if (category.size() > 30) category.resize(30);
             FindCtl(kCategory)->SetText(category.c_str());
         }
-    } else if (id == kMaskMode && r == 0xE00) {
+    } else if (id == kMaskMode && r == kEvSelChange) {
         const unsigned index = current(kMaskMode);
         if (index <= 2 && int32_t(index) != maskMode) {
             maskMode = int32_t(index);
@@ -227,33 +228,33 @@ short kvoDecalDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
             _ShowLogoControls();
             _ShowMaskControls();
         }
-    } else if (id == kStencil && r == 0xE00) {
+    } else if (id == kStencil && r == kEvSelChange) {
         char file[256] = {};
         maskStencilFile = m_stencil->GetCurItem(file, sizeof file) ? file : "";
     } else if (id == kFactor && r >= 0x900 && r <= 0x905) {
         double v = 0;
         if (static_cast<kvoSliderControl*>(c)->GetValue(v)) maskFactor = v;
-    } else if (id == kLogoMode && r == 0xE00) {
+    } else if (id == kLogoMode && r == kEvSelChange) {
         const unsigned index = current(kLogoMode);
         if (index <= 1 && int32_t(index) != logoMode) {
             logoMode = int32_t(index);
             _ShowLogoControls();
         }
-    } else if ((id == kLogoImage || id == kLogoImageMasked) && r == 0xE00) {
+    } else if ((id == kLogoImage || id == kLogoImageMasked) && r == kEvSelChange) {
         // The none entry is no file: its text is not a name.
         char file[256] = {};
         auto* list = id == kLogoImage ? m_logo : m_logoMasked;
         logoImageFile = list->GetCurItem(file, sizeof file) ? file : "";
-    } else if (id == kColourButton && r == 0x500) {
+    } else if (id == kColourButton && r == kEvPushClick) {
         short index = -1;
         RGB8 picked = colour;
         if (G2D_PickColor(&index, &picked, 0, 0)) {
             colour = picked;
             _UpdateColor();
         }
-    } else if (id == kvoIdOK && r == 0x500) {
+    } else if (id == kvoIdOK && r == kEvPushClick) {
         if (_MayClose()) Terminate(1);
-    } else if (id == kvoIdCancel && r == 0x500) {
+    } else if (id == kvoIdCancel && r == kEvPushClick) {
         Terminate(0);
     } else {
         handled = false;

@@ -14,6 +14,7 @@
 #include "interaction/ui/kvoevent.h"
 #include "model/dimensions/dimendefaults.h"
 #include "model/dimensions/ndim.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <cstdio>
 #include <cstring>
@@ -289,12 +290,12 @@ short kvoDimensionStdDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         _DimStdSelectChange();
         return kvoDialog::DispatchEvent(id, event);
     }
-    if (id == 101 && event.m_reason == 0xE00) {
+    if (id == 101 && event.m_reason == kEvSelChange) {
         _DimStdSelectChange();
         event.SetHandled();
         return 1;
     }
-    if (event.m_reason == 0x500 && (id == kvoIdCancel || (id >= 117 && id <= 119))) {
+    if (event.m_reason == kEvPushClick && (id == kvoIdCancel || (id >= 117 && id <= 119))) {
         if (id == kvoIdCancel) Terminate(0);
         if (id == 117) Delete();
         if (id == 118) Save();

@@ -21,6 +21,7 @@
 #include "platform/system/sys_controls.h"
 #include "platform/system/sys_draw2d.h"
 #include "platform/system/sys_printing.h"
+#include "platform/system/sys_toolkit.h"
 #include "platform/views/renderoptions.h"
 
 #include <algorithm>
@@ -636,7 +637,7 @@ void kvoDrawSizeDlgC::Type(unsigned id, const char* text) {
     if (!c) return;
     c->SetText(text);
     c->ClrAPISetText();
-    kvoEventEdit typed(0x800, c);
+    kvoEventEdit typed(kEvTextChange, c);
     kvoDialog::SysDispatchEvent(this, id, typed);
 }
 
@@ -646,11 +647,11 @@ void kvoDrawSizeDlgC::Click(unsigned id) {
     if (c->GetType() == kvoTypeCheckBtn) {
         auto* box = static_cast<kvoCheckBtnControl*>(c);
         box->SetChecked(box->IsChecked() == 1 ? 0 : 1);
-        kvoEventCheckBtn clicked(0x600, c);
+        kvoEventCheckBtn clicked(kEvCheckClick, c);
         kvoDialog::SysDispatchEvent(this, id, clicked);
         return;
     }
-    kvoEventPushBtn clicked(0x500, c);
+    kvoEventPushBtn clicked(kEvPushClick, c);
     kvoDialog::SysDispatchEvent(this, id, clicked);
 }
 
@@ -658,7 +659,7 @@ void kvoDrawSizeDlgC::Choose(unsigned id, unsigned item) {
     auto* list = dynamic_cast<kvoDropDownControl*>(FindCtl(id));
     if (!list) return;
     list->SetCurItem(item);
-    kvoEventBaseList chosen(0xE00, list);
+    kvoEventBaseList chosen(kEvSelChange, list);
     kvoDialog::SysDispatchEvent(this, id, chosen);
 }
 
@@ -666,7 +667,7 @@ short kvoDrawSizeDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
     const short r = event.m_reason;
     kvoControl* c = FindCtl(id);
     // Only what the user typed counts in these fields; the overlap reads every write back.
-    const bool typed = r == 0x800 && (id == kOverlap || (c && !c->QryAPISetText()));
+    const bool typed = r == kEvTextChange && (id == kOverlap || (c && !c->QryAPISetText()));
     bool handled = true;
     if (id == kvoIdDialog && r == 257) {
         Shown();
@@ -676,16 +677,16 @@ short kvoDrawSizeDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
     } else if (event.m_group == 1 && r == 260) {
         // The platform's repaint names the dialog by its own handle, not by id 100.
         _UpdatePreview();
-    } else if (id == kvoIdOK && r == 0x500) {
+    } else if (id == kvoIdOK && r == kEvPushClick) {
         Terminate(1);
         event.SetHandled();
         return 1;
-    } else if (id == kvoIdCancel && r == 0x500) {
+    } else if (id == kvoIdCancel && r == kEvPushClick) {
         Cancel();
         Terminate(0);
         event.SetHandled();
         return 1;
-    } else if (r == 0x800) {
+    } else if (r == kEvTextChange) {
         if (typed) {
             switch (id) {
             case kWidth:
@@ -711,22 +712,22 @@ short kvoDrawSizeDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
                 break;
             }
         }
-    } else if (r == 0xE00 && id == kSetupMode) {
+    } else if (r == kEvSelChange && id == kSetupMode) {
         _SetupModeSelChange(false);
         _DoApply();
-    } else if (r == 0xE00 && id == kSheet) {
+    } else if (r == kEvSelChange && id == kSheet) {
         _DrawSizeSelChange(false);
-    } else if (r == 0xE00 && id == kScaleList) {
+    } else if (r == kEvSelChange && id == kScaleList) {
         _DrawScaleSelChange(false);
-    } else if (r == 0x600) {
+    } else if (r == kEvCheckClick) {
         Checked(id);
-    } else if (r == 0x500 && id == kCentre) {
+    } else if (r == kEvPushClick && id == kCentre) {
         Centre();
-    } else if (r == 0x500 && id == kFitToArea) {
+    } else if (r == kEvPushClick && id == kFitToArea) {
         FitToArea();
-    } else if (r == 0x500 && id == kFitToScale) {
+    } else if (r == kEvPushClick && id == kFitToScale) {
         FitToScale();
-    } else if (r == 0x500 && id == kPrintSetup) {
+    } else if (r == kEvPushClick && id == kPrintSetup) {
         PrintSetup();
     } else {
         handled = false;

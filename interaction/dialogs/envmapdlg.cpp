@@ -10,6 +10,7 @@
 #include "interaction/ui/ctrllist.h"
 #include "interaction/ui/ctrlslider.h"
 #include "platform/system/sys_controls.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <string>
 
@@ -206,13 +207,13 @@ short kvoEnvMapDlg::DispatchEvent(unsigned id, kvoEvent& event) {
     const short reason = event.Reason();
     switch (id) {
     case kvoIdOK:
-        if (reason != 0x500) break;
+        if (reason != kEvPushClick) break;
         if (m_page) m_page->CommitChange();
         Terminate(1);
         event.SetHandled();
         return 1;
     case kvoIdCancel:
-        if (reason != 0x500) break;
+        if (reason != kEvPushClick) break;
         Terminate(0);
         event.SetHandled();
         return 1;
@@ -231,13 +232,13 @@ short kvoEnvMapDlg::DispatchEvent(unsigned id, kvoEvent& event) {
         }
         break;
     case kUseObjColor:
-        if (reason != 0x600) break;
+        if (reason != kEvCheckClick) break;
         m_map.useObjectColor = !m_map.useObjectColor;
         _SetNeedsUpdate(1);
         event.SetHandled();
         return 1;
     case kTypes:
-        if (reason != short(0xE00)) break;
+        if (reason != short(kEvSelChange)) break;
         {
             unsigned index = 0;
             List(this, kTypes)->GetCurItem(&index, nullptr, 0);
@@ -249,21 +250,21 @@ short kvoEnvMapDlg::DispatchEvent(unsigned id, kvoEvent& event) {
         event.SetHandled();
         return 1;
     case kAttributes:
-        if (reason != short(0xE00)) break;
+        if (reason != short(kEvSelChange)) break;
         _SwitchToSelectedAttribute();
         event.SetHandled();
         return 1;
     case kAutoUpdate:
-        if (reason != 0x600) break;
+        if (reason != kEvCheckClick) break;
         m_timer.AutoUpdateSwitched(Box(this, kAutoUpdate)->IsChecked() == 1, m_needsUpdate != 0);
         event.SetHandled();
         return 1;
     case kUpdate:
-        if (reason != 0x500) break;
+        if (reason != kEvPushClick) break;
         event.SetHandled();
         return 1;
     case kPreviewGeom:
-        if (reason != short(0xE00)) break;
+        if (reason != short(kEvSelChange)) break;
         NotifyArgChanged();
         event.SetHandled();
         return 1;
@@ -273,7 +274,8 @@ short kvoEnvMapDlg::DispatchEvent(unsigned id, kvoEvent& event) {
     if (!event.IsHandled() && m_page && m_page->FindControl(id)) {
         m_page->DispatchEvent(id, event);
         // A page's edit changes what the preview shows.
-        if (reason == 0x700 || reason == 0x800 || reason == short(0xE00) || reason == 0x906)
+        if (reason == kEvRadioClick || reason == kEvTextChange || reason == short(kEvSelChange) ||
+            reason == kEvPageValDrop)
             NotifyArgChanged();
     } else if (!event.IsHandled() && m_page && event.Group() == 1 && reason == 260) {
         m_page->DispatchEvent(id, event);

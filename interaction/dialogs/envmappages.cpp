@@ -15,6 +15,7 @@
 #include "platform/system/sys_alert.h"
 #include "platform/system/sys_controls.h"
 #include "platform/system/sys_cursor.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -70,7 +71,7 @@ void kvoFloatCtrlEMPage::SetMinMaxRange(double minimum, short openMin, double ma
 
 short kvoFloatCtrlEMPage::DispatchEvent(unsigned id, kvoEvent& event) {
     const short reason = event.Reason();
-    if ((id == 1023 || id == 1025) && reason == 0x800) {
+    if ((id == 1023 || id == 1025) && reason == kEvTextChange) {
         kvoControl* edit = m_dlg->FindCtl(id);
         if (edit && !edit->QryAPISetText()) {
             double v = 0;
@@ -81,11 +82,11 @@ short kvoFloatCtrlEMPage::DispatchEvent(unsigned id, kvoEvent& event) {
         event.SetHandled();
         return 1;
     }
-    if ((id == 1024 || id == 1026) && reason == 0x906) {
+    if ((id == 1024 || id == 1026) && reason == kEvPageValDrop) {
         CommitChange();
         return 0;
     }
-    if ((id == 1024 || id == 1026) && IsSlider(reason) && reason != 0x900) {
+    if ((id == 1024 || id == 1026) && IsSlider(reason) && reason != kEvValChange) {
         double v = 0;
         m_sliders[id == 1024 ? 0 : 1]->GetValue(v);
         m_dlg->SetControlText(id == 1024 ? 1023 : 1025, v, 3, 0);
@@ -145,7 +146,7 @@ short kvoColorCtrlEMPage::DispatchEvent(unsigned id, kvoEvent& event) {
         event.SetHandled();
         return 1;
     }
-    if (id == kNames && reason == short(0xE00)) {
+    if (id == kNames && reason == short(kEvSelChange)) {
         if (m_rows.SelectedColour(m_colour)) {
             // Each field's change report commits.
             ShowComponents();
@@ -191,7 +192,7 @@ short kvoStringCtrlEMPage::Activate(short show, short focus) {
 }
 
 short kvoStringCtrlEMPage::DispatchEvent(unsigned id, kvoEvent& event) {
-    if (id == kFiles && event.Reason() == short(0xE00)) {
+    if (id == kFiles && event.Reason() == short(kEvSelChange)) {
         CommitChange();
         return 0;
     }
@@ -272,7 +273,7 @@ short kvoThicknessCtrlEMPage::Activate(short show, short) {
 }
 
 short kvoThicknessCtrlEMPage::DispatchEvent(unsigned id, kvoEvent& event) {
-    if (event.Reason() != 0x700 || id < kThinnest || id > kVertical) return 0;
+    if (event.Reason() != kEvRadioClick || id < kThinnest || id > kVertical) return 0;
     if (id < kHorizontal)
         m_thickness = int(id - kThinnest);
     else

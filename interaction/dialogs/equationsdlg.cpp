@@ -34,6 +34,7 @@
 #include "platform/system/sys_cursor.h"
 #include "platform/system/sys_draw2d.h"
 #include "platform/system/sys_fonts.h"
+#include "platform/system/sys_toolkit.h"
 #include "platform/system/sys_windows.h"
 #include "platform/views/renderoptions.h"
 
@@ -593,7 +594,7 @@ void kvoEquationDlgC::Apply() {
 
 short kvoEquationDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
     const unsigned reason = event.m_reason;
-    if (id == kApply && reason == 0x500) {
+    if (id == kApply && reason == kEvPushClick) {
         Apply();
         event.SetHandled();
         return 1;
@@ -619,7 +620,7 @@ short kvoEquationDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
             return 1;
         }
     }
-    if ((id == kSketches || id == kFilters) && reason == 0xE00) {
+    if ((id == kSketches || id == kFilters) && reason == kEvSelChange) {
         HandleDDNameChange(1);
         event.SetHandled();
         return 1;

@@ -4,6 +4,7 @@
 #include "foundation/strings/istring.h"
 #include "foundation/strings/stringids.h"
 #include "interaction/ui/ctrlbtn.h"
+#include "platform/system/sys_toolkit.h"
 
 kvoEyeDropperFiltersDlgC::kvoEyeDropperFiltersDlgC(kvoEyeDropFlags& flags, unsigned userValue,
                                                    unsigned dlgFlags)
@@ -52,7 +53,7 @@ short kvoEyeDropperFiltersDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
                 if (kvoCheckBtnControl* c = box(b)) c->SetChecked(*FlagOf(b) ? 1 : 0);
             if (kvoCheckBtnControl* c = box(kReserved)) c->SetChecked(0);
             EnableControl(kReserved, 0);
-        } else if (reason == 0x600 && FlagOf(id)) {
+        } else if (reason == kEvCheckClick && FlagOf(id)) {
             if (kvoCheckBtnControl* c = box(id)) *FlagOf(id) = c->IsChecked() == 1 ? 1 : 0;
         }
     }

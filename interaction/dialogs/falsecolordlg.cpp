@@ -26,6 +26,7 @@
 #include "platform/system/sys_controls.h"
 #include "platform/system/sys_cursor.h"
 #include "platform/system/sys_draw2d.h"
+#include "platform/system/sys_toolkit.h"
 #include "platform/system/sys_windows.h"
 #include "platform/system/sys_winmgr.h"
 #include "platform/views/renderoptions.h"
@@ -481,10 +482,10 @@ short kvoFalseColorDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
     switch (id) {
     case kMaxEdit:
     case kMinEdit:
-        if (r == 0x800) RangeTyped(id, event);
+        if (r == kEvTextChange) RangeTyped(id, event);
         return event.m_handled;
     case kSelectedOnly:
-        if (r == 0x600) {
+        if (r == kEvCheckClick) {
             if (auto* box = dynamic_cast<kvoCheckBtnControl*>(FindCtl(id)); box && box->IsUnknown())
                 box->SetChecked(0);
             event.SetHandled();
@@ -492,7 +493,7 @@ short kvoFalseColorDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         return event.m_handled;
     case kRecalc:
     case kRecalcAll:
-        if (r == 0x500) {
+        if (r == kEvPushClick) {
             Recalculate(id == kRecalcAll);
             event.SetHandled();
         }
@@ -500,7 +501,7 @@ short kvoFalseColorDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
     case kvoIdOK:
         return 0;
     case kvoIdCancel:
-        if (r == 0x500) {
+        if (r == kEvPushClick) {
             Terminate(0);
             event.SetHandled();
         } else if (r == 2 && (event.m_metaFlags & (kvoEvtLeftDown | kvoEvtRightDown))) {
@@ -617,7 +618,7 @@ short kvoCrvPlotSettingsDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         return kvoFalseColorDlgC::DispatchEvent(1, event);
     }
     if (id == kvoIdDialog) return kvoFalseColorDlgC::DispatchEvent(1, event);
-    if (id >= 102 && id <= 105 && event.m_reason == 0x700) {
+    if (id >= 102 && id <= 105 && event.m_reason == kEvRadioClick) {
         for (unsigned r = 102; r <= 105; ++r)
             if (auto* radio = dynamic_cast<kvoRadioBtnControl*>(FindCtl(r)))
                 radio->SetChecked(r == id);

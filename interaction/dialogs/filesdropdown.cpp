@@ -8,6 +8,7 @@
 #include "interaction/dialogs/copyfiletofolder.h"
 #include "model/exchange/folder_c.h"
 #include "platform/system/sys_controls.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <algorithm>
 #include <cctype>
@@ -160,7 +161,7 @@ short kvoFilesDropDownControl::_HandleEvent(kvoDialog* dialog, kvoEvent& event) 
     if (gBusy) return 0;
     gBusy = true;
     const short r = kvoDropDownControl::_HandleEvent(dialog, event);
-    if (event.Reason() == short(0xE00)) {
+    if (event.Reason() == short(kEvSelChange)) {
         unsigned index = 0;
         char text[256] = {};
         kvoDropDownControl::GetCurItem(&index, text, sizeof text);

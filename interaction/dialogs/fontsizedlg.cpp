@@ -12,6 +12,7 @@
 #include "interaction/ui/ctrllist.h"
 #include "interaction/ui/ctrlslider.h"
 #include "model/preferences/prefs.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <cctype>
 #include <cstdio>
@@ -239,17 +240,17 @@ short kvoFontSizeDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         }
     } else if (!m_controls) {
         return kvoDialog::DispatchEvent(id, event);
-    } else if (id == kUnits && reason == 0xE00) {
+    } else if (id == kUnits && reason == kEvSelChange) {
         if (m_selecting) return 1;
         auto* units = dynamic_cast<kvoDropDownControl*>(FindCtl(kUnits));
         unsigned index = 0;
         char text[64] = {};
         if (units && units->GetCurItem(&index, text, sizeof text)) _UnitsChanged(index);
-    } else if (id == kSize && reason == 0x800) {
+    } else if (id == kSize && reason == kEvTextChange) {
         if (m_typing) evtES_Size();
-    } else if (id == kvoIdOK && reason == 0x500) {
+    } else if (id == kvoIdOK && reason == kEvPushClick) {
         evtSYS_OID_OK();
-    } else if (id == kvoIdCancel && reason == 0x500) {
+    } else if (id == kvoIdCancel && reason == kEvPushClick) {
         Terminate(0);
     } else {
         return kvoDialog::DispatchEvent(id, event);

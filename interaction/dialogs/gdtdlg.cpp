@@ -10,6 +10,7 @@
 #include "interaction/ui/kvoevent.h"
 #include "model/dimensions/dimendefaults.h"
 #include "model/dimensions/ndimgdt.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <cstdio>
 #include <new>
@@ -82,12 +83,12 @@ short kvoGDTDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         event.SetHandled();
         return 1;
     }
-    if (id == kvoIdApply && event.m_reason == 0x500) {
+    if (id == kvoIdApply && event.m_reason == kEvPushClick) {
         if (_GetPageData()) Terminate(1);
         event.SetHandled();
         return 1;
     }
-    if (id == kvoIdCancel && event.m_reason == 0x500) {
+    if (id == kvoIdCancel && event.m_reason == kEvPushClick) {
         Terminate(0);
         event.SetHandled();
         return 1;

@@ -15,6 +15,7 @@
 #include "platform/system/sys_cursor.h"
 #include "platform/system/sys_draw2d.h"
 #include "platform/system/sys_fonts.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <cmath>
 #include <cstdio>
@@ -216,14 +217,14 @@ void kvoGDTSizeCalloutCtlPage::SelectFormat(unsigned radio, short format) {
 
 short kvoGDTSizeCalloutCtlPage::DispatchEvent(unsigned id, kvoEvent& event) {
     if (!m_data) return 0;
-    if (id == 104 && event.m_reason == 0x600) {
+    if (id == 104 && event.m_reason == kEvCheckClick) {
         m_data->suppressSize = Checked(104) ? 1 : 0;
         _HandleSupressChange();
         event.SetHandled();
         return 1;
     }
     for (int i = 0; i < 5; ++i)
-        if (id == kFormatRadios[i] && event.m_reason == 0x700) {
+        if (id == kFormatRadios[i] && event.m_reason == kEvRadioClick) {
             m_data->tolFormat = kFormats[i];
             _HandleTolFmtChange();
             event.SetHandled();
@@ -238,7 +239,7 @@ short kvoGDTSizeCalloutCtlPage::DispatchEvent(unsigned id, kvoEvent& event) {
         event.SetHandled();
         return 1;
     }
-    if (id == 115 && event.m_reason == 0x800) {
+    if (id == 115 && event.m_reason == kEvTextChange) {
         kvoControl* edit = FindControl(115);
         if (edit && !edit->QryAPISetText()) {
             double v = 0;
@@ -473,13 +474,13 @@ void kvoGDTFeatureControlCtlPage::PaintDatumRefs(int row, const kvoRect& bounds)
 
 short kvoGDTFeatureControlCtlPage::_evtBTN_UnitBasis(unsigned id, kvoEvent& event) {
     const int row = int(id - 317);
-    if (event.m_reason == 0x502) {
+    if (event.m_reason == kEvPushPaint) {
         SYS_SetDialogPort(m_dialog->GetSysObj());
         PaintUnitBasis(row, static_cast<kvoEventPushBtn&>(event).m_bounds);
         event.SetHandled();
         return 1;
     }
-    if (event.m_reason != 0x500) return OtherButtonReason(event);
+    if (event.m_reason != kEvPushClick) return OtherButtonReason(event);
     double typed = 0;
     if (!ReadNumber(m_dialog, 315u + unsigned(row), typed)) return 0;
     kvoUnitBasisDlgC dialog(m_dialog, typed, m_data->features[row].unitBasis, 0, 0x4000001);
@@ -490,13 +491,13 @@ short kvoGDTFeatureControlCtlPage::_evtBTN_UnitBasis(unsigned id, kvoEvent& even
 
 short kvoGDTFeatureControlCtlPage::_evtBTN_DatumRefs(unsigned id, kvoEvent& event) {
     const int row = int(id - 327);
-    if (event.m_reason == 0x502) {
+    if (event.m_reason == kEvPushPaint) {
         SYS_SetDialogPort(m_dialog->GetSysObj());
         PaintDatumRefs(row, static_cast<kvoEventPushBtn&>(event).m_bounds);
         event.SetHandled();
         return 1;
     }
-    if (event.m_reason != 0x500) return OtherButtonReason(event);
+    if (event.m_reason != kEvPushClick) return OtherButtonReason(event);
     kvoDatumRefDlgC dialog(m_dialog, m_data->features[row].datums, 0, 0xC000001);
     dialog.Move(event.m_pos, 0);
     if (GDT_RunDialog(dialog))
@@ -508,9 +509,9 @@ short kvoGDTFeatureControlCtlPage::DispatchEvent(unsigned id, kvoEvent& event) {
     if (!m_data) return 0;
     if (id >= 304 && id <= 310) {
         short style = 0;
-        if (event.m_reason == 0x700 && (id == 304 || id % 2))
+        if (event.m_reason == kEvRadioClick && (id == 304 || id % 2))
             style = id == 304 ? -1 : id == 305 ? 1 : id == 307 ? 2 : 3;
-        else if (event.m_reason == 0x500 && id != 304 && id % 2 == 0)
+        else if (event.m_reason == kEvPushClick && id != 304 && id % 2 == 0)
             style = id == 306 ? 1 : id == 308 ? 2 : 3;
         if (!style) return 0;
         m_data->frameStyle = style;
@@ -520,7 +521,7 @@ short kvoGDTFeatureControlCtlPage::DispatchEvent(unsigned id, kvoEvent& event) {
     }
     if (id == 317 || id == 318) return _evtBTN_UnitBasis(id, event);
     if (id == 327 || id == 328) return _evtBTN_DatumRefs(id, event);
-    if ((id == 323 || id == 324) && event.m_reason == 0xE00) {
+    if ((id == 323 || id == 324) && event.m_reason == kEvSelChange) {
         m_data->features[id - 323].projZone = ListValue(id) == 1 ? 1 : -1;
         _HandleProjTolZoneChange();
         event.SetHandled();

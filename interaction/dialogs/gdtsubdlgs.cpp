@@ -12,13 +12,14 @@
 #include "interaction/ui/kvoevent.h"
 #include "model/dimensions/ndimgdt.h"
 #include "platform/system/sys_controls.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <cstring>
 
 namespace {
 
 bool RadioNowChecked(kvoDialog& d, unsigned id, kvoEvent& e) {
-    if (e.m_reason != 0x700) return false;
+    if (e.m_reason != kEvRadioClick) return false;
     auto* r = dynamic_cast<kvoRadioBtnControl*>(d.FindCtl(id));
     return r && r->IsChecked();
 }
@@ -124,7 +125,7 @@ short kvoDatumRefDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         event.SetHandled();
         return 1;
     }
-    if ((id == 109 || id == 112) && event.m_reason == 0x800) {
+    if ((id == 109 || id == 112) && event.m_reason == kEvTextChange) {
         kvoControl* edit = FindCtl(id);
         if (edit && !edit->QryAPISetText()) {
             char text[4] = {};
@@ -135,12 +136,12 @@ short kvoDatumRefDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         event.SetHandled();
         return 1;
     }
-    if ((id == 110 || id == 113) && event.m_reason == 0xE00) {
+    if ((id == 110 || id == 113) && event.m_reason == kEvSelChange) {
         (id == 110 ? cur.matCond1 : cur.matCond2) = (id == 110 ? m_cond1 : m_cond2)->GetCurItem();
         event.SetHandled();
         return 1;
     }
-    if (id == kvoIdApply && event.m_reason == 0x500) {
+    if (id == kvoIdApply && event.m_reason == kEvPushClick) {
         if (m_refs)
             for (int i = 0; i < 3; ++i)
                 m_refs[i] = m_copy[i];
@@ -246,19 +247,19 @@ short kvoUnitBasisDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         event.SetHandled();
         return 1;
     }
-    if ((id == 107 || id == 109) && event.m_reason == 0x800) {
+    if ((id == 107 || id == 109) && event.m_reason == kEvTextChange) {
         kvoControl* edit = FindCtl(id);
         if (edit && !edit->QryAPISetText()) _ValidateInput();
         event.SetHandled();
         return 1;
     }
-    if (id == kvoIdApply && event.m_reason == 0x500) {
+    if (id == kvoIdApply && event.m_reason == kEvPushClick) {
         *m_interval = m_copy;
         Terminate(1);
         event.SetHandled();
         return 1;
     }
-    if (id == kvoIdCancel && event.m_reason == 0x500) {
+    if (id == kvoIdCancel && event.m_reason == kEvPushClick) {
         Terminate(0);
         event.SetHandled();
         return 1;

@@ -9,6 +9,7 @@
 #include "interaction/ui/ctrlslider.h"
 #include "interaction/ui/kvoevent.h"
 #include "model/exchange/iges/igesrw.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <cstdio>
 
@@ -100,7 +101,7 @@ void kvoIGESResultsDlgC::Shown() {
 short kvoIGESResultsDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
     if (id == kvoIdDialog && event.m_reason == 257) {
         Shown();
-    } else if (id == kvoIdOK && event.m_reason == 0x500) {
+    } else if (id == kvoIdOK && event.m_reason == kEvPushClick) {
         Terminate(0);
         event.SetHandled();
         return 1;

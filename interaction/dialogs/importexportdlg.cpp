@@ -4,6 +4,7 @@
 #include "interaction/dialogs/convertfilesdlg.h"
 #include "interaction/dialogs/igesresultsdlg.h"
 #include "model/exchange/iges/igesrw.h"
+#include "platform/system/sys_toolkit.h"
 
 #include "display/views/docwindow.h"
 #include "foundation/inicache/iniutils.h"
@@ -243,7 +244,7 @@ short kvoImportExportDlgC::Manage() {
     if (!m_attach || !script) return kvoIOFilesDlgC::Manage();
     Shown();
     if (!script(*this)) return 0;
-    kvoEventPushBtn ok(0x500, FindCtl(kvoIdOK));
+    kvoEventPushBtn ok(kEvPushClick, FindCtl(kvoIdOK));
     kvoDialog::SysDispatchEvent(this, kvoIdOK, ok);
     return IsDone() && Result() == 1 ? 1 : 0;
 }
@@ -393,19 +394,19 @@ short kvoImportExportDlgC::DispatchEvent(unsigned controlId, kvoEvent& event) {
         ChooseFromList(controlId);
         return 0;
     case kSelectedOnly:
-        if (!Import() && event.m_reason == 0x600) {
+        if (!Import() && event.m_reason == kEvCheckClick) {
             const bool on = m_selectedOnly->IsChecked() != 0;
             if (!on) m_perObject->SetChecked(0);
             m_perObject->Enable(on ? 1 : 0);
         }
         return 0;
     case kvoIdCancel:
-        if (event.m_reason != 0x500) return 0;
+        if (event.m_reason != kEvPushClick) return 0;
         if (m_current) m_current->DispatchEvent(controlId, event);
         Terminate(0);
         return 1;
     case kvoIdOK:
-        if (event.m_reason != 0x500) return 0;
+        if (event.m_reason != kEvPushClick) return 0;
         if (!m_current) return 1;
         m_current->_useSelection = m_selectedOnly->IsChecked() ? 1 : 0;
         // The filter takes over its option controls (in attach mode too: its later export uses

@@ -9,6 +9,7 @@
 #include "interaction/ui/ctrledit.h"
 #include "interaction/ui/ctrlslider.h"
 #include "interaction/ui/expeval/expeval.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <cerrno>
 #include <climits>
@@ -54,14 +55,14 @@ short kvoInputStrDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
             field->SelectAll();
             static_cast<kvoEventDlg&>(event).m_focusSet = 1;
         }
-    } else if (id == kvoIdOK && reason == 0x500) {
+    } else if (id == kvoIdOK && reason == kEvPushClick) {
         if (m_text && m_maxLength > 0) {
             std::vector<char> typed(size_t(m_maxLength) + 1, 0);
             GetControlText(kField, typed.data(), short(m_maxLength + 1));
             std::snprintf(m_text, size_t(m_maxLength), "%s", typed.data());
         }
         Terminate(1);
-    } else if (id == kvoIdCancel && reason == 0x500) {
+    } else if (id == kvoIdCancel && reason == kEvPushClick) {
         Terminate(0);
     } else {
         return kvoDialog::DispatchEvent(id, event);
@@ -105,14 +106,14 @@ short kvoInputXYZDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
     if (id == kvoIdDialog && reason == 257) {
         for (int i = 0; i < 3; ++i)
             SetControlText(unsigned(kX + i), *values[i], 16, 1);
-    } else if (id == kvoIdOK && reason == 0x500) {
+    } else if (id == kvoIdOK && reason == kEvPushClick) {
         // Each field on its own: one that does not evaluate keeps its value.
         for (int i = 0; i < 3; ++i) {
             double v = 0;
             if (GetControlText(unsigned(kX + i), &v)) *values[i] = v;
         }
         Terminate(1);
-    } else if (id == kvoIdCancel && reason == 0x500) {
+    } else if (id == kvoIdCancel && reason == kEvPushClick) {
         Terminate(0);
     } else {
         return kvoDialog::DispatchEvent(id, event);

@@ -7,6 +7,7 @@
 #include "foundation/strings/stringids.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "model/filemgr/initable.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <cctype>
 #include <string>
@@ -60,7 +61,7 @@ short kvoLanguageSelectDlgC::DispatchEvent(unsigned controlId, kvoEvent& event) 
 }
 
 short kvoLanguageSelectDlgC::evtSYS_OID_OK(unsigned, kvoEvent& event) {
-    if (event.m_reason != 0x500) return 0;
+    if (event.m_reason != kEvPushClick) return 0;
     char choice[64] = {};
     if (!m_languages->GetCurItem(choice, sizeof choice) || !choice[0]) return 0;
     {

@@ -11,6 +11,7 @@
 #include "interaction/ui/ctrlslider.h"
 #include "interaction/ui/treec.h"
 #include "model/entities/layers.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <string>
 
@@ -113,11 +114,11 @@ short kvoChangeLayerDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
     short done = 0;
     if (id == kvoIdDialog && reason == 257)
         done = evtDLG_ChangeLayer();
-    else if (id == kNewLayer && reason == 0x500)
+    else if (id == kNewLayer && reason == kEvPushClick)
         done = evtBTN_NewLayer();
-    else if (id == kvoIdOK && reason == 0x500)
+    else if (id == kvoIdOK && reason == kEvPushClick)
         done = evtSYS_OID_OK();
-    else if (id == kvoIdCancel && reason == 0x500) {
+    else if (id == kvoIdCancel && reason == kEvPushClick) {
         Terminate(0);
         done = 1;
     }

@@ -7,6 +7,7 @@
 #include "interaction/ui/ctrledit.h"
 #include "interaction/ui/ctrlslider.h"
 #include "interaction/views/lighttools.h"
+#include "platform/system/sys_toolkit.h"
 
 namespace {
 
@@ -99,7 +100,7 @@ void kvoLightSourcePropsDlgC::Channel(int channel) {
 }
 
 void kvoLightSourcePropsDlgC::Slider(int channel, unsigned reason) {
-    if (reason == 0x906) {
+    if (reason == kEvPageValDrop) {
         _SyncDropDown();
         return;
     }
@@ -107,7 +108,7 @@ void kvoLightSourcePropsDlgC::Slider(int channel, unsigned reason) {
     if (!m_picker.SliderValue(*this, channel, &v)) return;
     kvoNamedColorPicker::Channel(m_colour, channel) = static_cast<unsigned char>(v);
     SetControlText(m_picker.FieldId(channel), static_cast<unsigned int>(v));
-    if (reason == 0x900) _SyncDropDown();
+    if (reason == kEvValChange) _SyncDropDown();
     kvoNamedColorPicker::InvalidateSwatch(*this, Swatch());
 }
 
@@ -132,9 +133,9 @@ short kvoLightSourcePropsDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
     if (!m_built) return kvoDialog::DispatchEvent(id, event);
     const unsigned reason = unsigned(static_cast<unsigned short>(event.Reason()));
     const int field = m_picker.FieldChannel(id), slider = m_picker.SliderChannel(id);
-    if (id == kvoIdOK && reason == 0x500) {
+    if (id == kvoIdOK && reason == kEvPushClick) {
         OK();
-    } else if (id == kvoIdCancel && reason == 0x500) {
+    } else if (id == kvoIdCancel && reason == kEvPushClick) {
         Terminate(0);
     } else if (id == kvoIdDialog && reason == 257) {
         Open(event);
@@ -144,16 +145,16 @@ short kvoLightSourcePropsDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         kvoNamedColorPicker::PaintSwatches(*this, &m_colour, &swatch, 1);
         // The toolkit draws the controls after the swatch.
         return kvoDialog::DispatchEvent(id, event);
-    } else if (id == kNames && reason == 0xE00) {
+    } else if (id == kNames && reason == kEvSelChange) {
         if (m_picker.ChosenColour(*this, &m_colour)) {
             m_picker.ShowChannels(*this, m_colour);
             kvoNamedColorPicker::InvalidateSwatch(*this, Swatch());
         }
-    } else if (field >= 0 && reason == 0x800) {
+    } else if (field >= 0 && reason == kEvTextChange) {
         Channel(field);
     } else if (slider >= 0 && reason >= 0x900 && reason <= 0x908) {
         Slider(slider, reason);
-    } else if (id == kIntensity && reason == 0x800) {
+    } else if (id == kIntensity && reason == kEvTextChange) {
         kvoControl* f = FindCtl(kIntensity);
         if (f && !f->QryAPISetText()) {
             double v = 0;

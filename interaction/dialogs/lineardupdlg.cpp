@@ -14,6 +14,7 @@
 #include "interaction/ui/inputset.h"
 #include "model/entities/cplane.h"
 #include "model/entities/entdata.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -258,23 +259,23 @@ short kvoLinearDupDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
     const unsigned reason = unsigned(static_cast<unsigned short>(event.Reason()));
     if (id == kvoIdDialog && reason == 257) {
         Open();
-    } else if (id == kvoIdOK && reason == 0x500) {
+    } else if (id == kvoIdOK && reason == kEvPushClick) {
         if (_ParamsOK()) OK();
-    } else if ((id == kColCount || id == kRowCount) && reason == 0x800) {
+    } else if ((id == kColCount || id == kRowCount) && reason == kEvTextChange) {
         CountTyped(id);
     } else if ((id == kColX || id == kColY || id == kColZ || id == kRowSpacing) &&
-               reason == 0x800) {
+               reason == kEvTextChange) {
         EnableControl(kvoIdOK, _ParamsOK() ? 1 : 0);
-    } else if ((id == kColTotal || id == kColStep) && reason == 0x700) {
+    } else if ((id == kColTotal || id == kColStep) && reason == kEvRadioClick) {
         // Which one is checked is read only at OK.
         Check(*this, kColTotal, id == kColTotal ? 1 : 0);
         Check(*this, kColStep, id == kColStep ? 1 : 0);
         ActivateInputSet(m_colSet);
-    } else if ((id == kRowTotal || id == kRowStep) && reason == 0x700) {
+    } else if ((id == kRowTotal || id == kRowStep) && reason == kEvRadioClick) {
         Check(*this, kRowTotal, id == kRowTotal ? 1 : 0);
         Check(*this, kRowStep, id == kRowStep ? 1 : 0);
         ActivateInputSet(m_rowSet);
-    } else if (id == kAssoc && reason == 0x600) {
+    } else if (id == kAssoc && reason == kEvCheckClick) {
         auto* box = dynamic_cast<kvoCheckBtnControl*>(FindCtl(kAssoc));
         assocDups = box && box->IsChecked() == 1 ? 1 : 0;
     } else {

@@ -10,6 +10,7 @@
 #include "interaction/ui/ctrllist.h"
 #include "interaction/ui/ctrlslider.h"
 #include "model/annotations/linefonts.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <cstdio>
 #include <cstring>
@@ -71,11 +72,11 @@ short kvoLinePatternDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         m_list->SetTopItem(unsigned(m_lineFont));
         m_list->SetCurItem(unsigned(m_lineFont));
         m_field->kvoUserObj::SetText(m_scale, short(16), short(0));
-    } else if (id == kStyles && reason == 0xE00) {
+    } else if (id == kStyles && reason == kEvSelChange) {
         unsigned row = 0;
         char text[64] = {};
         if (m_list->GetCurItem(&row, text, sizeof text)) m_lineFont = short(row);
-    } else if (id == kScale && reason == 0x800) {
+    } else if (id == kScale && reason == kEvTextChange) {
         if (m_sliderSetting) {
             m_sliderSetting = 0;
         } else {
@@ -88,7 +89,7 @@ short kvoLinePatternDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         m_sliderSetting = 1;
         m_scale = slider ? slider->m_dValue : m_scale;
         m_field->kvoUserObj::SetText(m_scale, short(16), short(0));
-    } else if (reason == 0x500 && (id == kvoIdOK || id == kvoIdCancel)) {
+    } else if (reason == kEvPushClick && (id == kvoIdOK || id == kvoIdCancel)) {
         Terminate(id == kvoIdOK ? 1 : 0);
     } else {
         return kvoDialog::DispatchEvent(id, event);

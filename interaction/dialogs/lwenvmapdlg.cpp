@@ -19,6 +19,7 @@
 #include "model/render/renderlibrary.h"
 #include "model/render/renderutils.h"
 #include "platform/system/sys_alert.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -259,17 +260,18 @@ short kvoLwEnvMapSettingsDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
     if (!m_map) SetEnvMap(nullptr);
     if (id == kvoIdDialog && r == 257) {
         _Shown();
-    } else if (id == kType && r == 0xE00) {
+    } else if (id == kType && r == kEvSelChange) {
         unsigned index = 0;
         if (static_cast<kvoDropDownControl*>(FindCtl(kType))->GetCurItem(&index, nullptr, 0) &&
             index < 7)
             m_map->m_type = short(index);
         _ProcessControlsDependingOnType();
-    } else if (r == 0xE00 && id >= kImage1 && id <= ImageId(5) && (id - kImage1) % 2 == 0) {
+    } else if (r == kEvSelChange && id >= kImage1 && id <= ImageId(5) && (id - kImage1) % 2 == 0) {
         const int i = int(id - kImage1) / 2;
         char text[256] = {};
         m_map->m_images[i] = m_images[i]->GetCurItem(text, sizeof text) ? text : "";
-    } else if (r == 0x800 && (id == kCentreX || id == kCentreY || id == kCentreZ || id == kSize)) {
+    } else if (r == kEvTextChange &&
+               (id == kCentreX || id == kCentreY || id == kCentreZ || id == kSize)) {
         double v = 0;
         if (FindCtl(id)->GetText(&v)) {
             (id == kCentreX   ? m_map->m_centre.x
@@ -277,14 +279,14 @@ short kvoLwEnvMapSettingsDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
              : id == kCentreZ ? m_map->m_centre.z
                               : m_map->m_size) = v;
         }
-    } else if (id == kAuto && r == 0x600) {
+    } else if (id == kAuto && r == kEvCheckClick) {
         m_map->m_auto = static_cast<kvoCheckBtnControl*>(FindCtl(kAuto))->IsChecked() == 1;
-    } else if (id == kvoIdCancel && r == 0x500) {
+    } else if (id == kvoIdCancel && r == kEvPushClick) {
         Terminate(0);
-    } else if (id == kvoIdOK && r == 0x500) {
+    } else if (id == kvoIdOK && r == kEvPushClick) {
         _CheckImageSizes();
         Terminate(1);
-    } else if (id == kAddToLibrary && r == 0x500) {
+    } else if (id == kAddToLibrary && r == kEvPushClick) {
         _AddToRenderLibrary();
     } else {
         handled = false;
@@ -329,13 +331,13 @@ short kvoAddEnvMapToLibDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
             FindCtl(kName)->SetFocus(true);
             static_cast<kvoEventDlg&>(event).m_focusSet = 1;
         }
-    } else if (id == kName && r == 0x800) {
+    } else if (id == kName && r == kEvTextChange) {
         char text[64] = {};
         FindCtl(kName)->GetText(text, sizeof text);
         name = text;
-    } else if (id == kvoIdCancel && r == 0x500) {
+    } else if (id == kvoIdCancel && r == kEvPushClick) {
         Terminate(0);
-    } else if (id == kvoIdOK && r == 0x500) {
+    } else if (id == kvoIdOK && r == kEvPushClick) {
         if (LWENVMAP_NameFits(name)) {
             newEntry = 1;
             kvoRenderSpecDB* db = Library();

@@ -15,6 +15,7 @@
 #include "model/curves/point.h"
 #include "model/entities/entlist.h"
 #include "model/undo/undo.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -176,7 +177,7 @@ void kvoMassProp2DDlgC::WriteReport() {
 short kvoMassProp2DDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
     if (id == kvoIdDialog && event.m_reason == 257) {
         Shown();
-    } else if (id == kvoIdOK && event.m_reason == 0x500) {
+    } else if (id == kvoIdOK && event.m_reason == kEvPushClick) {
         if (values && unitText && entity)
             Ok();
         else

@@ -18,6 +18,7 @@
 #include "model/solids/solidutil.h"
 #include "model/views/view.h"
 #include "platform/system/sys_cursor.h"
+#include "platform/system/sys_toolkit.h"
 #include "platform/views/renderoptions.h"
 
 namespace {
@@ -276,23 +277,23 @@ short kvoMeshParamsDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
     if (id == kvoIdDialog && r == 257) {
         Shown();
         handled = false;
-    } else if (RowOf(id, kFieldIds) >= 0 && r == 0x800) {
+    } else if (RowOf(id, kFieldIds) >= 0 && r == kEvTextChange) {
         FieldTyped(id);
     } else if (RowOf(id, kSliderIds) >= 0 && r >= 0x900 && r <= 0x905) {
         SliderMoved(id);
-    } else if (id == kUpdate && r == 0x500) {
+    } else if (id == kUpdate && r == kEvPushClick) {
         Update();
-    } else if (id == kDefaults && r == 0x500) {
+    } else if (id == kDefaults && r == kEvPushClick) {
         _SetDefaultParams();
         Shown();
-    } else if (id == kSmooth && r == 0x600) {
+    } else if (id == kSmooth && r == kEvCheckClick) {
         values.smoothFacets = m_smooth->IsChecked() == 1 ? 1 : 0;
         m_fields[kAspect]->SetVal(values.aspectRatio);
         m_sliders[kAspect]->SetValue(values.aspectRatio);
-    } else if (id == kvoIdOK && r == 0x500) {
+    } else if (id == kvoIdOK && r == kEvPushClick) {
         Ok();
         Terminate(1);
-    } else if (id == kvoIdCancel && r == 0x500) {
+    } else if (id == kvoIdCancel && r == kEvPushClick) {
         Terminate(0);
     } else {
         return kvoDialog::DispatchEvent(id, event);

@@ -14,6 +14,7 @@
 #include "model/solids/solid.h"
 #include "model/surfaces/surfutil.h"
 #include "platform/system/sys_controls.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <cstdio>
 #include <vector>
@@ -273,7 +274,7 @@ void kvoObjectCountDlgC::_SynchControls() {
 }
 
 short kvoObjectCountDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
-    if (id == kvoIdOK && event.m_reason == 0x500) {
+    if (id == kvoIdOK && event.m_reason == kEvPushClick) {
         char text[64] = {};
         if (m_modes->GetCurItem(text, sizeof text)) {
             IniFile ini(DialogsIni(*this), true);
@@ -283,7 +284,7 @@ short kvoObjectCountDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         event.SetHandled();
         return 1;
     }
-    if (id == kMode && event.m_reason == 0xE00) {
+    if (id == kMode && event.m_reason == kEvSelChange) {
         _ModeSelChange();
         event.SetHandled();
         return 1;

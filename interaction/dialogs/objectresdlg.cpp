@@ -10,6 +10,7 @@
 #include "interaction/ui/ctrledit.h"
 #include "interaction/ui/ctrlslider.h"
 #include "model/entities/isolines.h"
+#include "platform/system/sys_toolkit.h"
 
 namespace {
 
@@ -231,7 +232,7 @@ void kvoObjectResDlgC::evtRADResolution() {
 }
 
 void kvoObjectResDlgC::evtSLD_Resolution(kvoEvent& event) {
-    if (event.Reason() == 0x906) {
+    if (event.Reason() == kEvPageValDrop) {
         _SyncRadioBtns();
         return;
     }
@@ -318,23 +319,23 @@ void kvoObjectResDlgC::evtSYS_OID_OK() {
 short kvoObjectResDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
     const short r = event.Reason();
     bool handled = true;
-    if (id == kvoIdOK && r == 0x500)
+    if (id == kvoIdOK && r == kEvPushClick)
         evtSYS_OID_OK();
-    else if (id == kvoIdCancel && r == 0x500)
+    else if (id == kvoIdCancel && r == kEvPushClick)
         Terminate(0);
     else if (id == kvoIdDialog && r == 257)
         evtDLG_ObjectRes();
-    else if (id >= kLevel4 && id <= kCustom && r == 0x700)
+    else if (id >= kLevel4 && id <= kCustom && r == kEvRadioClick)
         evtRADResolution();
     else if (id == kCustomSlider && r >= 0x900 && r <= 0x908)
         evtSLD_Resolution(event);
-    else if (id == kCustomField && r == 0x800)
+    else if (id == kCustomField && r == kEvTextChange)
         evtES_Resolution(event);
-    else if ((id == kU || id == kV) && r == 0x800)
+    else if ((id == kU || id == kV) && r == kEvTextChange)
         evtES_Count(id, event);
-    else if (id == kForceUV && r == 0x600)
+    else if (id == kForceUV && r == kEvCheckClick)
         evtCHK_ForceUV();
-    else if (id >= kSilhouettes && id <= kEvenDist && r == 0x600)
+    else if (id >= kSilhouettes && id <= kEvenDist && r == kEvCheckClick)
         evtCHK_Box(id);
     else
         handled = false;

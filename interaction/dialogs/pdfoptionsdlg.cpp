@@ -20,6 +20,7 @@
 #include "platform/filemgr/filenamerec.h"
 #include "platform/system/sys_alert.h"
 #include "platform/system/sys_filedialogs.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -244,7 +245,7 @@ short kvoPDFOptionsDlgC::Manage() {
     kvoEventDlg shown(257);
     kvoDialog::SysDispatchEvent(this, kvoIdDialog, shown);
     if (!script(*this)) return 0;
-    kvoEventPushBtn ok(0x500, FindCtl(kvoIdOK));
+    kvoEventPushBtn ok(kEvPushClick, FindCtl(kvoIdOK));
     kvoDialog::SysDispatchEvent(this, kvoIdOK, ok);
     return IsDone() && Result() == 1 ? 1 : 0;
 }
@@ -686,7 +687,7 @@ short kvoPDFOptionsDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         event.SetHandled();
         return short(1);
     };
-    if (reason == 0x500) {
+    if (reason == kEvPushClick) {
         switch (id) {
         case kvoIdOK:
             OK();
@@ -749,7 +750,7 @@ short kvoPDFOptionsDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         m_tree->InvalidateRect(1);
         return kvoDialog::DispatchEvent(id, event);
     }
-    if (reason == 0xE00 && (id == kPages || id == kSizes || id == kUnits)) {
+    if (reason == kEvSelChange && (id == kPages || id == kSizes || id == kUnits)) {
         if (id == kPages) {
             // The list shows the new page already; the tree still the old one.
             SyncSetFromTree();
@@ -762,7 +763,7 @@ short kvoPDFOptionsDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         }
         return handled();
     }
-    if (reason == 0x700) {
+    if (reason == kEvRadioClick) {
         PageSize* r = nullptr;
         switch (id) {
         case kStandard:
@@ -791,7 +792,7 @@ short kvoPDFOptionsDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
             break;
         }
     }
-    if (reason == 0x800 && FieldIndex(id) >= 0) {
+    if (reason == kEvTextChange && FieldIndex(id) >= 0) {
         ValueTyped(id);
         return handled();
     }

@@ -9,6 +9,7 @@
 #include "interaction/ui/penuio.h"
 #include "model/views/rgbtable.h"
 #include "model/views/view.h"
+#include "platform/system/sys_toolkit.h"
 #include "platform/system/sys_windows.h"
 #include "platform/ui/menubar.h"
 #include "platform/views/renderoptions.h"
@@ -44,7 +45,7 @@ void kvoPenStyleDropDownControl::Update() {
 }
 
 short kvoPenStyleDropDownControl::_HandleEvent(kvoDialog* dialog, kvoEvent& event) {
-    if (event.m_group == 1 && event.m_reason == 0x101) Update();
+    if (event.m_group == 1 && event.m_reason == kEvDlgOver) Update();
     return kvoBaseListControl::_HandleEvent(dialog, event);
 }
 
@@ -206,7 +207,7 @@ short kvoPenStylesDlgC::_Commit() {
 }
 
 short kvoPenStylesDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
-    if ((id == kvoIdOK || id == kApply) && event.m_reason == 0x500) {
+    if ((id == kvoIdOK || id == kApply) && event.m_reason == kEvPushClick) {
         if (_Commit() && id == kvoIdOK) Terminate(1);
         event.SetHandled();
         return 1;

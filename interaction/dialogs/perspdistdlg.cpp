@@ -12,6 +12,7 @@
 #include "model/globals/globals.h"
 #include "model/views/view.h"
 #include "model/views/viewlist.h"
+#include "platform/system/sys_toolkit.h"
 #include "platform/views/renderoptions.h"
 
 namespace {
@@ -108,15 +109,15 @@ void kvoPerspectiveDistDlgC::evtSYS_OID_OK() {
 short kvoPerspectiveDistDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
     const short r = event.Reason();
     bool handled = true;
-    if (id == kvoIdApply && r == 0x500)
+    if (id == kvoIdApply && r == kEvPushClick)
         evtSYS_OID_APPLY();
-    else if (id == kvoIdOK && r == 0x500)
+    else if (id == kvoIdOK && r == kEvPushClick)
         evtSYS_OID_OK();
-    else if (id == kvoIdCancel && r == 0x500)
+    else if (id == kvoIdCancel && r == kEvPushClick)
         Terminate(0);
     else if (id == kvoIdDialog && r == 257)
         evtDLG_PerspectiveDist();
-    else if (id == kDistance && r == 0x800)
+    else if (id == kDistance && r == kEvTextChange)
         evtES_Distance();
     else if (id == kSlider && r >= 0x900 && r <= 0x905)
         evtSLD_Distance(event);

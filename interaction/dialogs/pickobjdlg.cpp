@@ -18,6 +18,7 @@
 #include "model/solids/solidsubtypes.h"
 #include "platform/system/sys_controls.h"
 #include "platform/system/sys_screen.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -349,7 +350,7 @@ short kvoPickObjDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
                 m_list->SetCurItem(row);
                 _UpdateEnts();
             }
-        } else if (event.m_reason == 0xE00 && pickOnClick) {
+        } else if (event.m_reason == kEvSelChange && pickOnClick) {
             // The row clicked is the one chosen, whether or not the pointer rested on it.
             if (_CurrentRow() != hoverRow) {
                 hoverRow = _CurrentRow();
@@ -358,12 +359,12 @@ short kvoPickObjDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
             _FinalizeSelection(true);
             Terminate(1);
             event.SetHandled();
-        } else if (event.m_reason == 0x201) {
+        } else if (event.m_reason == kEvListDouble) {
             m_list->SelectItem(0xFFFFFFFFu, 1);
             _UpdateEnts();
             event.SetHandled();
         }
-    } else if ((control == kvoIdOK || control == kvoIdCancel) && event.m_reason == 0x500) {
+    } else if ((control == kvoIdOK || control == kvoIdCancel) && event.m_reason == kEvPushClick) {
         _FinalizeSelection(control == kvoIdOK);
         Terminate(control == kvoIdOK ? 1 : 0);
         event.SetHandled();

@@ -14,6 +14,7 @@
 #include "interaction/ui/ctrlslider.h"
 #include "interaction/ui/inputset.h"
 #include "model/entities/entdata.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <cmath>
 
@@ -267,28 +268,28 @@ short kvoPolarDupDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
     unsigned n = 0;
     if (id == kvoIdDialog && reason == 257) {
         _SyncControls();
-    } else if (reason == 0x500 && id == kvoIdOK) {
+    } else if (reason == kEvPushClick && id == kvoIdOK) {
         evtSYS_OID_OK();
-    } else if (reason == 0x500 && id == kvoIdCancel) {
+    } else if (reason == kEvPushClick && id == kvoIdCancel) {
         Terminate(0);
-    } else if (reason == 0x800 && (id == kCopies || id == kRings)) {
+    } else if (reason == kEvTextChange && (id == kCopies || id == kRings)) {
         const bool parsed = GetControlText(id, &v) && DUP_CountOf(v, &n);
         if (parsed) (id == kCopies ? numCopies : numRings) = n;
         (id == kCopies ? m_copiesRead : m_ringsRead) = parsed;
         _Check();
-    } else if (reason == 0x800 && ((id >= kCenterX && id <= kCenterZ) ||
-                                   (id >= kRefX && id <= kRefZ) || id == kAngle)) {
+    } else if (reason == kEvTextChange && ((id >= kCenterX && id <= kCenterZ) ||
+                                           (id >= kRefX && id <= kRefZ) || id == kAngle)) {
         _Check();
-    } else if (reason == 0x600 && id == kTranslate) {
+    } else if (reason == kEvCheckClick && id == kTranslate) {
         auto* box = dynamic_cast<kvoCheckBtnControl*>(FindCtl(kTranslate));
         rotateDups = box && box->IsChecked() == 1 ? 0 : 1;
-    } else if (reason == 0x700 && (id == kTotal || id == kStep)) {
+    } else if (reason == kEvRadioClick && (id == kTotal || id == kStep)) {
         evtRadio(id);
-    } else if (reason == 0x600 && id == kGrid) {
+    } else if (reason == kEvCheckClick && id == kGrid) {
         auto* box = dynamic_cast<kvoCheckBtnControl*>(FindCtl(kGrid));
         gridCheck = box && box->IsChecked() == 1 ? 1 : 0;
         _GridCHKChanged();
-    } else if (reason == 0x600 && id == kAssoc) {
+    } else if (reason == kEvCheckClick && id == kAssoc) {
         auto* box = dynamic_cast<kvoCheckBtnControl*>(FindCtl(kAssoc));
         assocDups = box && box->IsChecked() == 1 ? 1 : 0;
     } else {

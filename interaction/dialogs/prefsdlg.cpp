@@ -11,6 +11,7 @@
 #include "model/globals/globals.h"
 #include "model/views/view.h"
 #include "platform/system/sys_controls.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <cstdio>
 #include <cstring>
@@ -71,7 +72,7 @@ private:
 };
 
 bool Clicked(const kvoEvent& event) {
-    return event.m_reason == 0x500;
+    return event.m_reason == kEvPushClick;
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "model/annotations/penstyles.h"
 #include "model/filemgr/appfolders.h"
 #include "model/preferences/layoutprefs.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -345,7 +346,7 @@ kvoGeneralPrefsPage::kvoGeneralPrefsPage(kvoGeneralPrefsGroup* group, kvoListPgM
 }
 
 short kvoGeneralPrefsPage::DispatchEvent(unsigned id, kvoEvent& event) {
-    if (event.m_reason != 0x500 || (id != kSaveNow && id != kRestorePalettes)) return 0;
+    if (event.m_reason != kEvPushClick || (id != kSaveNow && id != kRestorePalettes)) return 0;
     if (auto& layout = PREFS_LayoutSlot())
         layout(id == kSaveNow ? PrefsLayout::kSave : PrefsLayout::kReset);
     return 1;

@@ -19,6 +19,7 @@
 #include "platform/system/sys_controls.h"
 #include "platform/system/sys_draw2d.h"
 #include "platform/system/sys_draw3d.h"
+#include "platform/system/sys_toolkit.h"
 #include "platform/system/sys_windows.h"
 
 #include <algorithm>
@@ -48,13 +49,13 @@ kvoRect Drawn(kvoListPgMgrControl* pages, const kvoRect& page, int left, int top
 }
 
 bool Clicked(const kvoEvent& event) {
-    return event.m_reason == 0x500;
+    return event.m_reason == kEvPushClick;
 }
 bool Changed(const kvoEvent& event) {
-    return event.m_reason == 0x600;
+    return event.m_reason == kEvCheckClick;
 }
 bool SelectionChanged(const kvoEvent& event) {
-    return event.m_reason == 0xE00;
+    return event.m_reason == kEvSelChange;
 }
 
 // The colour table's name of a colour, or its channels.

@@ -7,6 +7,7 @@
 #include "foundation/strings/stringids.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrlslider.h"
+#include "platform/system/sys_toolkit.h"
 
 namespace {
 constexpr const char* kSection = "QTMovieOpts";
@@ -49,14 +50,14 @@ short kvoQTMovOptsDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         if (m_captureMode == 100) m_captureMode = 3;
         if (auto* r = radio(kWindow)) r->SetChecked(m_captureMode == 1 ? 1 : 0);
         if (auto* r = radio(kScreen)) r->SetChecked(m_captureMode == 3 ? 1 : 0);
-    } else if (reason == 0x700 && (id == kWindow || id == kScreen)) {
+    } else if (reason == kEvRadioClick && (id == kWindow || id == kScreen)) {
         if (auto* r = radio(kWindow)) r->SetChecked(id == kWindow ? 1 : 0);
         if (auto* r = radio(kScreen)) r->SetChecked(id == kScreen ? 1 : 0);
-    } else if (id == kvoIdOK && reason == 0x500) {
+    } else if (id == kvoIdOK && reason == kEvPushClick) {
         auto* r = radio(kWindow);
         m_captureMode = r && r->IsChecked() == 1 ? 1 : 3;
         Terminate(1);
-    } else if (id == kvoIdCancel && reason == 0x500) {
+    } else if (id == kvoIdCancel && reason == kEvPushClick) {
         Terminate(0);
     } else {
         return kvoDialog::DispatchEvent(id, event);

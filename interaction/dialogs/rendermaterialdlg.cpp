@@ -34,6 +34,7 @@
 #include "platform/system/sys_eventsource.h"
 #include "platform/system/sys_getevent.h"
 #include "platform/system/sys_quartz.h"
+#include "platform/system/sys_toolkit.h"
 #include "platform/views/renderoptions.h"
 
 #include <algorithm>
@@ -752,12 +753,12 @@ short kvoRenderMaterialDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         }
         break;
     case kClasses:
-        if (reason != short(0xE00)) break;
+        if (reason != short(kEvSelChange)) break;
         _PropClassSelChange();
         event.SetHandled();
         return 1;
     case kUseObjColor:
-        if (reason != 0x600) break;
+        if (reason != kEvCheckClick) break;
         if (m_workShader && m_workMaterial && !m_shaderIn && m_workShader->IsClassId(1)) {
             m_workMaterial->SetUseEntityColor(Box(this, kUseObjColor)->IsChecked() == 1 ? 1 : 0);
             _SetNeedsUpdate(1);
@@ -765,27 +766,27 @@ short kvoRenderMaterialDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         event.SetHandled();
         return 1;
     case kTypes:
-        if (reason != short(0xE00)) break;
+        if (reason != short(kEvSelChange)) break;
         _PropTypesSelChange();
         event.SetHandled();
         return 1;
     case kAttributes:
-        if (reason != short(0xE00)) break;
+        if (reason != short(kEvSelChange)) break;
         _AttribSelChange();
         event.SetHandled();
         return 1;
     case kAutoUpdate:
-        if (reason != 0x600) break;
+        if (reason != kEvCheckClick) break;
         m_timer.AutoUpdateSwitched(Box(this, kAutoUpdate)->IsChecked() == 1, m_needsUpdate != 0);
         event.SetHandled();
         return 1;
     case kScenePreview:
-        if (reason != 0x600) break;
+        if (reason != kEvCheckClick) break;
         EnableControl(kUpdate, 1);
         event.SetHandled();
         return 1;
     case kUpdate:
-        if (reason != 0x500) break;
+        if (reason != kEvPushClick) break;
         if (m_activePage) m_activePage->CommitChange();
         m_timer.StopIt();
         if (Box(this, kScenePreview)->IsChecked() == 1)
@@ -795,17 +796,17 @@ short kvoRenderMaterialDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         event.SetHandled();
         return 1;
     case kPreviewGeom:
-        if (reason != short(0xE00)) break;
+        if (reason != short(kEvSelChange)) break;
         if (!ActivatingCtlPage) _SetNeedsUpdate(1);
         event.SetHandled();
         return 1;
     case kSceneMethod:
-        if (reason != short(0xE00)) break;
+        if (reason != short(kEvSelChange)) break;
         if (Box(this, kScenePreview)->IsChecked() == 1 && !ActivatingCtlPage) _SetNeedsUpdate(1);
         event.SetHandled();
         return 1;
     case kvoIdOK:
-        if (reason != 0x500) break;
+        if (reason != kEvPushClick) break;
         if (m_activePage) {
             StorePreviewShapeType();
             m_activePage->CommitChange();
@@ -819,7 +820,7 @@ short kvoRenderMaterialDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         event.SetHandled();
         return 1;
     case kvoIdCancel:
-        if (reason != 0x500) break;
+        if (reason != kEvPushClick) break;
         Terminate(0);
         event.SetHandled();
         return 1;

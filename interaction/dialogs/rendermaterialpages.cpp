@@ -18,6 +18,7 @@
 #include "model/render/kvoshader.h"
 #include "platform/system/sys_appflags.h"
 #include "platform/system/sys_controls.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -281,7 +282,7 @@ short EnumCtlPage::Activate(short show, short focus) {
 }
 
 short EnumCtlPage::DispatchEvent(unsigned id, kvoEvent& event) {
-    if (id == kItems && event.Reason() == short(0xE00)) CommitChange();
+    if (id == kItems && event.Reason() == short(kEvSelChange)) CommitChange();
     return 0;
 }
 
@@ -320,7 +321,7 @@ short BoolCtlPage::Activate(short show, short focus) {
 
 short BoolCtlPage::DispatchEvent(unsigned id, kvoEvent& event) {
     if (id != kTrue && id != kFalse) return 0;
-    if (event.Reason() == 0x700) {
+    if (event.Reason() == kEvRadioClick) {
         // One group: a click turns the other button off.
         m_true->SetChecked(id == kTrue ? 1 : 0);
         m_false->SetChecked(id == kFalse ? 1 : 0);
@@ -410,14 +411,14 @@ short IntCtlPage::Activate(short show, short focus) {
         m_value->SetText(static_cast<unsigned int>(value));
     else
         m_value->SetText(static_cast<int>(value));
-    kvoEventEdit changed(0x800, m_value);
+    kvoEventEdit changed(kEvTextChange, m_value);
     kvoDialog::SysDispatchEvent(m_editor, kValue, changed);
     return 1;
 }
 
 short IntCtlPage::DispatchEvent(unsigned id, kvoEvent& event) {
     const short reason = event.Reason();
-    if (id == kValue && reason == 0x800) {
+    if (id == kValue && reason == kEvTextChange) {
         if (m_echo) {
             m_echo = 0;
         } else {
@@ -430,7 +431,7 @@ short IntCtlPage::DispatchEvent(unsigned id, kvoEvent& event) {
         event.SetHandled();
         return 1;
     }
-    if (id == kSlider && IsSlider(reason) && reason != 0x906) {
+    if (id == kSlider && IsSlider(reason) && reason != kEvPageValDrop) {
         unsigned short v = 0;
         m_slider->GetValue(v);
         m_echo = 1;
@@ -539,7 +540,7 @@ short FloatCtlPage::Activate(short show, short focus) {
 
 short FloatCtlPage::DispatchEvent(unsigned id, kvoEvent& event) {
     const short reason = event.Reason();
-    if (id == kValue && reason == 0x800) {
+    if (id == kValue && reason == kEvTextChange) {
         if (!m_value->QryAPISetText()) {
             double v = 0;
             if (m_editor->GetControlText(kValue, &v) && std::isfinite(v)) {
@@ -550,11 +551,11 @@ short FloatCtlPage::DispatchEvent(unsigned id, kvoEvent& event) {
         event.SetHandled();
         return 1;
     }
-    if (id == kSlider && reason == 0x906) {
+    if (id == kSlider && reason == kEvPageValDrop) {
         CommitChange();
         return 0;
     }
-    if (id == kSlider && IsSlider(reason) && reason != 0x900) {
+    if (id == kSlider && IsSlider(reason) && reason != kEvValChange) {
         double v = 0;
         m_slider->GetValue(v);
         m_value->SetText(v, static_cast<unsigned char>(255), static_cast<unsigned char>(255));
@@ -607,7 +608,7 @@ short ColorCtlPage::Activate(short show, short focus) {
         for (int k = 0; k < 3; ++k) {
             const unsigned edit = kRed + 3u * unsigned(k);
             m_editor->SetControlText(edit, static_cast<unsigned>(Channel(k)));
-            kvoEventEdit changed(0x800, m_editor->FindCtl(edit));
+            kvoEventEdit changed(kEvTextChange, m_editor->FindCtl(edit));
             kvoDialog::SysDispatchEvent(m_editor, edit, changed);
         }
     }
@@ -624,12 +625,12 @@ short ColorCtlPage::DispatchEvent(unsigned id, kvoEvent& event) {
         }
         return 0;
     }
-    if (id == kNames && reason == short(0xE00)) {
+    if (id == kNames && reason == short(kEvSelChange)) {
         if (m_rows.SelectedColour(m_colour)) {
             for (int k = 0; k < 3; ++k) {
                 const unsigned edit = kRed + 3u * unsigned(k);
                 m_editor->SetControlText(edit, static_cast<unsigned>(Channel(k)));
-                kvoEventEdit changed(0x800, m_editor->FindCtl(edit));
+                kvoEventEdit changed(kEvTextChange, m_editor->FindCtl(edit));
                 kvoDialog::SysDispatchEvent(m_editor, edit, changed);
             }
             InvalidateSwatch(0);
@@ -718,7 +719,8 @@ short PointCtlPage::Activate(short show, short focus) {
 }
 
 short PointCtlPage::DispatchEvent(unsigned id, kvoEvent& event) {
-    if (event.Reason() != 0x800 || (id != m_ids[0] && id != m_ids[1] && id != m_ids[2])) return 0;
+    if (event.Reason() != kEvTextChange || (id != m_ids[0] && id != m_ids[1] && id != m_ids[2]))
+        return 0;
     CommitChange();
     event.SetHandled();
     return 1;
@@ -794,7 +796,8 @@ short BoundsCtlPage::Activate(short show, short focus) {
 }
 
 short BoundsCtlPage::DispatchEvent(unsigned id, kvoEvent& event) {
-    if (event.Reason() != 0x800 || id < kMinX || id > kMinX + 10 || (id - kMinX) % 2) return 0;
+    if (event.Reason() != kEvTextChange || id < kMinX || id > kMinX + 10 || (id - kMinX) % 2)
+        return 0;
     kvoControl* field = m_editor->FindCtl(id);
     if (field && !field->QryAPISetText()) CommitChange();
     event.SetHandled();
@@ -873,7 +876,7 @@ void ShaderCtlPage::_EditShader() {
 }
 
 short ShaderCtlPage::DispatchEvent(unsigned id, kvoEvent& event) {
-    if (id != kEdit || event.Reason() != 0x500) return 0;
+    if (id != kEdit || event.Reason() != kEvPushClick) return 0;
     _EditShader();
     CommitChange();
     event.SetHandled();
@@ -942,7 +945,7 @@ short StringCtlPage::Activate(short show, short focus) {
 }
 
 short StringCtlPage::DispatchEvent(unsigned id, kvoEvent& event) {
-    if (id == kItems && event.Reason() == short(0xE00)) CommitChange();
+    if (id == kItems && event.Reason() == short(kEvSelChange)) CommitChange();
     return 0;
 }
 

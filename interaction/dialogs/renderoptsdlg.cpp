@@ -14,6 +14,7 @@
 #include "model/views/view.h"
 #include "platform/system/sys_draw2d.h"
 #include "platform/system/sys_draw3d.h"
+#include "platform/system/sys_toolkit.h"
 #include "platform/system/sys_windows.h"
 
 #include <algorithm>
@@ -222,7 +223,7 @@ short kvoRenderOptionsDlgC::evtDLG_RenderOptions(kvoEvent& event) {
 }
 
 short kvoRenderOptionsDlgC::evtCHK_Transparency(kvoEvent& event) {
-    if (event.Reason() != 0x600) return 0;
+    if (event.Reason() != kEvCheckClick) return 0;
     const short on = Switch(m_checks[kTransparency - kFlipNormals]->IsChecked() == 1);
     EnableControl(kIntensityText, on);
     EnableControl(kIntensity, on);
@@ -230,7 +231,7 @@ short kvoRenderOptionsDlgC::evtCHK_Transparency(kvoEvent& event) {
 }
 
 short kvoRenderOptionsDlgC::evtCHK_ClipPlanes(kvoEvent& event) {
-    if (event.Reason() != 0x600) return 0;
+    if (event.Reason() != kEvCheckClick) return 0;
     const short on = Switch(m_checks[kClipPlanes - kFlipNormals]->IsChecked() == 1);
     EnableControl(kPlaneIntensity, on);
     EnableControl(kPlaneIntensityText, on);
@@ -239,20 +240,20 @@ short kvoRenderOptionsDlgC::evtCHK_ClipPlanes(kvoEvent& event) {
 }
 
 short kvoRenderOptionsDlgC::evtCHK_EnvMap(kvoEvent& event) {
-    if (event.Reason() != 0x600) return 0;
+    if (event.Reason() != kEvCheckClick) return 0;
     const short on = Switch(m_checks[kEnvMap - kFlipNormals]->IsChecked() == 1);
     EnableControl(kEdit, on);
     // A map never set up is edited at once.
     if (on && envMap.colorChoice < 0 && envMap.fileChoice < 0 && envMap.thickness < 0 &&
         envMap.orientation < 0) {
-        kvoEventPushBtn click(0x500);
+        kvoEventPushBtn click(kEvPushClick);
         evtSYS_ITYPE_EDIT(click);
     }
     return 0;
 }
 
 short kvoRenderOptionsDlgC::evtSYS_ITYPE_EDIT(kvoEvent& event) {
-    if (event.Reason() != 0x500) return 0;
+    if (event.Reason() != kEvPushClick) return 0;
     EnvMap edited = envMap;
     if (DLG_EnvMap(edited)) envMap = edited;
     event.SetHandled();
@@ -285,7 +286,7 @@ short kvoRenderOptionsDlgC::evtSLD_SelectIntensity(kvoEvent& event) {
 }
 
 short kvoRenderOptionsDlgC::evtSYS_OID_OK(kvoEvent& event) {
-    if (event.Reason() != 0x500) return 0;
+    if (event.Reason() != kEvPushClick) return 0;
     unsigned items[3] = {};
     char nowText[256] = {};
     bool selected = true;
@@ -324,7 +325,7 @@ short kvoRenderOptionsDlgC::evtSYS_OID_OK(kvoEvent& event) {
 }
 
 short kvoRenderOptionsDlgC::evtSYS_OID_CANCEL(kvoEvent& event) {
-    if (event.Reason() != 0x500) return 0;
+    if (event.Reason() != kEvPushClick) return 0;
     event.SetHandled();
     Terminate(0);
     return 1;

@@ -3,6 +3,7 @@
 #include "interaction/dialogs/renfiledlg.h"
 
 #include "interaction/dialogs/sunlightdlg.h"
+#include "platform/system/sys_toolkit.h"
 
 #include "display/views/docwindow.h"
 #include "foundation/inicache/iniutils.h"
@@ -447,7 +448,7 @@ void kvoRenFileDlgC::_ImgTypeChange(bool force) {
 }
 
 short kvoRenFileDlgC::evtDD_RenderMode(kvoEvent& event) {
-    if (event.Reason() != 0xE00) return 0;
+    if (event.Reason() != kEvSelChange) return 0;
     char text[128] = {};
     unsigned index = 0;
     if (m_modes->GetCurItem(&index, text, short(sizeof text))) RenderMode = StrToMode(text);
@@ -456,7 +457,7 @@ short kvoRenFileDlgC::evtDD_RenderMode(kvoEvent& event) {
 }
 
 short kvoRenFileDlgC::evtDD_ImageType(kvoEvent& event) {
-    if (event.Reason() != 0xE00) return 0;
+    if (event.Reason() != kEvSelChange) return 0;
     _ImgTypeChange(false);
     event.SetHandled();
     return 1;
@@ -489,7 +490,7 @@ void kvoRenFileDlgC::_SetWidthByAspect(uint32_t height) {
 }
 
 short kvoRenFileDlgC::evtES_ImageWidth(kvoEvent& event) {
-    if (event.Reason() != 0x800) return 0;
+    if (event.Reason() != kEvTextChange) return 0;
     event.SetHandled();
     if (m_sizeGuard) {
         m_sizeGuard = 0;
@@ -502,7 +503,7 @@ short kvoRenFileDlgC::evtES_ImageWidth(kvoEvent& event) {
 }
 
 short kvoRenFileDlgC::evtES_ImageHeight(kvoEvent& event) {
-    if (event.Reason() != 0x800) return 0;
+    if (event.Reason() != kEvTextChange) return 0;
     event.SetHandled();
     if (m_sizeGuard) {
         m_sizeGuard = 0;
@@ -515,7 +516,7 @@ short kvoRenFileDlgC::evtES_ImageHeight(kvoEvent& event) {
 }
 
 short kvoRenFileDlgC::evtCHK_ForceAspect(kvoEvent& event) {
-    if (event.Reason() != 0x600) return 0;
+    if (event.Reason() != kEvCheckClick) return 0;
     auto* lock = dynamic_cast<kvoCheckBtnControl*>(FindCtl(kForceAspect));
     const bool on = lock && lock->IsChecked() == 1;
     AspectRatio = on ? std::fabs(AspectRatio) : -std::fabs(AspectRatio);
@@ -530,7 +531,7 @@ short kvoRenFileDlgC::evtCHK_ForceAspect(kvoEvent& event) {
 }
 
 short kvoRenFileDlgC::evtCamera(unsigned id, kvoEvent& event) {
-    if (event.Reason() != 0x800) return 0;
+    if (event.Reason() != kEvTextChange) return 0;
     const kvoControl* c = FindCtl(id);
     if (c && c->QryAPISetText()) return 0;
     double v = 0;
@@ -549,7 +550,7 @@ short kvoRenFileDlgC::evtCamera(unsigned id, kvoEvent& event) {
 }
 
 short kvoRenFileDlgC::evtES_PanTilt(unsigned id, kvoEvent& event) {
-    if (event.Reason() != 0x800) return 0;
+    if (event.Reason() != kEvTextChange) return 0;
     double v = 0;
     auto frames = [&](unsigned short& field, unsigned short invalid) {
         field = invalid;
@@ -590,7 +591,7 @@ short kvoRenFileDlgC::evtES_PanTilt(unsigned id, kvoEvent& event) {
 }
 
 short kvoRenFileDlgC::evtCHK_UseSunlight(kvoEvent& event) {
-    if (event.Reason() != 0x600) return 0;
+    if (event.Reason() != kEvCheckClick) return 0;
     auto* sun = dynamic_cast<kvoCheckBtnControl*>(FindCtl(kUseSunlight));
     UseSunlight = sun && sun->IsChecked() == 1;
     if (SunLightRenderProperties* s = RENU_GetSunLightRenderProperties(1)) {
@@ -604,14 +605,14 @@ short kvoRenFileDlgC::evtCHK_UseSunlight(kvoEvent& event) {
 }
 
 short kvoRenFileDlgC::evtBTN_EditSunlightSettings(kvoEvent& event) {
-    if (event.Reason() != 0x500) return 0;
+    if (event.Reason() != kEvPushClick) return 0;
     SUNLIGHTANIMATIONSETDLG();
     event.SetHandled();
     return 1;
 }
 
 short kvoRenFileDlgC::evtCHK_OpenResultedImage(kvoEvent& event) {
-    if (event.Reason() != 0x600) return 0;
+    if (event.Reason() != kEvCheckClick) return 0;
     auto* open = dynamic_cast<kvoCheckBtnControl*>(FindCtl(kOpenImage));
     OpenResultedImage = open && open->IsChecked() == 1 ? 1 : 0;
     event.SetHandled();
@@ -654,7 +655,7 @@ void kvoRenFileDlgC::_VerifyValidDlg() {
 }
 
 short kvoRenFileDlgC::evtSYS_OID_OK(kvoEvent& event) {
-    if (event.Reason() != 0x500) return 0;
+    if (event.Reason() != kEvPushClick) return 0;
     if (auto* option = dynamic_cast<kvoCheckBtnControl*>(FindCtl(kObjectOption)))
         ObjectMovieOption = option->IsChecked() == 1 ? 1 : 0;
     const std::string ini = DialogsIni();

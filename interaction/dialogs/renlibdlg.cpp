@@ -53,6 +53,7 @@
 #include "platform/system/sys_mouse.h"
 #include "platform/system/sys_quartz.h"
 #include "platform/system/sys_timer.h"
+#include "platform/system/sys_toolkit.h"
 #include "platform/system/sys_windowobject.h"
 #include "platform/system/sys_windows.h"
 #include "platform/system/sys_winmgr.h"
@@ -636,7 +637,7 @@ short kvoRenderLibraryDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
     case 100:
         return evtDLG_RenderLibrary(event);
     case kTypeDD:
-        if (event.m_reason == 0xE00) {
+        if (event.m_reason == kEvSelChange) {
             _TypeChange(false);
             if (kvoRenderSpecDB* db = CurDB()) {
                 IniFile ini = DialogsIni(true);
@@ -647,7 +648,7 @@ short kvoRenderLibraryDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         }
         return 0;
     case kCatDD:
-        if (event.m_reason == 0xE00) {
+        if (event.m_reason == kEvSelChange) {
             _CatChange(false);
             if (kvoRenderSpecDB* db = CurDB()) {
                 IniFile ini = DialogsIni(true);
@@ -704,12 +705,12 @@ void kvoRenderLibraryDlgC::_ShowGridToolTip(const kvoPoint& screenPoint) {
 
 short kvoRenderLibraryDlgC::evtSB_Grid(kvoEvent& event) {
     const short reason = event.m_reason;
-    if (reason == 0x900 || (reason >= 0x902 && reason <= 0x905)) {
+    if (reason == kEvValChange || (reason >= 0x902 && reason <= 0x905)) {
         SYS_InvalidateRect(GetSysObj(), 1);
         event.SetHandled();
         return 1;
     }
-    if (reason == 0x901) {
+    if (reason == kEvValDrag) {
         event.SetHandled();
         return 1;
     }

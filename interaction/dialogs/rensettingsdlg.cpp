@@ -5,6 +5,7 @@
 #include "interaction/dialogs/lwenvmapdlg.h"
 #include "interaction/dialogs/sunlightdlg.h"
 #include "interaction/dialogs/wireframedlg.h"
+#include "platform/system/sys_toolkit.h"
 
 #include "display/views/docwindow.h"
 #include "display/views/rendermodes.h"
@@ -574,7 +575,7 @@ short kvoRenSettingsDlgC::evtDLG_RenSettings(kvoEvent& event) {
 }
 
 short kvoRenSettingsDlgC::evtCHK_Setting(unsigned id, kvoEvent& event) {
-    if (event.Reason() != 0x600) return 0;
+    if (event.Reason() != kEvCheckClick) return 0;
     auto* c = dynamic_cast<kvoCheckBtnControl*>(FindCtl(id));
     const short on = c && c->IsChecked() == 1 ? 1 : 0;
     short* field = nullptr;
@@ -627,7 +628,7 @@ short kvoRenSettingsDlgC::evtCHK_Setting(unsigned id, kvoEvent& event) {
 }
 
 short kvoRenSettingsDlgC::evtES_Setting(unsigned id, kvoEvent& event) {
-    if (event.Reason() != 0x800) return 0;
+    if (event.Reason() != kEvTextChange) return 0;
     double v = 0;
     const kvoControl* c = FindCtl(id);
     const bool read = c && c->GetText(&v) && std::isfinite(v);
@@ -673,7 +674,7 @@ short kvoRenSettingsDlgC::evtES_Setting(unsigned id, kvoEvent& event) {
 }
 
 short kvoRenSettingsDlgC::evtES_SampleCutoff(kvoEvent& event) {
-    if (event.Reason() != 0x800) return 0;
+    if (event.Reason() != kEvTextChange) return 0;
     if (m_skipCutoffText) {
         m_skipCutoffText = 0;
     } else {
@@ -702,7 +703,7 @@ short kvoRenSettingsDlgC::evtSLD_SampleCutoff(kvoEvent& event) {
 }
 
 short kvoRenSettingsDlgC::evtDD_TextureQuality(kvoEvent& event) {
-    if (event.Reason() != 0xE00) return 0;
+    if (event.Reason() != kEvSelChange) return 0;
     unsigned index = 0;
     char text[64] = {};
     if (m_quality && m_quality->GetCurItem(&index, text, short(sizeof text)))
@@ -713,7 +714,7 @@ short kvoRenSettingsDlgC::evtDD_TextureQuality(kvoEvent& event) {
 }
 
 short kvoRenSettingsDlgC::evtDD_AmbientLightColor(kvoEvent& event) {
-    if (event.Reason() != 0xE00) return 0;
+    if (event.Reason() != kEvSelChange) return 0;
     unsigned index = 0;
     char text[64] = {};
     if (m_colour && m_colour->GetCurItem(&index, text, short(sizeof text))) {
@@ -737,7 +738,7 @@ short kvoRenSettingsDlgC::evtDD_AmbientLightColor(kvoEvent& event) {
 }
 
 short kvoRenSettingsDlgC::evtCHK_ModelSwitch(unsigned id, kvoEvent& event) {
-    if (event.Reason() != 0x600) return 0;
+    if (event.Reason() != kEvCheckClick) return 0;
     const int which = id == kUseSunlight ? 0 : id == kUseEnvMap ? 1 : 2;
     auto* c = dynamic_cast<kvoCheckBtnControl*>(FindCtl(id));
     const short on = c && c->IsChecked() == 1 ? 1 : 0;
@@ -752,7 +753,7 @@ short kvoRenSettingsDlgC::evtCHK_ModelSwitch(unsigned id, kvoEvent& event) {
 }
 
 short kvoRenSettingsDlgC::evtBTN_EditModel(unsigned id, kvoEvent& event) {
-    if (event.Reason() != 0x500) return 0;
+    if (event.Reason() != kEvPushClick) return 0;
     if (id == kEditSunlight)
         SUNLIGHTSETDLG(0, 0);
     else if (id == kEditEnvMap)
@@ -764,7 +765,7 @@ short kvoRenSettingsDlgC::evtBTN_EditModel(unsigned id, kvoEvent& event) {
 }
 
 short kvoRenSettingsDlgC::evtSYS_OID_OK(kvoEvent& event) {
-    if (event.Reason() != 0x500) return 0;
+    if (event.Reason() != kEvPushClick) return 0;
     if (_IsCustom(currentPreset)) WriteRenderPreset(RENSET_CustomName().c_str());
     event.SetHandled();
     Terminate(1);
@@ -772,14 +773,14 @@ short kvoRenSettingsDlgC::evtSYS_OID_OK(kvoEvent& event) {
 }
 
 short kvoRenSettingsDlgC::evtSYS_OID_CANCEL(kvoEvent& event) {
-    if (event.Reason() != 0x500) return 0;
+    if (event.Reason() != kEvPushClick) return 0;
     event.SetHandled();
     Terminate(0);
     return 1;
 }
 
 short kvoRenSettingsDlgC::evtDD_CurrentPreset(kvoEvent& event) {
-    if (event.Reason() != 0xE00) return 0;
+    if (event.Reason() != kEvSelChange) return 0;
     const std::string chosen = _SelectedPreset();
     if (!chosen.empty()) {
         if (!_IsCustom(chosen)) {
@@ -801,7 +802,7 @@ short kvoRenSettingsDlgC::evtDD_CurrentPreset(kvoEvent& event) {
 }
 
 short kvoRenSettingsDlgC::evtBTN_SavePreset(kvoEvent& event) {
-    if (event.Reason() != 0x500) return 0;
+    if (event.Reason() != kEvPushClick) return 0;
     event.SetHandled();
     const std::string selected = _SelectedPreset();
     if (selected.empty()) return 1;
@@ -817,7 +818,7 @@ short kvoRenSettingsDlgC::evtBTN_SavePreset(kvoEvent& event) {
 }
 
 short kvoRenSettingsDlgC::evtBTN_RenamePreset(kvoEvent& event) {
-    if (event.Reason() != 0x500) return 0;
+    if (event.Reason() != kEvPushClick) return 0;
     event.SetHandled();
     if (_IsCustom(currentPreset) || currentPreset.empty()) return 1;
     kvoSaveRenderPresetDlgC names(0, 1);
@@ -838,7 +839,7 @@ short kvoRenSettingsDlgC::evtBTN_RenamePreset(kvoEvent& event) {
 }
 
 short kvoRenSettingsDlgC::evtBTN_DeletePreset(kvoEvent& event) {
-    if (event.Reason() != 0x500) return 0;
+    if (event.Reason() != kEvPushClick) return 0;
     event.SetHandled();
     if (_IsCustom(currentPreset) || currentPreset.empty()) return 1;
     {
@@ -892,7 +893,7 @@ short kvoSaveRenderPresetDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         handled = evtES_PresetName(event);
     else if (id == kvoIdOK)
         handled = evtSYS_OID_OK(event);
-    else if (id == kvoIdCancel && event.Reason() == 0x500) {
+    else if (id == kvoIdCancel && event.Reason() == kEvPushClick) {
         event.SetHandled();
         Terminate(0);
         return 1;
@@ -920,14 +921,14 @@ short kvoSaveRenderPresetDlgC::evtDLG_SaveRenderPreset(kvoEvent& event) {
 }
 
 short kvoSaveRenderPresetDlgC::evtES_PresetName(kvoEvent& event) {
-    if (event.Reason() != 0x800) return 0;
+    if (event.Reason() != kEvTextChange) return 0;
     GetControlText(kName, name, short(sizeof name));
     event.SetHandled();
     return 1;
 }
 
 short kvoSaveRenderPresetDlgC::evtSYS_OID_OK(kvoEvent& event) {
-    if (event.Reason() != 0x500) return 0;
+    if (event.Reason() != kEvPushClick) return 0;
     event.SetHandled();
     GetControlText(kName, name, short(sizeof name));
     if (!_DataIsValid(name)) return 1;

@@ -17,6 +17,7 @@
 #include "model/views/rgbtable.h"
 #include "platform/system/sys_appflags.h"
 #include "platform/system/sys_controls.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <unordered_map>
 #include <vector>
@@ -475,9 +476,9 @@ short kvoSelectMaskDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
             _LoadETypeList();
             return 0;
         }
-        if (reason != 0x201 && reason != 0xE00) break;
-        if (reason == 0x201 && list) list->SelectItem(0xFFFFFFFFu, 1);
-        if (id == kTypes && reason == 0xE00 && allSelected) _FirstTypeClick();
+        if (reason != kEvListDouble && reason != kEvSelChange) break;
+        if (reason == kEvListDouble && list) list->SelectItem(0xFFFFFFFFu, 1);
+        if (id == kTypes && reason == kEvSelChange && allSelected) _FirstTypeClick();
         if (id == kTypes)
             _ReadETypeList();
         else if (id == kLayers)
@@ -487,7 +488,7 @@ short kvoSelectMaskDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         return handled();
     }
     case kUsedOnly:
-        if (reason == 0x600 && usedOnly) {
+        if (reason == kEvCheckClick && usedOnly) {
             LoadUsedOnly = usedOnly->IsChecked() ? 1 : 0;
             IniFile ini(FILE_BuildIniFile(2, 1), true);
             ini.PutBool(kSection, "ShowUsedOnly", LoadUsedOnly != 0);
@@ -496,13 +497,13 @@ short kvoSelectMaskDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         }
         break;
     case kSelectAll:
-        if (reason == 0x500) {
+        if (reason == kEvPushClick) {
             SelectAll();
             return handled();
         }
         break;
     case kClearAll:
-        if (reason == 0x500) {
+        if (reason == kEvPushClick) {
             _ClearAll();
             return handled();
         }

@@ -10,6 +10,7 @@
 #include "model/views/rgbtable.h"
 #include "platform/system/sys_controls.h"
 #include "platform/system/sys_draw2d.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -167,7 +168,7 @@ short ColourRows::ChannelEvent(unsigned id, kvoEvent& event, RGB8& colour, short
     const short reason = event.Reason();
     for (int k = 0; k < 3; ++k) {
         const unsigned edit = Field(k);
-        if (id == edit && reason == 0x800) {
+        if (id == edit && reason == kEvTextChange) {
             if (echo[k]) {
                 echo[k] = 0;
             } else {
@@ -192,7 +193,7 @@ short ColourRows::ChannelEvent(unsigned id, kvoEvent& event, RGB8& colour, short
             return 1;
         }
         if (id == edit + 1 && reason >= 0x900 && reason <= 0x908) {
-            if (reason == 0x906) {
+            if (reason == kEvPageValDrop) {
                 SyncNames(colour);
                 commit();
                 return 0;

@@ -10,6 +10,7 @@
 #include "interaction/ui/ctrllist.h"
 #include "interaction/ui/ctrlslider.h"
 #include "interaction/ui/kb.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <cctype>
 #include <cstdio>
@@ -379,19 +380,19 @@ short kvoShortCutMgrDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
     if (id == kvoIdDialog && reason == 257) {
         evtDLG_ShortCutMgr();
         static_cast<kvoEventDlg&>(event).m_focusSet = 1;
-    } else if (id == kKeySets && reason == 0xE00) {
+    } else if (id == kKeySets && reason == kEvSelChange) {
         evtDD_KeySet();
-    } else if (id == kCategories && reason == 0xE00) {
+    } else if (id == kCategories && reason == kEvSelChange) {
         _LoadCommandList(false);
         _LoadKeyEdit();
-    } else if (id == kCommands && reason == 0xE00) {
+    } else if (id == kCommands && reason == kEvSelChange) {
         _LoadKeyEdit();
-    } else if (id == kCommands && reason == 0x201) {
+    } else if (id == kCommands && reason == kEvListDouble) {
         m_key->SetFocus(true);
         m_key->SelectAll();
-    } else if (id == kKey && reason == 0x800) {
+    } else if (id == kKey && reason == kEvTextChange) {
         evtES_ShortcutKey();
-    } else if (reason == 0x500) {
+    } else if (reason == kEvPushClick) {
         switch (id) {
         case kNewKeySet:
             evtBTN_NewKeySet();

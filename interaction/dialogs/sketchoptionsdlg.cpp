@@ -8,6 +8,7 @@
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrledit.h"
 #include "interaction/ui/ctrlslider.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <cmath>
 
@@ -61,7 +62,7 @@ short kvoSketchDlgC::evtDLG_SketchOptions(unsigned, kvoEvent& event) {
 }
 
 short kvoSketchDlgC::evtSYS_OID_OK(unsigned, kvoEvent& event) {
-    if (event.Reason() == 0x500) {
+    if (event.Reason() == kEvPushClick) {
         bool all = true;
         for (unsigned id = kValue; id <= kFourth; ++id)
             all = all && FindCtl(id);
@@ -84,7 +85,7 @@ short kvoSketchDlgC::evtSYS_OID_OK(unsigned, kvoEvent& event) {
 }
 
 short kvoSketchDlgC::evtSYS_OID_CANCEL(unsigned, kvoEvent& event) {
-    if (event.Reason() == 0x500) Terminate(0);
+    if (event.Reason() == kEvPushClick) Terminate(0);
     event.SetHandled();
     return 1;
 }

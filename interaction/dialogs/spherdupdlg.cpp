@@ -14,6 +14,7 @@
 #include "interaction/ui/ctrlslider.h"
 #include "interaction/ui/inputset.h"
 #include "model/entities/entdata.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <cmath>
 #include <string>
@@ -281,19 +282,19 @@ short kvoSpherDupDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
     if (id == kvoIdDialog && reason == 257) {
         _SyncControls();
         done = 1;
-    } else if (reason == 0x500 && id == kvoIdOK) {
+    } else if (reason == kEvPushClick && id == kvoIdOK) {
         done = evtSYS_OID_OK();
-    } else if (reason == 0x500 && id == kvoIdCancel) {
+    } else if (reason == kEvPushClick && id == kvoIdCancel) {
         Terminate(0);
         done = 1;
-    } else if (reason == 0x800 && (id == kVerCount || id == kHorCount)) {
+    } else if (reason == kEvTextChange && (id == kVerCount || id == kHorCount)) {
         done = evtCount(id);
-    } else if (reason == 0x800 && id >= 107 && id <= kHorAngle && (id % 2) == 1) {
+    } else if (reason == kEvTextChange && id >= 107 && id <= kHorAngle && (id % 2) == 1) {
         _Check();
         done = 1;
-    } else if (reason == 0x700 && id >= kVerTotal && id <= kHorStep) {
+    } else if (reason == kEvRadioClick && id >= kVerTotal && id <= kHorStep) {
         done = evtRadio(id);
-    } else if (reason == 0x600 && id == kAssoc) {
+    } else if (reason == kEvCheckClick && id == kAssoc) {
         if (auto* box = dynamic_cast<kvoCheckBtnControl*>(FindCtl(kAssoc)))
             assoc = box->IsChecked() == 1 ? 1 : 0;
         done = 1;

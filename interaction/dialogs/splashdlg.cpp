@@ -20,6 +20,7 @@
 #include "platform/system/sys_images.h"
 #include "platform/system/sys_launch.h"
 #include "platform/system/sys_pict.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -209,10 +210,10 @@ short kvoSplashDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
             kvoPoint p = event.m_pos;
             if (ScreenToClient(p)) Clicked(p);
         }
-    } else if (id == kvoIdOK && reason == 0x500) {
+    } else if (id == kvoIdOK && reason == kEvPushClick) {
         Unmanage();
         Terminate(0);
-    } else if (id == kShowPaths && reason == 0x500) {
+    } else if (id == kShowPaths && reason == kEvPushClick) {
         TogglePaths();
     } else {
         return kvoDialog::DispatchEvent(id, event);

@@ -7,6 +7,7 @@
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrledit.h"
 #include "interaction/ui/ctrlslider.h"
+#include "platform/system/sys_toolkit.h"
 
 DLG_StitchOptsResponder& DLG_StitchOptsResponderSlot() {
     static DLG_StitchOptsResponder responder;
@@ -84,14 +85,14 @@ short kvoStitchOptsDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
     bool handled = true;
     if (id == kvoIdDialog && r == 257) {
         Shown();
-    } else if ((id == kStitchGap || id == kHealGap) && r == 0x800) {
+    } else if ((id == kStitchGap || id == kHealGap) && r == kEvTextChange) {
         GapChanged(id);
-    } else if (id == kvoIdOK && r == 0x500) {
+    } else if (id == kvoIdOK && r == kEvPushClick) {
         m_simplify = m_boxes[0]->IsChecked() == 1 ? 1 : 0;
         m_tolerant = m_boxes[1]->IsChecked() == 1 ? 1 : 0;
         m_volumeCheck = m_volumeOffered && m_boxes[2]->IsChecked() == 1 ? 1 : 0;
         Terminate(1);
-    } else if (id == kvoIdCancel && r == 0x500) {
+    } else if (id == kvoIdCancel && r == kEvPushClick) {
         Terminate(0);
     } else {
         handled = false;

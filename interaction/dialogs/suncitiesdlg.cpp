@@ -14,6 +14,7 @@
 #include "model/render/renderutils.h"
 #include "model/render/sunlight.h"
 #include "platform/system/sys_controls.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <list>
 #include <strings.h>
@@ -199,25 +200,25 @@ short kvoAddCitySunLightSettingsDlgC::DispatchEvent(unsigned id, kvoEvent& event
     const short r = event.m_reason;
     kvoControl* c = FindCtl(id);
     bool handled = true;
-    if (id == kName && r == 0x800) {
+    if (id == kName && r == kEvTextChange) {
         char text[256] = {};
         c->GetText(text, sizeof text);
         name = text;
-    } else if (id == kLatitude && r == 0x800) {
+    } else if (id == kLatitude && r == kEvTextChange) {
         latitude = -100;
         double value = 0;
         if (c->GetText(&value)) latitude = value;
-    } else if (id == kLongitude && r == 0x800) {
+    } else if (id == kLongitude && r == kEvTextChange) {
         longitude = -200;
         double value = 0;
         if (c->GetText(&value)) longitude = value;
-    } else if (id == kTimeZone && r == 0x800) {
+    } else if (id == kTimeZone && r == kEvTextChange) {
         timeZone = -14;
         int value = 0;
         if (c->GetText(&value)) timeZone = value;
-    } else if (id == kvoIdOK && r == 0x500) {
+    } else if (id == kvoIdOK && r == kEvPushClick) {
         Terminate(1);
-    } else if (id == kvoIdCancel && r == 0x500) {
+    } else if (id == kvoIdCancel && r == kEvPushClick) {
         Terminate(0);
     } else {
         handled = false;
@@ -296,11 +297,11 @@ short kvoOrientationSunLightDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         const double shown[6] = {north.x, north.y, north.z, east.x, east.y, east.z};
         for (int i = 0; i < 6; ++i)
             FindCtl(ids[i])->SetText(shown[i], 0, 16);
-    } else if (id == kvoIdOK && r == 0x500) {
+    } else if (id == kvoIdOK && r == kEvPushClick) {
         Terminate(1);
-    } else if (id == kvoIdCancel && r == 0x500) {
+    } else if (id == kvoIdCancel && r == kEvPushClick) {
         Terminate(0);
-    } else if (r == 0x800) {
+    } else if (r == kEvTextChange) {
         handled = false;
         for (int i = 0; i < 6; ++i) {
             if (id != ids[i]) continue;

@@ -15,6 +15,7 @@
 #include "model/views/view.h"
 #include "platform/system/sys_controls.h"
 #include "platform/system/sys_draw2d.h"
+#include "platform/system/sys_toolkit.h"
 #include "platform/views/renderoptions.h"
 
 #include <algorithm>
@@ -521,89 +522,89 @@ short kvoSunLightSettingsDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
     };
     if (id == kvoIdDialog && r == 257) {
         _Shown();
-    } else if (id == kvoIdDialog && r == 0x104) {
+    } else if (id == kvoIdDialog && r == kEvDlgRepaint) {
         _Paint();
-    } else if (id == kvoIdOK && r == 0x500) {
+    } else if (id == kvoIdOK && r == kEvPushClick) {
         Terminate(1);
-    } else if (id == kvoIdCancel && r == 0x500) {
+    } else if (id == kvoIdCancel && r == kEvPushClick) {
         Terminate(0);
-    } else if (id == kCity && r == 0xE00) {
+    } else if (id == kCity && r == kEvSelChange) {
         evtDD_City();
-    } else if (id == kAddCity && r == 0x500) {
+    } else if (id == kAddCity && r == kEvPushClick) {
         evtBTN_AddCity();
-    } else if (id == kRemoveCity && r == 0x500) {
+    } else if (id == kRemoveCity && r == kEvPushClick) {
         evtBTN_RemoveCity();
-    } else if ((id == kLatitude || id == kLongitude) && r == 0x800) {
+    } else if ((id == kLatitude || id == kLongitude) && r == kEvTextChange) {
         double& field = id == kLatitude ? v.latitude : v.longitude;
         field = 0;
         double value = 0;
         if (c->GetText(&value)) field = value;
         _UpdateColors();
-    } else if (id == kDrawCompass && r == 0x600) {
+    } else if (id == kDrawCompass && r == kEvCheckClick) {
         v.drawCompass = m_drawCompass->IsChecked() == 1;
-    } else if (id == kOrientation && r == 0x500) {
+    } else if (id == kOrientation && r == kEvPushClick) {
         evtBTN_Orientation();
-    } else if (id == kUseSceneLights && r == 0x600) {
+    } else if (id == kUseSceneLights && r == kEvCheckClick) {
         v.useSceneLights = m_sceneLights->IsChecked() == 1;
-    } else if (id == kYear + o && r == 0x800 && (o == 0 || m_timeLine)) {
+    } else if (id == kYear + o && r == kEvTextChange && (o == 0 || m_timeLine)) {
         int32_t& field = end ? v.yearEnd : v.year;
         field = 1984;
         int value = 0;
         if (c->GetText(&value)) field = value;
         _UpdateColors();
-    } else if (id == kMonth + o && r == 0xE00 && (o == 0 || m_timeLine)) {
+    } else if (id == kMonth + o && r == kEvSelChange && (o == 0 || m_timeLine)) {
         unsigned index = 0;
         if (m_month[end ? 1 : 0]->GetCurItem(&index, nullptr, 0) && index < 12)
             (end ? v.monthEnd : v.month) = int32_t(index + 1);
         _UpdateColors();
-    } else if (id == kDay + o && r == 0x800 && (o == 0 || m_timeLine)) {
+    } else if (id == kDay + o && r == kEvTextChange && (o == 0 || m_timeLine)) {
         parseUnsigned(end ? v.dayEnd : v.day, 1);
         _UpdateColors();
-    } else if (id == kHour + o && r == 0x800 && (o == 0 || m_timeLine)) {
+    } else if (id == kHour + o && r == kEvTextChange && (o == 0 || m_timeLine)) {
         parseUnsigned(end ? v.hourEnd : v.hour, 0);
         _UpdateColors();
-    } else if (id == kMinute + o && r == 0x800 && (o == 0 || m_timeLine)) {
+    } else if (id == kMinute + o && r == kEvTextChange && (o == 0 || m_timeLine)) {
         parseUnsigned(end ? v.minuteEnd : v.minute, 0);
         _UpdateColors();
-    } else if (id == kSecond + o && r == 0x800 && (o == 0 || m_timeLine)) {
+    } else if (id == kSecond + o && r == kEvTextChange && (o == 0 || m_timeLine)) {
         parseUnsigned(end ? v.secondEnd : v.second, 0);
         _UpdateColors();
-    } else if (id == kTimeZone && r == 0x800) {
+    } else if (id == kTimeZone && r == kEvTextChange) {
         v.timeZone = 0;
         int value = 0;
         if (c->GetText(&value)) v.timeZone = value;
         _UpdateColors();
-    } else if ((id == kNow || (id == kEndNow && m_timeLine)) && r == 0x500) {
+    } else if ((id == kNow || (id == kEndNow && m_timeLine)) && r == kEvPushClick) {
         _GetActualDateTime(id == kEndNow);
         _UpdateColors();
-    } else if (id == kUseTimeLine && m_timeLine && r == 0x600) {
+    } else if (id == kUseTimeLine && m_timeLine && r == kEvCheckClick) {
         v.useTimeLine = m_useTimeLine->IsChecked() == 1;
         _HideControlsForUseTimeLine(!v.useTimeLine);
-    } else if (id == kNewColor && r == 0x500) {
+    } else if (id == kNewColor && r == kEvPushClick) {
         short index = -1;
         RGB8 colour = v.customSunColor;
         if (G2D_PickColor(&index, &colour, 0, 0)) {
             v.customSunColor = colour;
             _UpdateColors();
         }
-    } else if ((id == kAutoIntensity || id == kCustomIntensity) && r == 0x700) {
+    } else if ((id == kAutoIntensity || id == kCustomIntensity) && r == kEvRadioClick) {
         v.automaticIntensity = id == kAutoIntensity;
         m_autoIntensity->SetChecked(v.automaticIntensity ? 1 : 0);
         m_customIntensity->SetChecked(v.automaticIntensity ? 0 : 1);
         _EnableCustomIntensity(!v.automaticIntensity);
-    } else if (id == kIntensity && r == 0x800) {
+    } else if (id == kIntensity && r == kEvTextChange) {
         double value = 0;
         if (c->GetText(&value)) v.intensity = value;
-    } else if (id == kUnits && r == 0xE00) {
+    } else if (id == kUnits && r == kEvSelChange) {
         unsigned index = 0;
         if (m_units->GetCurItem(&index, nullptr, 0) && index < 3)
             v.intensityUnits = uint16_t(index + 5);
-    } else if (id == kUseSky && r == 0x600) {
+    } else if (id == kUseSky && r == kEvCheckClick) {
         v.useSkyType = m_useSky->IsChecked() == 1;
         _EnableSkyTypeControls(v.useSkyType);
-    } else if (id == kSkyParams && r == 0xE00) {
+    } else if (id == kSkyParams && r == kEvSelChange) {
         evtLB_SkyTypeParameters();
-    } else if (id == kSkyValue && r == 0x800) {
+    } else if (id == kSkyValue && r == kEvTextChange) {
         double value = 0;
         if (c->GetText(&value)) {
             _SkyParameter() = value;
@@ -615,13 +616,13 @@ short kvoSunLightSettingsDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
             _SkyParameter() = value;
             FindCtl(kSkyValue)->SetText(value, 0, 16);
         }
-    } else if (id == kPreset && r == 0xE00) {
+    } else if (id == kPreset && r == kEvSelChange) {
         evtDD_ColorTemperature();
     } else if (id == kTemperature && r >= 0x900 && r <= 0x908) {
         unsigned short value = 0;
         if (m_temperature->GetValue(value)) v.temperature = value;
         _UpdateCustomPreset();
-    } else if (id == kColorMode && r == 0xE00) {
+    } else if (id == kColorMode && r == kEvSelChange) {
         evtDD_By();
     } else {
         handled = false;

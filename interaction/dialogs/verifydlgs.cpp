@@ -11,6 +11,7 @@
 #include "interaction/ui/ctrlslider.h"
 #include "interaction/ui/inputset.h"
 #include "platform/system/sys_appflags.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,7 +47,7 @@ void AddOk(kvoDialog& d, unsigned flags, const kvoRect& r) {
 }
 
 bool Clicked(unsigned id, const kvoEvent& event) {
-    return id == kvoIdOK && event.m_reason == 0x500;
+    return id == kvoIdOK && event.m_reason == kEvPushClick;
 }
 
 } // namespace
@@ -60,7 +61,7 @@ short DLG_ManageMeasure(kvoDialog& dialog) {
     short result = 0;
     if (answer(dialog)) {
         // The script pressed OK: the dialog's own OK handling decides the result.
-        kvoEventPushBtn ok(0x500, dialog.FindCtl(kvoIdOK));
+        kvoEventPushBtn ok(kEvPushClick, dialog.FindCtl(kvoIdOK));
         kvoDialog::SysDispatchEvent(&dialog, kvoIdOK, ok);
         result = dialog.Result();
     }
@@ -292,7 +293,7 @@ short kvoVerifyXYZDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         event.SetHandled();
         return 1;
     }
-    if ((id == kX || id == kY || id == kZ) && r == 0x800) {
+    if ((id == kX || id == kY || id == kZ) && r == kEvTextChange) {
         const short handled = kvoDialog::DispatchEvent(id, event);
         kvoControl* c = FindCtl(id);
         // Only the field just edited decides.
@@ -304,7 +305,7 @@ short kvoVerifyXYZDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
             event.SetHandled();
             return 1;
         }
-        if (r == 0x500) {
+        if (r == kEvPushClick) {
             if (id == kvoIdOK) Accept();
             Terminate(id == kvoIdOK ? 1 : 0);
             event.SetHandled();

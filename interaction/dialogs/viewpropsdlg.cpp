@@ -21,6 +21,7 @@
 #include "model/globals/globals.h"
 #include "model/views/view.h"
 #include "model/views/viewlist.h"
+#include "platform/system/sys_toolkit.h"
 #include "platform/system/sys_windows.h"
 #include "platform/views/renderoptions.h"
 
@@ -360,17 +361,17 @@ short kvoViewPropsDlgC::_Commit() {
 short kvoViewPropsDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
     const short r = event.Reason();
     bool handled = true;
-    if (id == kvoIdApply && r == 0x500) {
+    if (id == kvoIdApply && r == kEvPushClick) {
         _DoApply();
-    } else if (id == kvoIdOK && r == 0x500) {
+    } else if (id == kvoIdOK && r == kEvPushClick) {
         if (_DoApply()) Terminate(1);
-    } else if (id == kvoIdCancel && r == 0x500) {
+    } else if (id == kvoIdCancel && r == kEvPushClick) {
         Terminate(0);
     } else if (id == kvoIdDialog && r == 257) {
         evtDLG_ViewProps();
-    } else if (id == kCreateBy && r == 0xE00) {
+    } else if (id == kCreateBy && r == kEvSelChange) {
         _CreateBySelectChange();
-    } else if (id == kFocalLength && r == 0x800) {
+    } else if (id == kFocalLength && r == kEvTextChange) {
         if (kvoControl* c = FindCtl(id); !c || c->QryAPISetText()) handled = false;
     } else {
         handled = false;

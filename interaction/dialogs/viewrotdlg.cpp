@@ -11,6 +11,7 @@
 #include "interaction/ui/ctrlslider.h"
 #include "interaction/ui/inputset.h"
 #include "model/entities/entlistextents.h"
+#include "platform/system/sys_toolkit.h"
 
 namespace {
 
@@ -148,16 +149,16 @@ void kvoViewRotationDlgC::evtSYS_OID_OK() {
 short kvoViewRotationDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
     const short r = event.Reason();
     bool handled = true;
-    if (id == kvoIdOK && r == 0x500)
+    if (id == kvoIdOK && r == kEvPushClick)
         evtSYS_OID_OK();
-    else if (id == kvoIdCancel && r == 0x500)
+    else if (id == kvoIdCancel && r == kEvPushClick)
         Terminate(0);
     else if (id == kvoIdDialog && r == 257)
         evtDLG_ViewRotation();
-    else if ((id == kOriginModel || id == kOriginCenter) && r == 0x700) {
+    else if ((id == kOriginModel || id == kOriginCenter) && r == kEvRadioClick) {
         _OriginChange();
         _ShowKind();
-    } else if ((id == kKindModel || id == kKindScreen) && r == 0x700) {
+    } else if ((id == kKindModel || id == kKindScreen) && r == kEvRadioClick) {
         m_kindShown = id == kKindModel ? 1 : 2;
         Radio(*this, kOriginCenter)->SetChecked(originKind == 2 ? 1 : 0);
         Radio(*this, kOriginModel)->SetChecked(originKind == 1 ? 1 : 0);

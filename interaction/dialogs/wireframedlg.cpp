@@ -13,6 +13,7 @@
 #include "model/views/rgbtable.h"
 #include "platform/system/sys_controls.h"
 #include "platform/system/sys_draw2d.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <cmath>
 #include <cstdio>
@@ -230,39 +231,39 @@ short kvoWireframeGeometrySettingsDlgC::DispatchEvent(unsigned id, kvoEvent& eve
     };
     if (id == kvoIdDialog && r == 257) {
         _Shown();
-    } else if (id == kvoIdOK && r == 0x500) {
+    } else if (id == kvoIdOK && r == kEvPushClick) {
         Terminate(1);
-    } else if (id == kvoIdCancel && r == 0x500) {
+    } else if (id == kvoIdCancel && r == kEvPushClick) {
         Terminate(0);
-    } else if (r == 0x600 && id == kWireframeOn) {
+    } else if (r == kEvCheckClick && id == kWireframeOn) {
         v.wireframeOn = _Checked(id);
         _EnableWireframeControls(v.wireframeOn);
-    } else if (r == 0x600 && id == kUseCommonWeight) {
+    } else if (r == kEvCheckClick && id == kUseCommonWeight) {
         v.useCommonLineWeight = _Checked(id);
         EnableControl(kCommonWeight, v.useCommonLineWeight ? 1 : 0);
-    } else if (r == 0x600 && id == kUseCommonColour) {
+    } else if (r == kEvCheckClick && id == kUseCommonColour) {
         v.useCommonLineColour = _Checked(id);
         EnableControl(kCommonColour, v.useCommonLineColour ? 1 : 0);
-    } else if (r == 0x600 && id == kShadowCast) {
+    } else if (r == kEvCheckClick && id == kShadowCast) {
         v.shadowCast = _Checked(id);
-    } else if (r == 0x600 && id == kShadowReceive) {
+    } else if (r == kEvCheckClick && id == kShadowReceive) {
         v.shadowReceive = _Checked(id);
-    } else if (r == 0x600 && id == kEdgesOn) {
+    } else if (r == kEvCheckClick && id == kEdgesOn) {
         v.edgesOn = _Checked(id);
         _EnableEdgesControls(v.edgesOn);
-    } else if (r == 0x600 && id == kVisibleEdges) {
+    } else if (r == kEvCheckClick && id == kVisibleEdges) {
         v.visibleEdges = _Checked(id);
-    } else if (r == 0x600 && id == kSilhouetteEdges) {
+    } else if (r == kEvCheckClick && id == kSilhouetteEdges) {
         v.silhouetteEdges = _Checked(id);
-    } else if (r == 0x600 && id == kHiddenEdges) {
+    } else if (r == kEvCheckClick && id == kHiddenEdges) {
         v.hiddenEdges = _Checked(id);
-    } else if (r == 0xE00 && id == kCommonWeight) {
+    } else if (r == kEvSelChange && id == kCommonWeight) {
         weight(id, v.commonLineWeight);
-    } else if (r == 0xE00 && id == kEdgesWeight) {
+    } else if (r == kEvSelChange && id == kEdgesWeight) {
         weight(id, v.edgesLineWeight);
-    } else if (r == 0xE00 && id == kCommonColour) {
+    } else if (r == kEvSelChange && id == kCommonColour) {
         _ChooseColour(id, m_commonColours, v.commonLineColour, m_commonChosen);
-    } else if (r == 0xE00 && id == kEdgesColour) {
+    } else if (r == kEvSelChange && id == kEdgesColour) {
         _ChooseColour(id, m_edgesColours, v.edgesColour, m_edgesChosen);
     } else {
         handled = false;

@@ -9,6 +9,7 @@
 #include "interaction/ui/ctrledit.h"
 #include "interaction/ui/ctrlslider.h"
 #include "interaction/ui/inputset.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <cstdio>
 #include <cstring>
@@ -99,10 +100,10 @@ void kvoWorkPlnDlgC::_SetWorkingPlane() {
 short kvoWorkPlnDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
     const short r = event.Reason();
     bool handled = true;
-    if (id == kvoIdOK && r == 0x500) {
+    if (id == kvoIdOK && r == kEvPushClick) {
         _SetWorkingPlane();
         Terminate(1);
-    } else if (id == kvoIdCancel && r == 0x500) {
+    } else if (id == kvoIdCancel && r == kEvPushClick) {
         Terminate(0);
     } else if (id == kvoIdDialog && r == 257) {
         if (m_nameRow) SetControlText(kName, m_name);

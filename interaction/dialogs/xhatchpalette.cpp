@@ -18,6 +18,7 @@
 #include "model/preferences/prefs.h"
 #include "platform/system/sys_controls.h"
 #include "platform/system/sys_draw2d.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <cmath>
 #include <cstdio>
@@ -384,21 +385,21 @@ short kvoCrossHatchDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
     } else if (id == kvoIdDialog && r == 260) {
         _UpdatePreview(true);
         handled = false;
-    } else if (id == kStandard && r == 0xE00) {
+    } else if (id == kStandard && r == kEvSelChange) {
         _StandardSelChg(0);
-    } else if (id == kCategories && r == 0xE00) {
+    } else if (id == kCategories && r == kEvSelChange) {
         _CategorySelChg(0);
-    } else if (id == kPatterns && r == 0xE00) {
+    } else if (id == kPatterns && r == kEvSelChange) {
         _HatchSelChg(0);
     } else if (id == kPatterns && r == 513) {
         _DoApply();
-    } else if ((id == kRotation || id == kScale) && r == 0x800) {
+    } else if ((id == kRotation || id == kScale) && r == kEvTextChange) {
         double v = 0;
         if (id == kScale ? _ValidateScale(v, nullptr) : _ValidateRotation(v, nullptr)) {
             (id == kScale ? m_settings.scale : m_settings.rotation) = v;
             if (xhd_Redraw < 1) Invalidate();
         }
-    } else if (id == kvoIdApply && r == 0x500) {
+    } else if (id == kvoIdApply && r == kEvPushClick) {
         _DoApply();
     } else {
         handled = false;

@@ -13,6 +13,7 @@
 #include "model/entities/entlistextents.h"
 #include "model/globals/globals.h"
 #include "platform/system/sys_appflags.h"
+#include "platform/system/sys_toolkit.h"
 #include "platform/system/sys_windows.h"
 #include "platform/system/sys_winmgr.h"
 #include "platform/views/renderoptions.h"
@@ -185,7 +186,7 @@ void kvoZebraSettingsDlgC::ChannelTyped(int channel) {
 
 void kvoZebraSettingsDlgC::Slider(int channel, unsigned reason) {
     m_timer.Disable();
-    if (reason == 0x906) {
+    if (reason == kEvPageValDrop) {
         _SyncDropDown();
         m_timer.Enable(1);
         return;
@@ -196,7 +197,7 @@ void kvoZebraSettingsDlgC::Slider(int channel, unsigned reason) {
         SetControlText(m_picker.FieldId(channel), static_cast<unsigned int>(v));
     }
     // A drag only moves the channel; the value change at its end starts the update.
-    if (reason == 0x900) {
+    if (reason == kEvValChange) {
         _SyncDropDown();
         m_pending = 1;
         m_timer.Enable(1);
@@ -244,11 +245,11 @@ short kvoZebraSettingsDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         kvoUpdateTimerDlgC::DispatchEvent(1, event);
         return event.m_handled ? 1 : kvoDialog::DispatchEvent(id, event);
     }
-    if (id == kStripes && reason == 0x800) {
+    if (id == kStripes && reason == kEvTextChange) {
         m_timer.Disable();
         StripesTyped();
         m_timer.Enable(1);
-    } else if (id >= kAxisX && id <= kAxisZ && reason == 0x700) {
+    } else if (id >= kAxisX && id <= kAxisZ && reason == kEvRadioClick) {
         m_timer.Disable();
         if (id != m_dir) {
             _SetStripeDir(id);
@@ -257,18 +258,18 @@ short kvoZebraSettingsDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         for (unsigned r = kAxisX; r <= kAxisZ; ++r)
             Check(*this, r, r == m_dir ? 1 : 0);
         m_timer.Enable(1);
-    } else if ((id == kStripeColour || id == kBackColour) && reason == 0x700) {
+    } else if ((id == kStripeColour || id == kBackColour) && reason == kEvRadioClick) {
         m_timer.Disable();
         if (id != m_mode) _SetColorMode(id);
         Check(*this, kStripeColour, m_mode == kStripeColour ? 1 : 0);
         Check(*this, kBackColour, m_mode == kBackColour ? 1 : 0);
         m_timer.Enable(1);
-    } else if (id == kNames && reason == 0xE00) {
+    } else if (id == kNames && reason == kEvSelChange) {
         m_timer.Disable();
         _ColorNameSelChange();
         m_pending = 1;
         m_timer.Enable(1);
-    } else if (field >= 0 && reason == 0x800) {
+    } else if (field >= 0 && reason == kEvTextChange) {
         m_timer.Disable();
         ChannelTyped(field);
         m_timer.Enable(1);

@@ -9,6 +9,7 @@
 #include "model/filemgr/appfolders.h"
 #include "platform/system/sys_journal.h"
 #include "platform/system/sys_journalmovie.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <filesystem>
 #include <system_error>
@@ -94,12 +95,12 @@ void kvoDemoDlgC::LoadList() {
 short kvoDemoDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
     if (id == kvoIdDialog && event.m_reason == 257) {
         LoadList();
-    } else if (id >= 104 && id <= 106 && event.m_reason == 0x700) {
+    } else if (id >= 104 && id <= 106 && event.m_reason == kEvRadioClick) {
         mode = static_cast<short>(id - 103);
         LoadList();
         event.SetHandled();
         return 1;
-    } else if (id == kvoIdOK && event.m_reason == 0x500) {
+    } else if (id == kvoIdOK && event.m_reason == kEvPushClick) {
         auto* fast = static_cast<kvoCheckBtnControl*>(FindCtl(kFast));
         fastReplay = fast && fast->IsChecked() ? 1 : 0;
         if (auto* list = static_cast<kvoListControl*>(FindCtl(kList))) {
@@ -110,7 +111,7 @@ short kvoDemoDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         Terminate(1);
         event.SetHandled();
         return 1;
-    } else if (id == kvoIdCancel && event.m_reason == 0x500) {
+    } else if (id == kvoIdCancel && event.m_reason == kEvPushClick) {
         Terminate(0);
         event.SetHandled();
         return 1;

@@ -1,6 +1,7 @@
 // The Change Type dialog and command.
 
 #include "interaction/dialogs/convert/convert.h"
+#include "platform/system/sys_toolkit.h"
 
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
@@ -273,11 +274,11 @@ short kvoConvertDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
     bool handled = true;
     if (id == kvoIdDialog && r == 257) {
         Shown();
-    } else if (id >= kFirstChoice && id <= kLastChoice && r == 0x700) {
+    } else if (id >= kFirstChoice && id <= kLastChoice && r == kEvRadioClick) {
         Choose(id);
-    } else if (id == kvoIdOK && r == 0x500) {
+    } else if (id == kvoIdOK && r == kEvPushClick) {
         Ok();
-    } else if (id == kvoIdCancel && r == 0x500) {
+    } else if (id == kvoIdCancel && r == kEvPushClick) {
         Terminate(1);
     } else {
         handled = false;

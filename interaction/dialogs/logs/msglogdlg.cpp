@@ -9,6 +9,7 @@
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrllist.h"
 #include "model/filemgr/appfile.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <fstream>
 
@@ -152,9 +153,9 @@ short kvoMsgLogDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
             _SyncCtlBounds();
         }
     } else if (id == kList) {
-        if (r == 0x201) MaxSize = 0;
-        if (r == 0xE00) _MsgSelChange();
-    } else if (id == kClear && r == 0x500) {
+        if (r == kEvListDouble) MaxSize = 0;
+        if (r == kEvSelChange) _MsgSelChange();
+    } else if (id == kClear && r == kEvPushClick) {
         ClearMsgs();
         event.SetHandled();
         return 1;

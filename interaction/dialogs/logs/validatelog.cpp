@@ -19,6 +19,7 @@
 #include "model/solids/solid.h"
 #include "model/solids/solidhist.h"
 #include "model/undo/undo.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -370,18 +371,18 @@ short kvoValidateObjLogDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         return kvoDialog::DispatchEvent(id, event);
     }
     bool handled = true;
-    if (id == kList && r == 0xE00) {
+    if (id == kList && r == kEvSelChange) {
         unsigned current = 0;
         char buf[8];
         if (m_list->GetCurItem(&current, buf, sizeof buf)) _CurMsg = long(current);
         _ValObjMsgSelChange();
-    } else if (id == kSaveAs && r == 0x500) {
+    } else if (id == kSaveAs && r == kEvPushClick) {
         _MsgBtnSaveAs();
-    } else if (id == kRepair && r == 0x500) {
+    } else if (id == kRepair && r == kEvPushClick) {
         Repair();
-    } else if (id == kNextObj && r == 0x500) {
+    } else if (id == kNextObj && r == kEvPushClick) {
         NextObject();
-    } else if (id == kOK && r == 0x500) {
+    } else if (id == kOK && r == kEvPushClick) {
         Terminate(1);
     } else {
         handled = false;
