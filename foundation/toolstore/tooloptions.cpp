@@ -1,5 +1,7 @@
 #include "foundation/toolstore/tooloptions.h"
 
+#include "foundation/toolstore/families.h"
+
 short gPolySmartType = 1;
 double SlopeMethod = 1.0;
 double projectOption = 4.0;
@@ -66,3 +68,8 @@ short gKeepCore = 0;
 unsigned char gLightCreateSolid = 0;
 short LastTwistSelected = 1;
 short LastStretchSelected = 2;
+
+ToolFamilies& STORE_Families() {
+    static ToolFamilies families;
+    return families;
+}

@@ -2,6 +2,7 @@
 // split, fillet arcs of two and three curves, chamfers and corner trims.
 #include "tools/corners/corner.h"
 #include "foundation/entities/drawmodes.h"
+#include "foundation/toolstore/families.h"
 
 #include "foundation/base/kvolist.h"
 #include "foundation/geometry/mat.h"
@@ -131,12 +132,9 @@ bool CurvesOutOfPlane(CurveClass* c1, CurveClass* c2, std::unique_ptr<EntData>* 
 
 } // namespace
 
-double gRadius = 0.5, gChamferLength = 0.25, gChamferAngle = 45;
-int gTrimOpt = 3;
 CurveClass *gCurve1 = nullptr, *gCurve2 = nullptr, *gSaveCurve1 = nullptr, *gSaveCurve2 = nullptr;
 Pt3D gSelPts[2];
 Pt3D gDig;
-unsigned char noTrim = 0;
 
 void ExtendOneCurve(CurveClass* c, Pt3D const& target) {
     if (!c || (c->m_flags.type != ENT_LINE && c->m_flags.type != ENT_CIRCLE)) return;
@@ -463,7 +461,7 @@ CircleClass* FILLET_3Curves(CurveClass* curves[3], Pt3D picks[3]) {
     }
     ENTU_CopyLayerFonts(curves[0], arc);
     if (undo) undo->InitList(SS_Text(kStr629_Fillet3Curves).c_str(), 1);
-    if (!noTrim) {
+    if (!STORE_Families().corners.noTrim) {
         for (int i = 0; i < 3; ++i)
             curves[i]->Undo(UNDO_FLAG, UNDO_FLG_DELETE);
         int middle = -1;

@@ -3,6 +3,7 @@
 
 #include "tools/solids/solidchamferuio.h"
 #include "foundation/entities/drawmodes.h"
+#include "foundation/toolstore/families.h"
 
 #include "display/windows/window.h"
 #include "foundation/strings/istring.h"
@@ -36,6 +37,9 @@
 #include <set>
 
 namespace {
+
+// The chamfer angle is the corner tools' (STORE_Families().corners).
+CornerOptions& corners = STORE_Families().corners;
 
 using primuio::Field;
 
@@ -72,7 +76,7 @@ TwoValueKind KindOf(short kind) {
     case 258:
         return {258,
                 {{256, QB_LENGTH, gChamfer1},
-                 {258, QB_ANGLE, gChamferAngle},
+                 {258, QB_ANGLE, corners.gChamferAngle},
                  {257, QB_LENGTH, gChamfer2},
                  {259, QB_ANGLE, gChamferAngle2}},
                 4,
@@ -139,7 +143,7 @@ void ApplyRule(SolidClass& s, short rule) {
         break;
     case 258:
         d.D1 = gChamfer1;
-        d.D2 = gChamferAngle;
+        d.D2 = corners.gChamferAngle;
         d.D3 = gChamfer2;
         d.D4 = gChamferAngle2;
         break;
@@ -167,8 +171,8 @@ void ApplyRule(SolidClass& s, short rule) {
                                                       gChamfer4);
             break;
         case 258:
-            BlendSolidClass::SetChamferEdgeProperties(s, edge, gChamfer1, gChamferAngle, gChamfer2,
-                                                      gChamferAngle2);
+            BlendSolidClass::SetChamferEdgeProperties(s, edge, gChamfer1, corners.gChamferAngle,
+                                                      gChamfer2, gChamferAngle2);
             break;
         default:
             break;
@@ -282,7 +286,8 @@ short MakeChamfer(short kind) {
         } else if (kind == 257) {
             s->SetChamferEdgeProperties(edge, gChamfer1, gChamfer2, gChamfer3, gChamfer4);
         } else {
-            s->SetChamferEdgeProperties(edge, gChamfer1, gChamferAngle, gChamfer2, gChamferAngle2);
+            s->SetChamferEdgeProperties(edge, gChamfer1, corners.gChamferAngle, gChamfer2,
+                                        gChamferAngle2);
         }
     }
     LINK_AddPCLink(parent, s, LINK_SOLID_FILLET, 0, LINK_CLASS_FEATURE);
@@ -306,7 +311,7 @@ short MakeChamfer(short kind) {
     } else {
         s->m_flags.SetSubType(175);
         d.D1 = gChamfer1;
-        d.D2 = gChamferAngle;
+        d.D2 = corners.gChamferAngle;
         d.D3 = gChamfer2;
         d.D4 = gChamferAngle2;
         d.D5 = pickId;
@@ -388,7 +393,8 @@ void QBModifyChamfer4Lengths(char fields[][255], const unsigned char*, unsigned 
 }
 
 void QBModifyVarChamferAngle(char fields[][255], const unsigned char*, unsigned char, short mode) {
-    TakeLengths(fields, mode, true, {&gChamfer1, &gChamferAngle, &gChamfer2, &gChamferAngle2});
+    TakeLengths(fields, mode, true,
+                {&gChamfer1, &corners.gChamferAngle, &gChamfer2, &gChamferAngle2});
 }
 
 void QBModifyChamfer(char fields[][255], const unsigned char*, unsigned char, short mode) {

@@ -35,7 +35,7 @@ double gHoleRadius = 0.5, gDepth = 0.5, gHeight = 0.5;
 double gCBDepth = 0.25, gCBRadius = 0.75, gCSRadius = 0.75;
 double gMaxStitchGapSize = 0.1, gMaxHealGapSize = 0.1;
 double gOffsetFace = 0.25, gShell = 0.25;
-// gChamferAngle is the corner tools' (45 at start), which the solid chamfers share.
+// The first chamfer angle is the corner tools' (STORE_Families().corners.gChamferAngle).
 double gCSAngle = 45, gChamferAngle2 = 45, gHoleDraftAngle = 0, gBossFilletRadius = 0;
 
 namespace {

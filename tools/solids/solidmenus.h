@@ -38,7 +38,7 @@ extern double gHoleRadius, gDepth, gHeight;
 extern double gCBDepth, gCBRadius, gCSRadius;
 extern double gMaxStitchGapSize, gMaxHealGapSize;
 extern double gOffsetFace, gShell;
-extern double gCSAngle, gChamferAngle, gChamferAngle2, gHoleDraftAngle, gBossFilletRadius;
+extern double gCSAngle, gChamferAngle2, gHoleDraftAngle, gBossFilletRadius;
 // The unit-dependent sizes in the preferred unit (millimetres and centimetres have their own
 // values, any other unit keeps the ones at start).
 void SOLID_ConvertDefaults();

@@ -1,6 +1,7 @@
 #include "foundation/toolstore/store.h"
 
 #include "foundation/inicache/iniutils.h"
+#include "foundation/toolstore/families.h"
 #include "foundation/toolstore/tooloptions.h"
 #include "interaction/ui/expeval/expeval.h"
 #include "model/filemgr/initable.h"
@@ -187,6 +188,35 @@ TEST_F(Store, SavedOptionsComeBackAtTheNextStart) {
     STORE_InitLast(StorePath());
     EXPECT_EQ(Options(), saved);
     EXPECT_EQ(ReadStore().rfind("; dialog positions\r\n\r\n[Dlg12]\r\nx=1\r\n", 0), 0u);
+}
+
+// The corner tools' options live for the session only: the store neither saves them, nor resets
+// or restores them, so the settings file keeps the keys it always had.
+TEST_F(Store, TheCornerOptionsAreTheSessionsAndNoneOfTheirKeysIsWritten) {
+    CornerOptions& corners = STORE_Families().corners;
+    const CornerOptions initial;
+    EXPECT_EQ(corners.gTrimOpt, 3);
+    EXPECT_DOUBLE_EQ(initial.gChamferAngle, 45.0);
+    corners.gRadius = 0.125;
+    corners.gChamferLength = 2.0;
+    corners.gChamferAngle = 30.0;
+    corners.gTrimOpt = 1;
+    corners.noTrim = 1;
+    STORE_SaveLast(StorePath());
+    STORE_InitDefault();
+    STORE_InitLast(StorePath());
+    EXPECT_DOUBLE_EQ(corners.gRadius, 0.125);
+    EXPECT_DOUBLE_EQ(corners.gChamferLength, 2.0);
+    EXPECT_DOUBLE_EQ(corners.gChamferAngle, 30.0);
+    EXPECT_EQ(corners.gTrimOpt, 1);
+    EXPECT_EQ(corners.noTrim, 1);
+    IniFile file(StorePath(), false);
+    std::list<std::string> keys;
+    file.GetSectionLVals("Last Tools Options", keys);
+    EXPECT_EQ(keys.size(), 66u);
+    for (const char* key : {"gRadius", "gChamferLength", "gChamferAngle", "gTrimOpt", "noTrim"})
+        EXPECT_EQ(ReadStore().find(std::string("\r\n") + key + "="), std::string::npos) << key;
+    corners = initial;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // their sides settled, the Option key's flip as one undo step, the quick-bar bounds and the
 // changes that keep each edge's faces and flags.
 
+#include "foundation/toolstore/families.h"
 #include "tools/solids/solidchamferuio.h"
 
 #include "foundation/base/kvolist.h"
@@ -30,7 +31,7 @@ protected:
         SolidTools::SetUp();
         AnswerBoxes(1);
         gChamfer1 = gChamfer2 = gChamfer3 = gChamfer4 = 0.25;
-        gChamferAngle = gChamferAngle2 = 45;
+        STORE_Families().corners.gChamferAngle = gChamferAngle2 = 45;
         gFilletRadius1 = 0.25;
         gGetTangents = 1;
         gFeaturesInside = 0;
