@@ -4,6 +4,7 @@
 // block's fields reached through the blend's face make both follow, and the blend survives
 // saving. A chamfer flips with Option taps, and an Option tap opens the blend options.
 #include "app/tests/solidtools_app.h"
+#include "foundation/toolstore/families.h"
 
 #include "foundation/kernel/api_query.h"
 #include "foundation/kernel/entity_list.h"
@@ -20,6 +21,11 @@
 #include <cmath>
 #include <string>
 #include <vector>
+
+namespace {
+// The solid tools' sizes: the store's record of the family.
+SolidOptions& solids = STORE_Families().solids;
+} // namespace
 
 // Window titles are drawn with Cairo's text, whose font configuration keeps what it loaded
 // until the process ends. Some spline geometry of the bodies the tools make and take back is
@@ -223,8 +229,8 @@ TEST_F(BlendToolsApp, AChamferOfABlockEdgeFlipsWithTwoOptionTapsEachOneUndoStep)
     Step([] {
         gVarChamferType = 0;
         // Equal legs: lengths that differ vary along the edge, which the modeler does not do.
-        gChamfer1 = 0.5;
-        gChamfer2 = 0.5;
+        solids.gChamfer1 = 0.5;
+        solids.gChamfer2 = 0.5;
     });
     Choose(features_popup, 2, 1);
     ClickAt({{[this] { return NearEdge(); }}});

@@ -3,6 +3,7 @@
 // command, changed through the quick bar, and kept through saving and reopening.
 #include "app/tests/solidtools_app.h"
 #include "foundation/entities/drawmodes.h"
+#include "foundation/toolstore/families.h"
 
 #include "foundation/system/sys_beep.h"
 #include "foundation/ui/prompt.h"
@@ -22,6 +23,11 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+
+namespace {
+// The solid tools' sizes: the store's record of the family.
+SolidOptions& solids = STORE_Families().solids;
+} // namespace
 
 // Window titles are drawn with Cairo's text, whose font configuration keeps what it loaded
 // until the process ends. Some spline geometry of the bodies these tools make and take back is
@@ -101,8 +107,8 @@ TEST_F(HoleShellApp, ShiftHeldThroughThreeClicksDrillsOneHoleWithThreePositionsI
         LastHoleSelect = 0;
         gHoleThruType = 0;
         gHoleDirType = 0;
-        gHoleRadius = 0.25;
-        gDepth = 0.5;
+        solids.gHoleRadius = 0.25;
+        solids.gDepth = 0.5;
     });
     Choose(features_popup, 2, 2);
     long before = 0;
@@ -159,8 +165,8 @@ TEST_F(HoleShellApp, AHoleMovedOffItsFaceIsRefusedAndSurvivesSavingAndReopening)
         LastHoleSelect = 0;
         gHoleThruType = 0;
         gHoleDirType = 0;
-        gHoleRadius = 0.5;
-        gDepth = 1;
+        solids.gHoleRadius = 0.5;
+        solids.gDepth = 1;
     });
     Choose(features_popup, 2, 2);
     Step([&] {
@@ -269,12 +275,12 @@ TEST_F(HoleShellApp, TheKindButtonsDrillEachKindAndTheQuickBarChangesTheHoleMade
         LastHoleSelect = 0;
         gHoleThruType = 0;
         gHoleDirType = 0;
-        gHoleRadius = 0.25;
-        gDepth = 1;
-        gCBRadius = 0.4;
-        gCBDepth = 0.2;
-        gCSRadius = 0.4;
-        gCSAngle = 45;
+        solids.gHoleRadius = 0.25;
+        solids.gDepth = 1;
+        solids.gCBRadius = 0.4;
+        solids.gCBDepth = 0.2;
+        solids.gCSRadius = 0.4;
+        solids.gCSAngle = 45;
     });
     Choose(features_popup, 2, 2);
     ClickPromptField(1);
@@ -328,8 +334,8 @@ TEST_F(HoleShellApp, TheThroughTypeAndDirectionListsApplyToTheNextHoleWithoutLea
         LastHoleSelect = 0;
         gHoleThruType = 0;
         gHoleDirType = 0;
-        gHoleRadius = 0.25;
-        gDepth = 0.5;
+        solids.gHoleRadius = 0.25;
+        solids.gDepth = 0.5;
     });
     Choose(features_popup, 2, 2);
     ChoosePromptItem(3, 2); // through all
@@ -359,8 +365,8 @@ TEST_F(HoleShellApp, EveryPositionOfAHoleAlongAnAxisIsDrilledAlongThatAxis) {
         LastHoleSelect = 0;
         gHoleThruType = 1;
         gHoleDirType = 3;
-        gHoleRadius = 0.25;
-        gDepth = 0.5;
+        solids.gHoleRadius = 0.25;
+        solids.gDepth = 0.5;
     });
     Choose(features_popup, 2, 2);
     Step([&] {
@@ -411,8 +417,8 @@ TEST_F(HoleShellApp, AHoleThatCannotBeMadeTakesItsPositionPointWithIt) {
         LastHoleSelect = 0;
         gHoleThruType = 0;
         gHoleDirType = 0;
-        gHoleRadius = 0.25;
-        gDepth = 0; // a hole of no depth has no body
+        solids.gHoleRadius = 0.25;
+        solids.gDepth = 0; // a hole of no depth has no body
     });
     Choose(features_popup, 2, 2);
     long before = 0;
@@ -437,8 +443,8 @@ TEST_F(HoleShellApp, ADirectionInputEndedByEscapeKeepsTheHoleAlreadyMadeInOneUnd
         LastHoleSelect = 0;
         gHoleThruType = 0;
         gHoleDirType = 4;
-        gHoleRadius = 0.25;
-        gDepth = 0.5;
+        solids.gHoleRadius = 0.25;
+        solids.gDepth = 0.5;
     });
     Choose(features_popup, 2, 2);
     long before = 0;
@@ -473,10 +479,10 @@ TEST_F(HoleShellApp, ABossStandsOnTheTopFaceAndTheQuickBarChangesItsHeight) {
     BlockFromTheTool(&corner);
     Step([] {
         gHoleDirType = 0;
-        gHoleRadius = 0.5;
-        gHeight = 0.5;
-        gBossFilletRadius = 0;
-        gHoleDraftAngle = 0;
+        solids.gHoleRadius = 0.5;
+        solids.gHeight = 0.5;
+        solids.gBossFilletRadius = 0;
+        solids.gHoleDraftAngle = 0;
     });
     Choose(features_popup, 2, 3);
     Step([&] {
@@ -507,8 +513,8 @@ TEST_F(HoleShellApp, ASelectedHoleShowsItsFieldsWithTheDiameterFocused) {
         LastHoleSelect = 0;
         gHoleThruType = 0;
         gHoleDirType = 0;
-        gHoleRadius = 0.3;
-        gDepth = 0.5;
+        solids.gHoleRadius = 0.3;
+        solids.gDepth = 0.5;
     });
     Choose(features_popup, 2, 2);
     Step([&] {
@@ -529,7 +535,7 @@ TEST_F(HoleShellApp, ASelectedHoleShowsItsFieldsWithTheDiameterFocused) {
         char fields[10][255] = {"0", "0", "0", "0.5", "1", "0"};
         soliduio_QBSimpleHole(fields, nullptr, 4, 1);
         EXPECT_EQ(hole->data.D1, 0.3);
-        EXPECT_EQ(gHoleRadius, 0.5);
+        EXPECT_EQ(solids.gHoleRadius, 0.5);
         soliduio_QBSimpleHole(fields, nullptr, 4, 0);
         EXPECT_EQ(hole->data.D1, 0.5);
         EXPECT_EQ(TopUndo(), SS_Text(1179));
@@ -543,7 +549,7 @@ TEST_F(HoleShellApp, AShellOfTheTopFaceKeepsItsCoreInOneUndoStepAndTakesTypedThi
     BlockFromTheTool(&corner);
     Step([] {
         gKeepCore = 0;
-        gShell = 0.25;
+        solids.gShell = 0.25;
     });
     Choose(features_popup, 2, 4);
     long before = 0;
@@ -605,7 +611,7 @@ TEST_F(HoleShellApp, AShellOfTheTopFaceKeepsItsCoreInOneUndoStepAndTakesTypedThi
     TypeFields(0, {"0"});
     Step([&] {
         EXPECT_EQ(Live(230)[0]->data.D1, 0.1);
-        EXPECT_EQ(gShell, 0.1);
+        EXPECT_EQ(solids.gShell, 0.1);
     });
     Escape();
     Step([&] {
@@ -665,7 +671,7 @@ TEST_F(HoleShellApp, AnExtrudedBlockWithAHoleThroughItIsHollowedAroundTheHole) {
     for (const Case& c : cases) {
         Step([&] {
             boxes.clear();
-            gShell = c.t;
+            solids.gShell = c.t;
         });
         Choose(features_popup, 2, 4);
         Step([&] {
@@ -707,7 +713,7 @@ TEST_F(HoleShellApp, AFacePickEndedOnNothingHollowsTheSolidClosed) {
     BlockFromTheTool(&corner);
     Step([] {
         gKeepCore = 0;
-        gShell = 0.25;
+        solids.gShell = 0.25;
     });
     Choose(features_popup, 2, 4);
     Step([&] {
@@ -759,7 +765,7 @@ TEST_F(HoleShellApp, TheFacePromptNamesShiftOnceAndAShellTooThickSaysWhyUnderIts
     BlockFromTheTool(&corner);
     Step([] {
         gKeepCore = 0;
-        gShell = 5; // thicker than the block
+        solids.gShell = 5; // thicker than the block
     });
     Choose(features_popup, 2, 4);
     Step([&] {
@@ -793,8 +799,8 @@ TEST_F(HoleShellApp, WhileShiftAddsPositionsTheHolesFacesAreShownSelected) {
         LastHoleSelect = 0;
         gHoleThruType = 0;
         gHoleDirType = 0;
-        gHoleRadius = 0.25;
-        gDepth = 0.5;
+        solids.gHoleRadius = 0.25;
+        solids.gDepth = 0.5;
     });
     Choose(features_popup, 2, 2);
     Step([&] {

@@ -12,8 +12,27 @@ struct CornerOptions {
     unsigned char noTrim = 0;     // Fillet 3 leaves the curves untrimmed
 };
 
+// The solid tools' sizes (inches, degrees); the palettes set the unit-dependent ones again in
+// the preferred unit when they are made.
+struct SolidOptions {
+    double gFilletRadius1 = 0.5, gFilletRadius2 = 0.5;                         // fillet radii
+    double gChamfer1 = 0.5, gChamfer2 = 0.5, gChamfer3 = 0.5, gChamfer4 = 0.5; // chamfer distances
+    double gHoleRadius = 0.5;                 // hole and boss radius
+    double gDepth = 0.5;                      // hole depth
+    double gHeight = 0.5;                     // boss height
+    double gCBDepth = 0.25, gCBRadius = 0.75; // counterbore
+    double gCSRadius = 0.75, gCSAngle = 45;   // countersink
+    // The largest gaps a stitch closes and heals; the surface join shares them.
+    double gMaxStitchGapSize = 0.1, gMaxHealGapSize = 0.1;
+    double gOffsetFace = 0.25;  // face offset distance
+    double gShell = 0.25;       // shell thickness
+    double gChamferAngle2 = 45; // the second angle (the first is the corner tools')
+    double gHoleDraftAngle = 0, gBossFilletRadius = 0;
+};
+
 struct ToolFamilies {
     CornerOptions corners;
+    SolidOptions solids;
 };
 
 // The one record of every family, for the whole process.

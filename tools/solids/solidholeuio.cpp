@@ -4,6 +4,7 @@
 
 #include "tools/solids/solidholeuio.h"
 #include "foundation/entities/drawmodes.h"
+#include "foundation/toolstore/families.h"
 
 #include "display/windows/window.h"
 #include "foundation/strings/istring.h"
@@ -42,6 +43,11 @@
 #include <new>
 #include <string>
 #include <vector>
+
+namespace {
+// The solid tools' sizes: the store's record of the family.
+SolidOptions& solids = STORE_Families().solids;
+} // namespace
 
 namespace {
 
@@ -108,10 +114,10 @@ struct FeatureKind {
 };
 
 void LoadBoss(SolidClass*) {
-    const Field f[4] = {{kStr1139_Thickness, QB_LENGTH, gHeight},
-                        {kStr378_Diameter, QB_LENGTH, 2 * gHoleRadius},
-                        {kStr1233_FilletRadius, QB_LENGTH, gBossFilletRadius},
-                        {kStr1030_Taper, QB_ANGLE, gHoleDraftAngle}};
+    const Field f[4] = {{kStr1139_Thickness, QB_LENGTH, solids.gHeight},
+                        {kStr378_Diameter, QB_LENGTH, 2 * solids.gHoleRadius},
+                        {kStr1233_FilletRadius, QB_LENGTH, solids.gBossFilletRadius},
+                        {kStr1030_Taper, QB_ANGLE, solids.gHoleDraftAngle}};
     Load(f, 4);
 }
 
@@ -125,16 +131,18 @@ const FeatureKind kBoss{215, &LoadBoss, &soliduio_QBBoss, 5827, 5794, 1166, true
 
 void StoreSizes(SolidClass* f, FeatureKind const& k, double u, double v) {
     const HoleSlots d(f->data);
-    d.Radius() = gHoleRadius;
+    d.Radius() = solids.gHoleRadius;
     if (k.boss) {
-        d.Depth() = gHeight;
-        d.BossFilletRadius() = gBossFilletRadius;
-        d.BossDraft() = gHoleDraftAngle;
+        d.Depth() = solids.gHeight;
+        d.BossFilletRadius() = solids.gBossFilletRadius;
+        d.BossDraft() = solids.gHoleDraftAngle;
     } else {
-        d.Depth() = gDepth;
-        d.HoleDraft() = gHoleDraftAngle;
-        if (k.subtype == kSolidCounterbore) d.BoreRadius() = gCBRadius, d.BoreValue() = gCBDepth;
-        if (k.subtype == kSolidCountersink) d.BoreRadius() = gCSRadius, d.BoreValue() = gCSAngle;
+        d.Depth() = solids.gDepth;
+        d.HoleDraft() = solids.gHoleDraftAngle;
+        if (k.subtype == kSolidCounterbore)
+            d.BoreRadius() = solids.gCBRadius, d.BoreValue() = solids.gCBDepth;
+        if (k.subtype == kSolidCountersink)
+            d.BoreRadius() = solids.gCSRadius, d.BoreValue() = solids.gCSAngle;
     }
     if (k.boss || k.subtype != kSolidHole) d.U() = u, d.V() = v;
     d.DirectionKind() = gHoleDirType;
@@ -483,31 +491,38 @@ void LoadHoleStatusLine(SolidClass* hole) {
         {kStr134_X, QB_POINT_X, at.x},
         {kStr135_Y, QB_POINT_Y, at.y},
         {kStr136_Z, QB_POINT_Z, at.z},
-        {kStr1218_Depth, QB_LENGTH, hole ? HoleSlots(hole->data).Depth() : gDepth},
-        {kStr378_Diameter, QB_LENGTH, 2 * (hole ? HoleSlots(hole->data).Radius() : gHoleRadius)},
-        {kStr1030_Taper, QB_ANGLE, hole ? HoleSlots(hole->data).HoleDraft() : gHoleDraftAngle}};
+        {kStr1218_Depth, QB_LENGTH, hole ? HoleSlots(hole->data).Depth() : solids.gDepth},
+        {kStr378_Diameter, QB_LENGTH,
+         2 * (hole ? HoleSlots(hole->data).Radius() : solids.gHoleRadius)},
+        {kStr1030_Taper, QB_ANGLE,
+         hole ? HoleSlots(hole->data).HoleDraft() : solids.gHoleDraftAngle}};
     Load(f, 6);
 }
 
 void QBLoadCounterBore(SolidClass* hole) {
     const Field f[5] = {
-        {kStr1218_Depth, QB_LENGTH, hole ? HoleSlots(hole->data).Depth() : gDepth},
-        {kStr378_Diameter, QB_LENGTH, 2 * (hole ? HoleSlots(hole->data).Radius() : gHoleRadius)},
-        {kStr1030_Taper, QB_ANGLE, hole ? HoleSlots(hole->data).HoleDraft() : gHoleDraftAngle},
-        {kStr1226_BoreDepth, QB_LENGTH, hole ? HoleSlots(hole->data).BoreValue() : gCBDepth},
+        {kStr1218_Depth, QB_LENGTH, hole ? HoleSlots(hole->data).Depth() : solids.gDepth},
+        {kStr378_Diameter, QB_LENGTH,
+         2 * (hole ? HoleSlots(hole->data).Radius() : solids.gHoleRadius)},
+        {kStr1030_Taper, QB_ANGLE,
+         hole ? HoleSlots(hole->data).HoleDraft() : solids.gHoleDraftAngle},
+        {kStr1226_BoreDepth, QB_LENGTH, hole ? HoleSlots(hole->data).BoreValue() : solids.gCBDepth},
         {kStr1225_BoreDiameter, QB_LENGTH,
-         2 * (hole ? HoleSlots(hole->data).BoreRadius() : gCBRadius)}};
+         2 * (hole ? HoleSlots(hole->data).BoreRadius() : solids.gCBRadius)}};
     Load(f, 5);
 }
 
 void QBLoadCounderSink(SolidClass* hole) {
     const Field f[5] = {
-        {kStr1218_Depth, QB_LENGTH, hole ? HoleSlots(hole->data).Depth() : gDepth},
-        {kStr378_Diameter, QB_LENGTH, 2 * (hole ? HoleSlots(hole->data).Radius() : gHoleRadius)},
-        {kStr1030_Taper, QB_ANGLE, hole ? HoleSlots(hole->data).HoleDraft() : gHoleDraftAngle},
+        {kStr1218_Depth, QB_LENGTH, hole ? HoleSlots(hole->data).Depth() : solids.gDepth},
+        {kStr378_Diameter, QB_LENGTH,
+         2 * (hole ? HoleSlots(hole->data).Radius() : solids.gHoleRadius)},
+        {kStr1030_Taper, QB_ANGLE,
+         hole ? HoleSlots(hole->data).HoleDraft() : solids.gHoleDraftAngle},
         {kStr1221_CountersinkDiameter, QB_LENGTH,
-         2 * (hole ? HoleSlots(hole->data).BoreRadius() : gCSRadius)},
-        {kStr1222_CountersinkAngle, QB_ANGLE, hole ? HoleSlots(hole->data).BoreValue() : gCSAngle}};
+         2 * (hole ? HoleSlots(hole->data).BoreRadius() : solids.gCSRadius)},
+        {kStr1222_CountersinkAngle, QB_ANGLE,
+         hole ? HoleSlots(hole->data).BoreValue() : solids.gCSAngle}};
     Load(f, 5);
 }
 
@@ -516,9 +531,9 @@ void soliduio_QBSimpleHole(char fields[][255], const unsigned char[], unsigned c
     double v[6];
     Read(fields, 6, v);
     const Pt3D typed(v[0], v[1], v[2]);
-    gDepth = std::fabs(v[3]);
-    gHoleRadius = std::fabs(v[4]) / 2;
-    gHoleDraftAngle = v[5];
+    solids.gDepth = std::fabs(v[3]);
+    solids.gHoleRadius = std::fabs(v[4]) / 2;
+    solids.gHoleDraftAngle = v[5];
     if (mode != 0) return;
     SolidClass* hole = HoleShown();
     if (!hole) return;
@@ -548,9 +563,9 @@ void soliduio_QBSimpleHole(char fields[][255], const unsigned char[], unsigned c
     }
     ChangeFeature(hole, kStr1179_ChangeHole, 5, point, [&](SolidClass* s) {
         const HoleSlots d(s->data);
-        d.Radius() = gHoleRadius;
-        d.Depth() = gDepth;
-        d.HoleDraft() = gHoleDraftAngle;
+        d.Radius() = solids.gHoleRadius;
+        d.Depth() = solids.gDepth;
+        d.HoleDraft() = solids.gHoleDraftAngle;
         if (!moving) return;
         s->AssignPts(&closest, 1);
         d.U() = u;
@@ -573,9 +588,9 @@ void TakeHeadedHole(char fields[][255], short mode, short undoText, double& head
                     double& head2, bool halve2, double const& d4, double const& d5) {
     double v[5];
     Read(fields, 5, v);
-    gDepth = std::fabs(v[0]);
-    gHoleRadius = std::fabs(v[1]) / 2;
-    gHoleDraftAngle = v[2];
+    solids.gDepth = std::fabs(v[0]);
+    solids.gHoleRadius = std::fabs(v[1]) / 2;
+    solids.gHoleDraftAngle = v[2];
     head1 = std::fabs(v[3]) / (halve1 ? 2 : 1);
     head2 = std::fabs(v[4]) / (halve2 ? 2 : 1);
     if (mode != 0) return;
@@ -583,9 +598,9 @@ void TakeHeadedHole(char fields[][255], short mode, short undoText, double& head
     if (!hole) return;
     ChangeFeature(hole, undoText, 5, nullptr, [&](SolidClass* s) {
         const HoleSlots d(s->data);
-        d.Radius() = gHoleRadius;
-        d.Depth() = gDepth;
-        d.HoleDraft() = gHoleDraftAngle;
+        d.Radius() = solids.gHoleRadius;
+        d.Depth() = solids.gDepth;
+        d.HoleDraft() = solids.gHoleDraftAngle;
         d.BoreRadius() = d4;
         d.BoreValue() = d5;
     });
@@ -594,31 +609,31 @@ void TakeHeadedHole(char fields[][255], short mode, short undoText, double& head
 } // namespace
 
 void soliduio_QBCounterBore(char fields[][255], const unsigned char[], unsigned char, short mode) {
-    TakeHeadedHole(fields, mode, kStr1181_ChangeCounterboredHole, gCBDepth, false, gCBRadius, true,
-                   gCBRadius, gCBDepth);
+    TakeHeadedHole(fields, mode, kStr1181_ChangeCounterboredHole, solids.gCBDepth, false,
+                   solids.gCBRadius, true, solids.gCBRadius, solids.gCBDepth);
 }
 
 void soliduio_QBCounterSink(char fields[][255], const unsigned char[], unsigned char, short mode) {
-    TakeHeadedHole(fields, mode, kStr1180_ChangeCountersunkHole, gCSRadius, true, gCSAngle, false,
-                   gCSRadius, gCSAngle);
+    TakeHeadedHole(fields, mode, kStr1180_ChangeCountersunkHole, solids.gCSRadius, true,
+                   solids.gCSAngle, false, solids.gCSRadius, solids.gCSAngle);
 }
 
 void soliduio_QBBoss(char fields[][255], const unsigned char[], unsigned char, short mode) {
     double v[4];
     Read(fields, 4, v);
-    gHeight = std::fabs(v[0]);
-    gHoleRadius = std::fabs(v[1]) / 2;
-    gBossFilletRadius = std::fabs(v[2]);
-    gHoleDraftAngle = v[3];
+    solids.gHeight = std::fabs(v[0]);
+    solids.gHoleRadius = std::fabs(v[1]) / 2;
+    solids.gBossFilletRadius = std::fabs(v[2]);
+    solids.gHoleDraftAngle = v[3];
     if (mode != 0) return;
     auto* boss = dynamic_cast<SolidClass*>(QBAR_ModifyEnt(1));
     if (!boss || boss->m_flags.deleted || boss->m_flags.subtype != kSolidBoss) return;
     ChangeFeature(boss, kStr1182_ChangeBoss, 4, nullptr, [](SolidClass* s) {
         const HoleSlots d(s->data);
-        d.Radius() = gHoleRadius;
-        d.Depth() = gHeight;
-        d.BossFilletRadius() = gBossFilletRadius;
-        d.BossDraft() = gHoleDraftAngle;
+        d.Radius() = solids.gHoleRadius;
+        d.Depth() = solids.gHeight;
+        d.BossFilletRadius() = solids.gBossFilletRadius;
+        d.BossDraft() = solids.gHoleDraftAngle;
     });
 }
 

@@ -3,6 +3,7 @@
 
 #include "tools/solids/solidshelluio.h"
 #include "foundation/entities/drawmodes.h"
+#include "foundation/toolstore/families.h"
 
 #include "display/windows/window.h"
 #include "foundation/strings/istring.h"
@@ -31,6 +32,11 @@
 #include <string>
 
 namespace {
+// The solid tools' sizes: the store's record of the family.
+SolidOptions& solids = STORE_Families().solids;
+} // namespace
+
+namespace {
 
 std::string Text(unsigned id) {
     return SS_Text(id);
@@ -38,7 +44,7 @@ std::string Text(unsigned id) {
 
 void LoadThickness() {
     char labels[QuickBarClass::kFields][255] = {};
-    double values[QuickBarClass::kFields] = {gShell};
+    double values[QuickBarClass::kFields] = {solids.gShell};
     unsigned char types[QuickBarClass::kFields] = {QB_LENGTH};
     std::snprintf(labels[0], 255, "%s", Text(kStr222_Distance).c_str());
     QBAR_Load(1, labels, values, types);
@@ -89,7 +95,7 @@ SolidClass* MakeShell(SolidClass* solid) {
     auto* shell = new (std::nothrow) ShellSolidClass;
     if (!shell) return nullptr;
     shell->m_flags.SetSubType(230);
-    shell->data.D1 = gShell;
+    shell->data.D1 = solids.gShell;
     ENTSEL_ExpandPIdSelects();
     for (int32_t i = 0; gSelect->records && i < gSelect->count; ++i) {
         SelectInfoStruct const& r = gSelect->records[i];
@@ -172,7 +178,7 @@ void QBModifyShell(char fields[][255], const unsigned char[], unsigned char, sho
     if (!fields || std::sscanf(fields[0], "%lf", &x) != 1 || !std::isfinite(x)) x = 0;
     x = std::fabs(x);
     if (!(x > 1e-6)) return;
-    gShell = x;
+    solids.gShell = x;
     if (mode != 0) return;
     auto* shell = dynamic_cast<SolidClass*>(QBAR_ModifyEnt(1));
     if (!shell || shell->m_flags.deleted || shell->m_flags.subtype != kSolidShell) return;
@@ -185,7 +191,7 @@ void QBModifyShell(char fields[][255], const unsigned char[], unsigned char, sho
         undo->CloseList();
         if (undo->TopUndoCmd() != before) recorded = undo->TopUndoCmd();
     }
-    shell->data.D1 = gShell;
+    shell->data.D1 = solids.gShell;
     if (shell->Regen() > 0 && shell->data.Body) {
         shell->DrawAllWindows(kDrawNormal);
         return;

@@ -5,6 +5,7 @@
 #include "foundation/base/kvolist.h"
 #include "foundation/entities/drawmodes.h"
 #include "foundation/strings/stringids.h"
+#include "foundation/toolstore/families.h"
 #include "interaction/dialogs/stitchoptsdlg.h"
 #include "interaction/selection/entsel.h"
 #include "model/entities/entlist.h"
@@ -22,6 +23,11 @@
 #include <algorithm>
 #include <new>
 #include <vector>
+
+namespace {
+// The solid tools' sizes: the store's record of the family.
+SolidOptions& solids = STORE_Families().solids;
+} // namespace
 
 short gSimplifyStitch = 0, gUseTolerantEdges = 1, gCheckVolume = 1;
 
@@ -98,9 +104,9 @@ void StitchPass() {
     s->m_flags.SetSubType(kSubStitch);
     s->data.S1 = gSimplifyStitch;
     s->data.S4 = gUseTolerantEdges;
-    s->data.D1 = gMaxStitchGapSize;
+    s->data.D1 = solids.gMaxStitchGapSize;
     s->data.D2 = 1.0;
-    s->data.D3 = gMaxHealGapSize;
+    s->data.D3 = solids.gMaxHealGapSize;
     s->data.D4 = gCheckVolume ? 0.0 : 1.0;
     CheckSelects(1, s);
     if (!thelist->Insert(s)) {
@@ -166,14 +172,14 @@ short StitchOptions(short key) {
     if (Busy || key != 0 || !globals || globals->m_optionKey != -1) return 1;
     Busy = 1;
     kvoStitchOptsDlgC dialog(0, 1);
-    dialog.SetMaxStitchGapSize(gMaxStitchGapSize);
-    dialog.SetMaxHealGapSize(gMaxHealGapSize);
+    dialog.SetMaxStitchGapSize(solids.gMaxStitchGapSize);
+    dialog.SetMaxHealGapSize(solids.gMaxHealGapSize);
     dialog.SetSimplifyToAnalytics(gSimplifyStitch);
     dialog.SetUseTolerantEdges(gUseTolerantEdges);
     dialog.SetVolumeCheck(1);
     if (dialog.Manage()) {
-        gMaxStitchGapSize = dialog.GetMaxStitchGapSize();
-        gMaxHealGapSize = dialog.GetMaxHealGapSize();
+        solids.gMaxStitchGapSize = dialog.GetMaxStitchGapSize();
+        solids.gMaxHealGapSize = dialog.GetMaxHealGapSize();
         gSimplifyStitch = dialog.GetSimplifyToAnalytics();
         gUseTolerantEdges = dialog.GetUseTolerantEdges();
         gCheckVolume = dialog.GetVolumeCheck();
@@ -186,7 +192,7 @@ void SolidSurfaceUIO() {
     if (NewOption) return;
     gCheckVolume = 1;
     gUseTolerantEdges = 1;
-    gMaxStitchGapSize = gMaxHealGapSize = 0.1;
+    solids.gMaxStitchGapSize = solids.gMaxHealGapSize = 0.1;
     gSimplifyStitch = 0;
     if (globals) {
         globals->m_strokesOn = 0;

@@ -190,18 +190,25 @@ TEST_F(Store, SavedOptionsComeBackAtTheNextStart) {
     EXPECT_EQ(ReadStore().rfind("; dialog positions\r\n\r\n[Dlg12]\r\nx=1\r\n", 0), 0u);
 }
 
-// The corner tools' options live for the session only: the store neither saves them, nor resets
-// or restores them, so the settings file keeps the keys it always had.
-TEST_F(Store, TheCornerOptionsAreTheSessionsAndNoneOfTheirKeysIsWritten) {
+// The corner tools' options and the solid tools' sizes live for the session only: the store
+// neither saves them, nor resets or restores them, so the settings file keeps the keys it always
+// had.
+TEST_F(Store, TheCornerOptionsAndSolidSizesAreTheSessionsAndNoneOfTheirKeysIsWritten) {
     CornerOptions& corners = STORE_Families().corners;
-    const CornerOptions initial;
+    SolidOptions& solids = STORE_Families().solids;
+    const CornerOptions initialCorners;
+    const SolidOptions initialSolids;
     EXPECT_EQ(corners.gTrimOpt, 3);
-    EXPECT_DOUBLE_EQ(initial.gChamferAngle, 45.0);
+    EXPECT_DOUBLE_EQ(initialCorners.gChamferAngle, 45.0);
+    EXPECT_DOUBLE_EQ(initialSolids.gMaxHealGapSize, 0.1);
     corners.gRadius = 0.125;
     corners.gChamferLength = 2.0;
     corners.gChamferAngle = 30.0;
     corners.gTrimOpt = 1;
     corners.noTrim = 1;
+    solids.gFilletRadius1 = 3.0;
+    solids.gMaxHealGapSize = 0.0;
+    solids.gShell = 0.75;
     STORE_SaveLast(StorePath());
     STORE_InitDefault();
     STORE_InitLast(StorePath());
@@ -210,13 +217,18 @@ TEST_F(Store, TheCornerOptionsAreTheSessionsAndNoneOfTheirKeysIsWritten) {
     EXPECT_DOUBLE_EQ(corners.gChamferAngle, 30.0);
     EXPECT_EQ(corners.gTrimOpt, 1);
     EXPECT_EQ(corners.noTrim, 1);
+    EXPECT_DOUBLE_EQ(solids.gFilletRadius1, 3.0);
+    EXPECT_DOUBLE_EQ(solids.gMaxHealGapSize, 0.0);
+    EXPECT_DOUBLE_EQ(solids.gShell, 0.75);
     IniFile file(StorePath(), false);
     std::list<std::string> keys;
     file.GetSectionLVals("Last Tools Options", keys);
     EXPECT_EQ(keys.size(), 66u);
-    for (const char* key : {"gRadius", "gChamferLength", "gChamferAngle", "gTrimOpt", "noTrim"})
+    for (const char* key : {"gRadius", "gChamferLength", "gChamferAngle", "gTrimOpt", "noTrim",
+                            "gFilletRadius1", "gMaxHealGapSize", "gShell"})
         EXPECT_EQ(ReadStore().find(std::string("\r\n") + key + "="), std::string::npos) << key;
-    corners = initial;
+    corners = initialCorners;
+    solids = initialSolids;
 }
 
 } // namespace

@@ -24,15 +24,20 @@
 #include <vector>
 
 namespace {
+// The solid tools' sizes: the store's record of the family.
+SolidOptions& solids = STORE_Families().solids;
+} // namespace
+
+namespace {
 
 class ChamferTools : public SolidTools {
 protected:
     void SetUp() override {
         SolidTools::SetUp();
         AnswerBoxes(1);
-        gChamfer1 = gChamfer2 = gChamfer3 = gChamfer4 = 0.25;
-        STORE_Families().corners.gChamferAngle = gChamferAngle2 = 45;
-        gFilletRadius1 = 0.25;
+        solids.gChamfer1 = solids.gChamfer2 = solids.gChamfer3 = solids.gChamfer4 = 0.25;
+        STORE_Families().corners.gChamferAngle = solids.gChamferAngle2 = 45;
+        solids.gFilletRadius1 = 0.25;
         gGetTangents = 1;
         gFeaturesInside = 0;
         gQBarEnt = nullptr;
@@ -176,11 +181,11 @@ TEST_F(ChamferTools, TheQuickBarBoundsOfTheLengthsAndAngles) {
     QBAR_Activate(nullptr, 1);
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
-        gChamfer1 = 0.25;
+        solids.gChamfer1 = 0.25;
         Type(c.callback, c.typed, 0, 1);
-        EXPECT_EQ(gChamfer1 != 0.25, c.taken);
+        EXPECT_EQ(solids.gChamfer1 != 0.25, c.taken);
         if (c.taken) {
-            EXPECT_EQ(gChamfer1, std::fabs(c.typed[0]));
+            EXPECT_EQ(solids.gChamfer1, std::fabs(c.typed[0]));
         }
     }
 }
