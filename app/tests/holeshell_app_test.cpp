@@ -657,8 +657,8 @@ TEST_F(HoleShellApp, AnExtrudedBlockWithAHoleThroughItIsHollowedAroundTheHole) {
             gSelect->SelectOne(e, 0, 1, 1);
         }
         LastExtrudeSelect = 1;
-        gExtrudeDX = gExtrudeDY = 0;
-        gExtrudeDZ = 2;
+        solids.gExtrudeDX = solids.gExtrudeDY = 0;
+        solids.gExtrudeDZ = 2;
         gKeepCore = 0;
     });
     Choose(profiles_popup, 1, 1);

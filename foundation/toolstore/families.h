@@ -28,6 +28,16 @@ struct SolidOptions {
     double gShell = 0.25;       // shell thickness
     double gChamferAngle2 = 45; // the second angle (the first is the corner tools')
     double gHoleDraftAngle = 0, gBossFilletRadius = 0;
+    // The profile tools' settings.
+    double gDistance = 1.0;                                      // extrusion length
+    double gExtrudeDX = 0.0, gExtrudeDY = 0.0, gExtrudeDZ = 1.0; // the quick bar's extrusion vector
+    double gExtrudeDraftAngle = 0.0, gAddOnDraftAngle = 0.0, gCutOutDraftAngle = 0.0;
+    double gThinOffset = 0.1, gThickness = 0.1;      // thin wall, thicken
+    double gOutRadius = 0.5, gInRadius = 0.0;        // pipe radii
+    double gLathe = 360.0, gLatheDraftAngle = 0.0;   // revolution angle and draft
+    double gTwistAngle = 0.0, gPathDraftAngle = 0.0; // sweep twist and draft
+    short gAutoExtrudeOk = 0;     // 1 while the quick bar may extrude the selection at once
+    short LastProtrudeSelect = 1; // the add-on option field's current entry
 };
 
 struct ToolFamilies {
