@@ -60,7 +60,7 @@ protected:
 
     // A 2 x 3 x 4 block made with the block tool, seen from the front right above.
     void MakeBlock() {
-        Step([] { gVarFilletType = 0; });
+        Step([] { solids.gVarFilletType = 0; });
         BlockFromTheTool();
         Step([this] {
             const std::vector<SolidClass*> blocks = Live(120);
@@ -227,7 +227,7 @@ TEST_F(BlendToolsApp, ABlendUndoneComesBackWithRedo) {
 TEST_F(BlendToolsApp, AChamferOfABlockEdgeFlipsWithTwoOptionTapsEachOneUndoStep) {
     MakeBlock();
     Step([] {
-        gVarChamferType = 0;
+        solids.gVarChamferType = 0;
         // Equal legs: lengths that differ vary along the edge, which the modeler does not do.
         solids.gChamfer1 = 0.5;
         solids.gChamfer2 = 0.5;
@@ -237,7 +237,7 @@ TEST_F(BlendToolsApp, AChamferOfABlockEdgeFlipsWithTwoOptionTapsEachOneUndoStep)
     SolidClass* chamfer = nullptr;
     long commands = 0;
     Step([&] {
-        EXPECT_EQ(gChamferType, 256) << "the first run's kind";
+        EXPECT_EQ(solids.gChamferType, 256) << "the first run's kind";
         const std::vector<SolidClass*> made = Live(176);
         ASSERT_EQ(made.size(), 1u) << "the click made a chamfer";
         chamfer = made[0];
@@ -275,7 +275,7 @@ TEST_F(BlendToolsApp, AnOptionTapInTheFixedWidthBlendOpensTheAdvancedOptions) {
     Step([] {
         SmartCursor->SetFilterOption(SNAP_GRID, 0, 0);
         SmartCursor->UpdateInternalMasks();
-        gVarFilletType = 3;
+        solids.gVarFilletType = 3;
         gOrientation = 0;
     });
     Choose(features_popup, 2, 0);
@@ -290,7 +290,7 @@ TEST_F(BlendToolsApp, AnOptionTapInTheFixedWidthBlendOpensTheAdvancedOptions) {
         EXPECT_EQ(gOrientation, 1);
         EXPECT_EQ(gFeaturesInside, 1);
         gOrientation = 0;
-        gVarFilletType = 0;
+        solids.gVarFilletType = 0;
     });
     EXPECT_EQ(Run(), 0);
     DLG_AdvBlendOptsResponderSlot() = nullptr;

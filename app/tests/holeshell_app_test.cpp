@@ -104,9 +104,9 @@ TEST_F(HoleShellApp, ShiftHeldThroughThreeClicksDrillsOneHoleWithThreePositionsI
     const std::string file = root + "docs/holes.vq3";
     BlockFromTheTool(&corner);
     Step([] {
-        LastHoleSelect = 0;
-        gHoleThruType = 0;
-        gHoleDirType = 0;
+        solids.LastHoleSelect = 0;
+        solids.gHoleThruType = 0;
+        solids.gHoleDirType = 0;
         solids.gHoleRadius = 0.25;
         solids.gDepth = 0.5;
     });
@@ -162,9 +162,9 @@ TEST_F(HoleShellApp, AHoleMovedOffItsFaceIsRefusedAndSurvivesSavingAndReopening)
     const std::string file = root + "docs/hole.vq3";
     BlockFromTheTool(&corner);
     Step([] {
-        LastHoleSelect = 0;
-        gHoleThruType = 0;
-        gHoleDirType = 0;
+        solids.LastHoleSelect = 0;
+        solids.gHoleThruType = 0;
+        solids.gHoleDirType = 0;
         solids.gHoleRadius = 0.5;
         solids.gDepth = 1;
     });
@@ -243,9 +243,9 @@ TEST_F(HoleShellApp, ATerminationFaceOfAnotherSolidIsRefusedAndNothingIsDrilled)
         thelist->Insert(other);
         other->Regen();
         other->DrawAllWindows(kDrawNormal);
-        LastHoleSelect = 0;
-        gHoleThruType = 3;
-        gHoleDirType = 0;
+        solids.LastHoleSelect = 0;
+        solids.gHoleThruType = 3;
+        solids.gHoleDirType = 0;
     });
     Choose(features_popup, 2, 2);
     long before = 0;
@@ -272,9 +272,9 @@ TEST_F(HoleShellApp, ATerminationFaceOfAnotherSolidIsRefusedAndNothingIsDrilled)
 TEST_F(HoleShellApp, TheKindButtonsDrillEachKindAndTheQuickBarChangesTheHoleMadeLast) {
     BlockFromTheTool(&corner);
     Step([] {
-        LastHoleSelect = 0;
-        gHoleThruType = 0;
-        gHoleDirType = 0;
+        solids.LastHoleSelect = 0;
+        solids.gHoleThruType = 0;
+        solids.gHoleDirType = 0;
         solids.gHoleRadius = 0.25;
         solids.gDepth = 1;
         solids.gCBRadius = 0.4;
@@ -285,7 +285,7 @@ TEST_F(HoleShellApp, TheKindButtonsDrillEachKindAndTheQuickBarChangesTheHoleMade
     Choose(features_popup, 2, 2);
     ClickPromptField(1);
     Step([&] {
-        EXPECT_EQ(LastHoleSelect, 1);
+        EXPECT_EQ(solids.LastHoleSelect, 1);
         EXPECT_EQ(gQBar->fieldCount, 5) << "the counterbore's fields";
         PostClickAt(corner + Pt3D(1, 1, 4));
         PostClickAt(corner + Pt3D(1, 1, 4));
@@ -307,7 +307,7 @@ TEST_F(HoleShellApp, TheKindButtonsDrillEachKindAndTheQuickBarChangesTheHoleMade
     });
     ClickPromptField(2);
     Step([&] {
-        EXPECT_EQ(LastHoleSelect, 2);
+        EXPECT_EQ(solids.LastHoleSelect, 2);
         PostClickAt(corner + Pt3D(1, 2.2, 4));
         PostClickAt(corner + Pt3D(1, 2.2, 4));
     });
@@ -331,9 +331,9 @@ TEST_F(HoleShellApp, TheKindButtonsDrillEachKindAndTheQuickBarChangesTheHoleMade
 TEST_F(HoleShellApp, TheThroughTypeAndDirectionListsApplyToTheNextHoleWithoutLeavingTheTool) {
     BlockFromTheTool(&corner);
     Step([] {
-        LastHoleSelect = 0;
-        gHoleThruType = 0;
-        gHoleDirType = 0;
+        solids.LastHoleSelect = 0;
+        solids.gHoleThruType = 0;
+        solids.gHoleDirType = 0;
         solids.gHoleRadius = 0.25;
         solids.gDepth = 0.5;
     });
@@ -341,8 +341,8 @@ TEST_F(HoleShellApp, TheThroughTypeAndDirectionListsApplyToTheNextHoleWithoutLea
     ChoosePromptItem(3, 2); // through all
     ChoosePromptItem(4, 4); // along Z
     Step([&] {
-        EXPECT_EQ(gHoleThruType, 1);
-        EXPECT_EQ(gHoleDirType, 3);
+        EXPECT_EQ(solids.gHoleThruType, 1);
+        EXPECT_EQ(solids.gHoleDirType, 3);
         EXPECT_EQ(globals->m_menuId, 130) << "the tool still runs";
         PostClickAt(corner + Pt3D(1, 1.5, 4));
         PostClickAt(corner + Pt3D(1, 1.5, 4));
@@ -362,9 +362,9 @@ TEST_F(HoleShellApp, TheThroughTypeAndDirectionListsApplyToTheNextHoleWithoutLea
 TEST_F(HoleShellApp, EveryPositionOfAHoleAlongAnAxisIsDrilledAlongThatAxis) {
     BlockFromTheTool(&corner);
     Step([] {
-        LastHoleSelect = 0;
-        gHoleThruType = 1;
-        gHoleDirType = 3;
+        solids.LastHoleSelect = 0;
+        solids.gHoleThruType = 1;
+        solids.gHoleDirType = 3;
         solids.gHoleRadius = 0.25;
         solids.gDepth = 0.5;
     });
@@ -392,15 +392,15 @@ TEST_F(HoleShellApp, AStoredKindOutsideTheThreeDrillsCountersunkHolesAfterOneBee
     BlockFromTheTool(&corner);
     long beeps = 0;
     Step([&] {
-        LastHoleSelect = 7;
-        gHoleThruType = 0;
-        gHoleDirType = 0;
+        solids.LastHoleSelect = 7;
+        solids.gHoleThruType = 0;
+        solids.gHoleDirType = 0;
         beeps = SYS_BeepCount();
     });
     Choose(features_popup, 2, 2);
     Step([&] {
         EXPECT_EQ(SYS_BeepCount(), beeps + 1);
-        EXPECT_EQ(LastHoleSelect, 2);
+        EXPECT_EQ(solids.LastHoleSelect, 2);
         PostClickAt(corner + Pt3D(1, 1.5, 4));
         PostClickAt(corner + Pt3D(1, 1.5, 4));
     });
@@ -414,9 +414,9 @@ TEST_F(HoleShellApp, AStoredKindOutsideTheThreeDrillsCountersunkHolesAfterOneBee
 TEST_F(HoleShellApp, AHoleThatCannotBeMadeTakesItsPositionPointWithIt) {
     BlockFromTheTool(&corner);
     Step([] {
-        LastHoleSelect = 0;
-        gHoleThruType = 0;
-        gHoleDirType = 0;
+        solids.LastHoleSelect = 0;
+        solids.gHoleThruType = 0;
+        solids.gHoleDirType = 0;
         solids.gHoleRadius = 0.25;
         solids.gDepth = 0; // a hole of no depth has no body
     });
@@ -440,9 +440,9 @@ TEST_F(HoleShellApp, AHoleThatCannotBeMadeTakesItsPositionPointWithIt) {
 TEST_F(HoleShellApp, ADirectionInputEndedByEscapeKeepsTheHoleAlreadyMadeInOneUndoStep) {
     BlockFromTheTool(&corner);
     Step([] {
-        LastHoleSelect = 0;
-        gHoleThruType = 0;
-        gHoleDirType = 4;
+        solids.LastHoleSelect = 0;
+        solids.gHoleThruType = 0;
+        solids.gHoleDirType = 4;
         solids.gHoleRadius = 0.25;
         solids.gDepth = 0.5;
     });
@@ -478,7 +478,7 @@ TEST_F(HoleShellApp, ADirectionInputEndedByEscapeKeepsTheHoleAlreadyMadeInOneUnd
 TEST_F(HoleShellApp, ABossStandsOnTheTopFaceAndTheQuickBarChangesItsHeight) {
     BlockFromTheTool(&corner);
     Step([] {
-        gHoleDirType = 0;
+        solids.gHoleDirType = 0;
         solids.gHoleRadius = 0.5;
         solids.gHeight = 0.5;
         solids.gBossFilletRadius = 0;
@@ -510,9 +510,9 @@ TEST_F(HoleShellApp, ABossStandsOnTheTopFaceAndTheQuickBarChangesItsHeight) {
 TEST_F(HoleShellApp, ASelectedHoleShowsItsFieldsWithTheDiameterFocused) {
     BlockFromTheTool(&corner);
     Step([] {
-        LastHoleSelect = 0;
-        gHoleThruType = 0;
-        gHoleDirType = 0;
+        solids.LastHoleSelect = 0;
+        solids.gHoleThruType = 0;
+        solids.gHoleDirType = 0;
         solids.gHoleRadius = 0.3;
         solids.gDepth = 0.5;
     });
@@ -548,7 +548,7 @@ TEST_F(HoleShellApp, AShellOfTheTopFaceKeepsItsCoreInOneUndoStepAndTakesTypedThi
     const std::string file = root + "docs/shell.vq3";
     BlockFromTheTool(&corner);
     Step([] {
-        gKeepCore = 0;
+        solids.gKeepCore = 0;
         solids.gShell = 0.25;
     });
     Choose(features_popup, 2, 4);
@@ -588,7 +588,7 @@ TEST_F(HoleShellApp, AShellOfTheTopFaceKeepsItsCoreInOneUndoStepAndTakesTypedThi
     // Keep core on, through the prompt bar's toggle; the same picks.
     ClickPromptField(0);
     Step([&] {
-        EXPECT_EQ(gKeepCore, 1);
+        EXPECT_EQ(solids.gKeepCore, 1);
         before = undo->UndoCount();
         const Pt3D top = corner + Pt3D(1, 1.5, 4);
         PostClickAt(top);
@@ -659,7 +659,7 @@ TEST_F(HoleShellApp, AnExtrudedBlockWithAHoleThroughItIsHollowedAroundTheHole) {
         LastExtrudeSelect = 1;
         solids.gExtrudeDX = solids.gExtrudeDY = 0;
         solids.gExtrudeDZ = 2;
-        gKeepCore = 0;
+        solids.gKeepCore = 0;
     });
     Choose(profiles_popup, 1, 1);
     WaitUntil("the extrusion", [] { return !Live(4).empty(); });
@@ -712,7 +712,7 @@ TEST_F(HoleShellApp, AnExtrudedBlockWithAHoleThroughItIsHollowedAroundTheHole) {
 TEST_F(HoleShellApp, AFacePickEndedOnNothingHollowsTheSolidClosed) {
     BlockFromTheTool(&corner);
     Step([] {
-        gKeepCore = 0;
+        solids.gKeepCore = 0;
         solids.gShell = 0.25;
     });
     Choose(features_popup, 2, 4);
@@ -764,7 +764,7 @@ TEST_F(HoleShellApp, FacesOfTwoSolidsMakeNoShell) {
 TEST_F(HoleShellApp, TheFacePromptNamesShiftOnceAndAShellTooThickSaysWhyUnderItsOwnName) {
     BlockFromTheTool(&corner);
     Step([] {
-        gKeepCore = 0;
+        solids.gKeepCore = 0;
         solids.gShell = 5; // thicker than the block
     });
     Choose(features_popup, 2, 4);
@@ -796,9 +796,9 @@ TEST_F(HoleShellApp, TheFacePromptNamesShiftOnceAndAShellTooThickSaysWhyUnderIts
 TEST_F(HoleShellApp, WhileShiftAddsPositionsTheHolesFacesAreShownSelected) {
     BlockFromTheTool(&corner);
     Step([] {
-        LastHoleSelect = 0;
-        gHoleThruType = 0;
-        gHoleDirType = 0;
+        solids.LastHoleSelect = 0;
+        solids.gHoleThruType = 0;
+        solids.gHoleDirType = 0;
         solids.gHoleRadius = 0.25;
         solids.gDepth = 0.5;
     });

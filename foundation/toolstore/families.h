@@ -38,6 +38,13 @@ struct SolidOptions {
     double gTwistAngle = 0.0, gPathDraftAngle = 0.0; // sweep twist and draft
     short gAutoExtrudeOk = 0;     // 1 while the quick bar may extrude the selection at once
     short LastProtrudeSelect = 1; // the add-on option field's current entry
+    // The last-used choices the store saves under these names (store.h).
+    short gConstFilletType = 0, gVarFilletType = 0, gFilletType = 0;    // blend kinds
+    short gConstChamferType = 0, gVarChamferType = 0, gChamferType = 0; // chamfer kinds
+    short gHoleThruType = 0, gHoleDirType = 0; // hole through and direction options
+    unsigned char gLastFilletSelect = 0, gLastChamferSelect = 0;
+    unsigned char LastHoleSelect = 2;
+    short gKeepCore = 0; // the shell keeps its core
 };
 
 struct ToolFamilies {

@@ -223,7 +223,7 @@ void TakeLengths(char fields[][255], short mode, bool inclusive, double* const (
 } // namespace
 
 void SetSolidChamferPrompts() {
-    SOLIDUIO_ShowKindPrompt(gVarChamferType, 54, 3365, &gChamferType);
+    SOLIDUIO_ShowKindPrompt(solids.gVarChamferType, 54, 3365, &solids.gChamferType);
 }
 
 void SolidChamferVarLengthUIO() {
@@ -243,7 +243,7 @@ void SolidChamferUIO() {
     gFeaturesInside = 0;
     SetSolidChamferPrompts();
     for (;;) {
-        switch (gChamferType) {
+        switch (solids.gChamferType) {
         case 256:
             SolidChamferVarLengthUIO();
             break;
@@ -268,10 +268,10 @@ void SolidChamferUIO() {
             SetOptionCallback(nullptr);
             return;
         }
-        double v = gVarChamferType + 1;
+        double v = solids.gVarChamferType + 1;
         if (Prompt) Prompt->Get(2, &v, nullptr);
         v = std::min(5.0, std::max(1.0, v));
-        gVarChamferType = static_cast<short>(static_cast<int>(v) - 1);
+        solids.gVarChamferType = static_cast<short>(static_cast<int>(v) - 1);
         SetSolidChamferPrompts();
     }
 }
@@ -424,6 +424,7 @@ void QBModifyChamfer(char fields[][255], const unsigned char*, unsigned char, sh
 
 short QBChamferModify(SolidClass* solid, char const* undoName) {
     if (!solid) return 0;
-    const short rule = gChamferType >= 256 && gChamferType <= 258 ? gChamferType : -1;
+    const short rule =
+        solids.gChamferType >= 256 && solids.gChamferType <= 258 ? solids.gChamferType : -1;
     return SOLIDUIO_ModifyBlend(solid, undoName, [rule](SolidClass& s) { ApplyRule(s, rule); });
 }

@@ -295,7 +295,7 @@ short SOLIDUIO_FinishFeature(SolidClass* s, SolidClass* parent, FeatureFinish co
 // ---- the tool
 
 void SetSolidFilletPrompts() {
-    SOLIDUIO_ShowKindPrompt(gVarFilletType, 28, kStr3048_KindOfBlend, &gFilletType);
+    SOLIDUIO_ShowKindPrompt(solids.gVarFilletType, 28, kStr3048_KindOfBlend, &solids.gFilletType);
 }
 
 void SolidFilletUIO() {
@@ -305,7 +305,7 @@ void SolidFilletUIO() {
     gGetTangents = 1;
     gFeaturesInside = 0;
     for (;;) {
-        switch (gVarFilletType) {
+        switch (solids.gVarFilletType) {
         case 0:
             TwoRadiusLoop();
             break;
@@ -329,7 +329,7 @@ void SolidFilletUIO() {
         }
         PromptMenuClass::CheckNewOption();
         if (NewOption || (SYS_EventSource() && SYS_EventSource()->Exhausted() && !NewOption &&
-                          gVarFilletType > 4)) {
+                          solids.gVarFilletType > 4)) {
             if (Prompt) Prompt->Remove();
             return;
         }
@@ -337,7 +337,7 @@ void SolidFilletUIO() {
             double v = 1;
             Prompt->Get(2, &v, nullptr);
             v = std::min(5.0, std::max(1.0, v));
-            gVarFilletType = static_cast<short>(static_cast<int>(v) - 1);
+            solids.gVarFilletType = static_cast<short>(static_cast<int>(v) - 1);
         }
         SetSolidFilletPrompts();
     }
@@ -582,7 +582,7 @@ short MakeEdgeFillet(short) {
         parent->DrawAllWindows(kDrawNormal);
         return short(0);
     };
-    if (gFilletType == 259) {
+    if (solids.gFilletType == 259) {
         s->data.S2 = 1;
     } else {
         s->data.S2 = 0;

@@ -100,7 +100,7 @@ double PromptValue(unsigned char index, double fallback) {
 
 // The through type the prompt bar shows (its list value minus 1), 0 for anything but 0 to 3.
 short ThruTypeShown() {
-    const short t = static_cast<short>(PromptValue(3, gHoleThruType + 1) - 1);
+    const short t = static_cast<short>(PromptValue(3, solids.gHoleThruType + 1) - 1);
     return HoleClass::IsValidThruType(t) ? t : 0;
 }
 
@@ -145,7 +145,7 @@ void StoreSizes(SolidClass* f, FeatureKind const& k, double u, double v) {
             d.BoreRadius() = solids.gCSRadius, d.BoreValue() = solids.gCSAngle;
     }
     if (k.boss || k.subtype != kSolidHole) d.U() = u, d.V() = v;
-    d.DirectionKind() = gHoleDirType;
+    d.DirectionKind() = solids.gHoleDirType;
 }
 
 // One run of positions on one picked solid: the feature they make, the points made for them.
@@ -228,7 +228,7 @@ Step AddPosition(Feature& r, FeatureKind const& k) {
         r.positions.pop_back();
         return Step::kNext;
     }
-    if (!SetHoleBossAxis(r.feature, 0, gHoleDirType)) {
+    if (!SetHoleBossAxis(r.feature, 0, solids.gHoleDirType)) {
         r.positions.pop_back();
         return Step::kEndTool;
     }
@@ -277,7 +277,8 @@ void FeatureLoop(FeatureKind const& k) {
         Feature r;
         r.solid = SOLIDUIO_PickWholeSolid(k.solidPrompt);
         if (!r.solid) continue;
-        if (k.boss) gHoleDirType = static_cast<short>(PromptValue(0, gHoleDirType + 1) - 1);
+        if (k.boss)
+            solids.gHoleDirType = static_cast<short>(PromptValue(0, solids.gHoleDirType + 1) - 1);
         SCData& snap = EVT_Snap();
         const short faceSnap = snap.GetFilterOption(SNAP_FACE);
         snap.SetFilterOption(SNAP_FACE, 1, 0);
@@ -415,15 +416,15 @@ short SetHoleBossAxis(SolidClass* feature, short flag, short kind) {
 void SetPrompts() {
     if (!Prompt) return;
     Prompt->Open();
-    Prompt->selected = LastHoleSelect;
+    Prompt->selected = solids.LastHoleSelect;
     Prompt->Add(kPromptMode, 0, 1, 1071, 0, "", Text(kStr1229_SimpleHole).c_str());
     Prompt->Add(kPromptMode, 1, 1, 1070, 0, "", Text(kStr1230_CounterboredHole).c_str());
     Prompt->Add(kPromptMode, 2, 1, 264, 0, "", Text(kStr1231_CountersunkHole).c_str());
-    Prompt->Add(kPromptOption, 3, 1, gHoleThruType + 1, 20, "",
+    Prompt->Add(kPromptOption, 3, 1, solids.gHoleThruType + 1, 20, "",
                 Text(kStr97202_ThroughType).c_str());
-    Prompt->Add(kPromptOption, 4, 1, gHoleDirType + 1, 25, "",
+    Prompt->Add(kPromptOption, 4, 1, solids.gHoleDirType + 1, 25, "",
                 Text(kStr5853_DirectionOfHole).c_str());
-    Prompt->selected = LastHoleSelect;
+    Prompt->selected = solids.LastHoleSelect;
     Prompt->Close();
     Prompt->Draw();
 }
@@ -434,12 +435,12 @@ void SolidHoleUIO() {
     SetPrompts();
     do {
         // A kind the options store should not hold: the countersunk default, after a beep.
-        if (LastHoleSelect > 2) {
+        if (solids.LastHoleSelect > 2) {
             SYS_Beep(7);
-            LastHoleSelect = 2;
-            if (Prompt) Prompt->selected = LastHoleSelect;
+            solids.LastHoleSelect = 2;
+            if (Prompt) Prompt->selected = solids.LastHoleSelect;
         }
-        switch (LastHoleSelect) {
+        switch (solids.LastHoleSelect) {
         case 0:
             SimpleHoleUIO();
             break;
@@ -453,13 +454,15 @@ void SolidHoleUIO() {
         if (NewOption == 2 && Prompt) {
             const unsigned char hit = Prompt->selected;
             if (hit == 3) {
-                gHoleThruType = static_cast<short>(PromptValue(3, gHoleThruType + 1) - 1);
+                solids.gHoleThruType =
+                    static_cast<short>(PromptValue(3, solids.gHoleThruType + 1) - 1);
                 SetPrompts();
             } else if (hit == 4) {
-                gHoleDirType = static_cast<short>(PromptValue(4, gHoleDirType + 1) - 1);
+                solids.gHoleDirType =
+                    static_cast<short>(PromptValue(4, solids.gHoleDirType + 1) - 1);
                 SetPrompts();
             } else if (hit <= 2) {
-                LastHoleSelect = hit;
+                solids.LastHoleSelect = hit;
             }
         }
         PromptMenuClass::CheckNewOption();
@@ -475,7 +478,7 @@ void SolidBossUIO() {
     if (!gSelect || !thelist || !globals) return EVT_NotImplementedYet();
     if (Prompt) {
         Prompt->Open();
-        Prompt->Add(kPromptOption, 0, 0, gHoleDirType + 1, 25, "",
+        Prompt->Add(kPromptOption, 0, 0, solids.gHoleDirType + 1, 25, "",
                     Text(kStr3064_DirectionOfBoss).c_str());
         Prompt->Close();
         Prompt->Draw();

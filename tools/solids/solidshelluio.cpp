@@ -123,7 +123,7 @@ SolidClass* MakeShell(SolidClass* solid) {
         solid->Undo(UNDO_FLAG, UNDO_FLG_CONSUME);
     else
         solid->m_flags.membership = 1;
-    if (gKeepCore) MakeCore(solid, shell);
+    if (solids.gKeepCore) MakeCore(solid, shell);
     if (undo) undo->CloseList();
     shell->DrawAllWindows(kDrawNormal);
     return shell;
@@ -136,7 +136,7 @@ void SolidShellUIO() {
     if (!gSelect || !thelist) return EVT_NotImplementedYet();
     if (Prompt) {
         Prompt->Open();
-        Prompt->Add(kPromptCheck, 0, 1, gKeepCore, 0, Text(kStr5721_KeepCore).c_str(),
+        Prompt->Add(kPromptCheck, 0, 1, solids.gKeepCore, 0, Text(kStr5721_KeepCore).c_str(),
                     Text(kStr5721_KeepCore).c_str());
         Prompt->Close();
         Prompt->Draw();
@@ -148,9 +148,9 @@ void SolidShellUIO() {
     while (!NewOption && gSelect && thelist) {
         if (Prompt) {
             Prompt->Draw();
-            double v = gKeepCore;
+            double v = solids.gKeepCore;
             Prompt->Get(0, &v, nullptr);
-            gKeepCore = v != 0 ? 1 : 0;
+            solids.gKeepCore = v != 0 ? 1 : 0;
         }
         if (SolidClass* last = current) QBAR_Hilite(last);
         if (SolidClass* solid = SOLIDUIO_PickWholeSolid(kStr97201_ShellPickSolidTo)) {

@@ -41,7 +41,7 @@ protected:
         gGetTangents = 1;
         gFeaturesInside = 0;
         gQBarEnt = nullptr;
-        gChamferType = 256;
+        solids.gChamferType = 256;
         block = new BlockClass(Pt3D(0, 0, 0), 2, 3, 4);
         ASSERT_EQ(block->Regen(), 1);
         thelist->Insert(block);
@@ -91,15 +91,15 @@ protected:
 };
 
 TEST_F(ChamferTools, TheFirstRunStartsWithTheTwoLengthChamfer) {
-    gVarChamferType = 0;
-    gChamferType = 0;
+    solids.gVarChamferType = 0;
+    solids.gChamferType = 0;
     SetSolidChamferPrompts();
-    EXPECT_EQ(gChamferType, 256);
+    EXPECT_EQ(solids.gChamferType, 256);
     // A stored kind beyond the list comes back as the last one once the bar is read.
-    gVarChamferType = 9;
+    solids.gVarChamferType = 9;
     NewOption = 0;
     SolidChamferUIO();
-    EXPECT_EQ(gVarChamferType, 4);
+    EXPECT_EQ(solids.gVarChamferType, 4);
     NewOption = 0;
 }
 
@@ -202,7 +202,7 @@ TEST_F(ChamferTools, ChangingTheLengthsKeepsEachEdgesFacesAndFlag) {
         BlendSolidClass::GetLinearEdgeProperties(*s, e, &f1, &f2, nullptr, nullptr, nullptr);
         faces[e] = {f1, f2};
     }
-    gChamferType = 256;
+    solids.gChamferType = 256;
     Type(&QBModifyChamferLinear, {0.3, 0.3}, 0);
     EXPECT_EQ(TopUndo(), "Change Chamfer");
     EXPECT_EQ(s->data.D1, 0.3);

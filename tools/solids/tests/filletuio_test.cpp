@@ -350,7 +350,7 @@ TEST_F(FilletTools, FixedWidthBlendsRefuseSmoothEdgesAndKeepEveryFacePair) {
         if (!GEI_ValidBlendEdge(round, id)) smooth = id;
     }
     ASSERT_NE(smooth, -1);
-    gFilletType = 259;
+    solids.gFilletType = 259;
     const size_t made = Made(235).size();
     Pick(round, {{smooth, Pt3D()}}, 5);
     EXPECT_EQ(MakeEdgeFillet(0), 0);
