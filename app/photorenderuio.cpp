@@ -111,6 +111,16 @@ void Alert(unsigned text, const std::string& detail = "") {
     DLG_MessageBox(message.c_str(), SS_Text(kStrRender).c_str(), 1);
 }
 
+// A render that left something out (a texture it may not read) says so where the person looks,
+// not only in the message log.
+void TellNotice(const kvoRenderWorld& world, bool alerts) {
+    if (world._RenderNotice.empty()) return;
+    if (alerts)
+        DLG_MessageBox(world._RenderNotice.c_str(), SS_Text(kStrRender).c_str(), 1);
+    else
+        PROMPT_Message(4, 0, world._RenderNotice.c_str());
+}
+
 struct Progress {
     kvoProgressDlgC* dialog = nullptr;
     kvoRenderWorld* world = nullptr;
@@ -547,7 +557,10 @@ void REN2_MenuRender(unsigned mode, short toFile, short askArea, bool alerts) {
             image = ImagePart(image, left, top, image.Width() - 1 - int(world->_CropInsets[1]),
                               image.Height() - 1 - int(world->_CropInsets[3]));
         }
-        if (!WriteImage(target, image)) Alert(kStrRenderFileFailed, target);
+        if (!WriteImage(target, image))
+            Alert(kStrRenderFileFailed, target);
+        else
+            TellNotice(*world, alerts);
         return;
     }
     LastImage& last = Last();
@@ -559,6 +572,7 @@ void REN2_MenuRender(unsigned mode, short toFile, short askArea, bool alerts) {
     last.image = std::move(image);
     ShowImage(*curDrawView, last.image, last.left, last.top, last.right, last.bottom);
     if (menuBar) menuBar->EnableItem(kPhotoRenderMenu, kLastImageItem, 1);
+    TellNotice(*world, alerts);
 }
 
 bool PHOTORENDER_Repaint(ViewClass* view, short mode) {

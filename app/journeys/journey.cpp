@@ -350,6 +350,22 @@ Rect Journey::ImportFirstFile(int rows) {
     return box;
 }
 
+Rect Journey::OpenPalette(int row, Shot* shown) {
+    const Shot before = AtRest();
+    Choose(kWindow, row);
+    *shown = AtRest();
+    const Rect area{0, 22, X().Bounds().w, LowerStrips(before).y - 22};
+    Rect where = before.Changed(*shown, area);
+    // A palette left open by an earlier run is hidden by the row: the next choice shows it.
+    if (!where.Empty() && before.Count(where, Dark) > shown->Count(where, Dark)) {
+        const Shot hidden = *shown;
+        Choose(kWindow, row);
+        *shown = AtRest();
+        where = hidden.Changed(*shown, area);
+    }
+    return where;
+}
+
 std::vector<Rect> Journey::PaletteButtons(const Shot& shot, const Rect& r) const {
     std::vector<Rect> buttons;
     const Rect a = r.Intersect(shot.Area());

@@ -158,6 +158,9 @@ protected:
     // border, whose top and bottom are the rows of ink reaching across most of the drawing
     // area, in *border.
     bool SheetBorder(const Shot& s, Rect* border) const;
+    // The palette a Window row opens: where the screen changed, between the menu bar and the
+    // strips below the drawing; the screen with it shown in *shown.
+    Rect OpenPalette(int row, Shot* shown);
     // The bevelled buttons of palettes inside r, left to right and top to bottom.
     std::vector<Rect> PaletteButtons(const Shot& shot, const Rect& r) const;
     // The buttons of the tools palette (the column at the screen's left).

@@ -24,23 +24,6 @@ constexpr int kSketchModeButton = 0;
 
 class SketchJourney : public Journey {
 protected:
-    // The palette a Window row opens: where the screen changed, between the menu bar and the
-    // strips below the drawing.
-    Rect OpenPalette(int row, Shot* shown) {
-        const Shot before = AtRest();
-        Choose(kWindow, row);
-        *shown = AtRest();
-        const Rect area{0, 22, X().Bounds().w, LowerStrips(before).y - 22};
-        Rect where = before.Changed(*shown, area);
-        // A palette left open by an earlier run is hidden by the row: the next choice shows it.
-        if (!where.Empty() && before.Count(where, Dark) > shown->Count(where, Dark)) {
-            const Shot hidden = *shown;
-            Choose(kWindow, row);
-            *shown = AtRest();
-            where = hidden.Changed(*shown, area);
-        }
-        return where;
-    }
     // What the sketched and dimensioned rectangle left on the screen.
     struct Dimensioned {
         Rect equations, animateButton, rect, around;

@@ -18,11 +18,9 @@ class SolidPagesJourney : public Journey {};
 
 TEST_F(SolidPagesJourney, ALengthTypedOnTheBlockPageMakesTheBlockThatLong) {
     Launch();
-    const Shot start = AtRest();
-    Choose(kWindow, kSolidsRow);
-    const Shot shown = AtRest();
-    const Rect strips = LowerStrips(start);
-    const Rect palette = start.Changed(shown, {0, 22, X().Bounds().w, strips.y - 22});
+    const Rect strips = LowerStrips(AtRest());
+    Shot shown;
+    const Rect palette = OpenPalette(kSolidsRow, &shown);
     ASSERT_FALSE(palette.Empty()) << "the Solids palette did not open";
     const std::vector<Rect> solids = PaletteButtons(shown, palette);
     ASSERT_GT(solids.size(), static_cast<std::size_t>(kPrimitives));

@@ -33,6 +33,7 @@
 #include "interaction/ui/promptbar.h"
 #include "interaction/ui/quickbar/quickbar.h"
 #include "interaction/ui/snap/smartcursor.h"
+#include "interaction/ui/tball.h"
 #include "model/annotations/pict.h"
 #include "model/annotations/text.h"
 #include "model/curves/line.h"
@@ -1753,6 +1754,46 @@ TEST_F(DrawViewToolsApp, TheWizardsSheetKeepsItsTitlesInTheTitleBlockAndItsViews
         EXPECT_DOUBLE_EQ(views[0]->m_pts[1].y, views[2]->m_pts[1].y);
         EXPECT_DOUBLE_EQ(views[1]->m_pts[0].y, views[3]->m_pts[0].y);
         EXPECT_DOUBLE_EQ(views[1]->m_pts[1].y, views[3]->m_pts[1].y);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A drag of the trackball while a drawing view is entered turns the model's own view: the
+// drawing view is left first and the drawing shows the dynamic view.
+TEST_F(DrawViewToolsApp, ATrackballDragLeavesTheEnteredDrawingView) {
+    script.waitForSteps = true;
+    Step([&] {
+        Block();
+        Option(kDrawingOption);
+    });
+    Step([&] {
+        Click(200, 150);
+        Click(420, 330);
+    });
+    Step([&] {
+        ASSERT_EQ(Views().size(), 1u);
+        MENU_SetArrowTool();
+    });
+    Step([&] { Click(300, 240); });
+    Step([&] {
+        ASSERT_EQ(globals->m_activeAuxView, Views()[0]) << "the click entered the view";
+        ASSERT_NE(TrackBall, nullptr);
+        TrackBall->displayMode = 1;
+        WindowRef w = SYS_WindowOfId(TrackBall->window);
+        ASSERT_NE(w, nullptr);
+        const short x = short(w->content.left + 50), y = short(w->content.top + 52);
+        script.PostMove(x, y);
+        script.PostMouseDown(x, y);
+        script.PostMove(short(x + 15), short(y + 12));
+        script.PostMouseUp(short(x + 15), short(y + 12));
+    });
+    Step([&] {
+        EXPECT_EQ(globals->m_activeAuxView, nullptr) << "the drag left the drawing view";
+        EXPECT_FALSE(Views()[0]->Data().active);
+        ASSERT_NE(curDrawView, nullptr);
+        EXPECT_EQ(curview, curDrawView) << "the model's view, not the drawing view's own";
+        EXPECT_STREQ(curDrawView->name, SS_Text(586).c_str()) << "the dynamic view";
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);

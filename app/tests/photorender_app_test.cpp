@@ -594,6 +594,49 @@ TEST_F(PhotoRenderApp, ADecalInUvSpaceShowsOnItsFaceInTheRender) {
     EXPECT_EQ(Run(), 0);
 }
 
+// A decal whose picture lies outside the texture folders and the drawing's folder: the render
+// goes on without it and one alert names the picture, where before only the message log did.
+TEST_F(PhotoRenderApp, ARenderThatLeavesOutATextureItMayNotReadSaysSo) {
+    if (std::system("command -v povray >/dev/null 2>&1") != 0) GTEST_SKIP() << "no renderer";
+    const std::string outside = root + "elsewhere/secret.png";
+    std::filesystem::create_directories(root + "elsewhere");
+    const std::vector<uint32_t> red(16 * 16, 0xFFFF0000u);
+    ASSERT_TRUE(SYS_WritePNG(outside.c_str(), red.data(), 16, 16));
+    kvoRenderDecal* decal = nullptr;
+    Step([&] {
+        auto* block = new BlockClass(Pt3D(1, 1, 0), 2, 2, 2);
+        block->Color(RGB8(60, 130, 210));
+        thelist->Insert(block);
+        thelist->Insert(new LightClass(kLightDistant, kLightFrom,
+                                       Pt3D(-kLightFrom.x, -kLightFrom.y, -kLightFrom.z), 1.0));
+        VIEW_SetCurview(1, 7, nullptr);
+        curDrawView->UpdateExtents(Pt3D(-4, -3, -10), Pt3D(4, 5, 10));
+        FaceSpot spot;
+        ASSERT_TRUE(SpotBelow(block, 1, 1, spot));
+        decal = DecalAt(block, spot, 0.8, 0.8);
+        ASSERT_NE(decal, nullptr);
+        ASSERT_TRUE(decal->SetLogoAsImage(outside.c_str()));
+        ASSERT_EQ(decal->Regen(spot.hit[0], spot.normal, 0, 0, 1), 1);
+        menuBar->Action(kRenderCommand);
+    });
+    Step([&] {
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].title, "Render");
+        EXPECT_NE(boxes[0].text.find("\"" + outside + "\""), std::string::npos) << boxes[0].text;
+        EXPECT_NE(boxes[0].text.find("left out of the render"), std::string::npos);
+        // The render itself is shown, the block in its blue.
+        const auto at = ShownAt();
+        ASSERT_TRUE(at);
+        ExpectTheDecalRedAndTheSolidBlue(at, {}, {Pt3D(0.2, 0.2, 2), Pt3D(2, 1, 1)});
+        boxes.clear();
+        // A render that leaves nothing out says nothing.
+        decal->SetLogoAsColor(RGB8(255, 0, 0));
+        menuBar->Action(kRenderCommand);
+    });
+    Step([&] { EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text); });
+    EXPECT_EQ(Run(), 0);
+}
+
 // A sphere of radius 1 about the centre, one face of quadrilaterals, orange.
 SolidClass* Ball(const Pt3D& c) {
     auto* s = new SolidClass;

@@ -413,6 +413,9 @@ TEST_F(RenderApp, AmbientLightFromTheListChangesTheShadingAndUndoRestoresIt) {
         EXPECT_EQ(ambient->Color(), RGB8(255, 0, 0));
         EXPECT_DOUBLE_EQ(ambient->m_intensity, 0.5);
         EXPECT_GT(differing(before, shot()), 500) << "the shading changed";
+        // The pointer off the drawing, as before the dialog: the snap mark where it rests over
+        // the drawing is no part of the shading.
+        script.PostMove(2, 2);
         script.PostKeyDown('z', 0, kModCmd);
         script.PostKeyUp('z', 0, kModCmd);
     });

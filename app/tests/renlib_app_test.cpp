@@ -366,6 +366,8 @@ TEST_F(RenLibApp, ADroppedColourPatchRendersInItsOwnColourWhereverItIsDropped) {
             EXPECT_NEAR(decal->GetLocation().y, at.y, 0.05);
         });
     }
+    // The pointer off the drawing: its snap mark would stand over the last drop's pixel.
+    Step([this] { script.PostMove(2, 2); });
     Step([] {
         WINDOW_SetFileChanged(0);
         menuBar->Action(139u * 256 + 1);

@@ -17,7 +17,9 @@
 #include "model/preferences/prefs.h"
 #include "model/solids/primitives.h"
 #include "model/undo/undo.h"
+#include "model/views/view.h"
 #include "model/views/viewlist.h"
+#include "platform/views/renderoptions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -393,6 +395,95 @@ TEST_F(ViewDialogsApp, ThePerspectiveDistanceItemOfTheViewMenuOpensItsDialog) {
         ASSERT_NE(curDrawView, nullptr);
         EXPECT_TRUE(curDrawView->Perspective()) << "still in perspective";
         Quit();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A shaded drag of the trackball paints from facets: a block that has none gets them before the
+// drag's first frame, not only once the frame's own pass finds them missing.
+bool gFacetedAtFirstFrame = false;
+int gFrames = 0;
+SolidClass* gBlock = nullptr;
+void (*gPaint)(ViewClass*, short, short, short, PictClass*) = nullptr;
+TEST_F(ViewDialogsApp, AShadedTrackballDragFacetsTheSolidsBeforeItsFirstFrame) {
+    const ViewServices kept = VIEW_Services();
+    const unsigned char dynamicMode = RenderOptions.dynamicMode;
+    Step([] {
+        ASSERT_NE(TrackBall, nullptr);
+        TrackBall->displayMode = 1;
+        gBlock = new BlockClass(Pt3D(0, 0, 0), 2, 2, 2);
+        ASSERT_EQ(gBlock->Regen(), 1);
+        thelist->Insert(gBlock);
+        gBlock->data.Facets.Free();
+        RenderOptions.dynamicMode = 3;
+        gFrames = 0;
+        ViewServices recording = VIEW_Services();
+        gPaint = recording.repaint;
+        recording.repaint = [](ViewClass* v, short mode, short set, short status, PictClass* p) {
+            if (gFrames++ == 0) gFacetedAtFirstFrame = gBlock->data.Facets.List() != nullptr;
+            if (gPaint) gPaint(v, mode, set, status, p);
+        };
+        VIEW_SetServices(recording);
+    });
+    Step([this] {
+        WindowRef w = SYS_WindowOfId(TrackBall->window);
+        ASSERT_NE(w, nullptr);
+        const short x = short(w->content.left + 50), y = short(w->content.top + 52);
+        gFrames = 0; // the drag's frames
+        script.PostMove(x, y);
+        script.PostMouseDown(x, y);
+        script.PostMove(short(x + 20), short(y + 10));
+        script.PostMouseUp(short(x + 20), short(y + 10));
+    });
+    Step([&] {
+        VIEW_SetServices(kept);
+        RenderOptions.dynamicMode = dynamicMode;
+        EXPECT_GT(gFrames, 0) << "the drag painted";
+        EXPECT_TRUE(gFacetedAtFirstFrame);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A selected solid shown through its history is shown where its history places it while the
+// trackball turns the view, and with its own body again once the drag ends.
+bool gThroughHistAtFirstFrame = false;
+TEST_F(ViewDialogsApp, ATrackballDragShowsTheSelectionThroughItsHistoryWhileItTurns) {
+    const ViewServices kept = VIEW_Services();
+    Step([] {
+        ASSERT_NE(TrackBall, nullptr);
+        TrackBall->displayMode = 1;
+        gBlock = new BlockClass(Pt3D(0, 0, 0), 2, 2, 2);
+        ASSERT_EQ(gBlock->Regen(), 1);
+        thelist->Insert(gBlock);
+        gBlock->data.ThroughHist = 1;
+        gSelect->SelectOne(gBlock, 1, 1, 0);
+        gFrames = 0;
+        ViewServices recording = VIEW_Services();
+        gPaint = recording.repaint;
+        recording.repaint = [](ViewClass* v, short mode, short set, short status, PictClass* p) {
+            if (gFrames++ == 0) gThroughHistAtFirstFrame = gBlock->data.HistShown != 0;
+            if (gPaint) gPaint(v, mode, set, status, p);
+        };
+        VIEW_SetServices(recording);
+    });
+    Step([this] {
+        WindowRef w = SYS_WindowOfId(TrackBall->window);
+        ASSERT_NE(w, nullptr);
+        const short x = short(w->content.left + 50), y = short(w->content.top + 52);
+        gFrames = 0; // the drag's frames
+        script.PostMove(x, y);
+        script.PostMouseDown(x, y);
+        script.PostMove(short(x + 20), short(y + 10));
+        script.PostMouseUp(short(x + 20), short(y + 10));
+    });
+    Step([&] {
+        VIEW_SetServices(kept);
+        EXPECT_GT(gFrames, 0) << "the drag painted";
+        EXPECT_TRUE(gThroughHistAtFirstFrame);
+        EXPECT_EQ(gBlock->data.HistShown, 0) << "its own body once the drag ended";
+        EXPECT_NE(gBlock->data.Body, nullptr);
+        WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);
 }

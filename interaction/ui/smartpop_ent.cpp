@@ -25,20 +25,24 @@
 #include "model/dialogs/modeless.h"
 #include "model/dialogs/selectmask.h"
 #include "model/dimensions/ndim.h"
+#include "model/drafting/auxview.h"
 #include "model/entities/entlist.h"
 #include "model/entities/entlistedit.h"
 #include "model/entities/enttypes.h"
 #include "model/entities/entutil.h"
 #include "model/entities/featutils.h"
 #include "model/entities/layers.h"
+#include "model/entities/linkmgr.h"
 #include "model/globals/globals.h"
 #include "model/instances/inst.h"
+#include "model/instances/instname.h"
 #include "model/preferences/prefs.h"
 #include "model/render/renderutils.h"
 #include "model/solids/solid.h"
 #include "model/solids/solidhist.h"
 #include "model/solids/solidsubtypes.h"
 #include "model/surfaces/ssurf.h"
+#include "model/surfaces/surf.h"
 #include "model/undo/undo.h"
 #include "model/views/view.h"
 #include "platform/system/sys_draw2d.h"
@@ -119,7 +123,7 @@ bool Transparent(EntData const* e) {
 // The items of the object's kind that the menu remembers.
 struct KindItems {
     unsigned copyWithout = 0, copyWith = 0, selectParent = 0, replaceByCopy = 0, instance = 0,
-             transparency = 0, editSketch = 0, driving = 0;
+             transparency = 0, section = 0, editSketch = 0, driving = 0;
 };
 
 void CopyObjectWithoutHistory(EntData* e) {
@@ -176,6 +180,38 @@ void CopyObjectWithHistory(EntData* e) {
     FEAT_SetFromSelections(0);
 }
 
+// An instance gives way to a solid of its own: a copy of its history, which the command inserts
+// and selects while the instance goes (delete pending, so undo brings it back).
+void ReplaceInstanceByCopy(EntData* e) {
+    if (e->m_flags.type != ENT_SOLID || e->m_flags.subtype != kSolidInstance) return;
+    kvoList made;
+    EntData* copy = nullptr;
+    if (!FEATU_CopyHistory(e, &made, &copy) || !copy || !thelist) return;
+    const bool opened = undo && undo->InitList(Text(kStr2946_ReplaceByCopy).c_str(), 1);
+    for (long i = 0; i < made.Qty(); ++i)
+        if (auto* n = static_cast<EntData*>(made.Data(i)); n && thelist->Insert(n))
+            n->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+    SOLIDU_CopyPartData(e, copy, kvoBitField{15});
+    // The history copy of an instance comes back as a copy of its source's last step, hidden as
+    // the stand-in of that history and lying on the source: here it is the replacement, so it
+    // shows, placed by the instance's transform.
+    if (copy->m_flags.membership != 0) {
+        copy->Undo(UNDO_FLAG, UNDO_FLG_RELEASE);
+        Matrix4 placed;
+        EntData* source = nullptr;
+        if (INST_GetXFormType(e, &placed, &source)) {
+            copy->Modify(1, placed, nullptr);
+            copy->Regen();
+        }
+    }
+    SMARTPOP_Select::SelectAlone(copy);
+    e->DrawAllWindows(kDrawErase);
+    e->Undo(UNDO_FLAG, UNDO_FLG_DELETE);
+    copy->DrawAllWindows(kDrawNormal);
+    if (opened) undo->CloseList();
+    FEAT_SetFromSelections(0);
+}
+
 // An instance's history parent joins the selection.
 void SelectInstanceParent(EntData* e) {
     if (e->m_flags.type != ENT_SOLID || e->m_flags.subtype != kSolidInstance) return;
@@ -183,11 +219,70 @@ void SelectInstanceParent(EntData* e) {
         if (gSelect) gSelect->SelectOne(parent, 0, 1, 1);
 }
 
+short isGroupedTrans(EntData* e);
+
+// Stops the walk at the first member that can be transparent, itself or inside a member group.
+short trans_ExpandCB(EntData* member, void* found) {
+    if (!member || member->m_flags.deleted) return 1;
+    if (Transparent(member) || isGroupedTrans(member)) {
+        *static_cast<short*>(found) = 1;
+        return 0;
+    }
+    return 1;
+}
+
+// 1 for a group holding a solid, mesh or modeler surface, directly or in nested groups.
+short isGroupedTrans(EntData* e) {
+    if (!e || e->m_flags.type != ENT_GROUP) return 0;
+    short found = 0;
+    LINK_ForEachChild(e, LINK_GROUP, trans_ExpandCB, &found);
+    return found;
+}
+
+// A member takes the group's new transparency; member groups pass it on to theirs.
+short trans_SetCB(EntData* member, void* value) {
+    if (!member || member->m_flags.deleted) return 1;
+    if (member->m_flags.type == ENT_GROUP) {
+        LINK_ForEachChild(member, LINK_GROUP, trans_SetCB, value);
+    } else if (Transparent(member)) {
+        member->Undo(UNDO_FLAG, UNDO_FLG_TRANSPARENT);
+        member->m_transparent = *static_cast<unsigned char*>(value);
+    }
+    return 1;
+}
+
 void ToggleTransparency(EntData* e) {
     const bool opened = undo && undo->InitList(Text(kStr4725_Transparency).c_str(), 1);
     e->Undo(UNDO_FLAG, UNDO_FLG_TRANSPARENT);
-    if (opened) undo->CloseList();
     e->m_transparent = e->m_transparent ? 0 : 1;
+    if (e->m_flags.type == ENT_GROUP) {
+        unsigned char value = e->m_transparent;
+        LINK_ForEachChild(e, LINK_GROUP, trans_SetCB, &value);
+    }
+    if (opened) undo->CloseList();
+    e->DrawAllWindows(kDrawInvalidate);
+}
+
+SurfClass* PlaneSurface(EntData* e) {
+    auto* s = dynamic_cast<SurfClass*>(e);
+    return s && s->m_flags.type == ENT_SURF && s->IsPlane() ? s : nullptr;
+}
+
+// A plane surface starts or stops showing the section of every solid. Its flag change keeps
+// the shown points; the plane's own values keep the switch, the size and the clip slot, so that
+// undo turns the section off again too.
+void ToggleSection(SurfClass* plane) {
+    const bool opened = undo && undo->InitList(Text(kStr4928_Section).c_str(), 1);
+    plane->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
+    plane->Undo(UNDO_FLAG, UNDO_FLG_SURF_POINTS);
+    plane->clipOn = plane->clipOn ? 0 : 1;
+    if (plane->clipOn) {
+        plane->m_flags.displayBits |= 1u;
+        plane->clipIndex = -1;
+        if (plane->sizeMode == 0) plane->Scale(1);
+    }
+    if (opened) undo->CloseList();
+    plane->DrawAllWindows(kDrawInvalidate);
 }
 
 bool DrivesItsSketch(EntData const* e) {
@@ -514,7 +609,9 @@ void HandleBlankOnOnly(std::vector<EntData*>& ents) {
     const bool opened = undo && undo->InitList(Text(kStr517_Show).c_str(), 1);
     for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next()) {
         EntData* e = el->Data();
-        if (!e || !e->CheckFlags() || std::find(ents.begin(), ents.end(), e) != ents.end())
+        // Only what the edited drawing view holds, or the sheet's own objects when none is.
+        if (!e || !e->CheckFlags() || !AUXVIEW_IsActiveEntity(e) ||
+            std::find(ents.begin(), ents.end(), e) != ents.end())
             continue;
         e->Undo(UNDO_FLAG, UNDO_FLG_BLANK);
         e->m_flags.selected = 0;
@@ -635,6 +732,8 @@ short HandleEntSelectedPopup(std::vector<EntData*>& targets, EntData* sub, EntDa
             if (isCopy) {
                 kind.selectParent = next;
                 menu.AddItem(next++, Text(kStr4614_SelectParent).c_str());
+                kind.replaceByCopy = next;
+                menu.AddItem(next++, Text(kStr2945_ReplaceByCopy).c_str());
             } else {
                 kind.instance = next;
                 menu.AddItem(next++, Text(kStr4615_MakeInstance).c_str());
@@ -651,11 +750,15 @@ short HandleEntSelectedPopup(std::vector<EntData*>& targets, EntData* sub, EntDa
             kind.editSketch = next;
             menu.AddItem(next++, Text(kStr4728_EditSketch).c_str());
         }
-        if (Transparent(o)) {
+        if (Transparent(o) || isGroupedTrans(o)) {
             menu.AddSeparator(next++);
             kind.transparency = next;
             if (kvoMenuItem* t = menu.AddItem(next++, Text(kStr4726_Transparent).c_str()))
                 t->SetChecked(o->m_transparent ? 1 : 0);
+        } else if (SurfClass* plane = PlaneSurface(o)) {
+            kind.section = next;
+            if (kvoMenuItem* t = menu.AddItem(next++, Text(kStr4925_Section).c_str()))
+                t->SetChecked(plane->clipOn ? 1 : 0);
         } else if (o->m_flags.type == ENT_DIMEN && DCM_GetSketchSurface(o)) {
             kind.driving = next;
             if (kvoMenuItem* t = menu.AddItem(next++, Text(kStr4926_DrivingDimension).c_str()))
@@ -712,11 +815,16 @@ short HandleEntSelectedPopup(std::vector<EntData*>& targets, EntData* sub, EntDa
             CopyObjectWithHistory(o);
         } else if (single && item == kind.selectParent) {
             SelectInstanceParent(o);
+        } else if (single && item == kind.replaceByCopy) {
+            ReplaceInstanceByCopy(o);
         } else if (single && item == kind.editSketch) {
             if (EditsSketch(o->m_flags.type)) DCM_EditSketchOf(sketch);
         } else if (single && item == kind.transparency) {
-            if (o->m_flags.type == ENT_SOLID || Transparent(o)) ToggleTransparency(o);
+            ToggleTransparency(o);
             if (RenderOptions.useTransparency && curDrawView) curDrawView->Change(1);
+        } else if (single && item == kind.section) {
+            ToggleSection(PlaneSurface(o));
+            if (RenderOptions.useClipPlanes && curDrawView) curDrawView->Change(1);
         } else if (single && item == kind.driving) {
             ToggleDriving(o);
         }

@@ -3,6 +3,9 @@
 #include "interaction/ui/tball.h"
 
 #include "display/views/docwindow.h"
+#include "display/views/rendermodes.h"
+#include "display/views/rndfacets.h"
+#include "display/views/viewrepaint.h"
 #include "display/windows/window.h"
 #include "foundation/geometry/mat.h"
 #include "foundation/geometry/matrix4.h"
@@ -14,14 +17,17 @@
 #include "interaction/ui/cpuio.h"
 #include "interaction/ui/events/events.h"
 #include "interaction/ui/snap/smartcursor.h"
+#include "model/drafting/auxview.h"
 #include "model/entities/entlistextents.h"
 #include "model/entities/entselect.h"
 #include "model/filemgr/initable.h"
 #include "model/globals/globals.h"
 #include "model/globals/inputslots.h"
+#include "model/solids/solidhist.h"
 #include "model/views/view.h"
 #include "model/views/viewlist.h"
 #include "platform/system/sys_draw2d.h"
+#include "platform/system/sys_draw3d.h"
 #include "platform/system/sys_eventsource.h"
 #include "platform/system/sys_getevent.h"
 #include "platform/system/sys_mouse.h"
@@ -85,7 +91,11 @@ ViewClass* TakeDynamicView() {
     if (!dynamic) return nullptr;
     VIEW_SetCurviewPtr(dynamic);
     curview = curDrawView = dynamic;
-    if (dynamic != before && TrackBall) TrackBall->Update(1);
+    if (dynamic != before) {
+        // The drawing's title names the view it shows.
+        if (globals) WINDOW_DrawName(globals->m_curWindow);
+        if (TrackBall) TrackBall->Update(1);
+    }
     return dynamic;
 }
 
@@ -376,8 +386,11 @@ void kvoTrackBall::MouseDown(short x, short y) {
         }
         return;
     }
+    // A spin keeps the palettes and dialogs out of the way until it ends.
+    if (spin) HideAllWindows(true);
     if (displayMode == 1) {
         TrackMouseDown(x, y);
+        HideAllWindows(false);
         return;
     }
     const short zone = TBALL_WhichZone(x, y);
@@ -404,6 +417,7 @@ void kvoTrackBall::MouseDown(short x, short y) {
     }
     WaitForRelease();
     if (zone == 0 && wasSpin && !spin) NewOption = 1;
+    HideAllWindows(false);
 }
 
 void kvoTrackBall::DoubleClick(short x, short y) {
@@ -455,18 +469,36 @@ short kvoTrackBall::DoKeyDown(char, short& oldX, short newX, short& oldY, short 
 }
 
 void kvoTrackBall::TrackMouseDown(short x, short y) {
+    // The drag turns the model's view: a drawing view being edited is left first.
+    if (globals && globals->m_activeAuxView) AUXVIEW_DeActivate();
     ViewClass* view = TakeDynamicView();
     if (!view) return;
     const short snaps = SmartCursor ? SmartCursor->SnapsEnabled(1) : 0;
     if (SmartCursor) SmartCursor->EnableSnaps(0, 1);
+    // A shaded drag paints from facets: every visible object gets them before the first frame.
+    if (RenderOptions.dynamicMode != 1) RND_AllocateMesh();
     Pt3D c(0, 0, 0);
     if (originMode == 2) {
-        // The middle of what is selected, else of what the view shows, in view space.
+        // The middle of what is selected, else of what the view shows, in view space. The turn
+        // works in the view's parallel coordinates, so the boxes are taken without perspective.
+        const bool perspective = view->Perspective();
+        if (perspective) {
+            view->Perspective(0);
+            ENTLIST_UpdateWindowExtents(1);
+        }
         Pt3D min, max;
         ENTLIST_GetCenterExtents(ENTSEL_GetFlagCount(0) > 0 ? 10 : 20, &c, &min, &max);
+        if (perspective) {
+            view->Perspective(1);
+            ENTLIST_AssignObjectUpdate(1);
+        }
     } else {
         c = origin * view->viewMatrix;
     }
+    Update(1);
+    SYS_3DRepaint(4, VIEW_Camera(view), RenderOptions.dynamicMode);
+    // Solids placed by the instances downstream show there while the view turns.
+    SOLIDU_ModifyAllThroughHist2();
     short oldX = x, oldY = y;
     while (SYS_MouseStillDown() && !NewOption) {
         short nx = 0, ny = 0, b = 0, w = -1;
@@ -494,9 +526,12 @@ void kvoTrackBall::TrackMouseDown(short x, short y) {
             oldX = nx;
             oldY = ny;
         }
+        SYS_3DRepaint(5, VIEW_Camera(view), RenderOptions.dynamicMode);
         SysEventSource* source = SYS_EventSource();
         if (source && source->Exhausted()) break;
     }
+    SYS_3DRepaint(5, VIEW_Camera(view), RenderOptions.dynamicMode);
+    SOLIDU_UnModifyAllThroughHist2();
     if (globals) WINDOW_SetCurrentWindow(globals->m_curWindow, 0);
     // The drag painted in the dragging mode: the view at rest shows in its own.
     if (RND_NeedsRepaint() && curview) {

@@ -1600,6 +1600,7 @@ int kvoRenderWorld::RenderToImage(kvoRenderImage& image, const kvoRenderCallback
     job.interrupt = callbacks.interrupt;
     job.user = callbacks.user;
     LiRenderOutput out;
+    _RenderNotice.clear();
     _TimerStop = 0;
     _TimerStart = Ticks();
     ++gRendering;
@@ -1616,6 +1617,7 @@ int kvoRenderWorld::RenderToImage(kvoRenderImage& image, const kvoRenderCallback
         return 1;
     }
     DrawEdgeOverlay(image, job);
+    _RenderNotice = std::move(out.notice);
     return 0;
 }
 

@@ -268,6 +268,8 @@ public:
     // error line in *error. The image is changed only on success.
     int RenderToImage(kvoRenderImage& image, const kvoRenderCallbacks& callbacks,
                       std::string* error);
+    // What the last render that succeeded must tell the person (the textures it left out), or "".
+    std::string _RenderNotice;
 
     // Folders the engine may read texture files from, and the drawing's own folder ("" for
     // none), where the renderer may read the textures a drawing names.

@@ -273,6 +273,8 @@ void SCData::InitCursor(short mode) {
         Reset();
         return;
     }
+    // Only a mark this erases may be drawn again; a bare reset (2) may leave it on the screen.
+    if (cur.winX != -1) m_resetMark = cur;
     Draw(0);
     for (short i = 0; i < circleWakeCount; ++i)
         SC_DrawGlyph(circleWakePts[i], SNAP_CIRCLEMARKER);

@@ -506,7 +506,19 @@ short FaceWins(SCData& sc) {
 void SCData::CheckCursorSnaps(short* x, short* y, short buttons, char key) {
     if (!thelist || !x || !y) return;
     long bestDist = buttons ? 520000 : 620000;
-    if (!buttons && *x == oldX && *y == oldY && key == '~') return;
+    if (!buttons && *x == oldX && *y == oldY && key == '~') {
+        // Only the mark comes back: what the search found (and a press takes) is as it was.
+        if (cur.winX == -1 && drawn.winX == -1 && m_resetMark.winX != -1 &&
+            m_resetMark.cursorX == *x && m_resetMark.cursorY == *y &&
+            m_resetMark.kind == cur.kind && !m_resetMark.faceFlag) {
+            cur.winX = m_resetMark.winX;
+            cur.winY = m_resetMark.winY;
+            Draw(1);
+        }
+        m_resetMark.winX = -1;
+        return;
+    }
+    m_resetMark.winX = -1;
     if (*x < 0) *x = static_cast<short>(-*x);
     cur.kind = 0;
     Pt3D m = FromWin(*x, *y);

@@ -219,6 +219,10 @@ private:
     // Whether the glyph of drawn is on the screen: the erase takes away what was drawn, whatever
     // showGlyph says by then.
     short m_glyphDrawn = 0;
+    // The mark a reset took away (winX -1 for none): a tool that starts over resets the cursor
+    // while the pointer rests, and the search at an unchanged position does not run again, so
+    // the mark is drawn again from it.
+    snapData_tag m_resetMark;
 };
 
 // A window position.

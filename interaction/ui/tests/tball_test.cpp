@@ -5,13 +5,16 @@
 #include "foundation/basics/testing/scratchdir.h"
 #include "interaction/dialogs/viewdlgscript.h"
 #include "interaction/dialogs/viewrotdlg.h"
+#include "interaction/ui/dialogc.h"
 #include "interaction/ui/events/events.h"
 #include "interaction/ui/testing/dialog_events.h"
 #include "model/curves/line.h"
+#include "model/entities/entlistextents.h"
 #include "model/entities/tests/edit_fixture.h"
 #include "model/filemgr/appfolders.h"
 #include "model/views/view.h"
 #include "model/views/viewlist.h"
+#include "platform/system/sys_controls.h"
 #include "platform/system/sys_getevent.h"
 #include "platform/views/renderoptions.h"
 
@@ -259,6 +262,77 @@ TEST_F(TrackBallTest, TheOptionsIconOpensTheRotationDialog) {
     ball_->displayMode = 1;
     PressBall(90, 5); // the mode icon
     EXPECT_EQ(ball_->displayMode, 2);
+}
+
+// A drag in a perspective view turns about the middle of the selection as the view's parallel
+// coordinates place it: the boxes that perspective shrinks towards the eye would give another
+// middle, and the selected line would swing away.
+TEST_F(TrackBallTest, ADragInAPerspectiveViewTurnsAboutTheMiddleOfTheSelection) {
+    ball_->originMode = 2;
+    view_.Perspective(1);
+    view_.FocalLength(60);
+    auto* chosen = Add<LineClass>(ENT_LINE, {Pt3D(20, 10, -40), Pt3D(24, 10, -40)});
+    auto* other = Add<LineClass>(ENT_LINE, {Pt3D(-5, -5, 0), Pt3D(5, 5, 0)});
+    for (LineClass* l : {chosen, other})
+        l->Regen();
+    chosen->m_flags.selected = 1;
+    ENTLIST_UpdateWindowExtents(1);
+    auto parallel = [](Pt3D p) { return p * curDrawView->viewMatrix; };
+    const Pt3D before = parallel(Pt3D(22, 10, -40));
+    WindowRef w = SYS_WindowOfId(ball_->window);
+    ASSERT_NE(w, nullptr);
+    const short left = w->content.left, top = w->content.top;
+    script_.PostMouseDown(short(left + 50), short(top + 52));
+    script_.PostMove(short(left + 62), short(top + 70));
+    script_.PostMouseUp(short(left + 62), short(top + 70));
+    short px = 0, py = 0, b = 0, win = -1;
+    char key = 126;
+    EVT_GetMouse(&px, &py, &key, &b, 1, &win);
+    NewOption = 0;
+    EXPECT_TRUE(curDrawView->Perspective()) << "the view keeps its perspective";
+    EXPECT_LT((parallel(Pt3D(22, 10, -40)) - before).length(), 1e-6);
+    chosen->m_flags.selected = 0;
+}
+
+// While a zone click spins the view the palettes and dialogs are out of the way; they come
+// back when the spin ends, and a click that only steps leaves them where they are.
+std::vector<short> gDialogShown;
+TEST_F(TrackBallTest, ASpinHidesTheDialogsUntilItEnds) {
+    kvoDialog palette(kvoIdDialog, "Palette", kvoRect(420, 60, 560, 160), 0, 0, "TBSpinPal");
+    ASSERT_TRUE(palette.Manage());
+    ASSERT_NE(SYS_IsVisible(palette.GetSysObj()), 0);
+    static uint32_t handle = 0;
+    handle = palette.GetSysObj();
+    const ViewServices services = VIEW_Services();
+    ViewServices recording = services;
+    recording.repaint = [](ViewClass*, short, short, short, PictClass*) {
+        gDialogShown.push_back(SYS_IsVisible(handle));
+    };
+    VIEW_SetServices(recording);
+    ball_->displayMode = 2;
+    struct Case {
+        short spin;
+        short shownWhileTurning;
+    };
+    for (Case const c : {Case{0, 1}, Case{1, 0}}) {
+        SCOPED_TRACE(c.spin);
+        ball_->spin = c.spin;
+        gDialogShown.clear();
+        // Zone 1; a spin takes the release itself and turns until the events run out.
+        WindowRef w = SYS_WindowOfId(ball_->window);
+        ASSERT_NE(w, nullptr);
+        script_.PostMouseDown(short(w->content.left + 50), short(w->content.top + 10));
+        script_.PostMouseUp(short(w->content.left + 50), short(w->content.top + 10));
+        short px = 0, py = 0, b = 0, win = -1;
+        char key = 126;
+        EVT_GetMouse(&px, &py, &key, &b, 1, &win);
+        NewOption = 0;
+        ASSERT_FALSE(gDialogShown.empty()) << "the view turned";
+        EXPECT_EQ(gDialogShown.front() != 0, c.shownWhileTurning != 0);
+        EXPECT_NE(SYS_IsVisible(palette.GetSysObj()), 0) << "shown again afterwards";
+    }
+    VIEW_SetServices(services);
+    palette.Unmanage();
 }
 
 } // namespace

@@ -226,6 +226,7 @@ LtStatus LI_RunRenderer(const LiRenderJob& job, const LiSceneWriter& write,
                                  "it is left out of the render.";
         MSGLOG_AddWarningMsg(text.c_str(), kSource, __LINE__);
         if (output->warning.empty()) output->warning = text;
+        output->notice += (output->notice.empty() ? "" : "\r") + text;
     }
     std::error_code ec;
     // Files whose paths are too long for the renderer, by short names leading to them (the

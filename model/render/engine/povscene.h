@@ -204,6 +204,8 @@ struct LiRenderOutput {
     std::vector<unsigned char> rgb;
     // The renderer's first error line when it failed, and its first warning.
     std::string error, warning;
+    // What the person must be told of a render that succeeded: the textures it left out.
+    std::string notice;
 };
 
 // 0 rendered; 2 no renderer; 64 interrupted; 3 stopped at the job's time limit; 1 the renderer

@@ -5,6 +5,7 @@
 #include "display/windows/window.h"
 #include "foundation/toolstore/tooloptions.h"
 #include "interaction/dialogs/dupdlgs.h"
+#include "model/annotations/bom.h"
 #include "model/curves/line.h"
 #include "model/entities/cplane.h"
 #include "model/entities/entlistmodify.h"
@@ -15,7 +16,9 @@
 #include "model/modeler/gei_face_queries.h"
 #include "model/modeler/gei_measure.h"
 #include "model/preferences/prefs.h"
+#include "model/solids/primitives.h"
 #include "model/solids/solid.h"
+#include "model/solids/solidhist.h"
 #include "model/undo/undo.h"
 #include "platform/dialogs/msgbox.h"
 #include "tools/transform/tests/dupanswers.h"
@@ -25,6 +28,7 @@
 #include "tools/transform/xformtools.h"
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -373,6 +377,79 @@ TEST_F(FeatureArrayTest, TheDialogDuplicatesMakeOneArraySolidInFeatureMode) {
         gSelect->DeSelect(0);
         list_->FreeList(1);
         undoList_.Clear();
+    }
+}
+
+// A solid copied along a path becomes an instance of it at each place; each one is the part the
+// solid is, under its name and of its material, as the copies of other objects are.
+TEST_F(FeatureArrayTest, SolidsCopiedAlongAPathAreInstancesOfTheSamePart) {
+    auto* peg = new BlockClass(Pt3D(0, 0, 0), 1, 1, 1);
+    ASSERT_EQ(peg->Regen(), 1);
+    thelist->Insert(peg);
+    peg->SetPartName("Peg");
+    // The part's name, material and density are its history container's.
+    SolidClass* part = SOLIDU_GetHistoryContainer(peg, 1);
+    ASSERT_NE(part, nullptr);
+    part->data.MaterialId = 7;
+    part->data.Density = 2.5;
+    std::unique_ptr<AttributeClass> templ(BOM_ParseTemplate("Parts\nPart,name\n"));
+    ASSERT_NE(BOM_AttachRow(templ.get(), peg), nullptr);
+    auto* path = new LineClass(Pt3D(0, 0, 0), Pt3D(10, 0, 0));
+    thelist->Insert(path);
+    kvoList ents;
+    ents.Add(peg);
+    Pt3D base(0, 0, 0), align(1, 0, 0);
+    undo->InitList("Path", 1);
+    EXPECT_EQ(DoCopyAlongPath(ents, 3, *path, base, align), 1);
+    undo->CloseList();
+    const std::vector<SolidClass*> copies = Solids(220);
+    ASSERT_EQ(copies.size(), 3u) << "an instance at the start, the middle and the end";
+    for (SolidClass* c : copies) {
+        char name[256] = {};
+        EXPECT_STREQ(c->GetPartName(name, sizeof name), "Peg");
+        SolidClass* its = SOLIDU_GetHistoryContainer(c, 0);
+        ASSERT_NE(its, nullptr);
+        EXPECT_EQ(its->data.MaterialId, 7);
+        EXPECT_EQ(its->data.Density, 2.5);
+        EXPECT_EQ(BOM_Records(c).size(), 1u) << "the part's row, once";
+        EXPECT_EQ(c->m_flags.selected, 1);
+        EXPECT_EQ(c->m_flags.redrawMark, 1) << "drawn where it stands";
+    }
+    EXPECT_EQ(BOM_Records(peg).size(), 1u) << "the part keeps one row";
+    UNDO_UndoCmd(0);
+    EXPECT_TRUE(Solids(220).empty()) << "one undo takes the instances back";
+}
+
+// Associative copies of a solid are instances of the same part: they share its container and so
+// its bill-of-materials row, which the copy must not add a second time.
+TEST_F(FeatureArrayTest, AssociativeCopiesShareThePartsRowsInsteadOfDoublingThem) {
+    auto* peg = new BlockClass(Pt3D(0, 0, 0), 1, 1, 1);
+    ASSERT_EQ(peg->Regen(), 1);
+    thelist->Insert(peg);
+    ASSERT_NE(SOLIDU_GetHistoryContainer(peg, 1), nullptr);
+    std::unique_ptr<AttributeClass> templ(BOM_ParseTemplate("Parts\nPart,name\n"));
+    ASSERT_NE(templ, nullptr);
+    ASSERT_NE(BOM_AttachRow(templ.get(), peg), nullptr);
+    ASSERT_EQ(BOM_Records(peg).size(), 1u);
+    struct Case {
+        const char* name;
+        short assoc;
+        size_t pegRows;
+    };
+    const Case cases[] = {{"instances share the row", 1, 1}, {"plain copies get their own", 0, 1}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        kvoList ents;
+        ents.Add(peg);
+        undo->InitList("Linear", 1);
+        EXPECT_EQ(XFORM_LinearDuplicate(ents, 3, Pt3D(2, 0, 0), 1, Pt3D(0, 2, 0), c.assoc), 1);
+        undo->CloseList();
+        EXPECT_EQ(BOM_Records(peg).size(), c.pegRows);
+        for (SolidClass* copy : Solids(c.assoc ? 220 : peg->m_flags.subtype)) {
+            if (copy == peg) continue;
+            EXPECT_EQ(BOM_Records(copy).size(), 1u) << "each copy has one row";
+        }
+        UNDO_UndoCmd(0);
     }
 }
 

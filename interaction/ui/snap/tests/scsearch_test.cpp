@@ -141,6 +141,35 @@ TEST_F(SnapSearchTest, AnUnchangedPositionIsNotSearchedAgainUnlessAButtonIsDown)
     EXPECT_EQ(sc().GetCurSnapType(), SNAP_NONE);
 }
 
+// A tool that starts over resets the cursor, erasing its mark, while the pointer rests; the
+// next wait at that position does not search again, but the mark comes back from what the last
+// search found (a bare reset, which erases nothing, draws nothing again).
+TEST_F(SnapSearchTest, AMarkErasedByAResetComesBackWhereThePointerRests) {
+    for (short mode : {1, 0, 2}) {
+        SCOPED_TRACE("InitCursor(" + std::to_string(mode) + ")");
+        EntData* p = PointAt(Pt3D(201, 200, 0));
+        Search(200, 200);
+        ASSERT_EQ(sc().GetCurSnapType(), SNAP_DEFPOINT);
+        const short markX = sc().cur.winX;
+        ASSERT_NE(markX, -1);
+        sc().InitCursor(mode);
+        ASSERT_EQ(sc().cur.winX, -1) << "no mark after the reset";
+        // The point goes: a new search would find nothing, the mark keeps the last search's.
+        p->AssignPts(nullptr, 0);
+        sc().UpdateEntity(p);
+        short x = 200, y = 200;
+        sc().CheckCursorSnaps(&x, &y, 0, '~');
+        EXPECT_EQ(sc().GetCurSnapType(), SNAP_DEFPOINT) << "no new search";
+        EXPECT_EQ(sc().cur.winX, mode == 2 ? -1 : markX);
+        // Once only: a later reset at rest has nothing to give back.
+        sc().InitCursor(2);
+        sc().CheckCursorSnaps(&x, &y, 0, '~');
+        EXPECT_EQ(sc().cur.winX, -1);
+        list_->FreeList(1);
+        sc().InitCursor(2);
+    }
+}
+
 TEST_F(SnapSearchTest, WorkPlaneOnlyIgnoresPointsOffThePlane) {
     struct Case {
         double z;
