@@ -47,9 +47,17 @@ struct SolidOptions {
     short gKeepCore = 0; // the shell keeps its core
 };
 
+// The surface tools' last-used choices the store saves under these names (store.h).
+struct SurfaceOptions {
+    unsigned char gLastStyleSelect = 1;         // the sweep's style option
+    unsigned char gLastTermSelect = 1;          // the sweep's termination option
+    unsigned char LastProjectImprintSelect = 1; // project or imprint
+};
+
 struct ToolFamilies {
     CornerOptions corners;
     SolidOptions solids;
+    SurfaceOptions surfaces;
 };
 
 // The one record of every family, for the whole process.

@@ -14,6 +14,7 @@ namespace {
 const char kSection[] = "Last Tools Options";
 // The solid family's options that are saved are the members of its record.
 SolidOptions& solids = STORE_Families().solids;
+SurfaceOptions& surfaceOptions = STORE_Families().surfaces;
 
 struct Option {
     const char* key;
@@ -35,9 +36,9 @@ const Option kOptions[] = {
     {"cylinDuplicateType", &cylinDuplicateType, 0},
     {"AlignMethod", &AlignMethod, 1.0},
     {"gPlaneOption", &gPlaneOption, 1},
-    {"gLastStyleSelect", &gLastStyleSelect, 1},
-    {"gLastTermSelect", &gLastTermSelect, 1},
-    {"LastProjectImprintSelect", &LastProjectImprintSelect, 1},
+    {"gLastStyleSelect", &surfaceOptions.gLastStyleSelect, 1},
+    {"gLastTermSelect", &surfaceOptions.gLastTermSelect, 1},
+    {"LastProjectImprintSelect", &surfaceOptions.LastProjectImprintSelect, 1},
     {"SurfaceMethod", &SurfaceMethod, 1.0},
     {"gKnotOption", &gKnotOption, 1},
     {"gTrimSweepOption", &gTrimSweepOption, 1},

@@ -3,6 +3,7 @@
 #include "tools/surfaces/surfuio_sweep.h"
 #include "foundation/entities/drawmodes.h"
 #include "foundation/strings/stringids.h"
+#include "foundation/toolstore/families.h"
 
 #include "display/windows/window.h"
 #include "foundation/base/kvolist.h"
@@ -24,6 +25,11 @@
 #include <cmath>
 #include <cstdio>
 #include <vector>
+
+namespace {
+// The surface tools' options: the store's record of the family.
+SurfaceOptions& surfaceOptions = STORE_Families().surfaces;
+} // namespace
 
 using namespace surfpass;
 using surfuio::gDistance;
@@ -229,10 +235,10 @@ unsigned char StyleCode(unsigned char item) {
 void PathRow() {
     if (!Prompt) return;
     Prompt->Open();
-    Prompt->selected = gLastStyleSelect;
-    Prompt->Add(kPromptOption, 0, 1, gLastStyleSelect, 60, "",
+    Prompt->selected = surfaceOptions.gLastStyleSelect;
+    Prompt->Add(kPromptOption, 0, 1, surfaceOptions.gLastStyleSelect, 60, "",
                 Text(kStr1044_KindOfExtrusion).c_str());
-    Prompt->Add(kPromptOption, 1, 1, gLastTermSelect, 63, "",
+    Prompt->Add(kPromptOption, 1, 1, surfaceOptions.gLastTermSelect, 63, "",
                 Text(kStr1044_KindOfExtrusion).c_str());
     Prompt->Close();
     Prompt->Draw();
@@ -256,19 +262,20 @@ void SweepPathUIO() {
     while (!NewOption) {
         if (Prompt) {
             Prompt->Draw();
-            double style = gLastStyleSelect, term = gLastTermSelect;
+            double style = surfaceOptions.gLastStyleSelect, term = surfaceOptions.gLastTermSelect;
             Prompt->Get(0, &style, nullptr);
             Prompt->Get(1, &term, nullptr);
-            gLastStyleSelect = static_cast<unsigned char>(style);
-            gLastTermSelect = static_cast<unsigned char>(term);
+            surfaceOptions.gLastStyleSelect = static_cast<unsigned char>(style);
+            surfaceOptions.gLastTermSelect = static_cast<unsigned char>(term);
         }
-        if (gLastStyleSelect == 3 && gLastTermSelect == 3) {
+        if (surfaceOptions.gLastStyleSelect == 3 && surfaceOptions.gLastTermSelect == 3) {
             // Style 3 does not combine with termination 3.
-            gLastTermSelect = 1;
+            surfaceOptions.gLastTermSelect = 1;
             if (Prompt) Prompt->Set(1, 1.0, nullptr);
             continue;
         }
-        const unsigned char style = StyleCode(gLastStyleSelect), term = gLastTermSelect;
+        const unsigned char style = StyleCode(surfaceOptions.gLastStyleSelect),
+                            term = surfaceOptions.gLastTermSelect;
         SelectStruct request = ProfileRequest();
         request.allowExtend = 0;
         request.countWanted = 1;

@@ -4,6 +4,7 @@
 #include "tools/surfaces/surfuio_utils.h"
 #include "foundation/entities/drawmodes.h"
 #include "foundation/strings/stringids.h"
+#include "foundation/toolstore/families.h"
 
 #include "display/windows/window.h"
 #include "foundation/base/kvolist.h"
@@ -40,6 +41,11 @@
 
 #include <string>
 #include <vector>
+
+namespace {
+// The surface tools' options: the store's record of the family.
+SurfaceOptions& surfaceOptions = STORE_Families().surfaces;
+} // namespace
 
 using namespace surfpass;
 
@@ -283,21 +289,21 @@ short ProjectOptions(short key) {
 void CurveSurfProjectionUIO() {
     if (Prompt) {
         Prompt->Open();
-        Prompt->selected = LastProjectImprintSelect;
-        Prompt->Add(kPromptOption, 0, 1, LastProjectImprintSelect, 64,
+        Prompt->selected = surfaceOptions.LastProjectImprintSelect;
+        Prompt->Add(kPromptOption, 0, 1, surfaceOptions.LastProjectImprintSelect, 64,
                     Text(kStr1044_KindOfExtrusion).c_str(), "");
         Prompt->Close();
         Prompt->Draw();
     }
     gImprintOpt = 0;
     while (!NewOption) {
-        short option = LastProjectImprintSelect;
+        short option = surfaceOptions.LastProjectImprintSelect;
         if (Prompt) {
             Prompt->Draw();
             double v = option;
             Prompt->Get(0, &v, nullptr);
             option = static_cast<short>(v);
-            LastProjectImprintSelect = static_cast<unsigned char>(option);
+            surfaceOptions.LastProjectImprintSelect = static_cast<unsigned char>(option);
         }
         SetOptionHook(&ProjectOptions);
         SelectStruct curves = Request({1, ENT_GROUP}, 1);

@@ -25,6 +25,7 @@ namespace {
 
 // The solid family's record, as the tools reach it.
 SolidOptions& solids = STORE_Families().solids;
+SurfaceOptions& surfaceOptions = STORE_Families().surfaces;
 
 // A private user folder for the run, so the real settings are never touched.
 class TestFolder : public ::testing::Environment {
@@ -68,9 +69,9 @@ std::vector<double> Options() {
         double(cylinDuplicateType),
         double(AlignMethod),
         double(gPlaneOption),
-        double(gLastStyleSelect),
-        double(gLastTermSelect),
-        double(LastProjectImprintSelect),
+        double(surfaceOptions.gLastStyleSelect),
+        double(surfaceOptions.gLastTermSelect),
+        double(surfaceOptions.LastProjectImprintSelect),
         double(SurfaceMethod),
         double(gKnotOption),
         double(gTrimSweepOption),
@@ -227,9 +228,9 @@ TEST_F(Store, SavedOptionsComeBackAtTheNextStart) {
     EXPECT_EQ(ReadStore().rfind("; dialog positions\r\n\r\n[Dlg12]\r\nx=1\r\n", 0), 0u);
 }
 
-// The solid family's record holds the options the store saved before it had one: the same keys
-// with the same values are written, and they come back into the record.
-TEST_F(Store, TheSolidFamilysSavedOptionsKeepTheirKeysAndValues) {
+// The families' records hold options the store saved before they had one: the same keys with the
+// same values are written, and they come back into the records.
+TEST_F(Store, TheFamiliesSavedOptionsKeepTheirKeysAndValues) {
     struct Case {
         const char* key;
         std::function<void()> set;
@@ -251,6 +252,10 @@ TEST_F(Store, TheSolidFamilysSavedOptionsKeepTheirKeysAndValues) {
          [] { return double(solids.gLastChamferSelect); }},
         {"gKeepCore", [] { solids.gKeepCore = 1; }, "1.00000000",
          [] { return double(solids.gKeepCore); }},
+        {"gLastTermSelect", [] { surfaceOptions.gLastTermSelect = 4; }, "4.00000000",
+         [] { return double(surfaceOptions.gLastTermSelect); }},
+        {"LastProjectImprintSelect", [] { surfaceOptions.LastProjectImprintSelect = 0; },
+         "0.00000000", [] { return double(surfaceOptions.LastProjectImprintSelect); }},
     };
     for (const Case& c : cases)
         c.set();
