@@ -9,7 +9,9 @@
 #include "model/annotations/hatch.h"
 #include "model/curves/circle.h"
 #include "model/entities/entlistextents.h"
+#include "model/modeler/gei_measure.h"
 #include "model/preferences/prefs.h"
+#include "model/solids/primitives.h"
 #include "model/views/view.h"
 #include "platform/system/sys_mouse.h"
 #include "platform/ui/menubar.h"
@@ -168,6 +170,52 @@ TEST_F(PickList, TwoOverlappingLinesAreOfferedAndTheRowClickedIsSelected) {
 
 // The edge of a hatched circle is the circle's and the hatch's: both are offered, and the
 // circle's row selects the circle alone.
+// Two blocks, one above the other, seen isometrically: a click of the select tool on the lower
+// one's top face meets both, the list offers both and the row clicked selects that block whole,
+// with no face of it lit, as the select tool picks objects.
+TEST_F(PickList, OfTwoBlocksUnderAClickTheRowClickedSelectsThatBlockWhole) {
+    BlockClass* lower = nullptr;
+    BlockClass* upper = nullptr;
+    Step([&] {
+        lower = new BlockClass(Pt3D(0, 0, 0), 4, 4, 1);
+        upper = new BlockClass(Pt3D(0, 0, 2), 4, 4, 1);
+        for (BlockClass* b : {lower, upper}) {
+            ASSERT_EQ(b->Regen(), 1);
+            ASSERT_TRUE(thelist->Insert(b));
+        }
+        VIEW_SetCurview(1, 7, nullptr); // isometric
+        curDrawView->UpdateExtents(Pt3D(-5, -5, -2), Pt3D(5, 5, 4));
+        curDrawView->Change(1);
+        ENTLIST_UpdateWindowExtents(1);
+        Pt3D top(0, 0, 1);
+        double props[23];
+        if (GEI_MassProperties(lower, props)) top = Pt3D(props[1], props[2], 1);
+        short x = 0, y = 0;
+        curview->ModToWin(top, &x, &y);
+        Click(x, y);
+    });
+    Step([&] {
+        kvoPickObjDlgC* d = Shown();
+        ASSERT_NE(d, nullptr) << "the click meets both blocks";
+        const int row = RowOf(d, upper);
+        ASSERT_GE(row, 0);
+        ASSERT_GE(RowOf(d, lower), 0);
+        ClickScreen(RowAt(d, unsigned(row)));
+    });
+    Step([&] {
+        EXPECT_EQ(Shown(), nullptr);
+        EXPECT_EQ(upper->m_flags.selected, 1);
+        EXPECT_EQ(upper->m_numSelectPIds, 0) << "selected whole, no face of it lit";
+        EXPECT_EQ(lower->m_flags.selected, 0);
+        EXPECT_EQ(lower->m_numSelectPIds, 0);
+        ASSERT_EQ(gSelect->count, 1);
+        EXPECT_EQ(gSelect->records[0].entity, upper);
+        EXPECT_LE(gSelect->records[0].pickCount, 1) << "the face under the pointer at most";
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 TEST_F(PickList, TheEdgeOfAHatchedCircleOffersCircleAndHatch) {
     CircleClass* circle = nullptr;
     EntData* hatch = nullptr;

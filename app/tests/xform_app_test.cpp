@@ -10,7 +10,9 @@
 #include "foundation/strings/istring.h"
 #include "interaction/dialogs/dupdlgs.h"
 #include "interaction/dialogs/lineardupdlg.h"
+#include "interaction/dialogs/pickobjdlg.h"
 #include "interaction/dialogs/polardupdlg.h"
+#include "interaction/ui/ctrllist.h"
 #include "model/filemgr/initable.h"
 
 #include "foundation/toolstore/tooloptions.h"
@@ -21,6 +23,7 @@
 #include "interaction/ui/popup.h"
 #include "interaction/ui/snap/smartcursor.h"
 #include "model/curves/line.h"
+#include "model/entities/entlistextents.h"
 #include "model/entities/entlistmodify.h"
 #include "model/modeler/gei_binding.h"
 #include "model/modeler/gei_booleans.h"
@@ -29,6 +32,7 @@
 #include "model/solids/primitives.h"
 #include "model/undo/undo.h"
 #include "model/views/view.h"
+#include "model/views/viewlist.h"
 #include "platform/system/sys_windows.h"
 #include "platform/ui/menubar.h"
 #include "tools/transform/xform.h"
@@ -38,6 +42,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -101,6 +107,80 @@ protected:
         EXPECT_NEAR(line->m_pts[0].z, a.z, tol);
     }
     static void Quit() { WINDOW_SetFileChanged(0); }
+    // A 4 x 4 x 1 plate with a through hole of radius 0.2 one unit in from a corner, in the
+    // drawing: the plate, the id of the hole's wall and the plate's middle.
+    struct HolePlate {
+        SolidClass* plate = nullptr;
+        long hole = -1;
+        Pt3D centre;
+    };
+    static HolePlate PlateWithAHole() {
+        HolePlate out;
+        BlockClass block(Pt3D(0, 0, 0), 4, 4, 1);
+        double props[23];
+        EXPECT_TRUE(GEI_MassProperties(&block, props));
+        out.centre = Pt3D(props[1], props[2], props[3]);
+        CylinderClass pin(out.centre + Pt3D(-1, -1, -1), 0.2, 0.2, 2);
+        kvoList tools;
+        tools.Add(&pin);
+        out.plate = new SolidClass;
+        EXPECT_EQ(GEI_SubtractSolid(&block, &tools, out.plate), 1);
+        out.plate->m_flags.SetSubType(16);
+        thelist->Insert(out.plate);
+        Pt3D closest;
+        double u = 0, v = 0;
+        EXPECT_TRUE(GEI_FindClosestPoint(out.plate, out.centre + Pt3D(-0.9, -1, 0), &closest, &u,
+                                         &v, &out.hole));
+        return out;
+    }
+    // The isometric view over the plate; the hole's opening on its top face.
+    static Pt3D SeeIsometric(HolePlate const& p) {
+        VIEW_SetCurview(1, 7, nullptr);
+        curDrawView->UpdateExtents(p.centre - Pt3D(3, 3, 3), p.centre + Pt3D(3, 3, 3));
+        curDrawView->Change(1);
+        return p.centre + Pt3D(-1, -1, 0.5);
+    }
+    // A pixel near the model point where a whole-object click on the plate meets no edge and
+    // finds the hole's wall first and a face of the plate behind it: false when none is.
+    static bool WallPixel(HolePlate const& p, Pt3D near, short* x, short* y) {
+        short cx = 0, cy = 0;
+        curview->ModToWin(near, &cx, &cy);
+        ENTLIST_UpdateWindowExtents(1);
+        for (short dy = 0; dy <= 20; ++dy)
+            for (short dx = -10; dx <= 10; ++dx) {
+                short rect[4];
+                ENTSEL_ClickRect(short(cx + dx), short(cy + dy), rect);
+                double box[4];
+                ENTSEL_MakePickBox(rect, box);
+                SelectInfoStruct hit;
+                ENTSEL_NewRecord(&hit);
+                hit.singlePick = 1;
+                const SelectStruct request = gSelect->filter;
+                const bool wall = p.plate->EntSelect(request, box, &hit) && hit.kind == 6 &&
+                                  hit.pickCount >= 2 && hit.pickIds[0] == p.hole;
+                ENTSEL_FreeRecord(&hit);
+                if (!wall) continue;
+                *x = short(cx + dx);
+                *y = short(cy + dy);
+                return true;
+            }
+        return false;
+    }
+    // The feature arrays of transforms in the drawing.
+    static std::vector<SolidClass*> Arrays() {
+        std::vector<SolidClass*> arrays;
+        for (EntListElement* e = thelist->GetFirst(); e; e = e->Next())
+            if (EntData* d = e->Data(); d && !d->m_flags.deleted && d->m_flags.type == ENT_SOLID &&
+                                        d->m_flags.subtype == kFASubtypeXForm)
+                arrays.push_back(static_cast<SolidClass*>(d));
+        return arrays;
+    }
+    // The plate's volume less the hole and its copy a unit away.
+    static void ExpectTheHoleRepeated(SolidClass* array) {
+        double volume = 0;
+        ASSERT_TRUE(GEI_ClosedVolume(array, &volume));
+        EXPECT_NEAR(volume, 16 - 2 * M_PI * 0.04, 1e-4) << "the hole and its copy a unit away";
+    }
 };
 
 TEST_F(XFormApp, TwoClicksTranslateAndATypedDisplacementReplacesTheMoveInOneUndoStep) {
@@ -534,22 +614,9 @@ TEST_F(XFormApp, AnOptionTranslateInFeatureModeRepeatsAHoleAndEndsTheTool) {
     Step([&] {
         SmartCursor->SetFilterOption(SNAP_GRID, 0, 0);
         SmartCursor->UpdateInternalMasks();
-        // A 4 x 4 x 1 plate with a through hole of radius 0.2 one unit in from a corner.
-        BlockClass block(Pt3D(0, 0, 0), 4, 4, 1);
-        double props[23];
-        ASSERT_TRUE(GEI_MassProperties(&block, props));
-        const Pt3D c(props[1], props[2], props[3]);
-        CylinderClass pin(c + Pt3D(-1, -1, -1), 0.2, 0.2, 2);
-        kvoList tools;
-        tools.Add(&pin);
-        plate = new SolidClass;
-        ASSERT_EQ(GEI_SubtractSolid(&block, &tools, plate), 1);
-        plate->m_flags.SetSubType(16);
-        thelist->Insert(plate);
-        Pt3D closest;
-        double u = 0, v = 0;
-        long hole = -1;
-        ASSERT_TRUE(GEI_FindClosestPoint(plate, c + Pt3D(-0.9, -1, 0), &closest, &u, &v, &hole));
+        const HolePlate made = PlateWithAHole();
+        plate = made.plate;
+        const long hole = made.hole;
         // The hole's faces as the design explorer selects a feature.
         SelectInfoStruct hit;
         ENTSEL_NewRecord(&hit);
@@ -569,15 +636,9 @@ TEST_F(XFormApp, AnOptionTranslateInFeatureModeRepeatsAHoleAndEndsTheTool) {
         ClickLocal(short(100 + dx), 300, kModOption);
     });
     Step([&] {
-        std::vector<SolidClass*> arrays;
-        for (EntListElement* e = thelist->GetFirst(); e; e = e->Next())
-            if (EntData* d = e->Data(); d && !d->m_flags.deleted && d->m_flags.type == ENT_SOLID &&
-                                        d->m_flags.subtype == kFASubtypeXForm)
-                arrays.push_back(static_cast<SolidClass*>(d));
+        const std::vector<SolidClass*> arrays = Arrays();
         ASSERT_EQ(arrays.size(), 1u);
-        double volume = 0;
-        ASSERT_TRUE(GEI_ClosedVolume(arrays[0], &volume));
-        EXPECT_NEAR(volume, 16 - 2 * M_PI * 0.04, 1e-4) << "the hole and its copy a unit away";
+        ExpectTheHoleRepeated(arrays[0]);
         EXPECT_EQ(plate->m_flags.membership, 1) << "the history moved on to the array";
         EXPECT_EQ(globals->m_menuId, 100) << "one array a run: back to the arrow";
         UNDO_UndoCmd(0);
@@ -585,6 +646,147 @@ TEST_F(XFormApp, AnOptionTranslateInFeatureModeRepeatsAHoleAndEndsTheTool) {
         EXPECT_EQ(plate->m_flags.membership, 0);
         gSelect->featureFacesSelected = 0;
         gSelect->DEFeatureFaces.clear();
+        Quit();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A click on a hole's opening in an isometric view finds the hole's wall and, behind it along
+// the line of sight, a face of the plate: the pick list asks which, and only the face chosen is
+// taken, in the selection and on the plate, where the other stays unmarked.
+TEST_F(XFormApp, AClickOnAHolesOpeningInFeatureModeTakesTheFaceChosenFromThePickList) {
+    SolidClass* plate = nullptr;
+    long hole = -1;
+    Pt3D opening;
+    short dx = 0;
+    Step([&] {
+        SmartCursor->SetFilterOption(SNAP_GRID, 0, 0);
+        SmartCursor->UpdateInternalMasks();
+        const HolePlate made = PlateWithAHole();
+        plate = made.plate;
+        hole = made.hole;
+        opening = SeeIsometric(made);
+        dx = short(std::lround(100 / (Model(200, 300).x - Model(100, 300).x)));
+        gCopyType = 1;
+    });
+    // The pick list shown, its rows and the face id each names.
+    auto list = [] {
+        for (kvoDialog* d : DLGC_ActiveDialogs())
+            if (auto* p = dynamic_cast<kvoPickObjDlgC*>(d); p && p->IsManaged()) return p;
+        return static_cast<kvoPickObjDlgC*>(nullptr);
+    };
+    auto faceOfRow = [](kvoPickObjDlgC* d, unsigned row) {
+        char text[256] = {};
+        static_cast<kvoListControl*>(d->FindCtl(101))->GetItem(row, text, sizeof text);
+        const char* face = std::strrchr(text, ' ');
+        return face ? std::atol(face + 1) : -1L;
+    };
+    auto chooseRow = [this](kvoPickObjDlgC* d, unsigned row) {
+        kvoRect r;
+        EXPECT_TRUE(static_cast<kvoListControl*>(d->FindCtl(101))->GetItemBounds(r, row));
+        kvoPoint p(short((r.left + r.right) / 2), short((r.top + r.bottom) / 2));
+        d->ClientToScreen(p);
+        script.PostMove(p.x, p.y);
+        script.PostMouseDown(p.x, p.y);
+        script.PostMouseUp(p.x, p.y);
+    };
+    struct Case {
+        const char* name;
+        bool hole;   // choose the row of the hole's wall, else the other
+        bool cancel; // Escape instead of a row
+    };
+    const Case cases[] = {{"the face behind", false, false},
+                          {"cancelled", false, true},
+                          {"the hole's wall", true, false}};
+    for (Case const& c : cases) {
+        long chosen = -1;
+        PickTransform(0);
+        Step([&] {
+            short x = 0, y = 0;
+            curview->ModToWin(opening, &x, &y);
+            ClickLocal(x, y);
+        });
+        Step([&, c] {
+            SCOPED_TRACE(c.name);
+            kvoPickObjDlgC* d = list();
+            ASSERT_NE(d, nullptr) << "two faces lie under the click";
+            const long first = faceOfRow(d, 0), second = faceOfRow(d, 1);
+            ASSERT_TRUE(first == hole || second == hole) << first << " " << second;
+            const unsigned row = (first == hole) == c.hole ? 0 : 1;
+            chosen = c.cancel ? -1 : (row == 0 ? first : second);
+            if (c.cancel) {
+                script.PostKeyDown(27, 0x35);
+                script.PostKeyUp(27, 0x35);
+            } else {
+                chooseRow(d, row);
+            }
+        });
+        Step([&, c] {
+            SCOPED_TRACE(c.name);
+            EXPECT_EQ(list(), nullptr);
+            std::vector<long> marked;
+            for (int32_t k = 0; k < plate->m_numSelectPIds; ++k)
+                marked.push_back(plate->m_selectPIds[k].id);
+            if (chosen < 0) {
+                EXPECT_EQ(gSelect->count, 0);
+                EXPECT_TRUE(marked.empty()) << "nothing stays marked on the plate";
+            } else {
+                ASSERT_EQ(gSelect->count, 1);
+                SelectInfoStruct const& r = gSelect->records[0];
+                EXPECT_EQ(r.entity, plate);
+                ASSERT_EQ(r.pickCount, 1);
+                EXPECT_EQ(r.pickIds[0], chosen);
+                EXPECT_EQ(marked, std::vector<long>{chosen}) << "the face chosen alone is lit";
+            }
+            if (!c.hole) {
+                // Another try: Escape leaves the tool.
+                script.PostKeyDown(27, 0x35);
+                script.PostKeyUp(27, 0x35);
+            }
+        });
+    }
+    Step([&] {
+        ClickLocal(100, 300, kModOption);
+        ClickLocal(short(100 + dx), 300, kModOption);
+    });
+    Step([&] {
+        const std::vector<SolidClass*> arrays = Arrays();
+        ASSERT_EQ(arrays.size(), 1u);
+        ExpectTheHoleRepeated(arrays[0]);
+        gCopyType = 0;
+        Quit();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The plate picked whole by a click on the hole's opening, as the select tool picks, is
+// recorded with the face under the pointer, the hole's wall, and not with the plate's face
+// behind it along the line of sight: a transform in feature mode on that selection repeats the
+// hole alone.
+TEST_F(XFormApp, APlateClickedOnItsHolesOpeningKeepsOnlyTheFaceUnderThePointer) {
+    Step([&] {
+        SmartCursor->SetFilterOption(SNAP_GRID, 0, 0);
+        SmartCursor->UpdateInternalMasks();
+        const HolePlate made = PlateWithAHole();
+        short x = 0, y = 0;
+        ASSERT_TRUE(WallPixel(made, SeeIsometric(made), &x, &y));
+        short rect[4];
+        ENTSEL_ClickRect(x, y, rect);
+        SelectStruct request = gSelect->filter;
+        ASSERT_EQ(gSelect->GetSelect(request, rect, 1, 1, nullptr, std::string()), 1);
+        ASSERT_EQ(gSelect->count, 1);
+        SelectInfoStruct const& r = gSelect->records[0];
+        EXPECT_EQ(r.entity, made.plate);
+        EXPECT_EQ(made.plate->m_flags.selected, 1);
+        EXPECT_EQ(r.kind, 6);
+        ASSERT_EQ(r.pickCount, 1) << "the face behind the hole's wall is not under the pointer";
+        EXPECT_EQ(r.pickIds[0], made.hole);
+        EXPECT_EQ(made.plate->m_numSelectPIds, 0) << "picked whole, no face of it lit";
+        gCopyType = 1;
+        ASSERT_EQ(XFORM_FA_Begin(), 1);
+        EXPECT_EQ(FaToolsData::faceIds, std::vector<int32_t>{int32_t(made.hole)});
+        _ResetFaData();
+        gCopyType = 0;
         Quit();
     });
     EXPECT_EQ(Run(), 0);

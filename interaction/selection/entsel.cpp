@@ -13,6 +13,8 @@
 #include "interaction/dialogs/xhatchdlg.h"
 #include "interaction/ui/penuio.h"
 #include "interaction/ui/snap/smartcursor.h"
+#include "model/annotations/dcmsketch.h"
+#include "model/annotations/group.h"
 #include "model/dialogs/deobjects.h"
 #include "model/dialogs/modeless.h"
 #include "model/drafting/auxview.h"
@@ -78,12 +80,6 @@ void RemoveRecordAt(int32_t i) {
                  sizeof(SelectInfoStruct) * static_cast<size_t>(s.count - i - 1));
     s.records[s.count - 1] = removed;
     --s.count;
-}
-
-bool SketchValid(EntData const* e) {
-    // Sketch mode refuses locked objects, except those drawn with arrow-end code 4.
-    if (!globals || !globals->m_sketchMode || !e->m_flags.locked) return true;
-    return e->m_flags.pen.GetArrowEnd() == 4;
 }
 
 void ShowPrompt(unsigned id) {
@@ -161,7 +157,7 @@ short ENTSEL_CheckMask(EntData const* ent, SelectStruct const& request, short ig
     if (colour < 0 || colour >= SELECT_COLOR_COUNT) colour = 512;
     if (!global.colorMask[colour]) return 0;
     if (layerlist && !layerlist->IsSelectable(layer)) return 0;
-    if (request.sketchFilter == 1) return SketchValid(ent) ? 1 : 0;
+    if (request.sketchFilter == 1) return DCM_ValidSelect(ent, 1) ? 1 : 0;
     return 1;
 }
 
@@ -270,7 +266,10 @@ short RemoveEntFrom_gSelect(EntData* ent, long id) {
 
 short TurnSelectOff(EntData* ent, long id) {
     if (!RemoveEntFrom_gSelect(ent, id)) return 0;
-    if (ent->m_flags.type == ENT_GROUP) ent->m_flags.selected = 0;
+    if (ent->m_flags.type == ENT_GROUP) GroupDeSelect(ent);
+    // Off unless another record of it stays, below: the last face turned off leaves no solid
+    // marked selected without a record.
+    ent->m_flags.selected = 0;
     for (int32_t i = 0; i < ent->m_numSelectPIds; ++i) {
         if (ent->m_selectPIds[i].id != id) continue;
         for (int32_t j = i + 1; j < ent->m_numSelectPIds; ++j)
@@ -278,15 +277,10 @@ short TurnSelectOff(EntData* ent, long id) {
         --ent->m_numSelectPIds;
         break;
     }
-    if (id == -1) {
-        ent->m_flags.selected = 0;
-        ent->DrawAllWindows(kDrawInvalidate);
-        return 1;
-    }
-    bool still = false;
-    for (int32_t i = 0; i < gSelect->count; ++i)
-        if (gSelect->records[i].entity == ent) still = true;
-    if (still) ent->m_flags.selected = 1;
+    if (id != -1)
+        for (int32_t i = 0; i < gSelect->count; ++i)
+            if (gSelect->records[i].entity == ent) ent->m_flags.selected = 1;
+    // The repaint draws the entity from its model, the sub-object no longer highlighted.
     ent->DrawAllWindows(kDrawInvalidate);
     return 1;
 }
@@ -447,6 +441,7 @@ void SelectClass::DeSelectOne(EntData* ent, short force, short removeFromList, s
     if (redraw) ENTU_DrawSelectMarkers(ent, 0);
     ent->SetSelectPIds(0, nullptr, 1);
     ent->m_flags.selected = 0;
+    if (ent->m_flags.type == ENT_GROUP) GroupDeSelect(ent);
     if (redraw) {
         if (prefs && prefs->m_prefs.SelectMode)
             ent->DrawAllWindows(kDrawInvalidate);

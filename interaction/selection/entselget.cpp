@@ -159,8 +159,80 @@ bool CandidateMarked(SelectInfoStruct const& c, SelectStruct const& request) {
     return e->m_flags.selected != 0;
 }
 
-void AmbiguousPick(SelectStruct const& request, std::vector<EntData*>* pickList,
-                   std::string const& title) {
+bool IsSolidOrSurfacePart(SelectInfoStruct const& c) {
+    if (!c.entity || (c.kind != 5 && c.kind != 6)) return false;
+    const int32_t type = c.entity->m_flags.type;
+    return type == ENT_SOLID || type == ENT_ASURF;
+}
+
+bool Recorded(EntData const* e, int32_t id) {
+    SelectClass const& s = *gSelect;
+    for (int32_t i = 0; i < s.count; ++i)
+        if (s.records[i].entity == e)
+            for (int32_t k = 0; k < s.records[i].pickCount; ++k)
+                if (s.records[i].pickIds[k] == id) return true;
+    return false;
+}
+
+// The pick tests of solids and surfaces mark on the entity every face or edge they hit. Once
+// a click has chosen, the entities keep marked only what their records hold and what the
+// chosen candidate (the first, when there is one) brings.
+void DropUnchosenParts(short held) {
+    SelectClass& s = *gSelect;
+    SelectInfoStruct const* chosen = s.candidateCount > 0 ? &s.candidates[0] : nullptr;
+    const int32_t chosenId = chosen && chosen->pickCount > 0 ? chosen->pickIds[0] : -1;
+    for (short i = chosen ? 1 : 0; i < held; ++i) {
+        SelectInfoStruct const& c = s.candidates[i];
+        if (!IsSolidOrSurfacePart(c)) continue;
+        for (int32_t k = 0; k < c.pickCount; ++k) {
+            const int32_t id = c.pickIds[k];
+            if (chosen && c.entity == chosen->entity && id == chosenId) continue;
+            if (!Recorded(c.entity, id)) c.entity->RemoveSelectPId(id, c.kind);
+        }
+    }
+}
+
+// A click takes one face of a solid: the one nearest the eye stays, in the record and on the
+// solid, and those behind it along the line of sight leave both. A solid picked whole keeps in
+// its record the face under the pointer alone too: the tools that work on faces read them there.
+void KeepFrontFace(SelectInfoStruct& c) {
+    if (c.entity->m_flags.type != ENT_SOLID || c.kind != 6 || c.pickCount <= 1) return;
+    const int32_t n = std::min<int32_t>(c.pickCount, SELECT_PICK_POINTS);
+    int32_t front = 0;
+    for (int32_t k = 1; k < n; ++k)
+        if (EyeDistance(c.pickPoints[k]) < EyeDistance(c.pickPoints[front])) front = k;
+    std::swap(c.pickIds[0], c.pickIds[front]);
+    std::swap(c.pickPoints[0], c.pickPoints[front]);
+    for (int32_t k = 1; k < c.pickCount; ++k) {
+        if (!Recorded(c.entity, c.pickIds[k])) c.entity->RemoveSelectPId(c.pickIds[k], 6);
+        c.pickIds[k] = -1;
+    }
+    c.pickCount = 1;
+}
+
+// A sketch solid belongs to its sketch, its group-membership byte set: while the pick list
+// offers it, it stands as an object of its own (bytes 0), and gets its own byte back after.
+std::vector<unsigned char> ProcessSketchSolids(short held,
+                                               std::vector<unsigned char> const* restore) {
+    SelectClass& s = *gSelect;
+    std::vector<unsigned char> own;
+    size_t n = 0;
+    for (short i = 0; i < held; ++i) {
+        EntData* e = s.candidates[i].entity;
+        if (!e || e->m_flags.type != ENT_SOLID || e->m_flags.subtype != kSolidSketch) continue;
+        if (!restore) {
+            own.push_back(e->m_flags.membership);
+            e->m_flags.membership = 0;
+        } else if (n < restore->size()) {
+            e->m_flags.membership = (*restore)[n++];
+        }
+    }
+    return own;
+}
+
+// Answers how many candidates the choice was made among (the split ones counted).
+short AmbiguousPick(SelectStruct const& request, std::vector<EntData*>* pickList,
+                    std::string const& title) {
     SelectClass& s = *gSelect;
     if (request.pickFlags & (2 | 4 | 16)) {
         SplitCandidates(6, ENT_SOLID);
@@ -202,8 +274,8 @@ void AmbiguousPick(SelectStruct const& request, std::vector<EntData*>* pickList,
             }
         }
     }
+    const short held = s.candidateCount;
     bool dialogRan = false;
-    std::vector<short> saved;
     if (choices > 1 || pickList) {
         WaitForRelease();
         // Every entity keeps its selection state while the dialog marks the choice.
@@ -212,6 +284,7 @@ void AmbiguousPick(SelectStruct const& request, std::vector<EntData*>* pickList,
                 e->m_flags.linkCount = static_cast<int16_t>(
                     e->m_flags.selected ? e->m_flags.selected : (e->m_numSelectPIds > 0 ? 1 : 0));
         short answer = 0;
+        const std::vector<unsigned char> sketches = ProcessSketchSolids(held, nullptr);
         if (pickList) {
             kvoPickObjDlgC dialog(s.candidates, &request, *pickList, title);
             answer = dialog.Run();
@@ -219,6 +292,7 @@ void AmbiguousPick(SelectStruct const& request, std::vector<EntData*>* pickList,
             kvoPickObjDlgC dialog(s.candidates, &request, 0, 0x0C000001);
             answer = dialog.Run();
         }
+        ProcessSketchSolids(held, &sketches);
         if (!answer) s.candidateCount = 0;
         s.pickDialogShown = 1;
         dialogRan = true;
@@ -246,22 +320,23 @@ void AmbiguousPick(SelectStruct const& request, std::vector<EntData*>* pickList,
         } else if (s.candidateCount > 0) {
             ToFront(chosen);
             s.candidateCount = 1;
-            EntData* e = s.candidates[0].entity;
-            // Sub-objects the dialog added are taken back; the toggle adds them again.
-            if (s.candidates[0].kind == 5 || s.candidates[0].kind == 6) {
-                const int32_t id = s.candidates[0].pickIds[0];
-                bool had = false;
-                for (int32_t k = 0; k < s.count; ++k)
-                    if (s.records[k].entity == e && s.records[k].pickCount > 0 &&
-                        s.records[k].pickIds[0] == id)
-                        had = true;
-                if (!had) e->RemoveSelectPId(id, s.candidates[0].kind);
+            SelectInfoStruct const& c = s.candidates[0];
+            // The chosen face or edge, when faces or edges were asked for, stays marked on its
+            // entity, as the toggle records it; an object asked for whole is selected whole.
+            const bool part = (c.kind == 6 && (request.pickFlags & (4 | 16))) ||
+                              (c.kind == 5 && (request.pickFlags & (2 | 16)));
+            if (part && IsSolidOrSurfacePart(c) && c.pickCount > 0) {
+                bool marked = false;
+                for (int32_t k = 0; k < c.entity->m_numSelectPIds && !marked; ++k)
+                    marked = c.entity->m_selectPIds[k].id == c.pickIds[0];
+                if (!marked) c.entity->AddSelectPId(c.pickIds[0], c.kind);
             }
-            e->m_flags.selected = 0;
+            c.entity->m_flags.selected = 0;
         }
     } else if (s.candidateCount > 1) {
         s.candidateCount = 1;
     }
+    return held;
 }
 
 } // namespace
@@ -314,6 +389,7 @@ void SelectSingleObject(short* rect, double* box, SelectStruct const& request, s
         c->entity = e;
         ++s.candidateCount;
     }
+    short held = s.candidateCount;
     if (request.frontMost && s.candidateCount > 0) {
         double best = 1e7;
         int at = 0;
@@ -327,25 +403,13 @@ void SelectSingleObject(short* rect, double* box, SelectStruct const& request, s
         ToFront(at);
         s.candidateCount = 1;
     } else if (SelectPrefs().m_ambPopup && s.candidateCount > 0) {
-        AmbiguousPick(request, pickList, title);
+        held = AmbiguousPick(request, pickList, title);
     } else if (s.candidateCount > 0) {
         s.candidateCount = 1;
-        SelectInfoStruct& c = s.candidates[0];
-        if (c.entity->m_flags.type == ENT_SOLID && (request.pickFlags & 4) && c.kind == 6 &&
-            c.pickCount > 1) {
-            // The face nearest the eye alone: those behind it leave the record and the marks.
-            const int32_t n = std::min<int32_t>(c.pickCount, SELECT_PICK_POINTS);
-            int32_t front = 0;
-            for (int32_t k = 1; k < n; ++k)
-                if (EyeDistance(c.pickPoints[k]) < EyeDistance(c.pickPoints[front])) front = k;
-            std::swap(c.pickIds[0], c.pickIds[front]);
-            std::swap(c.pickPoints[0], c.pickPoints[front]);
-            for (int32_t k = 1; k < c.pickCount; ++k) {
-                c.entity->RemoveSelectPId(c.pickIds[k], 6);
-                c.pickIds[k] = -1;
-            }
-            c.pickCount = 1;
-        }
+    }
+    if (pickMode != 4) {
+        if (s.candidateCount > 0) KeepFrontFace(s.candidates[0]);
+        DropUnchosenParts(held);
     }
     if (pickMode == 4) {
         for (short i = 0; i < s.candidateCount; ++i) {

@@ -2,6 +2,8 @@
 #include "display/windows/window.h"
 #include "foundation/ui/prompt.h"
 #include "interaction/selection/entsel.h"
+#include "model/annotations/dcmuio.h"
+#include "model/annotations/group.h"
 #include "model/entities/tests/entity_fixture.h"
 
 #include <algorithm>
@@ -85,6 +87,35 @@ TEST_F(SelectTest, CheckMaskReadsTheGlobalColourMaskAndTheSubtypeFilter) {
     gSelect->filter.typeMask[ENT_LINE] = 0;
     EXPECT_EQ(ENTSEL_CheckMask(e, request, 0), 0) << "the global type mask restricts too";
     EXPECT_EQ(ENTSEL_CheckMask(nullptr, request, 0), 0);
+}
+
+// While sketch mode is on, its locked axis lines are refused, unless their pen ends in arrow
+// kind 4; a request that leaves the sketch test out takes them.
+TEST_F(SelectTest, SketchModeRefusesItsLockedLinesUnlessTheRequestLeavesItsTestOut) {
+    EntData* axis = Line();
+    axis->m_flags.locked = 1;
+    struct Case {
+        const char* name;
+        short sketching;
+        unsigned char sketchFilter;
+        short arrowEnd;
+        short expected;
+    };
+    const Case cases[] = {
+        {"outside sketch mode", 0, 1, 0, 1},
+        {"in sketch mode", 1, 1, 0, 0},
+        {"an arrow-ended line", 1, 1, 4, 1},
+        {"without the sketch test", 1, 0, 0, 1},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        DCMUIO_sketchActive = c.sketching;
+        axis->m_flags.pen.SetArrowEnd(c.arrowEnd);
+        SelectStruct request;
+        request.sketchFilter = c.sketchFilter;
+        EXPECT_EQ(ENTSEL_CheckMask(axis, request, 0), c.expected);
+    }
+    DCMUIO_sketchActive = 0;
 }
 
 TEST_F(SelectTest, TheListGrowsThreefoldBeforeItFills) {
@@ -185,6 +216,51 @@ TEST_F(SelectTest, ARepickTurnsAWholeObjectOffUnlessKept) {
     HandleSelectOnOff(request, e, &h.info, 1);
     EXPECT_EQ(e->m_flags.selected, 0);
     EXPECT_EQ(gSelect->count, 0);
+}
+
+TEST_F(SelectTest, TurningOffTheLastFaceLeavesTheSolidUnselected) {
+    EntData* e = Line();
+    Hit three(e, {3}, 6), five(e, {5}, 6);
+    ASSERT_EQ(entsel_AddSelect(&three.info, 1, 0), 1);
+    ASSERT_EQ(entsel_AddSelect(&five.info, 1, 0), 1);
+    e->AddSelectPId(3, 6);
+    e->AddSelectPId(5, 6);
+    EXPECT_EQ(TurnSelectOff(e, 3), 1);
+    EXPECT_EQ(e->m_flags.selected, 1) << "the record of face 5 stays";
+    EXPECT_EQ(gSelect->count, 1);
+    EXPECT_EQ(TurnSelectOff(e, 5), 1);
+    EXPECT_EQ(gSelect->count, 0);
+    EXPECT_EQ(e->m_numSelectPIds, 0);
+    EXPECT_EQ(e->m_flags.selected, 0) << "no record is left of it";
+    EXPECT_EQ(TurnSelectOff(e, 5), 0) << "nothing more to turn off";
+}
+
+TEST_F(SelectTest, AGroupTurnedOffOrDeselectedTakesItsMembersWithIt) {
+    struct Case {
+        const char* name;
+        void (*off)(EntData* group);
+    };
+    const Case cases[] = {
+        {"turned off by a repick", [](EntData* g) { TurnSelectOff(g, -1); }},
+        {"deselected alone", [](EntData* g) { gSelect->DeSelectOne(g, 0, 1, 0); }},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* group = new GroupClass();
+        thelist->Insert(group);
+        EntData* members[2] = {Line(), Line()};
+        for (EntData* m : members)
+            GROUP_AddMember(group, m);
+        gSelect->SelectOne(group, 1, 1, 0);
+        // The select tool marks a selected group's members selected while it runs.
+        GROUP_UpdateSelectFlags(1, 1);
+        for (EntData* m : members)
+            ASSERT_EQ(m->m_flags.selected, 1);
+        c.off(group);
+        EXPECT_EQ(group->m_flags.selected, 0);
+        for (EntData* m : members)
+            EXPECT_EQ(m->m_flags.selected, 0);
+    }
 }
 
 TEST_F(SelectTest, AShownPointIsToggledAsASubObject) {

@@ -7,8 +7,10 @@
 #include "interaction/ui/kvoevent.h"
 #include "model/curves/line.h"
 #include "model/entities/entlistextents.h"
+#include "model/entities/linkmgr.h"
 #include "model/entities/tests/edit_fixture.h"
 #include "model/preferences/prefs.h"
+#include "model/solids/solidsubtypes.h"
 #include "model/surfaces/facelist.h"
 #include "platform/system/sys_draw2d.h"
 
@@ -143,6 +145,41 @@ TEST_F(PickTest, AmbiguousClicksTakeTheLaterOrAskTheDialog) {
     EXPECT_EQ(first->m_flags.selected, 0) << "a cancel selects nothing";
     EXPECT_EQ(later->m_flags.selected, 0);
     EXPECT_EQ(gSelect->count, 0);
+}
+
+// A click on a sketch's curve also offers the sketch solid: the pick list sees it as an object
+// of its own (its group-membership byte cleared) and it belongs to its sketch again after.
+TEST_F(PickTest, ThePickListOffersASketchSolidAsAnObjectOfItsOwn) {
+    LineClass* line = Line(Pt3D(100, 100, 0), Pt3D(200, 100, 0));
+    EntData* sketch = Add(ENT_SOLID);
+    sketch->m_flags.subtype = kSolidSketch;
+    sketch->m_flags.membership = 1;
+    ASSERT_EQ(LINK_AddPCLink(line, sketch, 115, 0, LINK_CLASS_NORMAL), 1);
+    prefs->m_select->m_ambPopup = 1;
+    SelectStruct request = gSelect->filter;
+    request.followSketchLinks = 1;
+    struct Case {
+        const char* name;
+        short answer; // 1 the curve chosen, 0 cancelled
+    };
+    for (Case const& c : {Case{"the curve chosen", 1}, Case{"cancelled", 0}}) {
+        SCOPED_TRACE(c.name);
+        int asked = 0;
+        kvoPickObjDlgResponderSlot() = [&](kvoPickObjDlgC& dlg) -> short {
+            ++asked;
+            EXPECT_EQ(dlg.Count(), 2);
+            EXPECT_EQ(sketch->m_flags.membership, 0) << "offered as an object of its own";
+            for (short i = 0; i < dlg.Count(); ++i)
+                if (dlg.Candidate(i).entity == line) dlg.Choose(i);
+            return c.answer;
+        };
+        short rect[4] = {146, 296, 154, 304}; // around (150, 100)
+        gSelect->GetSelect(request, rect, 1, 1, nullptr, std::string());
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(sketch->m_flags.membership, 1) << "back in its sketch";
+        EXPECT_EQ(Records(), c.answer ? std::vector<EntData*>{line} : std::vector<EntData*>{});
+        gSelect->DeSelect(0);
+    }
 }
 
 // A caller's list offered as the first row: choosing it leaves the list's entities selected and
