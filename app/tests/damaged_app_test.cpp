@@ -13,6 +13,7 @@
 #include "platform/system/sys_filedialogs.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -409,10 +410,80 @@ TEST_F(DamagedDrawing, ASolidWhoseGeometryIsNotFiniteStillLetsTheDrawingOpen) {
         for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
             solids += el->Data() && el->Data()->m_flags.type == ENT_SOLID;
         EXPECT_GE(solids, 1);
+        // The damage is named, as the other damage of a drawing is.
+        ASSERT_EQ(boxes.size(), 1u) << "the alert of the recovered copy";
+        EXPECT_NE(boxes[0].text.find("Record 2, a solid, holds points outside the drawing's range"),
+                  std::string::npos)
+            << boxes[0].text;
+        EXPECT_EQ(Title(CurrentId()), "Untitled 1*--Top") << "a copy, never saved over";
         SYS_FileDialogResponder().saveChanges = [](FileNameSpec const&) {
             return static_cast<unsigned char>(2); // Don't save
         };
     });
     EXPECT_EQ(Run({path}), 0);
+}
+} // namespace
+
+namespace {
+// Damage that every field's read takes in its stride: a point that is no number, a hatch whose
+// lines lie no distance apart, an object id that no link finds. The hatch showed nothing, or
+// lost its island, and no one was told.
+TEST_F(DamagedDrawing, DamageTheFieldsReadWithoutFailingIsTold) {
+    struct Case {
+        const char* file;
+        std::string says;
+        long shown;   // the objects the drawing shows
+        long hatches; // of them hatches
+    };
+    const Case cases[] = {
+        // A boundary line's x read as a NaN: the hatch it bounds drew nothing.
+        {"native_line_nan.vq3",
+         "Record 3, a line, was left out: its points lie outside the drawing's range", 8, 1},
+        // A corner's z of 1.1e217: the boundary was no longer flat.
+        {"native_line_far.vq3",
+         "Record 1, a line, was left out: its points lie outside the drawing's range", 8, 1},
+        // An island arc's centre y read as minus infinity: the hatch drew nothing.
+        {"native_arc_infinite.vq3",
+         "Record 6, a circle, was left out: its points lie outside the drawing's range", 8, 1},
+        // The last step of a solid's history with the membership byte 255: shown nowhere.
+        {"native_membership.vq3", "1 object was left out.", 0, 0},
+        // A surface's drawing view id damaged to a view the file lacks: shown nowhere.
+        {"native_view_id.vq3", "1 object was left out.", 1, 0},
+        {"native_hatch_spacing.vq3",
+         "Record 9, a hatch, was left out: its pattern's lines have no length or distance apart", 8,
+         0},
+        // An island line's id damaged: the hatch's record of it names nothing.
+        {"native_link_id.vq3",
+         "1 link names an object the file does not hold: what it joined is incomplete.", 9, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string path = root + "docs/" + c.file;
+        std::ofstream(path, std::ios::binary) << Bytes(
+            std::string(QM_APP_TEST_DIR) + "/../../model/exchange/tests/data/damaged/" + c.file);
+        boxes.clear();
+        script.steps.clear();
+        Step([&] {
+            ASSERT_EQ(boxes.size(), 1u) << "the alert of the recovered copy";
+            EXPECT_NE(boxes[0].text.find(c.says), std::string::npos) << boxes[0].text;
+            EXPECT_EQ(Title(CurrentId()), "Untitled 1*--Top") << "a copy, never saved over";
+            long shown = 0, hatches = 0;
+            for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
+                EntData* e = el->Data();
+                // A kept record shows nothing.
+                if (!e || !e->CheckFlags() || e->m_flags.type == ENT_GENERIC) continue;
+                ++shown;
+                hatches += e->m_flags.type == ENT_HATCH;
+                for (long i = 0; e->m_pts && i < e->NumDefPts; ++i)
+                    EXPECT_TRUE(std::isfinite(e->m_pts[i].x + e->m_pts[i].y + e->m_pts[i].z));
+            }
+            EXPECT_EQ(shown, c.shown);
+            EXPECT_EQ(hatches, c.hatches);
+            SYS_FileDialogResponder().saveChanges = [](FileNameSpec const&) {
+                return static_cast<unsigned char>(2); // Don't save
+            };
+        });
+        EXPECT_EQ(Run({path}), 0);
+    }
 }
 } // namespace

@@ -359,13 +359,18 @@ short IsClosedEntity(std::vector<EntData*> const& curves, long index, Pt3D const
     return 0;
 }
 
+bool HatchClass::HatchStruct::Drawable(HatchLayer const& layer) const {
+    const double W = scale * layer.Width();
+    const double h = layer.LayerHeight * scale;
+    return std::fabs(W) > 1e-9 && std::fabs(h) > 1e-9 && std::isfinite(W) && std::isfinite(h);
+}
+
 short HatchClass::HatchStruct::RegenLayerDisplaySegs(HatchLayer const& layer,
                                                      std::vector<Pt3D>& out,
                                                      std::vector<EntData*> const& curves) {
     const double W = scale * layer.Width();
     const double h = layer.LayerHeight * scale;
-    if (!(std::fabs(W) > 1e-9) || !(std::fabs(h) > 1e-9) || !std::isfinite(W) ||
-        !std::isfinite(h)) {
+    if (!Drawable(layer)) {
         if (!g_reportedBadLayer)
             MSGLOG_AddWarningMsg("A hatch layer without period or height draws nothing.", nullptr,
                                  -1);

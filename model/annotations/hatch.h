@@ -60,6 +60,9 @@ public:
         void CalcLayerAxis(HatchLayer const& layer, Pt3D& u, Pt3D& v) const;
         short RegenLayerDisplaySegs(HatchLayer const& layer, std::vector<Pt3D>& out,
                                     std::vector<EntData*> const& curves);
+        // Whether the layer's lines have a period and a distance apart that can be drawn; one
+        // that has not draws nothing.
+        bool Drawable(HatchLayer const& layer) const;
 
         short WriteLayers(long file, char mode) const;
         short ReadLayers(long file, char mode);

@@ -349,6 +349,8 @@ CheckScope Classify(std::vector<EntData*> const& scope) {
 // once; false when the section was damaged. Entities the read did not reach keep no records.
 // highest: the highest id as read (at least 1), which ShiftIds needs when the ids stay as read;
 // checks: the entities sorted for the checks after reading.
+long g_missingTargets = 0;
+
 bool ReadAndRelink(long file, char mode, short masterVersion, std::vector<EntData*> const& read,
                    long n, int32_t& highest, CheckScope& checks) {
     const std::string reading = ENTU_StringText(kReadingText);
@@ -404,6 +406,7 @@ bool ReadAndRelink(long file, char mode, short masterVersion, std::vector<EntDat
             r->target = finder.Find(*r, at);
             if (r->target || r->targetId == -1) continue;
             r->targetId = -1;
+            ++g_missingTargets;
             if (!reported) PROMPT_Message(4, 1, ENTU_StringText(kMissingTargetText).c_str());
             reported = true;
         }
@@ -774,6 +777,7 @@ short LINK_ReadLinks(long file, char mode, EntData* before, short masterVersion,
     const long n = mode == 4 ? 0 : FILEIO_GetEntityCount();
     const std::vector<EntData*> read = EntitiesAfter(before, n);
     fileio_ClearReadFailure();
+    g_missingTargets = 0;
     CheckScope checks;
     int32_t highest = 1;
     const bool ok = ReadAndRelink(file, mode, masterVersion, read, n, highest, checks);
@@ -783,6 +787,10 @@ short LINK_ReadLinks(long file, char mode, EntData* before, short masterVersion,
     SetRegenState(0);
     Validate(before, read, checks, fileVersion);
     return ok ? 1 : 0;
+}
+
+long LINK_LastMissingTargets() {
+    return g_missingTargets;
 }
 
 void LINK_ValidateLinks(EntData* before, double fileVersion) {

@@ -35,6 +35,9 @@ short LINK_HeaderCount(long records);
 // validated, the entities not reached keep none).
 short LINK_ReadLinks(long file, char mode, EntData* before, short masterVersion,
                      double fileVersion);
+// The records the last LINK_ReadLinks read whose target no entity read has (a damaged id or
+// record): what they joined lost that link.
+long LINK_LastMissingTargets();
 
 // The check after reading, over the entities after before (the whole list for null): one-sided
 // records, empty groups, group cycles, the repairs of files of version 2.61 and older, parentless

@@ -6,6 +6,7 @@
 #include "foundation/filestream/fileio.h"
 #include "foundation/filestream/fileio_header.h"
 #include "foundation/filestream/fileio_state.h"
+#include "foundation/geometry/mathu.h"
 #include "foundation/strings/stringids.h"
 #include "foundation/ui/prompt.h"
 #include "model/annotations/dcmclass.h"
@@ -57,6 +58,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -204,6 +206,31 @@ Group GroupOf(short type) {
     default:
         return Group::generic;
     }
+}
+
+// Inside the drawing's range: a point beyond it (or no number at all) comes only from damage.
+bool InRange(Pt3D const& p) {
+    return std::fabs(p.x) <= MATHU_MODEL_LIMIT && std::fabs(p.y) <= MATHU_MODEL_LIMIT &&
+           std::fabs(p.z) <= MATHU_MODEL_LIMIT;
+}
+
+// What a record that read to its end still has wrong, in words (empty when nothing): damage
+// that its fields' reads cannot see, which would leave the object, or what it bounds, unshown.
+std::string Unsound(EntData& e) {
+    for (long i = 0; e.m_pts && i < e.NumDefPts; ++i)
+        if (!InRange(e.m_pts[i])) return "its points lie outside the drawing's range";
+    // A circle is drawn from its own centre, axes and radius, not from its points.
+    if (auto* c = e.m_flags.type == ENT_CIRCLE ? dynamic_cast<CircleClass*>(&e) : nullptr) {
+        const Pt3D radius(c->Radius(), 0, 0);
+        for (Pt3D const& p : {c->Center(), c->Normal(), c->XAxis(), radius})
+            if (!InRange(p)) return "its points lie outside the drawing's range";
+    }
+    if (auto* hatch = e.m_flags.type == ENT_HATCH ? dynamic_cast<HatchClass*>(&e) : nullptr) {
+        HatchClass::HatchStruct const& d = hatch->Settings();
+        for (HatchLayer const& layer : d.layers)
+            if (!d.Drawable(layer)) return "its pattern's lines have no length or distance apart";
+    }
+    return {};
 }
 
 // A record read by the class of its type: 101 with the entity in *out, 100 when there is no
@@ -442,6 +469,9 @@ private:
     // Without the links a hatch that follows its boundary has none: it would draw nothing and
     // could not be picked, so it is left out (and told). How many.
     long DropBoundlessHatches();
+    // A drawing view's copy of the model names its view by the view's id: one whose view the
+    // file does not hold (a damaged id) is shown nowhere, so it is left out, and told.
+    void DropViewless();
     // Without the file's layers, the layer ids of the entities read name nothing here: they go
     // onto a layer made for them, which is also the work layer when the drawing has none.
     void PutOnRecoveredLayer();
@@ -492,6 +522,12 @@ private:
     // The records of a known kind their class declined, kept as they stand: types and numbers.
     std::vector<short> declined_;
     std::vector<long> declinedAt_;
+    // The solids kept whose numbers are not all finite: their records' numbers. The last
+    // record read was such a solid.
+    std::vector<long> notFiniteAt_;
+    bool notFinite_ = false;
+    // The link records whose target the file does not hold.
+    long missingTargets_ = 0;
     ENTU_Damage damage_;
     // The record the entities were damaged at (0 when they were read whole), what is wrong
     // with it, and how many records before it were read.
@@ -608,6 +644,18 @@ short DrawingReader::ReadRecord(short type) {
         break;
     }
     if (result == ENT_READ_KEEP) {
+        if (const std::string why = Unsound(*e); !why.empty()) {
+            // A solid keeps its history and its modeler data, which may be whole: it stays,
+            // and is named. Anything else is left out; it keeps its place in the list as a
+            // deleted object, so that the link section's records still fall to the objects they
+            // were written for.
+            if (type == ENT_SOLID && e->m_flags.type == ENT_SOLID) {
+                notFinite_ = true;
+            } else {
+                e->m_flags.SetDeleted(1);
+                leftOut_.push_back(ENTU_Damage{true, KindOf(type), why});
+            }
+        }
         if (thelist->Insert(e)) return ENT_READ_KEEP;
         delete e;
         return ENT_READ_FAILED;
@@ -671,6 +719,7 @@ DrawingReader::Records DrawingReader::ReadEntities() {
                                              damage_.kind.c_str(), damage_.why.c_str()));
         }
         if (leftOut_.size() > leftOut) leftOutAt_.push_back(index + 1);
+        if (std::exchange(notFinite_, false)) notFiniteAt_.push_back(index + 1);
         if (declined_.size() > declined) declinedAt_.push_back(index + 1);
     }
 }
@@ -724,7 +773,11 @@ DrawingReader::Section DrawingReader::ReadSections() {
     const char mode = mode_;
     std::vector<Step> steps = {
         {"links", true, false,
-         [&] { return LINK_ReadLinks(s, mode, previousLast, m, version_) != 0; }},
+         [&] {
+             const short read = LINK_ReadLinks(s, mode, previousLast, m, version_);
+             missingTargets_ = LINK_LastMissingTargets();
+             return read != 0;
+         }},
         {"named views", true, false,
          [&] {
              return private_ ? SkipViews(s, mode) : VIEW_ReadViews(s, mode, IsImport ? 0 : 1) == 1;
@@ -789,6 +842,9 @@ void DrawingReader::NoteLive() {
         // Live, deleted and pending are all a record can say: any other value is damage, and
         // the object goes as a deleted one does.
         if (e && e->m_flags.deleted > 2) ++misflagged_;
+        // So is a membership beyond the four kinds (free, held, an instance's member, a split
+        // piece in waiting): the object, shown nowhere, goes as a deleted one does.
+        if (e && e->m_flags.deleted == 0 && e->m_flags.membership > 3) e->m_flags.SetDeleted(1);
     }
 }
 
@@ -813,6 +869,19 @@ long DrawingReader::DropBoundlessHatches() {
         ++dropped;
     }
     return dropped;
+}
+
+void DrawingReader::DropViewless() {
+    // An insert moves the ids it reads.
+    if (documentLast_) return;
+    std::vector<int32_t> views;
+    for (EntData* e : live_)
+        if (e->m_flags.type == ENT_AUXVIEW) views.push_back(e->m_flags.entityId);
+    for (EntData* e : live_) {
+        const int32_t view = e->m_flags.ownerViewId;
+        if (view != 0 && std::find(views.begin(), views.end(), view) == views.end())
+            e->m_flags.SetDeleted(1);
+    }
 }
 
 void DrawingReader::PutOnRecoveredLayer() {
@@ -957,6 +1026,20 @@ void DrawingReader::Tell(long unreadable, long dropped, long boundless) {
                                    "stand.",
                                    static_cast<long>(declined_.size() - 1)));
     }
+    if (!notFiniteAt_.empty())
+        notes.push_back(Format(notFiniteAt_.size() == 1
+                                   ? "Record %ld, a solid, holds points outside the drawing's "
+                                     "range: it stays, drawn only in part."
+                                   : "Record %ld and %ld more, solids, hold points outside the "
+                                     "drawing's range: they stay, drawn only in part.",
+                               notFiniteAt_.front(), static_cast<long>(notFiniteAt_.size() - 1)));
+    if (missingTargets_ > 0)
+        notes.push_back(Format(missingTargets_ == 1
+                                   ? "%ld link names an object the file does not hold: what it "
+                                     "joined is incomplete."
+                                   : "%ld links name objects the file does not hold: what they "
+                                     "joined is incomplete.",
+                               missingTargets_));
     if (dropped > 0)
         notes.push_back(Format(
             dropped == 1 ? "%ld object was left out." : "%ld objects were left out.", dropped));
@@ -1032,6 +1115,7 @@ short DrawingReader::Run() {
     long unreadable = 0;
     if (NativeModelerHooks const& modeler = NATIVE_ModelerHooks(); modeler.takeUnreadable)
         unreadable = modeler.takeUnreadable(standIn_);
+    DropViewless();
     const long boundless = DropBoundlessHatches();
     long dropped = CountDropped() - boundless + misflagged_;
     PutOnRecoveredLayer();
@@ -1074,7 +1158,7 @@ short DrawingReader::Run() {
     // What is missing, or was left out, makes the drawing a recovered copy of the file: the
     // commands do not let a Save write it over the damaged file.
     gRecovered = !missing_.empty() || dropped > 0 || !leftOut_.empty() || !declined_.empty() ||
-                 boundless > 0 || damagedAt_ > 0;
+                 boundless > 0 || damagedAt_ > 0 || !notFiniteAt_.empty() || missingTargets_ > 0;
     // Without the file's named views the window keeps a view of its own, which may show none of
     // what was read: the caller zooms to the drawing's extents.
     if (openMode_ != FILE_OPEN_INSERT &&
@@ -1101,8 +1185,7 @@ bool DrawingReader::RunPrivate(NativePrivateDrawing& into) {
     NoteLive();
     // Anything missing or left out is a damaged file, which has no picture.
     if (ReadSections() != Section::done || CountDropped() > 0 || misflagged_ > 0 ||
-        !leftOut_.empty() ||
-        !declined_.empty())
+        !leftOut_.empty() || !declined_.empty() || !notFiniteAt_.empty() || missingTargets_ > 0)
         return Fail({}) != 0;
     CloseStream();
     if (NativeModelerHooks const& modeler = NATIVE_ModelerHooks(); modeler.takeUnreadable)
