@@ -19,6 +19,7 @@
 #include "model/filemgr/native_reader.h"
 #include "model/globals/globals.h"
 #include "platform/system/sys_appflags.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <cstring>
 #include <new>
@@ -381,12 +382,12 @@ short kvoAttBomDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         CheckItem(0);
         return 0;
     }
-    if (id == kTemplates && reason == 0xE00) {
+    if (id == kTemplates && reason == kEvSelChange) {
         UpdateFields(nullptr);
         event.SetHandled();
         return 1;
     }
-    if (reason != 0x500) return 0;
+    if (reason != kEvPushClick) return 0;
     AttributeClass* t = Chosen();
     switch (id) {
     case kApply:

@@ -11,6 +11,7 @@
 #include "foundation/entities/drawmodes.h"
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/system/sys_beep.h"
 #include "foundation/toolstore/tooloptions.h"
 #include "foundation/ui/menuids.h"
@@ -135,7 +136,7 @@ void BuildPalette() {
     if (attached) p->SetMenuHierarchy(kToolsMenu, 8, 8);
     for (PaletteItem const& it : kPalette)
         p->AddItemPict(it.picture, SS_Text(it.label), SS_Text(it.help), it.name);
-    p->SetName(SS_Text(486));
+    p->SetName(SS_Text(kStr486_Dimension));
     p->SetKeyName("Dimen:");
     if (!p->Create(0)) {
         if (attached) parent->ClearChild(8);
@@ -486,11 +487,12 @@ void DimMenuChange(short menu, short value) {
             first ? first->m_flags.pen.GetWidth() : (globals ? globals->m_dimPen.GetWidth() : 1.0f);
         char symbol[16] = {};
         UNIT_GetSymbol(-1, 2, symbol, sizeof symbol, 0);
-        if (!DLG_FontSize(&gPickedWeight, symbol, SS_Text(478).c_str())) return;
+        if (!DLG_FontSize(&gPickedWeight, symbol, SS_Text(kStr478_DimensionLineWeight).c_str()))
+            return;
     }
     if (ENTSEL_GetFlagCount(1) > 0) {
         ENTSEL_NotifySelect(1);
-        if (undo) undo->InitList(SS_Text(477).c_str(), 1);
+        if (undo) undo->InitList(SS_Text(kStr477_ChangeDimensions).c_str(), 1);
         ForSelectedDims([&](DimenClass* d) {
             d->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
             d->DrawAllWindows(kDrawErase);
@@ -525,7 +527,7 @@ void menu_DimTextHeight(short item) {
         ini.PutDFLOAT(kSection, "DimFontHeight", size);
         return;
     }
-    if (undo) undo->InitList(SS_Text(476).c_str(), 1);
+    if (undo) undo->InitList(SS_Text(kStr476_DimensionTextSize).c_str(), 1);
     ForSelectedDims([&](DimenClass* d) {
         d->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
         d->DrawAllWindows(kDrawErase);
@@ -562,13 +564,13 @@ void ArrowSizes() {
         if (w != firstWidth) work.SetFlagArrowSize(2);
     });
     // A cancelled dialog changes nothing and records nothing.
-    if (!DLG_ArrowSize(&work, SS_Text(480).c_str())) return;
+    if (!DLG_ArrowSize(&work, SS_Text(kStr480_Dimension).c_str())) return;
     const float length = work.GetArrowLength(), width = work.GetArrowWidth();
     const bool keepLengths = work.GetFlagArrowSize(1) != 0,
                keepWidths = work.GetFlagArrowSize(2) != 0;
     if (!(length > 0) || !(width > 0) || !std::isfinite(length) || !std::isfinite(width)) return;
     if (selection) {
-        if (undo) undo->InitList(SS_Text(479).c_str(), 1);
+        if (undo) undo->InitList(SS_Text(kStr479_ArrowSize).c_str(), 1);
         ForSelectedDims([&](DimenClass* d) {
             const double base = ENTU_GetBaseScale(d, nullptr);
             d->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
@@ -753,8 +755,9 @@ void DIMEN_LoadUserStdMenu() {
     menu->AddSeparatorItem();
     // The last item number of the menu: the value 9999 itself would give a command of another
     // menu.
-    auto* none = new kvoMenuItem(SS_Text(3736).c_str(), kDimStandardsMenu * 256u + 255u, 0, 0,
-                                 menu_action, kDimStandardsMenu, kNoStandardValue);
+    auto* none =
+        new kvoMenuItem(SS_Text(kStr3736_NoStandard).c_str(), kDimStandardsMenu * 256u + 255u, 0, 0,
+                        menu_action, kDimStandardsMenu, kNoStandardValue);
     menu->AddItem(none);
     none->SetEnabled(0);
 }
@@ -762,7 +765,7 @@ void DIMEN_LoadUserStdMenu() {
 void menu_DimLayer() {
     if (!layerlist) return;
     unsigned short layer = layerlist->GetDimLayer();
-    if (!DLG_LayerChange(SS_Text(482).c_str(), &layer)) return;
+    if (!DLG_LayerChange(SS_Text(kStr482_DimensionLayer).c_str(), &layer)) return;
     layerlist->SetDimLayer(layer);
     DELayerMgr_UpdatePage(1);
     kvoMenu* menu = BarMenu(kDimLayerMenu);
@@ -775,8 +778,8 @@ void menu_DimLayer() {
     menu->AddItem(current);
     current->SetChecked(1);
     menu->AddSeparatorItem();
-    menu->AddItem(new kvoMenuItem(SS_Text(5694).c_str(), kDimLayerMenu * 256u + 3u, 0, 0,
-                                  menu_action, kDimLayerMenu, 3));
+    menu->AddItem(new kvoMenuItem(SS_Text(kStr5694_ChooseLayer).c_str(), kDimLayerMenu * 256u + 3u,
+                                  0, 0, menu_action, kDimLayerMenu, 3));
 }
 
 void DIMEN_SelUpdate() {
@@ -833,7 +836,8 @@ void SetDimTextHeightMenuItems() {
     static constexpr const char* kMetric[5] = {"3.5 mm", "5.0", "7.0", "10.0", "15.0"};
     for (short i = 0; i < 5; ++i)
         menuBar->SetString(kDimTextSizeMenu, static_cast<short>(11 + i),
-                           metric ? kMetric[i] : SS_Text(1938u + static_cast<unsigned>(i)).c_str());
+                           metric ? kMetric[i]
+                                  : SS_Text(kStr1938_Size1 + static_cast<unsigned>(i)).c_str());
 }
 
 void DIMEN_UnitsRefresh() {

@@ -9,6 +9,7 @@
 #include "foundation/entities/drawmodes.h"
 #include "foundation/geometry/v3.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/toolstore/tooloptions.h"
 #include "foundation/ui/prompt.h"
 #include "interaction/selection/entsel.h"
@@ -897,7 +898,7 @@ void DIMAngularUIO() {
     while (!NewOption) {
         EVT_SetLanrekCursor(60);
         Message(453);
-        const std::string second = SS_Text(454);
+        const std::string second = SS_Text(kStr454_SelectSecondLineOf);
         CurveClass* curves[2] = {nullptr, nullptr};
         Pt3D corner, picks[2];
         if (!CORNER_Get2Curves(4, curves, &corner, picks, second.c_str(), second.c_str(),
@@ -907,7 +908,8 @@ void DIMAngularUIO() {
             continue;
         }
         if (curves[0]->m_flags.type != ENT_LINE || curves[1]->m_flags.type != ENT_LINE) {
-            SYS_AlertDialog(1, SS_Text(3267).c_str(), SS_Text(3268).c_str());
+            SYS_AlertDialog(1, SS_Text(kStr3267_AngularToolMeasuresAngle).c_str(),
+                            SS_Text(kStr3268_AngularDimension).c_str());
             EVT_SetLanrekCursor(38);
             continue;
         }
@@ -1053,7 +1055,7 @@ void DIMEN_BalloonUIO() {
         Prompt->Open();
         for (unsigned char i = 0; i < 9; ++i)
             Prompt->Add(kPromptMode, i, 1, kBalloonPictures[i], 0, "",
-                        SS_Text(3272u + 2u * i).c_str());
+                        SS_Text(kStr3272_CircleBalloon + 2u * i).c_str());
         Prompt->selected = static_cast<unsigned char>(LastBalloonOption);
         Prompt->Close();
         Prompt->Draw();
@@ -1189,8 +1191,8 @@ void DIMEN_OrdinateUIO() {
     if (LastOrdOption < 0 || LastOrdOption > 1) LastOrdOption = 0;
     if (Prompt) {
         Prompt->Open();
-        Prompt->Add(kPromptMode, 0, 1, 1127, 0, "", SS_Text(3296).c_str());
-        Prompt->Add(kPromptMode, 1, 1, 1132, 0, "", SS_Text(3304).c_str());
+        Prompt->Add(kPromptMode, 0, 1, 1127, 0, "", SS_Text(kStr3296_HorizontalOrdinates).c_str());
+        Prompt->Add(kPromptMode, 1, 1, 1132, 0, "", SS_Text(kStr3304_VerticalOrdinates).c_str());
         Prompt->selected = static_cast<unsigned char>(LastOrdOption);
         Prompt->Close();
         Prompt->Draw();
@@ -1288,7 +1290,8 @@ void DIMEN_CalloutUIO() {
     if (Prompt) {
         Prompt->Open();
         for (unsigned char i = 0; i < 3; ++i)
-            Prompt->Add(kPromptMode, i, 1, kCalloutPictures[i], 0, "", SS_Text(3733u + i).c_str());
+            Prompt->Add(kPromptMode, i, 1, kCalloutPictures[i], 0, "",
+                        SS_Text(kStr3733_DatumFeature + i).c_str());
         Prompt->selected = LastGDTSelect;
         Prompt->Close();
         Prompt->Draw();

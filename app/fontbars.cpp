@@ -1,9 +1,11 @@
 #include "app/fontbars.h"
 
 #include "app/dimenmenus.h"
+#include "platform/system/sys_toolkit.h"
 
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "interaction/dialogs/windowpalette.h"
 #include "interaction/selection/entsel.h"
 #include "interaction/ui/ctrlbtn.h"
@@ -79,10 +81,10 @@ kvoFontBarDlg::kvoFontBarDlg(FontBarKind const& kind, unsigned flags)
     AddControl(new kvoTextControl(this, 103, 0, "Size:", kvoRect(158, 4, 193, 18)));
     sizeList = new kvoDropDownControl(this, kSize, 0, kvoRect(196, 1, 260, 151));
     AddControl(sizeList);
-    bold = new kvoCheckBtnControl(this, kBold, 0, SS_Text(3548).c_str(), kvoRect(272, 3, 315, 20),
-                                  nullptr);
+    bold = new kvoCheckBtnControl(this, kBold, 0, SS_Text(kStr3548_Bold).c_str(),
+                                  kvoRect(272, 3, 315, 20), nullptr);
     AddControl(bold);
-    italic = new kvoCheckBtnControl(this, kItalic, 0, SS_Text(3549).c_str(),
+    italic = new kvoCheckBtnControl(this, kItalic, 0, SS_Text(kStr3549_Italic).c_str(),
                                     kvoRect(328, 3, 380, 20), nullptr);
     AddControl(italic);
     if (!fontList->GetSysObj() || !sizeList->GetSysObj() || !bold->GetSysObj() ||
@@ -118,7 +120,7 @@ void kvoFontBarDlg::Show(unsigned kind, unsigned value) {
 
 short kvoFontBarDlg::DispatchEvent(unsigned id, kvoEvent& event) {
     const unsigned reason = event.m_reason;
-    if ((id == kFont || id == kSize) && reason == 0xE00) {
+    if ((id == kFont || id == kSize) && reason == kEvSelChange) {
         kvoDropDownControl* list = id == kFont ? fontList : sizeList;
         int32_t& current = id == kFont ? curFont : curSize;
         unsigned row = 0;
@@ -129,7 +131,7 @@ short kvoFontBarDlg::DispatchEvent(unsigned id, kvoEvent& event) {
         }
         return 0;
     }
-    if ((id == kBold || id == kItalic) && reason == 0x600) {
+    if ((id == kBold || id == kItalic) && reason == kEvCheckClick) {
         kvoCheckBtnControl* box = id == kBold ? bold : italic;
         {
             IniFile ini(FILE_BuildIniFile(2, 1), true);

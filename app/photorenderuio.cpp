@@ -6,6 +6,7 @@
 #include "foundation/applog/msglog.h"
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/system/sys_beep.h"
 #include "foundation/ui/menuids.h"
 #include "foundation/ui/prompt.h"
@@ -885,7 +886,7 @@ short REN2_MenuEditBgCB(unsigned, unsigned) {
     auto* edited = new kvoShaderBGround(*background);
     *background = original;
     RENU_SetIsDefaultBackground(wasDefault);
-    const bool opened = undo && undo->InitList(SS_Text(2596).c_str(), 1);
+    const bool opened = undo && undo->InitList(SS_Text(kStr2596_Background).c_str(), 1);
     RENU_SetBackground(edited, 1);
     RENU_SetIsDefaultBackground(0);
     if (opened) undo->CloseList();
@@ -903,7 +904,7 @@ short REN2_MenuEditFgCB(unsigned, unsigned) {
     if (!gShaderEditor(*foreground, false)) return 0;
     auto* edited = new kvoShaderFGround(*foreground);
     *foreground = original;
-    const bool opened = undo && undo->InitList(SS_Text(2599).c_str(), 1);
+    const bool opened = undo && undo->InitList(SS_Text(kStr2599_Foreground).c_str(), 1);
     RENU_SetForeground(edited, 1);
     if (opened) undo->CloseList();
     WINDOW_SetFileChanged(1);

@@ -419,7 +419,7 @@ void SHELL_InstallAutoSaveHost() {
         if (written && target.FullName(full, sizeof full)) {
             // An untitled drawing goes by its window's name ("Untitled 1").
             const bool named = drawing->file.name[0] != '\0';
-            FILE_NoteBackup(id, named ? drawing->file.name : SS_Text(605), full);
+            FILE_NoteBackup(id, named ? drawing->file.name : SS_Text(kStr605_Untitled), full);
         }
         if (other && current) current->UpdateGlobalPtrs(0);
         return written;
@@ -512,8 +512,8 @@ void KeepUnsavedWork() {
         auto* w = dynamic_cast<kvoDrawWindowClass*>(WINDOW_AtSlot(s));
         if (!w || !w->Changed()) continue;
         const bool named = w->file.name[0] != '\0';
-        const std::string name =
-            prefs->m_filing->BackupName(w->id, named ? w->file.name : SS_Text(605).c_str());
+        const std::string name = prefs->m_filing->BackupName(
+            w->id, named ? w->file.name : SS_Text(kStr605_Untitled).c_str());
         FileNameSpec target(FILE_BuildBackupFile("").c_str(), name.c_str());
         target.untitled = 0;
         target.SyncLocation();

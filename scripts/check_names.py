@@ -1,14 +1,22 @@
 #!/usr/bin/env python3
 """Fails on numbers that have names: a literal draw mode in a DrawAllWindows call anywhere in the
 sources, a bare menu id in the shell (app/) and the menu commands (interaction/ui/instream.cpp),
-where the names of foundation/ui/menuids.h are to be used, and a subtype compared with a literal
-(`subtype == 237`) outside the few files whose entity kinds have no named subtypes yet.
+where the names of foundation/ui/menuids.h are to be used, a subtype compared with a literal
+(`subtype == 237`) outside the few files whose entity kinds have no named subtypes yet, a string
+fetched by a bare id (`SS_Text(615)`: name_strings.py names them) and a dialog event reason
+written as a number (`reason == 0x500`: name_reasons.py names them). Bare fetches and reasons
+still allowed are listed in names_allowed.txt, which may only shrink: an entry the code no longer
+has fails too.
 
   check_names.py [ROOT]
 """
 import os
 import re
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import name_reasons  # noqa: E402
+import name_strings  # noqa: E402
 
 DRAW_CALL = re.compile(r"DrawAllWindows\(\s*-?\d+\s*\)")
 MENU_CALLS = ("Perform_Option", "instream_options", "INSTREAM_HasCommand", "MENU_IsUnbuilt",
@@ -81,11 +89,51 @@ def main(argv):
                         if int(m.group(1)) in ids:
                             found.append(f"{path}:{number}: menu id {m.group(1)}: use its name "
                                          "(foundation/ui/menuids.h)")
+    found += numbered_texts_and_reasons(root)
     for line in found:
         print(line)
     if not found:
-        print("names hold: no literal draw modes or subtypes, no bare menu ids in the shell")
+        print("names hold: no literal draw modes or subtypes, no bare menu ids in the shell, "
+              "string ids or event reasons")
     return 1 if found else 0
+
+
+def allowed(root):
+    path = os.path.join(root, "scripts", "names_allowed.txt")
+    if not os.path.exists(path):
+        return set()
+    with open(path, encoding="utf-8") as f:
+        return {l.strip() for l in f if l.strip() and not l.startswith("#")}
+
+
+def numbered_texts_and_reasons(root):
+    """Bare string ids and numbered reasons outside the tests, held to the allow-list (entries
+    `path string 1895`, `path reason 0x908`)."""
+    found, seen = [], set()
+    allow = allowed(root)
+    fetches = name_strings.Fetches(root)
+    texts = name_strings.master_ids(root)
+    reasons = name_reasons.reasons(root) if os.path.exists(
+        os.path.join(root, name_reasons.TABLE)) else {}
+    reason_files = set(name_reasons.sources(root))
+    for path, text in sorted(fetches.texts.items()):
+        for number, line in enumerate(text.split("\n"), 1):
+            for _, _, ident in fetches.calls(path, line):
+                entry = f"{path} string {ident}"
+                seen.add(entry)
+                if ident in texts:
+                    found.append(f"{path}:{number}: string id {ident}: use its name (kStr{ident}_..., "
+                                 "scripts/name_strings.py)")
+                elif entry not in allow:
+                    found.append(f"{path}:{number}: string id {ident} has no text: give it one or "
+                                 "list it in scripts/names_allowed.txt")
+            if path in reason_files:
+                for _, _, value in name_reasons.calls(line, reasons):
+                    found.append(f"{path}:{number}: event reason {value:#x}: use its name "
+                                 f"({reasons[value]}, scripts/name_reasons.py)")
+    for entry in sorted(allow - seen):
+        found.append(f"gone from the code, remove it from scripts/names_allowed.txt: {entry}")
+    return found
 
 
 if __name__ == "__main__":

@@ -8,6 +8,7 @@
 #include "app/tests/dialog_typing.h"
 #include "app/tests/running_app.h"
 #include "app/tests/solidtools_app.h"
+#include "foundation/toolstore/families.h"
 
 #include "display/views/falsecolor.h"
 #include "interaction/dialogs/advblendoptsdlg.h"
@@ -595,7 +596,7 @@ TEST_F(AnalysisApp, CurvatureSettingsKeepTheCombsEvaluationsAndScale) {
 class BlendOptionsApp : public SolidToolsApp {
 protected:
     void TearDown() override {
-        gVarFilletType = 0;
+        STORE_Families().solids.gVarFilletType = 0;
         gGetTangents = 1;
         SolidToolsApp::TearDown();
     }
@@ -623,7 +624,7 @@ TEST_F(BlendOptionsApp, TangentChainUntickedAndOkLeavesTheNextEdgeWithoutItsChai
     ASSERT_FALSE(DLG_AdvBlendOptsResponderSlot()) << "the dialog itself runs";
     SolidClass* block = nullptr;
     Pt3D lo, hi;
-    Step([] { gVarFilletType = 3; });
+    Step([] { STORE_Families().solids.gVarFilletType = 3; });
     BlockFromTheTool();
     Step([&] {
         const std::vector<SolidClass*> blocks = Live(120);

@@ -4,6 +4,7 @@
 // block's fields reached through the blend's face make both follow, and the blend survives
 // saving. A chamfer flips with Option taps, and an Option tap opens the blend options.
 #include "app/tests/solidtools_app.h"
+#include "foundation/toolstore/families.h"
 
 #include "foundation/kernel/api_query.h"
 #include "foundation/kernel/entity_list.h"
@@ -20,6 +21,11 @@
 #include <cmath>
 #include <string>
 #include <vector>
+
+namespace {
+// The solid tools' sizes: the store's record of the family.
+SolidOptions& solids = STORE_Families().solids;
+} // namespace
 
 // Window titles are drawn with Cairo's text, whose font configuration keeps what it loaded
 // until the process ends. Some spline geometry of the bodies the tools make and take back is
@@ -54,7 +60,7 @@ protected:
 
     // A 2 x 3 x 4 block made with the block tool, seen from the front right above.
     void MakeBlock() {
-        Step([] { gVarFilletType = 0; });
+        Step([] { solids.gVarFilletType = 0; });
         BlockFromTheTool();
         Step([this] {
             const std::vector<SolidClass*> blocks = Live(120);
@@ -221,17 +227,17 @@ TEST_F(BlendToolsApp, ABlendUndoneComesBackWithRedo) {
 TEST_F(BlendToolsApp, AChamferOfABlockEdgeFlipsWithTwoOptionTapsEachOneUndoStep) {
     MakeBlock();
     Step([] {
-        gVarChamferType = 0;
+        solids.gVarChamferType = 0;
         // Equal legs: lengths that differ vary along the edge, which the modeler does not do.
-        gChamfer1 = 0.5;
-        gChamfer2 = 0.5;
+        solids.gChamfer1 = 0.5;
+        solids.gChamfer2 = 0.5;
     });
     Choose(features_popup, 2, 1);
     ClickAt({{[this] { return NearEdge(); }}});
     SolidClass* chamfer = nullptr;
     long commands = 0;
     Step([&] {
-        EXPECT_EQ(gChamferType, 256) << "the first run's kind";
+        EXPECT_EQ(solids.gChamferType, 256) << "the first run's kind";
         const std::vector<SolidClass*> made = Live(176);
         ASSERT_EQ(made.size(), 1u) << "the click made a chamfer";
         chamfer = made[0];
@@ -269,7 +275,7 @@ TEST_F(BlendToolsApp, AnOptionTapInTheFixedWidthBlendOpensTheAdvancedOptions) {
     Step([] {
         SmartCursor->SetFilterOption(SNAP_GRID, 0, 0);
         SmartCursor->UpdateInternalMasks();
-        gVarFilletType = 3;
+        solids.gVarFilletType = 3;
         gOrientation = 0;
     });
     Choose(features_popup, 2, 0);
@@ -284,7 +290,7 @@ TEST_F(BlendToolsApp, AnOptionTapInTheFixedWidthBlendOpensTheAdvancedOptions) {
         EXPECT_EQ(gOrientation, 1);
         EXPECT_EQ(gFeaturesInside, 1);
         gOrientation = 0;
-        gVarFilletType = 0;
+        solids.gVarFilletType = 0;
     });
     EXPECT_EQ(Run(), 0);
     DLG_AdvBlendOptsResponderSlot() = nullptr;

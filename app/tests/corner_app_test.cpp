@@ -3,6 +3,7 @@
 // meets two lines at their corner, and undoing any of them gives back the dimensions on the
 // lines.
 #include "app/tests/running_app.h"
+#include "foundation/toolstore/families.h"
 
 #include "app/dimenmenus.h"
 #include "display/windows/window.h"
@@ -58,7 +59,7 @@ protected:
         Line(corner, Model(300, 300));
         Line(corner, Model(100, 100));
         const double side = (Model(300, 300) - corner).length();
-        gRadius = side / 4;
+        STORE_Families().corners.gRadius = side / 4;
         EXPECT_NE(corner_popup, nullptr);
         if (corner_popup) POPUP_SetCurOption(corner_popup->GetMenuID(), 0);
         PressTool(9);
@@ -270,7 +271,7 @@ TEST_F(CornerApp, AClickOnAHatchedSquaresSideTakesTheSideNotTheHatch) {
                 at[1][0] = x, at[1][1] = y, left = true;
         }
         ASSERT_TRUE(lower && left);
-        gRadius = (c[1] - c[0]).length() / 4;
+        STORE_Families().corners.gRadius = (c[1] - c[0]).length() / 4;
         POPUP_SetCurOption(corner_popup->GetMenuID(), 0);
         PressTool(9);
     });
@@ -351,7 +352,7 @@ TEST_F(CornerApp, UndoingACornerToolGivesBackTheDimensionsOnItsLinesLinkedToThem
         });
         Step([&, c] {
             const double side = (Model(300, 300) - Model(100, 300)).length();
-            gRadius = gChamferLength = side / 4;
+            STORE_Families().corners.gRadius = STORE_Families().corners.gChamferLength = side / 4;
             PopUpClass* palette = c.corner ? corner_popup : trim_popup;
             ASSERT_NE(palette, nullptr);
             POPUP_SetCurOption(palette->GetMenuID(), c.option);

@@ -5,6 +5,7 @@
 // was, and a loop drawn round a block from the block tool is its parting line.
 #include "app/tests/solidtools_app.h"
 #include "foundation/entities/drawmodes.h"
+#include "foundation/toolstore/families.h"
 
 #include "foundation/kernel/spa_transf.h"
 #include "model/entities/cplane.h"
@@ -21,6 +22,11 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+namespace {
+// The solid tools' sizes: the store's record of the family.
+SolidOptions& solids = STORE_Families().solids;
+} // namespace
 
 namespace {
 
@@ -65,7 +71,7 @@ protected:
 
 TEST_F(FaceToolsApp, TheTopFaceOffsetByHalfAndThenByOneFromTheQuickBar) {
     Cube();
-    Step([] { gOffsetFace = 0.5; });
+    Step([] { solids.gOffsetFace = 0.5; });
     ChooseFaceTool(2);
     ClickAt({{[] { return Pt3D(0.3, 0.2, 2); }}});
     Step([this] {

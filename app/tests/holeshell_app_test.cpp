@@ -3,6 +3,7 @@
 // command, changed through the quick bar, and kept through saving and reopening.
 #include "app/tests/solidtools_app.h"
 #include "foundation/entities/drawmodes.h"
+#include "foundation/toolstore/families.h"
 
 #include "foundation/system/sys_beep.h"
 #include "foundation/ui/prompt.h"
@@ -22,6 +23,11 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+
+namespace {
+// The solid tools' sizes: the store's record of the family.
+SolidOptions& solids = STORE_Families().solids;
+} // namespace
 
 // Window titles are drawn with Cairo's text, whose font configuration keeps what it loaded
 // until the process ends. Some spline geometry of the bodies these tools make and take back is
@@ -98,11 +104,11 @@ TEST_F(HoleShellApp, ShiftHeldThroughThreeClicksDrillsOneHoleWithThreePositionsI
     const std::string file = root + "docs/holes.vq3";
     BlockFromTheTool(&corner);
     Step([] {
-        LastHoleSelect = 0;
-        gHoleThruType = 0;
-        gHoleDirType = 0;
-        gHoleRadius = 0.25;
-        gDepth = 0.5;
+        solids.LastHoleSelect = 0;
+        solids.gHoleThruType = 0;
+        solids.gHoleDirType = 0;
+        solids.gHoleRadius = 0.25;
+        solids.gDepth = 0.5;
     });
     Choose(features_popup, 2, 2);
     long before = 0;
@@ -156,11 +162,11 @@ TEST_F(HoleShellApp, AHoleMovedOffItsFaceIsRefusedAndSurvivesSavingAndReopening)
     const std::string file = root + "docs/hole.vq3";
     BlockFromTheTool(&corner);
     Step([] {
-        LastHoleSelect = 0;
-        gHoleThruType = 0;
-        gHoleDirType = 0;
-        gHoleRadius = 0.5;
-        gDepth = 1;
+        solids.LastHoleSelect = 0;
+        solids.gHoleThruType = 0;
+        solids.gHoleDirType = 0;
+        solids.gHoleRadius = 0.5;
+        solids.gDepth = 1;
     });
     Choose(features_popup, 2, 2);
     Step([&] {
@@ -237,9 +243,9 @@ TEST_F(HoleShellApp, ATerminationFaceOfAnotherSolidIsRefusedAndNothingIsDrilled)
         thelist->Insert(other);
         other->Regen();
         other->DrawAllWindows(kDrawNormal);
-        LastHoleSelect = 0;
-        gHoleThruType = 3;
-        gHoleDirType = 0;
+        solids.LastHoleSelect = 0;
+        solids.gHoleThruType = 3;
+        solids.gHoleDirType = 0;
     });
     Choose(features_popup, 2, 2);
     long before = 0;
@@ -266,20 +272,20 @@ TEST_F(HoleShellApp, ATerminationFaceOfAnotherSolidIsRefusedAndNothingIsDrilled)
 TEST_F(HoleShellApp, TheKindButtonsDrillEachKindAndTheQuickBarChangesTheHoleMadeLast) {
     BlockFromTheTool(&corner);
     Step([] {
-        LastHoleSelect = 0;
-        gHoleThruType = 0;
-        gHoleDirType = 0;
-        gHoleRadius = 0.25;
-        gDepth = 1;
-        gCBRadius = 0.4;
-        gCBDepth = 0.2;
-        gCSRadius = 0.4;
-        gCSAngle = 45;
+        solids.LastHoleSelect = 0;
+        solids.gHoleThruType = 0;
+        solids.gHoleDirType = 0;
+        solids.gHoleRadius = 0.25;
+        solids.gDepth = 1;
+        solids.gCBRadius = 0.4;
+        solids.gCBDepth = 0.2;
+        solids.gCSRadius = 0.4;
+        solids.gCSAngle = 45;
     });
     Choose(features_popup, 2, 2);
     ClickPromptField(1);
     Step([&] {
-        EXPECT_EQ(LastHoleSelect, 1);
+        EXPECT_EQ(solids.LastHoleSelect, 1);
         EXPECT_EQ(gQBar->fieldCount, 5) << "the counterbore's fields";
         PostClickAt(corner + Pt3D(1, 1, 4));
         PostClickAt(corner + Pt3D(1, 1, 4));
@@ -301,7 +307,7 @@ TEST_F(HoleShellApp, TheKindButtonsDrillEachKindAndTheQuickBarChangesTheHoleMade
     });
     ClickPromptField(2);
     Step([&] {
-        EXPECT_EQ(LastHoleSelect, 2);
+        EXPECT_EQ(solids.LastHoleSelect, 2);
         PostClickAt(corner + Pt3D(1, 2.2, 4));
         PostClickAt(corner + Pt3D(1, 2.2, 4));
     });
@@ -325,18 +331,18 @@ TEST_F(HoleShellApp, TheKindButtonsDrillEachKindAndTheQuickBarChangesTheHoleMade
 TEST_F(HoleShellApp, TheThroughTypeAndDirectionListsApplyToTheNextHoleWithoutLeavingTheTool) {
     BlockFromTheTool(&corner);
     Step([] {
-        LastHoleSelect = 0;
-        gHoleThruType = 0;
-        gHoleDirType = 0;
-        gHoleRadius = 0.25;
-        gDepth = 0.5;
+        solids.LastHoleSelect = 0;
+        solids.gHoleThruType = 0;
+        solids.gHoleDirType = 0;
+        solids.gHoleRadius = 0.25;
+        solids.gDepth = 0.5;
     });
     Choose(features_popup, 2, 2);
     ChoosePromptItem(3, 2); // through all
     ChoosePromptItem(4, 4); // along Z
     Step([&] {
-        EXPECT_EQ(gHoleThruType, 1);
-        EXPECT_EQ(gHoleDirType, 3);
+        EXPECT_EQ(solids.gHoleThruType, 1);
+        EXPECT_EQ(solids.gHoleDirType, 3);
         EXPECT_EQ(globals->m_menuId, 130) << "the tool still runs";
         PostClickAt(corner + Pt3D(1, 1.5, 4));
         PostClickAt(corner + Pt3D(1, 1.5, 4));
@@ -356,11 +362,11 @@ TEST_F(HoleShellApp, TheThroughTypeAndDirectionListsApplyToTheNextHoleWithoutLea
 TEST_F(HoleShellApp, EveryPositionOfAHoleAlongAnAxisIsDrilledAlongThatAxis) {
     BlockFromTheTool(&corner);
     Step([] {
-        LastHoleSelect = 0;
-        gHoleThruType = 1;
-        gHoleDirType = 3;
-        gHoleRadius = 0.25;
-        gDepth = 0.5;
+        solids.LastHoleSelect = 0;
+        solids.gHoleThruType = 1;
+        solids.gHoleDirType = 3;
+        solids.gHoleRadius = 0.25;
+        solids.gDepth = 0.5;
     });
     Choose(features_popup, 2, 2);
     Step([&] {
@@ -386,15 +392,15 @@ TEST_F(HoleShellApp, AStoredKindOutsideTheThreeDrillsCountersunkHolesAfterOneBee
     BlockFromTheTool(&corner);
     long beeps = 0;
     Step([&] {
-        LastHoleSelect = 7;
-        gHoleThruType = 0;
-        gHoleDirType = 0;
+        solids.LastHoleSelect = 7;
+        solids.gHoleThruType = 0;
+        solids.gHoleDirType = 0;
         beeps = SYS_BeepCount();
     });
     Choose(features_popup, 2, 2);
     Step([&] {
         EXPECT_EQ(SYS_BeepCount(), beeps + 1);
-        EXPECT_EQ(LastHoleSelect, 2);
+        EXPECT_EQ(solids.LastHoleSelect, 2);
         PostClickAt(corner + Pt3D(1, 1.5, 4));
         PostClickAt(corner + Pt3D(1, 1.5, 4));
     });
@@ -408,11 +414,11 @@ TEST_F(HoleShellApp, AStoredKindOutsideTheThreeDrillsCountersunkHolesAfterOneBee
 TEST_F(HoleShellApp, AHoleThatCannotBeMadeTakesItsPositionPointWithIt) {
     BlockFromTheTool(&corner);
     Step([] {
-        LastHoleSelect = 0;
-        gHoleThruType = 0;
-        gHoleDirType = 0;
-        gHoleRadius = 0.25;
-        gDepth = 0; // a hole of no depth has no body
+        solids.LastHoleSelect = 0;
+        solids.gHoleThruType = 0;
+        solids.gHoleDirType = 0;
+        solids.gHoleRadius = 0.25;
+        solids.gDepth = 0; // a hole of no depth has no body
     });
     Choose(features_popup, 2, 2);
     long before = 0;
@@ -434,11 +440,11 @@ TEST_F(HoleShellApp, AHoleThatCannotBeMadeTakesItsPositionPointWithIt) {
 TEST_F(HoleShellApp, ADirectionInputEndedByEscapeKeepsTheHoleAlreadyMadeInOneUndoStep) {
     BlockFromTheTool(&corner);
     Step([] {
-        LastHoleSelect = 0;
-        gHoleThruType = 0;
-        gHoleDirType = 4;
-        gHoleRadius = 0.25;
-        gDepth = 0.5;
+        solids.LastHoleSelect = 0;
+        solids.gHoleThruType = 0;
+        solids.gHoleDirType = 4;
+        solids.gHoleRadius = 0.25;
+        solids.gDepth = 0.5;
     });
     Choose(features_popup, 2, 2);
     long before = 0;
@@ -472,11 +478,11 @@ TEST_F(HoleShellApp, ADirectionInputEndedByEscapeKeepsTheHoleAlreadyMadeInOneUnd
 TEST_F(HoleShellApp, ABossStandsOnTheTopFaceAndTheQuickBarChangesItsHeight) {
     BlockFromTheTool(&corner);
     Step([] {
-        gHoleDirType = 0;
-        gHoleRadius = 0.5;
-        gHeight = 0.5;
-        gBossFilletRadius = 0;
-        gHoleDraftAngle = 0;
+        solids.gHoleDirType = 0;
+        solids.gHoleRadius = 0.5;
+        solids.gHeight = 0.5;
+        solids.gBossFilletRadius = 0;
+        solids.gHoleDraftAngle = 0;
     });
     Choose(features_popup, 2, 3);
     Step([&] {
@@ -504,11 +510,11 @@ TEST_F(HoleShellApp, ABossStandsOnTheTopFaceAndTheQuickBarChangesItsHeight) {
 TEST_F(HoleShellApp, ASelectedHoleShowsItsFieldsWithTheDiameterFocused) {
     BlockFromTheTool(&corner);
     Step([] {
-        LastHoleSelect = 0;
-        gHoleThruType = 0;
-        gHoleDirType = 0;
-        gHoleRadius = 0.3;
-        gDepth = 0.5;
+        solids.LastHoleSelect = 0;
+        solids.gHoleThruType = 0;
+        solids.gHoleDirType = 0;
+        solids.gHoleRadius = 0.3;
+        solids.gDepth = 0.5;
     });
     Choose(features_popup, 2, 2);
     Step([&] {
@@ -529,7 +535,7 @@ TEST_F(HoleShellApp, ASelectedHoleShowsItsFieldsWithTheDiameterFocused) {
         char fields[10][255] = {"0", "0", "0", "0.5", "1", "0"};
         soliduio_QBSimpleHole(fields, nullptr, 4, 1);
         EXPECT_EQ(hole->data.D1, 0.3);
-        EXPECT_EQ(gHoleRadius, 0.5);
+        EXPECT_EQ(solids.gHoleRadius, 0.5);
         soliduio_QBSimpleHole(fields, nullptr, 4, 0);
         EXPECT_EQ(hole->data.D1, 0.5);
         EXPECT_EQ(TopUndo(), SS_Text(1179));
@@ -542,8 +548,8 @@ TEST_F(HoleShellApp, AShellOfTheTopFaceKeepsItsCoreInOneUndoStepAndTakesTypedThi
     const std::string file = root + "docs/shell.vq3";
     BlockFromTheTool(&corner);
     Step([] {
-        gKeepCore = 0;
-        gShell = 0.25;
+        solids.gKeepCore = 0;
+        solids.gShell = 0.25;
     });
     Choose(features_popup, 2, 4);
     long before = 0;
@@ -582,7 +588,7 @@ TEST_F(HoleShellApp, AShellOfTheTopFaceKeepsItsCoreInOneUndoStepAndTakesTypedThi
     // Keep core on, through the prompt bar's toggle; the same picks.
     ClickPromptField(0);
     Step([&] {
-        EXPECT_EQ(gKeepCore, 1);
+        EXPECT_EQ(solids.gKeepCore, 1);
         before = undo->UndoCount();
         const Pt3D top = corner + Pt3D(1, 1.5, 4);
         PostClickAt(top);
@@ -605,7 +611,7 @@ TEST_F(HoleShellApp, AShellOfTheTopFaceKeepsItsCoreInOneUndoStepAndTakesTypedThi
     TypeFields(0, {"0"});
     Step([&] {
         EXPECT_EQ(Live(230)[0]->data.D1, 0.1);
-        EXPECT_EQ(gShell, 0.1);
+        EXPECT_EQ(solids.gShell, 0.1);
     });
     Escape();
     Step([&] {
@@ -651,9 +657,9 @@ TEST_F(HoleShellApp, AnExtrudedBlockWithAHoleThroughItIsHollowedAroundTheHole) {
             gSelect->SelectOne(e, 0, 1, 1);
         }
         LastExtrudeSelect = 1;
-        gExtrudeDX = gExtrudeDY = 0;
-        gExtrudeDZ = 2;
-        gKeepCore = 0;
+        solids.gExtrudeDX = solids.gExtrudeDY = 0;
+        solids.gExtrudeDZ = 2;
+        solids.gKeepCore = 0;
     });
     Choose(profiles_popup, 1, 1);
     WaitUntil("the extrusion", [] { return !Live(4).empty(); });
@@ -665,7 +671,7 @@ TEST_F(HoleShellApp, AnExtrudedBlockWithAHoleThroughItIsHollowedAroundTheHole) {
     for (const Case& c : cases) {
         Step([&] {
             boxes.clear();
-            gShell = c.t;
+            solids.gShell = c.t;
         });
         Choose(features_popup, 2, 4);
         Step([&] {
@@ -706,8 +712,8 @@ TEST_F(HoleShellApp, AnExtrudedBlockWithAHoleThroughItIsHollowedAroundTheHole) {
 TEST_F(HoleShellApp, AFacePickEndedOnNothingHollowsTheSolidClosed) {
     BlockFromTheTool(&corner);
     Step([] {
-        gKeepCore = 0;
-        gShell = 0.25;
+        solids.gKeepCore = 0;
+        solids.gShell = 0.25;
     });
     Choose(features_popup, 2, 4);
     Step([&] {
@@ -758,8 +764,8 @@ TEST_F(HoleShellApp, FacesOfTwoSolidsMakeNoShell) {
 TEST_F(HoleShellApp, TheFacePromptNamesShiftOnceAndAShellTooThickSaysWhyUnderItsOwnName) {
     BlockFromTheTool(&corner);
     Step([] {
-        gKeepCore = 0;
-        gShell = 5; // thicker than the block
+        solids.gKeepCore = 0;
+        solids.gShell = 5; // thicker than the block
     });
     Choose(features_popup, 2, 4);
     Step([&] {
@@ -790,11 +796,11 @@ TEST_F(HoleShellApp, TheFacePromptNamesShiftOnceAndAShellTooThickSaysWhyUnderIts
 TEST_F(HoleShellApp, WhileShiftAddsPositionsTheHolesFacesAreShownSelected) {
     BlockFromTheTool(&corner);
     Step([] {
-        LastHoleSelect = 0;
-        gHoleThruType = 0;
-        gHoleDirType = 0;
-        gHoleRadius = 0.25;
-        gDepth = 0.5;
+        solids.LastHoleSelect = 0;
+        solids.gHoleThruType = 0;
+        solids.gHoleDirType = 0;
+        solids.gHoleRadius = 0.25;
+        solids.gDepth = 0.5;
     });
     Choose(features_popup, 2, 2);
     Step([&] {

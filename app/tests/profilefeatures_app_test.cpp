@@ -3,6 +3,7 @@
 // undo step with the faces it made selected.
 #include "app/tests/solidtools_app.h"
 #include "foundation/entities/drawmodes.h"
+#include "foundation/toolstore/families.h"
 
 #include "foundation/base/kvolist.h"
 #include "model/annotations/text.h"
@@ -18,6 +19,11 @@
 #include <cstring>
 #include <set>
 #include <vector>
+
+namespace {
+// The solid tools' sizes: the store's record of the family.
+SolidOptions& solids = STORE_Families().solids;
+} // namespace
 
 // No leak report here: telling Open CASCADE's lost spline geometry from ours needs the slow
 // unwinder, which deadlocks with the GL driver's loader that these tests reach. The profile and
@@ -59,8 +65,8 @@ protected:
     // The block and the leaning square's lines in the drawing, add-on settings plain.
     static SolidClass* BlockBesideLeaningSquare() {
         FreeSnapping();
-        LastProtrudeSelect = 0;
-        gAddOnDraftAngle = 0;
+        solids.LastProtrudeSelect = 0;
+        solids.gAddOnDraftAngle = 0;
         SolidClass* block = AddBlock(Pt3D(0, 0, 0), 2, 2, 1);
         for (int i = 0; i < 4; ++i)
             Line(Leaning(i), Leaning(i + 1));
@@ -105,7 +111,7 @@ TEST_F(ProfileFeaturesApp, AThickenedTextIsItsOutlineAreaTimesTheThickness) {
     Step([&] {
         FreeSnapping();
         text = AddText(&area);
-        gThickness = 0.25;
+        solids.gThickness = 0.25;
     });
     Choose(utils_popup, 3, 6);
     Step([&] {

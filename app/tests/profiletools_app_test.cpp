@@ -3,6 +3,7 @@
 // solid with its profile read back from text and binary drawings; a text picked as the profile,
 // and a typed "O8" extruded into one solid with its counters as holes.
 #include "app/tests/solidtools_app.h"
+#include "foundation/toolstore/families.h"
 
 #include "display/windows/window.h"
 #include "foundation/filestream/fileio.h"
@@ -46,6 +47,11 @@
 #include <vector>
 
 #include "app/tests/modeler_leaks.h"
+
+namespace {
+// The solid tools' sizes: the store's record of the family.
+SolidOptions& sizes = STORE_Families().solids;
+} // namespace
 
 namespace {
 
@@ -494,11 +500,11 @@ TEST_F(ProfileToolsApp, ClosedShapesOfEveryKindHatchExtrudeAndRevolvePickedBefor
         curview->ModToWin(Pt3D(kAxisX, 3, 0), &axisH, &axisV);
         drawing = CurrentId();
         SYS_LocalToGlobal(drawing, &axisH, &axisV);
-        gLathe = 360;
-        gLatheDraftAngle = 0;
+        sizes.gLathe = 360;
+        sizes.gLatheDraftAngle = 0;
         LastExtrudeSelect = 1;
-        gExtrudeDX = gExtrudeDY = 0;
-        gExtrudeDZ = 4;
+        sizes.gExtrudeDX = sizes.gExtrudeDY = 0;
+        sizes.gExtrudeDZ = 4;
     });
     // A window around the shape and a click on the axis, posted for the tool to find.
     auto windowAround = [&](size_t k) {
@@ -595,8 +601,8 @@ TEST_F(ProfileToolsApp, ALengthTypedAfterTheProfilePickExtrudesItAtOnce) {
     Step([this] {
         FreeSnapping();
         LastExtrudeSelect = 2;
-        gExtrudeDX = gExtrudeDY = 0;
-        gExtrudeDZ = 1;
+        sizes.gExtrudeDX = sizes.gExtrudeDY = 0;
+        sizes.gExtrudeDZ = 1;
         // Two rectangles, 2 by 3 and 1 by 3, side by side.
         for (double x : {0.0, -3.0}) {
             const double w = x == 0 ? 2 : 1;

@@ -4,6 +4,7 @@
 // face of a block carries the sketch at the offset typed in the quick bar, and the Planes menu
 // offers the sketch origin command only while sketch mode is on.
 #include "app/tests/solidtools_app.h"
+#include "foundation/toolstore/families.h"
 
 #include "app/sketchtool.h"
 #include "app/sketchuio.h"
@@ -34,6 +35,11 @@
 #include <cmath>
 #include <string>
 #include <vector>
+
+namespace {
+// The solid tools' sizes: the store's record of the family.
+SolidOptions& solids = STORE_Families().solids;
+} // namespace
 
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libfontconfig.so\nleak:Geom_BSplineSurface\nleak:Geom_BSplineCurve\n"
@@ -616,7 +622,7 @@ TEST_F(SketchTool, ASketchPickedAsTheCutOutsProfileCutsTheBlockInOneUndoStep) {
         VIEW_SetCurview(1, 1, nullptr);
         curDrawView->UpdateExtents(Pt3D(-4, -4, -1), Pt3D(4, 6, 5));
         ENTLIST_UpdateWindowExtents(1);
-        gCutOutDraftAngle = 0;
+        solids.gCutOutDraftAngle = 0;
         before = undo->UndoCount();
         script.waitForSteps = false;
     });

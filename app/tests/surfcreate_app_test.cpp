@@ -3,6 +3,7 @@
 // quick bar, and surviving undo, redo, saving and reopening.
 #include "app/tests/surftools_app.h"
 #include "foundation/entities/drawmodes.h"
+#include "foundation/toolstore/families.h"
 
 #include "foundation/toolstore/tooloptions.h"
 #include "interaction/dialogs/advskinoptsdlg.h"
@@ -16,6 +17,11 @@
 #include <numbers>
 #include <string>
 #include <vector>
+
+namespace {
+// The surface tools' options: the store's record of the family.
+SurfaceOptions& surfaceOptions = STORE_Families().surfaces;
+} // namespace
 
 // Window titles are drawn with Cairo's text, whose font configuration keeps what it loaded
 // until the process ends; spline geometry of bodies taken back is left out as the solid tools'
@@ -339,7 +345,7 @@ TEST_F(SurfCreateApp, APathSweepsMarkerGoesWithItsSurfaceInOneCommand) {
         VIEW_SetCurview(1, 7, nullptr);
         Fit(Pt3D(-2, -2, -2), Pt3D(6, 2, 2));
         lines = Count();
-        gLastStyleSelect = 2;
+        surfaceOptions.gLastStyleSelect = 2;
     });
     Choose(1, kSweepPath);
     Clicks({Pt3D(0, 0, 1), Pt3D(2.5, 0, 0), Pt3D(0, 0, 3)});
@@ -354,7 +360,7 @@ TEST_F(SurfCreateApp, APathSweepsMarkerGoesWithItsSurfaceInOneCommand) {
         EXPECT_EQ(marker->m_flags.type, ENT_POINT);
         EXPECT_NE(marker->m_flags.membership, 0) << "hidden";
         EXPECT_EQ(Commands(), 1);
-        gLastStyleSelect = 1;
+        surfaceOptions.gLastStyleSelect = 1;
     });
     Escape();
     CheckUndoRedoAndReopen("sweeppath_marker.vq3", &lines);

@@ -3,6 +3,7 @@
 // command, and surviving undo, redo, saving and reopening.
 #include "app/tests/surftools_app.h"
 #include "foundation/entities/drawmodes.h"
+#include "foundation/toolstore/families.h"
 
 #include "foundation/geometry/geomu.h"
 #include "foundation/textformat/strformat.h"
@@ -18,6 +19,11 @@
 
 #include <string>
 #include <vector>
+
+namespace {
+// The surface tools' options: the store's record of the family.
+SurfaceOptions& surfaceOptions = STORE_Families().surfaces;
+} // namespace
 
 namespace {
 
@@ -225,7 +231,7 @@ TEST_F(SurfUtilsApp, AnOptionPickedLineIsImprintedOnTheSquare) {
         Sheet({Pt3D(0, -1, -1), Pt3D(0, 1, -1), Pt3D(0, 1, 1), Pt3D(0, -1, 1)});
         Put(new LineClass(Pt3D(-2, -2, 0), Pt3D(-2, 2, 0)));
         FitWide(Pt3D(-3, -3, -1), Pt3D(1, 3, 1));
-        LastProjectImprintSelect = 2; // the line swept onto the body
+        surfaceOptions.LastProjectImprintSelect = 2; // the line swept onto the body
         before = Count();
     });
     Choose(kUtilities, kProject);

@@ -3,6 +3,7 @@
 // Option key and undo.
 #include "app/tests/solidtools_app.h"
 #include "foundation/entities/drawmodes.h"
+#include "foundation/toolstore/families.h"
 
 #include "foundation/base/kvolist.h"
 #include "model/curves/circle.h"
@@ -14,6 +15,11 @@
 
 #include <string>
 #include <vector>
+
+namespace {
+// The solid tools' sizes: the store's record of the family.
+SolidOptions& solids = STORE_Families().solids;
+} // namespace
 
 // Cairo's font configuration keeps what it loaded until the process ends.
 extern "C" const char* __lsan_default_suppressions() {
@@ -60,8 +66,8 @@ TEST_F(SweepToolsApp, TwoPipeChainsMakeTwoPipesInOneUndoAndATypedDiameterIsHalve
         Line(Model(100, 300), Model(300, 300));
         Line(Model(300, 300), Model(300, 150));
         Line(Model(100, 100), Model(300, 100));
-        gOutRadius = (Model(300, 300) - Model(100, 300)).length() / 40;
-        gInRadius = 0;
+        solids.gOutRadius = (Model(300, 300) - Model(100, 300)).length() / 40;
+        solids.gInRadius = 0;
         before = undo->UndoCount();
     });
     Choose(profiles_popup, 1, 5);
@@ -77,7 +83,7 @@ TEST_F(SweepToolsApp, TwoPipeChainsMakeTwoPipesInOneUndoAndATypedDiameterIsHalve
     });
     TypeFields(0, {"-4", "0"});
     Step([&] {
-        EXPECT_EQ(gOutRadius, 2) << "a diameter of -4 is a radius of 2";
+        EXPECT_EQ(solids.gOutRadius, 2) << "a diameter of -4 is a radius of 2";
         EXPECT_EQ(Live(217).size(), 2u);
     });
     Undo();
@@ -102,7 +108,7 @@ TEST_F(SweepToolsApp, ThickenOfASurfaceKeepsItShownAndTheOptionKeyTurnsTheSide) 
             delete static_cast<LineClass*>(curves.Data(i));
         thelist->Insert(sheet);
         sheet->DrawAllWindows(kDrawNormal);
-        gThickness = (c[1] - c[0]).length() / 20;
+        solids.gThickness = (c[1] - c[0]).length() / 20;
     });
     Choose(utils_popup, 3, 6);
     Step([this] {
@@ -145,7 +151,7 @@ TEST_F(SweepToolsApp, TheExtrudeFamilysFifthEntryWallsALineAlongTwoClicks) {
         FreeSnapping();
         line = Line(Model(100, 300), Model(300, 300));
         side = (Model(300, 300) - Model(100, 300)).length();
-        gThinOffset = side / 50;
+        solids.gThinOffset = side / 50;
         LastExtrudeSelect = 5;
     });
     Choose(profiles_popup, 1, 1);
@@ -193,8 +199,8 @@ TEST_F(SweepToolsApp, TheLatheTurnsACircleAboutALineAndATinyAngleBecomesOneDegre
         circle->Regen();
         circle->DrawAllWindows(kDrawNormal);
         Line(Model(200, 100), Model(200, 400));
-        gLathe = 0.00005;
-        gLatheDraftAngle = 0;
+        solids.gLathe = 0.00005;
+        solids.gLatheDraftAngle = 0;
     });
     Choose(profiles_popup, 1, 0);
     Step([this] {
@@ -229,7 +235,7 @@ TEST_F(SweepToolsApp, TheSweepMovesACircleAlongAPickedLine) {
         path = Line(centre, Model(200, 100));
         LastStyleSelect = 1;
         LastTermSelect = 1;
-        gTwistAngle = gPathDraftAngle = 0;
+        solids.gTwistAngle = solids.gPathDraftAngle = 0;
     });
     Choose(profiles_popup, 1, 2);
     Step([this] {

@@ -1,6 +1,7 @@
 // A thin extrusion of curves picked out of their chain's order: the tool walls them as one
 // chain, and the wall follows a moved curve on regeneration as a fresh build of it would.
 #include "app/tests/solidtools_app.h"
+#include "foundation/toolstore/families.h"
 
 #include "model/curves/line.h"
 #include "model/entities/linkmgr.h"
@@ -8,6 +9,11 @@
 #include "tools/solids/solidprofiletools.h"
 
 #include <vector>
+
+namespace {
+// The solid tools' sizes: the store's record of the family.
+SolidOptions& solids = STORE_Families().solids;
+} // namespace
 
 namespace {
 
@@ -40,7 +46,7 @@ TEST_F(ThinChainApp, CurvesPickedOutOfOrderWallAsOneChainAndRegenerateAsAFreshBu
         for (int i = 0; i < 3; ++i)
             chain_.push_back(i == 1 ? Line(Model(xs[2], ys[2]), Model(xs[1], ys[1]))
                                     : Line(Model(xs[i], ys[i]), Model(xs[i + 1], ys[i + 1])));
-        gThinOffset = (Model(200, 300) - Model(100, 300)).length() / 50;
+        solids.gThinOffset = (Model(200, 300) - Model(100, 300)).length() / 50;
         LastExtrudeSelect = 5;
     });
     Choose(profiles_popup, 1, 1);

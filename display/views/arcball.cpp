@@ -9,6 +9,7 @@
 #include "foundation/base/toolwait.h"
 #include "foundation/geometry/mat.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/ui/prompt.h"
 #include "model/drafting/auxview.h"
 #include "model/entities/entlist.h"
@@ -183,7 +184,7 @@ short ARCBALL_uio(short) {
     if (!globals || !curDrawView) return 0;
     const GlobalClass::InstreamCmdHook instream = globals->GetExecuteInstreamCmd();
     globals->SetExecuteInstreamCmd(UpdateExtentsView);
-    PROMPT_Message(4, 0, SS_Text(511).c_str());
+    PROMPT_Message(4, 0, SS_Text(kStr511_DragInWindowTo).c_str());
     ViewClass* dyn = VIEW_GetDynamicView();
     const SnapsOff snaps;
     // A shaded drag needs the facets of everything shown; the user may stop their making.

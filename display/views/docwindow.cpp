@@ -5,6 +5,7 @@
 #include "foundation/base/entedithooks.h"
 #include "foundation/base/selectmaskhook.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/ui/menuids.h"
 #include "model/annotations/textfontmenu.h"
 #include "model/annotations/varequation.h"
@@ -438,7 +439,7 @@ short WINDOW_AddDrawing(short startup) {
 
 void WINDOW_MakeUntitled(kvoDrawWindowClass* window) {
     if (!window) return;
-    const std::string base = Text(605);
+    const std::string base = Text(kStr605_Untitled);
     const int number = FreeNumber(base);
     window->file = FileNameSpec();
     std::snprintf(window->file.name, sizeof window->file.name, "%s %d", base.c_str(), number);
@@ -466,7 +467,7 @@ void WINDOW_Update(short id, short what) {
 void WINDOW_DrawName(short id) {
     kvoDrawWindowClass* w = DrawWindowOfId(id);
     if (!w) return;
-    const std::string readOnly = w->file.readOnly ? Text(604) : std::string();
+    const std::string readOnly = w->file.readOnly ? Text(kStr604_ReadOnly) : std::string();
     char title[600];
     const ViewClass* shown = w->DocumentIsCurrent() && curDrawView ? curDrawView : w->drawView;
     std::snprintf(title, sizeof title, "%s%s--%s%s", w->file.Name(), w->Changed() ? "*" : "",
@@ -508,7 +509,7 @@ void WINDOW_CloseWindow(short id) {
     WINDOW_fileChangedState = 0;
     if (prefs && prefs->m_filing) {
         FileNameSpec none;
-        std::snprintf(none.name, sizeof none.name, "%s", Text(563).c_str());
+        std::snprintf(none.name, sizeof none.name, "%s", Text(kStr563_Untitled).c_str());
         none.untitled = 1;
         prefs->m_filing->SetCurrentFile(none);
     }

@@ -9,6 +9,7 @@
 #include "display/windows/window.h"
 #include "foundation/base/safemalloc.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/ui/prompt.h"
 #include "model/entities/entlist.h"
 #include "model/entities/layers.h"
@@ -186,7 +187,7 @@ void RND_ScanModel(short mode) {
     if (!any) return;
     // The prompt says a render is running; what it said before comes back at the end.
     const std::string prompt = promptState.text;
-    const std::string running = SS_Text(3551);
+    const std::string running = SS_Text(kStr3551_RenderingPressEscapeTo);
     PROMPT_Message(1, 0, running.c_str());
     struct PutBack {
         const std::string& text;

@@ -4,6 +4,7 @@
 #include "display/windows/window.h"
 #include "foundation/base/quickbarhooks.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/windows/freemem.h"
 #include "model/dialogs/layerdlgs.h"
 #include "model/dialogs/modeless.h"
@@ -58,7 +59,7 @@ void LayerPopup(short x, short y) {
     BuildSubLayers(menu, 0, &count, page->displayRoot, static_cast<unsigned char>(page->filter),
                    ids);
     if (count) menu.AddSeparator(0);
-    menu.AddItem(kNewLayerItem, SS_Text(3466).c_str());
+    menu.AddItem(kNewLayerItem, SS_Text(kStr3466_NewLayer).c_str());
     menu.AddItem(kLayersItem, "Layers");
     const short chosen = WINDOW_layerMenuChooser
                              ? WINDOW_layerMenuChooser(menu)

@@ -1,6 +1,7 @@
 #include "foundation/toolstore/store.h"
 
 #include "foundation/inicache/iniutils.h"
+#include "foundation/toolstore/families.h"
 #include "foundation/toolstore/tooloptions.h"
 
 #include <cfloat>
@@ -11,6 +12,9 @@
 namespace {
 
 const char kSection[] = "Last Tools Options";
+// The solid family's options that are saved are the members of its record.
+SolidOptions& solids = STORE_Families().solids;
+SurfaceOptions& surfaceOptions = STORE_Families().surfaces;
 
 struct Option {
     const char* key;
@@ -32,9 +36,9 @@ const Option kOptions[] = {
     {"cylinDuplicateType", &cylinDuplicateType, 0},
     {"AlignMethod", &AlignMethod, 1.0},
     {"gPlaneOption", &gPlaneOption, 1},
-    {"gLastStyleSelect", &gLastStyleSelect, 1},
-    {"gLastTermSelect", &gLastTermSelect, 1},
-    {"LastProjectImprintSelect", &LastProjectImprintSelect, 1},
+    {"gLastStyleSelect", &surfaceOptions.gLastStyleSelect, 1},
+    {"gLastTermSelect", &surfaceOptions.gLastTermSelect, 1},
+    {"LastProjectImprintSelect", &surfaceOptions.LastProjectImprintSelect, 1},
     {"SurfaceMethod", &SurfaceMethod, 1.0},
     {"gKnotOption", &gKnotOption, 1},
     {"gTrimSweepOption", &gTrimSweepOption, 1},
@@ -42,14 +46,14 @@ const Option kOptions[] = {
     {"LastStyleSelect", &LastStyleSelect, 1},
     {"LastTermSelect", &LastTermSelect, 1},
     {"gProtrudeType", &gProtrudeType, 1},
-    {"gConstFilletType", &gConstFilletType, 0},
-    {"gVarFilletType", &gVarFilletType, 0},
-    {"gFilletType", &gFilletType, 0, true},
-    {"gConstChamferType", &gConstChamferType, 0},
-    {"gVarChamferType", &gVarChamferType, 0},
-    {"gChamferType", &gChamferType, 0, true},
-    {"gHoleThruType", &gHoleThruType, 0},
-    {"gHoleDirType", &gHoleDirType, 0},
+    {"gConstFilletType", &solids.gConstFilletType, 0},
+    {"gVarFilletType", &solids.gVarFilletType, 0},
+    {"gFilletType", &solids.gFilletType, 0, true},
+    {"gConstChamferType", &solids.gConstChamferType, 0},
+    {"gVarChamferType", &solids.gVarChamferType, 0},
+    {"gChamferType", &solids.gChamferType, 0, true},
+    {"gHoleThruType", &solids.gHoleThruType, 0},
+    {"gHoleDirType", &solids.gHoleDirType, 0},
     {"LastRibSelect", &LastRibSelect, 3},
     {"LastMoveSelect", &LastMoveSelect, 2},
     {"gCMeshOption", &gCMeshOption, 1.0},
@@ -75,15 +79,15 @@ const Option kOptions[] = {
     {"LastPyramidSelect", &LastPyramidSelect, 2},
     {"LastEllipsoidSelect", &LastEllipsoidSelect, 0},
     {"gLastSkinSelect", &gLastSkinSelect, 0},
-    {"gLastFilletSelect", &gLastFilletSelect, 0},
-    {"gLastChamferSelect", &gLastChamferSelect, 0},
-    {"LastHoleSelect", &LastHoleSelect, 2},
+    {"gLastFilletSelect", &solids.gLastFilletSelect, 0},
+    {"gLastChamferSelect", &solids.gLastChamferSelect, 0},
+    {"LastHoleSelect", &solids.LastHoleSelect, 2},
     {"LastBendSelect", &LastBendSelect, 0},
     {"LastExtendSelect", &LastExtendSelect, 0},
     {"LastLipSelect", &LastLipSelect, 0},
     {"LastDeformSelect", &LastDeformSelect, 1},
     {"LastSectionSelect", &LastSectionSelect, 0},
-    {"gKeepCore", &gKeepCore, 0},
+    {"gKeepCore", &solids.gKeepCore, 0},
     {"gLightCreateSolid", &gLightCreateSolid, 0},
     {"LastTwistSelected", &LastTwistSelected, 1},
     {"LastStretchSelected", &LastStretchSelected, 2},

@@ -1,5 +1,7 @@
 #include "foundation/toolstore/tooloptions.h"
 
+#include "foundation/toolstore/families.h"
+
 short gPolySmartType = 1;
 double SlopeMethod = 1.0;
 double projectOption = 4.0;
@@ -11,9 +13,6 @@ short polarDuplicateType = 0;
 short cylinDuplicateType = 0;
 double AlignMethod = 1.0;
 short gPlaneOption = 1;
-unsigned char gLastStyleSelect = 1;
-unsigned char gLastTermSelect = 1;
-unsigned char LastProjectImprintSelect = 1;
 double SurfaceMethod = 1.0;
 short gKnotOption = 1;
 short gTrimSweepOption = 1;
@@ -21,14 +20,6 @@ unsigned char LastExtrudeSelect = 2;
 unsigned char LastStyleSelect = 1;
 unsigned char LastTermSelect = 1;
 unsigned char gProtrudeType = 1;
-short gConstFilletType = 0;
-short gVarFilletType = 0;
-short gFilletType = 0;
-short gConstChamferType = 0;
-short gVarChamferType = 0;
-short gChamferType = 0;
-short gHoleThruType = 0;
-short gHoleDirType = 0;
 unsigned char LastRibSelect = 3;
 unsigned char LastMoveSelect = 2;
 double gCMeshOption = 1.0;
@@ -54,15 +45,16 @@ unsigned char LastPrismSelect = 2;
 unsigned char LastPyramidSelect = 2;
 unsigned char LastEllipsoidSelect = 0;
 unsigned char gLastSkinSelect = 0;
-unsigned char gLastFilletSelect = 0;
-unsigned char gLastChamferSelect = 0;
-unsigned char LastHoleSelect = 2;
 unsigned char LastBendSelect = 0;
 unsigned char LastExtendSelect = 0;
 unsigned char LastLipSelect = 0;
 unsigned char LastDeformSelect = 1;
 unsigned char LastSectionSelect = 0;
-short gKeepCore = 0;
 unsigned char gLightCreateSolid = 0;
 short LastTwistSelected = 1;
 short LastStretchSelected = 2;
+
+ToolFamilies& STORE_Families() {
+    static ToolFamilies families;
+    return families;
+}

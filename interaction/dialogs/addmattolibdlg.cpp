@@ -2,6 +2,7 @@
 
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "interaction/dialogs/renlibdlg.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrledit.h"
@@ -9,6 +10,7 @@
 #include "interaction/ui/ctrlslider.h"
 #include "model/filemgr/initable.h"
 #include "model/render/renumaterialdlg.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <cstring>
 
@@ -45,8 +47,8 @@ DLG_AddMatToLibScript& DLG_AddMatToLibScriptSlot() {
 }
 
 kvoAddMaterialToLibDlgC::kvoAddMaterialToLibDlgC(unsigned, unsigned value2, unsigned value3)
-    : kvoDialog(kvoIdDialog, SS_Text(4765).c_str(), kvoRect(0, 0, 400, 57), value3, value2,
-                kSection) {
+    : kvoDialog(kvoIdDialog, SS_Text(kStr4765_AddMaterialToLibrary).c_str(), kvoRect(0, 0, 400, 57),
+                value3, value2, kSection) {
     {
         IniFile ini(FILE_BuildIniFile(2, 1), false);
         char text[32] = {};
@@ -54,18 +56,18 @@ kvoAddMaterialToLibDlgC::kvoAddMaterialToLibDlgC(unsigned, unsigned value2, unsi
         m_category = text;
     }
     RestorePosition(0x10000000, 0);
-    AddControl(
-        new kvoTextControl(this, kCategoryLabel, 4, SS_Text(2590).c_str(), kvoRect(4, 8, 59, 21)));
+    AddControl(new kvoTextControl(this, kCategoryLabel, 4, SS_Text(kStr2590_Category).c_str(),
+                                  kvoRect(4, 8, 59, 21)));
     AddControl(new kvoEditControl(this, kCategory, 0, "", kvoRect(63, 4, 178, 25)));
     auto* categories =
         new kvoDropDownControl(this, kCategories, 0x10000000, kvoRect(182, 4, 313, 134));
     AddControl(categories);
-    AddControl(
-        new kvoTextControl(this, kNameLabel, 4, SS_Text(2128).c_str(), kvoRect(4, 32, 59, 45)));
+    AddControl(new kvoTextControl(this, kNameLabel, 4, SS_Text(kStr2128_Name).c_str(),
+                                  kvoRect(4, 32, 59, 45)));
     AddControl(new kvoEditControl(this, kName, 0, "", kvoRect(63, 28, 313, 49)));
-    AddControl(
-        new kvoPushBtnControl(this, kvoIdOK, 0, SS_Text(128).c_str(), kvoRect(321, 4, 396, 27)));
-    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(129).c_str(),
+    AddControl(new kvoPushBtnControl(this, kvoIdOK, 0, SS_Text(kStr128_OK).c_str(),
+                                     kvoRect(321, 4, 396, 27)));
+    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(kStr129_Cancel).c_str(),
                                      kvoRect(321, 31, 396, 54)));
     if (kvoRenderSpecDB* db = RENLIBDLG_GetMatDB())
         for (const std::string& c : db->Categories())
@@ -100,10 +102,13 @@ short kvoAddMaterialToLibDlgC::_OnOK() {
     if (kvoRenderSpecDB* db = RENLIBDLG_GetMatDB())
         if (const kvoRenderSpec* found = db->FindSpec(m_category.c_str(), m_name.c_str())) {
             if (found->IsSysDefined()) {
-                ShowMsgBox(1, SS_Text(4766).c_str(), SS_Text(4767).c_str());
+                ShowMsgBox(1, SS_Text(kStr4766_SystemMaterialOfThis).c_str(),
+                           SS_Text(kStr4767_NameTaken).c_str());
                 return 1;
             }
-            if (ShowMsgBox(4, SS_Text(4768).c_str(), SS_Text(4769).c_str()) != kvoIdYes) return 1;
+            if (ShowMsgBox(4, SS_Text(kStr4768_MaterialOfThisName).c_str(),
+                           SS_Text(kStr4769_ReplaceMaterial).c_str()) != kvoIdYes)
+                return 1;
         }
     {
         IniFile ini(FILE_BuildIniFile(2, 1), true);
@@ -127,22 +132,22 @@ short kvoAddMaterialToLibDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         SetControlText(kName, m_name.c_str());
         (m_category.empty() ? category : name)->SetFocus(true);
         static_cast<kvoEventDlg&>(event).m_focusSet = 1;
-    } else if (id == kCategories && r == 0xE00) {
+    } else if (id == kCategories && r == kEvSelChange) {
         char text[32] = {};
         Categories(*this)->GetCurItem(text, sizeof text);
         m_category = text;
         SetControlText(kCategory, text);
-    } else if (id == kCategory && r == 0x800) {
+    } else if (id == kCategory && r == kEvTextChange) {
         kvoControl* c = FindCtl(kCategory);
         if (c && !c->QryAPISetText()) {
             m_category = Field(*this, kCategory, 32);
             if (m_category.empty() || !Categories(*this)->SetCurItem(m_category.c_str()))
                 Categories(*this)->SetCurItem(0xFFFFFFFFu);
         }
-    } else if (id == kName && r == 0x800) {
+    } else if (id == kName && r == kEvTextChange) {
         kvoControl* c = FindCtl(kName);
         if (c && !c->QryAPISetText()) m_name = Field(*this, kName, 64);
-    } else if (id == kvoIdOK && r == 0x500) {
+    } else if (id == kvoIdOK && r == kEvPushClick) {
         _OnOK();
     } else {
         handled = false;

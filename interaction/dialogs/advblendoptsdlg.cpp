@@ -2,6 +2,7 @@
 #include "interaction/dialogs/advblendoptsdlg.h"
 
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrlslider.h"
 
@@ -15,18 +16,21 @@ kvoAdvBlendOptsDlgC::kvoAdvBlendOptsDlgC(short mode, unsigned flags1, unsigned f
                 flags2, flags1, "Advanced Blend Options"),
       m_mode(mode) {
     RestorePosition(0x10000000u, 0);
-    AddControl(new kvoGroupControl(this, 101, 0, SS_Text(2146).c_str(), kvoRect(4, 4, 254, 70)));
-    AddControl(new kvoCheckBtnControl(this, kTangents, 0, SS_Text(2148).c_str(),
+    AddControl(new kvoGroupControl(this, 101, 0, SS_Text(kStr2146_Options).c_str(),
+                                   kvoRect(4, 4, 254, 70)));
+    AddControl(new kvoCheckBtnControl(this, kTangents, 0, SS_Text(kStr2148_TangentChain).c_str(),
                                       kvoRect(16, 19, 246, 34), nullptr));
-    AddControl(new kvoCheckBtnControl(this, kFeaturesInside, 0, SS_Text(3040).c_str(),
+    AddControl(new kvoCheckBtnControl(this, kFeaturesInside, 0,
+                                      SS_Text(kStr3040_FeaturesInside).c_str(),
                                       kvoRect(16, 34, 246, 49), nullptr));
     if (mode == 0)
-        AddControl(new kvoCheckBtnControl(this, kOrientation, 0, SS_Text(2182).c_str(),
+        AddControl(new kvoCheckBtnControl(this, kOrientation, 0,
+                                          SS_Text(kStr2182_OrientationCurve).c_str(),
                                           kvoRect(16, 49, 246, 64), nullptr));
     // Made on the left and swapped: OK ends up on the right.
-    AddControl(
-        new kvoPushBtnControl(this, kvoIdOK, 1, SS_Text(128).c_str(), kvoRect(44, 78, 119, 101)));
-    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(129).c_str(),
+    AddControl(new kvoPushBtnControl(this, kvoIdOK, 1, SS_Text(kStr128_OK).c_str(),
+                                     kvoRect(44, 78, 119, 101)));
+    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(kStr129_Cancel).c_str(),
                                      kvoRect(139, 78, 214, 101)));
     SwapBounds(kvoIdOK, kvoIdCancel);
 }

@@ -2,10 +2,12 @@
 #include "interaction/dialogs/advskinoptsdlg.h"
 
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/textformat/strformat.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrledit.h"
 #include "interaction/ui/ctrlslider.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <cmath>
 
@@ -15,42 +17,45 @@ AdvSkinOptsResponder& AdvSkinOptsResponderSlot() {
 }
 
 kvoAdvSkinOptsDlgC::kvoAdvSkinOptsDlgC(short mode, unsigned flagsA, unsigned flagsB)
-    : kvoDialog(kvoIdDialog, SS_Text(3554).c_str(), kvoRect(0, 0, 218, mode ? 210 : 225), flagsB,
-                flagsA, "Advanced Skin Options"),
+    : kvoDialog(kvoIdDialog, SS_Text(kStr3554_AdvancedSkinOptions).c_str(),
+                kvoRect(0, 0, 218, mode ? 210 : 225), flagsB, flagsA, "Advanced Skin Options"),
       m_mode(mode) {
     // Guided mode has no closing box: everything below it moves up a row.
     const short up = mode ? 15 : 0;
     auto row = [up](short top, short bottom) {
         return kvoRect(16, short(top - up), 206, short(bottom - up));
     };
-    AddControl(new kvoGroupControl(this, 101, 0, SS_Text(2146).c_str(),
+    AddControl(new kvoGroupControl(this, 101, 0, SS_Text(kStr2146_Options).c_str(),
                                    kvoRect(4, 4, 214, short(190 - up))));
     if (!mode)
-        AddControl(new kvoCheckBtnControl(this, kCloseLastWithFirst, 0, SS_Text(3555).c_str(),
+        AddControl(new kvoCheckBtnControl(this, kCloseLastWithFirst, 0,
+                                          SS_Text(kStr3555_CloseLastWithFirst).c_str(),
                                           kvoRect(16, 19, 206, 34), nullptr));
-    AddControl(
-        new kvoCheckBtnControl(this, kSimplify, 0, SS_Text(3556).c_str(), row(34, 49), nullptr));
-    AddControl(
-        new kvoCheckBtnControl(this, kAutoAlign, 0, SS_Text(3557).c_str(), row(49, 64), nullptr));
-    AddControl(
-        new kvoCheckBtnControl(this, kArcLength, 0, SS_Text(3558).c_str(), row(64, 79), nullptr));
-    AddControl(new kvoCheckBtnControl(this, kMinimizeTwist, 0, SS_Text(3559).c_str(), row(79, 94),
+    AddControl(new kvoCheckBtnControl(this, kSimplify, 0, SS_Text(kStr3556_SimplifySurface).c_str(),
+                                      row(34, 49), nullptr));
+    AddControl(new kvoCheckBtnControl(
+        this, kAutoAlign, 0, SS_Text(kStr3557_AutoAlignSections).c_str(), row(49, 64), nullptr));
+    AddControl(new kvoCheckBtnControl(this, kArcLength, 0,
+                                      SS_Text(kStr3558_ArcLengthParametrisation).c_str(),
+                                      row(64, 79), nullptr));
+    AddControl(new kvoCheckBtnControl(
+        this, kMinimizeTwist, 0, SS_Text(kStr3559_MinimizeTwist).c_str(), row(79, 94), nullptr));
+    AddControl(new kvoCheckBtnControl(this, kPerpendicular, 0,
+                                      SS_Text(kStr4701_SkinPerpendicular).c_str(), row(94, 109),
                                       nullptr));
-    AddControl(new kvoCheckBtnControl(this, kPerpendicular, 0, SS_Text(4701).c_str(), row(94, 109),
-                                      nullptr));
-    AddControl(
-        new kvoCheckBtnControl(this, kDraft, 0, SS_Text(3980).c_str(), row(109, 124), nullptr));
-    AddControl(new kvoTextControl(this, 110, 0, SS_Text(2117).c_str(),
+    AddControl(new kvoCheckBtnControl(this, kDraft, 0, SS_Text(kStr3980_Draft).c_str(),
+                                      row(109, 124), nullptr));
+    AddControl(new kvoTextControl(this, 110, 0, SS_Text(kStr2117_StartAngle).c_str(),
                                   kvoRect(26, short(124 - up), 106, short(145 - up))));
     AddControl(new kvoEditControl(this, kStartAngle, 0, "0.0",
                                   kvoRect(116, short(124 - up), 196, short(145 - up))));
-    AddControl(new kvoTextControl(this, 112, 0, SS_Text(2118).c_str(),
+    AddControl(new kvoTextControl(this, 112, 0, SS_Text(kStr2118_EndAngle).c_str(),
                                   kvoRect(26, short(145 - up), 106, short(166 - up))));
     AddControl(new kvoEditControl(this, kEndAngle, 0, "0.0",
                                   kvoRect(116, short(145 - up), 196, short(166 - up))));
-    AddControl(new kvoPushBtnControl(this, kvoIdOK, 1, SS_Text(128).c_str(),
+    AddControl(new kvoPushBtnControl(this, kvoIdOK, 1, SS_Text(kStr128_OK).c_str(),
                                      kvoRect(28, short(198 - up), 103, short(221 - up))));
-    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(129).c_str(),
+    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(kStr129_Cancel).c_str(),
                                      kvoRect(115, short(198 - up), 190, short(221 - up))));
     SwapBounds(kvoIdOK, kvoIdCancel);
     RestorePosition(0x10000000u, 0);
@@ -133,18 +138,18 @@ short kvoAdvSkinOptsDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
     if (id == kvoIdDialog && event.m_group == 1 && r == 257) {
         evtDLG_AdvSkinOpts();
         acted = true;
-    } else if (id == kDraft && r == 0x600) {
+    } else if (id == kDraft && r == kEvCheckClick) {
         m_useDraft = Checked(kDraft);
         EnableControl(kStartAngle, m_useDraft);
         EnableControl(kEndAngle, m_useDraft);
         acted = true;
-    } else if (id == kCloseLastWithFirst && r == 0x600) {
+    } else if (id == kCloseLastWithFirst && r == kEvCheckClick) {
         evtCHK_CloseLastWithFirst();
         acted = true;
-    } else if (id == kvoIdOK && r == 0x500) {
+    } else if (id == kvoIdOK && r == kEvPushClick) {
         evtSYS_OID_OK();
         acted = true;
-    } else if (id == kvoIdCancel && r == 0x500) {
+    } else if (id == kvoIdCancel && r == kEvPushClick) {
         Terminate(0);
         acted = true;
     }

@@ -3,17 +3,19 @@
 #include "interaction/dialogs/arrowsizedlg.h"
 
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/units/units.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrledit.h"
 #include "interaction/ui/ctrlslider.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <string>
 
 namespace {
 
 std::string Title(const char* prefix) {
-    std::string t = SS_Text(2151);
+    std::string t = SS_Text(kStr2151_ArrowSizes);
     return prefix && *prefix ? std::string(prefix) + " " + t : t;
 }
 
@@ -50,9 +52,9 @@ kvoArrowSizeDlgC::kvoArrowSizeDlgC(pwLineFont* pen, const char* titlePrefix, uns
     row(2155, kSide, 128);
     AddControl(new kvoBitmapControl(this, 0xFFFFFFFFu, 0, kvoRect(10, 146, 60, 170), 10081));
     row(2156, kAngle, 150);
-    AddControl(
-        new kvoPushBtnControl(this, kvoIdOK, 1, SS_Text(128).c_str(), kvoRect(10, 184, 84, 204)));
-    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(129).c_str(),
+    AddControl(new kvoPushBtnControl(this, kvoIdOK, 1, SS_Text(kStr128_OK).c_str(),
+                                     kvoRect(10, 184, 84, 204)));
+    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(kStr129_Cancel).c_str(),
                                      kvoRect(96, 184, 170, 204)));
     SwapBounds(kvoIdOK, kvoIdCancel);
     m_built = true;
@@ -167,19 +169,19 @@ short kvoArrowSizeDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         event.SetHandled();
         return 1;
     }
-    if (id >= kDot && id <= kAngle && reason == 0x800) {
+    if (id >= kDot && id <= kAngle && reason == kEvTextChange) {
         // Only typing moves the pen; the dialog's own writes arrive here too.
         if (kvoControl* c = FindCtl(id); c && !c->QryAPISetText()) _SyncEdits(id);
         event.SetHandled();
         return 1;
     }
-    if (id == kvoIdOK && reason == 0x500) {
+    if (id == kvoIdOK && reason == kEvPushClick) {
         Terminate(1);
         event.SetHandled();
         return 1;
     }
     // Cancel gives the pen back and leaves the ending to the base dialog.
-    if (id == kvoIdCancel && reason == 0x500 && m_pen) *m_pen = m_saved;
+    if (id == kvoIdCancel && reason == kEvPushClick && m_pen) *m_pen = m_saved;
     return kvoDialog::DispatchEvent(id, event);
 }
 

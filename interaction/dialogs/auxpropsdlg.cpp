@@ -3,6 +3,7 @@
 #include "interaction/dialogs/auxpropsdlg.h"
 
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/system/sys_beep.h"
 #include "foundation/units/units.h"
 #include "interaction/dialogs/pendlgs.h"
@@ -10,6 +11,7 @@
 #include "interaction/ui/ctrledit.h"
 #include "interaction/ui/ctrllist.h"
 #include "interaction/ui/ctrlslider.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <cmath>
 #include <cstring>
@@ -57,21 +59,24 @@ kvoAuxPropsDlgC::kvoAuxPropsDlgC(unsigned userValue, unsigned flags)
     : kvoDialog(kvoIdDialog, SS_Text(kStrTitle).c_str(), kvoRect(0, 0, 640, 224), flags, userValue,
                 "Draw View Properties") {
     RestorePosition(0x10000000u, 0);
-    AddControl(new kvoTextControl(this, 101, 0, SS_Text(2128).c_str(), Row(10, 10, 90)));
+    AddControl(new kvoTextControl(this, 101, 0, SS_Text(kStr2128_Name).c_str(), Row(10, 10, 90)));
     AddControl(new kvoEditControl(this, kName, 0, "", Row(95, 8, 300)));
-    AddControl(new kvoTextControl(this, 103, 0, SS_Text(2200).c_str(),
+    AddControl(new kvoTextControl(this, 103, 0, SS_Text(kStr2200_RenderMode).c_str(),
                                   kvoRect(kAway, kAway, kAway + 80, kAway + 18)));
     AddControl(ModeList(this, kRenderMode, kvoRect(kAway, kAway, kAway + 120, kAway + 120),
                         kRenderItems, 5, &renderMode));
-    AddControl(new kvoTextControl(this, 105, 0, SS_Text(5753).c_str(), Row(10, 34, 90)));
+    AddControl(
+        new kvoTextControl(this, 105, 0, SS_Text(kStr5753_Shading).c_str(), Row(10, 34, 90)));
     AddControl(ModeList(this, kShadeMode, kvoRect(95, 32, 300, 150), kShadeItems, 4, &shadeMode));
-    AddControl(new kvoTextControl(this, 107, 0, SS_Text(4464).c_str(), Row(10, 58, 90)));
+    AddControl(
+        new kvoTextControl(this, 107, 0, SS_Text(kStr4464_Wireframe).c_str(), Row(10, 58, 90)));
     AddControl(ModeList(this, kLineMode, kvoRect(95, 56, 300, 150), kLineItems, 3, &lineMode));
-    AddControl(new kvoTextControl(this, 109, 0, SS_Text(873).c_str(), Row(10, 82, 60)));
+    AddControl(new kvoTextControl(this, 109, 0, SS_Text(kStr873_Scale).c_str(), Row(10, 82, 60)));
     AddControl(new kvoEditControl(this, kScale, 0, "", Row(62, 80, 140)));
-    AddControl(new kvoTextControl(this, 111, 0, SS_Text(2134).c_str(), Row(150, 82, 222)));
+    AddControl(
+        new kvoTextControl(this, 111, 0, SS_Text(kStr2134_DashLength).c_str(), Row(150, 82, 222)));
     AddControl(new kvoEditControl(this, kDash, 0, "", Row(224, 80, 300)));
-    AddControl(new kvoGroupControl(this, kCornerGroup, 0, SS_Text(2135).c_str(),
+    AddControl(new kvoGroupControl(this, kCornerGroup, 0, SS_Text(kStr2135_Frame).c_str(),
                                    kvoRect(310, 6, 460, 112)));
     const unsigned cornerCaptions[4] = {2136, 2137, 2138, 2139};
     for (unsigned i = 0; i < 4; ++i) {
@@ -100,8 +105,8 @@ kvoAuxPropsDlgC::kvoAuxPropsDlgC(unsigned userValue, unsigned flags)
         AddControl(new kvoCheckBtnControl(this, b.id, 0,
                                           b.caption ? SS_Text(b.caption).c_str() : "Draw scale",
                                           Row(b.left, b.top, short(b.left + 119)), nullptr));
-    AddControl(
-        new kvoGroupControl(this, kPenGroup, 0, SS_Text(4772).c_str(), kvoRect(494, 70, 634, 218)));
+    AddControl(new kvoGroupControl(this, kPenGroup, 0, SS_Text(kStr4772_PenStyles).c_str(),
+                                   kvoRect(494, 70, 634, 218)));
     for (unsigned i = 0; i < 5; ++i) {
         const short top = short(86 + 26 * i);
         AddControl(new kvoTextControl(this, kPenLabel1 + i, 0, SS_Text(kPenCaptions[i]).c_str(),
@@ -143,7 +148,7 @@ short kvoAuxPropsDlgC::Manage() {
     const short answer = script(*this);
     if (IsDone()) return Result();
     if (!answer) return 0;
-    kvoEventPushBtn ok(0x500);
+    kvoEventPushBtn ok(kEvPushClick);
     kvoDialog::SysDispatchEvent(this, kvoIdOK, ok);
     return IsDone() ? Result() : 0;
 }
@@ -151,13 +156,14 @@ short kvoAuxPropsDlgC::Manage() {
 short kvoAuxPropsDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
     const short r = event.m_reason;
     if (id == kvoIdDialog && r == 257) return evtDLG_AuxProps(event);
-    if (id == kvoIdOK && r == 0x500) return evtSYS_OID_OK(event);
-    if (id == kvoIdCancel && r == 0x500) return evtSYS_OID_CANCEL(event);
-    if (id == kShadeMode && r == 0xE00) return evtDD_Shade(event);
-    if (id == kLineMode && r == 0xE00) return evtDD_WireframeMode(event);
-    if (id == kShowName && r == 0x600) return evtCHK_DrawName(event);
+    if (id == kvoIdOK && r == kEvPushClick) return evtSYS_OID_OK(event);
+    if (id == kvoIdCancel && r == kEvPushClick) return evtSYS_OID_CANCEL(event);
+    if (id == kShadeMode && r == kEvSelChange) return evtDD_Shade(event);
+    if (id == kLineMode && r == kEvSelChange) return evtDD_WireframeMode(event);
+    if (id == kShowName && r == kEvCheckClick) return evtCHK_DrawName(event);
     // Text the dialog set itself does not count as typed.
-    if (LengthSlot(id) >= 0 && r == 0x800 && event.m_control && !event.m_control->QryAPISetText())
+    if (LengthSlot(id) >= 0 && r == kEvTextChange && event.m_control &&
+        !event.m_control->QryAPISetText())
         m_typed[LengthSlot(id)] = true;
     return kvoDialog::DispatchEvent(id, event);
 }

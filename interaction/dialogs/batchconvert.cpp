@@ -4,6 +4,7 @@
 
 #include "display/views/docwindow.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "interaction/exchange/filefilter.h"
 #include "model/annotations/pict.h"
 #include "model/globals/globals.h"
@@ -125,7 +126,7 @@ bool CONVERT_Batch::Run() {
             if (to.empty()) return false;
             FileId id;
             if (IdOf(to, id) && inputs.count(id)) {
-                skipped.push_back(SS_Text(5591) + " " + to);
+                skipped.push_back(SS_Text(kStr5591_NotWrittenItWould) + " " + to);
                 continue;
             }
             if (PictClass::Convert(inFolder + name, to))
@@ -143,11 +144,11 @@ bool CONVERT_Batch::Run() {
         const std::string to = outFolder + CONVERT_OutputName(name, outExt);
         FileId id;
         if (IdOf(to, id) && inputs.count(id)) {
-            skipped.push_back(SS_Text(5591) + " " + to);
+            skipped.push_back(SS_Text(kStr5591_NotWrittenItWould) + " " + to);
             continue;
         }
         if (!written.insert(to).second) {
-            skipped.push_back(SS_Text(5592) + " " + to);
+            skipped.push_back(SS_Text(kStr5592_NotWrittenThisRun) + " " + to);
             continue;
         }
         std::error_code ec;

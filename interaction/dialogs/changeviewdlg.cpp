@@ -3,6 +3,7 @@
 #include "interaction/dialogs/changeviewdlg.h"
 
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrllist.h"
 #include "interaction/ui/ctrlslider.h"
@@ -44,14 +45,14 @@ kvoChangeViewDlgC::kvoChangeViewDlgC(const char* title, unsigned init, unsigned 
     AddControl(new kvoGroupControl(this, 0xFFFFFFFFu, 2, "", kvoRect(7, 6, 175, 99)));
     m_list = new kvoDropDownControl(this, kViewList, 0x30000000u, kvoRect(13, 12, 167, 235));
     AddControl(m_list);
-    AddControl(
-        new kvoPushBtnControl(this, kNewView, 0, SS_Text(1862).c_str(), kvoRect(32, 43, 148, 63)));
-    AddControl(
-        new kvoPushBtnControl(this, kvoIdOK, 1, SS_Text(128).c_str(), kvoRect(185, 11, 240, 34)));
-    AddControl(
-        new kvoPushBtnControl(this, kApply, 0, SS_Text(2159).c_str(), kvoRect(185, 42, 240, 64)));
-    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0x20000000u, SS_Text(129).c_str(),
-                                     kvoRect(185, 73, 240, 94)));
+    AddControl(new kvoPushBtnControl(this, kNewView, 0, SS_Text(kStr1862_NewView).c_str(),
+                                     kvoRect(32, 43, 148, 63)));
+    AddControl(new kvoPushBtnControl(this, kvoIdOK, 1, SS_Text(kStr128_OK).c_str(),
+                                     kvoRect(185, 11, 240, 34)));
+    AddControl(new kvoPushBtnControl(this, kApply, 0, SS_Text(kStr2159_Apply).c_str(),
+                                     kvoRect(185, 42, 240, 64)));
+    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0x20000000u,
+                                     SS_Text(kStr129_Cancel).c_str(), kvoRect(185, 73, 240, 94)));
 }
 
 kvoChangeViewDlgC::~kvoChangeViewDlgC() {

@@ -4,6 +4,7 @@
 
 #include "foundation/entities/drawmodes.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/units/units.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrledit.h"
@@ -16,6 +17,7 @@
 #include "model/geometry/v3view.h"
 #include "model/globals/globals.h"
 #include "model/undo/undo.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <cmath>
 
@@ -31,8 +33,8 @@ DLG_ConstLineResponder& DLG_ConstLineResponderSlot() {
 }
 
 kvoConstLineDlgC::kvoConstLineDlgC(unsigned userValue, unsigned flags)
-    : kvoDialog(kvoIdDialog, SS_Text(2158).c_str(), kvoRect(0, 0, 149, 132), flags, userValue,
-                "Construction Line") {
+    : kvoDialog(kvoIdDialog, SS_Text(kStr2158_ConstructionLine).c_str(), kvoRect(0, 0, 149, 132),
+                flags, userValue, "Construction Line") {
     RestorePosition(0x10000000u, 0);
     const unsigned labels[4] = {2160, 2161, 2162, 2163};
     for (int r = 0; r < 4; ++r) {
@@ -42,9 +44,9 @@ kvoConstLineDlgC::kvoConstLineDlgC(unsigned userValue, unsigned flags)
         AddControl(new kvoFloatControl(this, unsigned(102 + 2 * r), 0, 0.0,
                                        kvoRect(64, top, 141, short(top + 20))));
     }
-    AddControl(new kvoPushBtnControl(this, kvoIdApply, 1, SS_Text(2159).c_str(),
+    AddControl(new kvoPushBtnControl(this, kvoIdApply, 1, SS_Text(kStr2159_Apply).c_str(),
                                      kvoRect(8, 104, 72, 126)));
-    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(2221).c_str(),
+    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(kStr2221_Done).c_str(),
                                      kvoRect(78, 104, 141, 126)));
     // The default button stands on the right.
     SwapBounds(kvoIdApply, kvoIdCancel);
@@ -125,9 +127,9 @@ short kvoConstLineDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         SetControlAngle(kAngle, angle, 5);
         SetControlText(kOffset, offset, 0, 0);
         m_pointSet->SetXYZ(point, 0);
-    } else if (id == kvoIdApply && reason == 0x500) {
+    } else if (id == kvoIdApply && reason == kEvPushClick) {
         _Apply();
-    } else if (id == kvoIdCancel && reason == 0x500) {
+    } else if (id == kvoIdCancel && reason == kEvPushClick) {
         Terminate(0);
     } else {
         return kvoDialog::DispatchEvent(id, event);

@@ -5,6 +5,7 @@
 
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "interaction/dialogs/batchconvert.h"
 #include "interaction/dialogs/progress.h"
 #include "interaction/exchange/filefilter.h"
@@ -17,6 +18,7 @@
 #include "model/annotations/pict.h"
 #include "platform/dialogs/msgbox.h"
 #include "platform/system/sys_filedialogs.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <cstdio>
 #include <cstring>
@@ -54,10 +56,10 @@ std::string CONVERT_ChooseFolder() {
 }
 
 kvoConvertFilesDlgC::kvoConvertFilesDlgC(unsigned userValue, unsigned style)
-    : kvoIOFilesDlgC(kDialogId, SS_Text(5343).c_str(), kvoRect(60, 60, 680, 640),
+    : kvoIOFilesDlgC(kDialogId, SS_Text(kStr5343_ConvertFiles).c_str(), kvoRect(60, 60, 680, 640),
                      style | kvoFlagModal, userValue, "Convert") {
-    m_formatCaption = SS_Text(5487);
-    m_softwareCaption = SS_Text(5488);
+    m_formatCaption = SS_Text(kStr5487_ByFormat);
+    m_softwareCaption = SS_Text(kStr5488_BySoftware);
     if (!RestorePosition(0, 0)) MoveCenter(0);
 
     m_inputTabs = new kvoTabPgMgrControl(this, kInputTabs, 0, kvoRect(4, 4, 458, 288), 0);
@@ -79,24 +81,24 @@ kvoConvertFilesDlgC::kvoConvertFilesDlgC(unsigned userValue, unsigned style)
                                1);
         m_listCtls[i] = new kvoListControl(this, kInputs + i, 0, kvoRect(8, 14, 146, 246), 0);
         m_pages[i]->AddControl(m_listCtls[i], 1);
-        m_noOptions[i] =
-            new kvoTextControl(this, 0, 0, SS_Text(2699).c_str(), kvoRect(160, 40, 440, 58));
+        m_noOptions[i] = new kvoTextControl(this, 0, 0, SS_Text(kStr2699_ThisFormatHasNo).c_str(),
+                                            kvoRect(160, 40, 440, 58));
         m_pages[i]->AddControl(m_noOptions[i], 0);
     }
     // Input and output each have filter objects of their own.
     _AddFilters(&m_lists[0], &m_lists[1], m_pages[0], m_pages[1], 0);
     _AddFilters(&m_lists[2], &m_lists[3], m_pages[2], m_pages[3], 0);
 
-    m_lineEndGroup = new kvoGroupControl(this, kLineEndGroup, 0, SS_Text(2698).c_str(),
-                                         kvoRect(464, 500, 612, 556));
+    m_lineEndGroup = new kvoGroupControl(
+        this, kLineEndGroup, 0, SS_Text(kStr2698_EndOfLine).c_str(), kvoRect(464, 500, 612, 556));
     AddControl(m_lineEndGroup);
     m_lineEnds = new kvoDropDownControl(this, kLineEnds, 0, kvoRect(472, 522, 604, 620));
     AddControl(m_lineEnds);
-    AddControl(new kvoPushBtnControl(this, kvoIdOK, kvoFlagModal, SS_Text(128).c_str(),
+    AddControl(new kvoPushBtnControl(this, kvoIdOK, kvoFlagModal, SS_Text(kStr128_OK).c_str(),
                                      kvoRect(484, 10, 596, 32)));
-    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(129).c_str(),
+    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(kStr129_Cancel).c_str(),
                                      kvoRect(484, 40, 596, 62)));
-    m_batch = new kvoCheckBtnControl(this, kBatch, 0, SS_Text(5579).c_str(),
+    m_batch = new kvoCheckBtnControl(this, kBatch, 0, SS_Text(kStr5579_ConvertWholeFolder).c_str(),
                                      kvoRect(464, 76, 616, 92), nullptr);
     AddControl(m_batch);
     for (unsigned id : {2702u, 2703u, 2704u})
@@ -296,10 +298,11 @@ bool kvoConvertFilesDlgC::RunConversion() {
     const bool raster =
         dynamic_cast<kvoBMPFilterC*>(m_input) && dynamic_cast<kvoPictureFilterC*>(m_output);
     kvoProgressDlgC progress(this, 2, 0, 0);
-    progress.SetLabel1(SS_Text(5593).c_str());
+    progress.SetLabel1(SS_Text(kStr5593_Converting).c_str());
     progress.Manage();
     auto fail = [](const std::string& name) {
-        DLG_MessageBox((SS_Text(5586) + "\r" + name).c_str(), SS_Text(5343).c_str(), 1);
+        DLG_MessageBox((SS_Text(kStr5586_ThisFileCouldNot) + "\r" + name).c_str(),
+                       SS_Text(kStr5343_ConvertFiles).c_str(), 1);
     };
     bool reported = false;
     if (batch) {
@@ -343,7 +346,7 @@ bool kvoConvertFilesDlgC::RunConversion() {
                 reported = true;
                 if (SameFile(from, to)) {
                     // The input stays as it is.
-                    m_skipped.push_back(SS_Text(5591) + " " + to);
+                    m_skipped.push_back(SS_Text(kStr5591_NotWrittenItWould) + " " + to);
                 } else if (raster) {
                     if (PictClass::Convert(from, to)) m_converted = 1;
                 } else {
@@ -387,12 +390,12 @@ short kvoConvertFilesDlgC::DispatchEvent(unsigned controlId, kvoEvent& event) {
     case kBatch:
         return 0;
     case kvoIdCancel:
-        if (event.m_reason != 0x500) return 0;
+        if (event.m_reason != kEvPushClick) return 0;
         if (m_input) m_input->DispatchEvent(controlId, event);
         Terminate(0);
         return 1;
     case kvoIdOK:
-        if (event.m_reason != 0x500) return 0;
+        if (event.m_reason != kEvPushClick) return 0;
         if (!m_input) return 1;
         // Each file is read as a drawing of its own and written whole.
         m_input->_useSelection = 0;

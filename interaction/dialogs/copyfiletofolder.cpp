@@ -3,6 +3,7 @@
 #include "interaction/dialogs/copyfiletofolder.h"
 
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "model/exchange/folder_c.h"
 #include "platform/filemgr/filenamerec.h"
 #include "platform/system/sys_alert.h"
@@ -51,13 +52,14 @@ bool CopyFileToFolder(char* name, short folderId, int kind) {
     // The copy goes through a temporary file beside the target, so a file copied onto itself or
     // replacing an older one is never left truncated.
     const bool copied = placed && SYS_FileCopy(source, destination, true);
-    const std::string lines = std::string(kBreak) + kBreak + SS_Text(5267) + kBreak + source +
-                              kBreak + kBreak + SS_Text(5268) + kBreak + destination;
+    const std::string lines = std::string(kBreak) + kBreak + SS_Text(kStr5267_From) + kBreak +
+                              source + kBreak + kBreak + SS_Text(kStr5268_To) + kBreak +
+                              destination;
     if (!copied) {
-        DLG_MessageBox((SS_Text(5266) + lines).c_str(), "Error", 1);
+        DLG_MessageBox((SS_Text(kStr5266_PictureCouldNotBe) + lines).c_str(), "Error", 1);
         return false;
     }
-    DLG_MessageBox((SS_Text(5265) + lines).c_str(), "", 1);
+    DLG_MessageBox((SS_Text(kStr5265_PictureWasCopied) + lines).c_str(), "", 1);
     std::strncpy(name, chosen.c_str(), 254);
     name[254] = '\0';
     return true;

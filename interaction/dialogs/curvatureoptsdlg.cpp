@@ -2,6 +2,7 @@
 #include "interaction/dialogs/curvatureoptsdlg.h"
 
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/textformat/strformat.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrledit.h"
@@ -9,6 +10,7 @@
 #include "model/globals/globals.h"
 #include "model/views/view.h"
 #include "platform/system/sys_cursor.h"
+#include "platform/system/sys_toolkit.h"
 #include "platform/system/sys_windows.h"
 #include "platform/views/renderoptions.h"
 
@@ -63,17 +65,19 @@ DLG_CurvatureOptsResponder& DLG_CurvatureOptsResponderSlot() {
 }
 
 kvoCurvatureOptsDlgC::kvoCurvatureOptsDlgC(unsigned flagsA, unsigned flagsB)
-    : kvoDialog(kvoIdDialog, SS_Text(4646).c_str(), kvoRect(0, 0, 214, DlgHt), flagsB, flagsA,
-                "Curvature Settings") {
+    : kvoDialog(kvoIdDialog, SS_Text(kStr4646_CurvatureSettings).c_str(), kvoRect(0, 0, 214, DlgHt),
+                flagsB, flagsA, "Curvature Settings") {
     RestorePosition(0x10000000u, 0);
     if (globals) {
         m_scale = globals->m_curvatureScale;
         m_evaluations = uint32_t(globals->m_curvatureSamples);
     }
-    const std::string evalTip = SS_Text(5205) + " / " + SS_Text(2851) + ": 10 --> 4000";
-    const std::string scaleTip = SS_Text(5206) + " / " + SS_Text(2851) + ": 0.0001 --> 1000000";
-    auto* evalLabel =
-        new kvoTextControl(this, kEvalLabel, 4, SS_Text(5205).c_str(), kvoRect(5, 8, 70, 21));
+    const std::string evalTip =
+        SS_Text(kStr5205_Evaluations) + " / " + SS_Text(kStr2851_Range) + ": 10 --> 4000";
+    const std::string scaleTip =
+        SS_Text(kStr5206_CurvatureScale) + " / " + SS_Text(kStr2851_Range) + ": 0.0001 --> 1000000";
+    auto* evalLabel = new kvoTextControl(this, kEvalLabel, 4, SS_Text(kStr5205_Evaluations).c_str(),
+                                         kvoRect(5, 8, 70, 21));
     AddControl(evalLabel);
     auto* evals = new kvoEditControl(this, kEvaluations, 0x20000000, "",
                                      kvoRect(74, 5, 134, short(5 + EsHt)));
@@ -81,7 +85,7 @@ kvoCurvatureOptsDlgC::kvoCurvatureOptsDlgC(unsigned flagsA, unsigned flagsB)
         evalLabel->SetToolTipTxt(evalTip.c_str(), 0);
         evals->SetToolTipTxt(evalTip.c_str(), 0);
     }
-    auto* scaleLabel = new kvoTextControl(this, kScaleLabel, 4, SS_Text(873).c_str(),
+    auto* scaleLabel = new kvoTextControl(this, kScaleLabel, 4, SS_Text(kStr873_Scale).c_str(),
                                           kvoRect(5, short(8 + RowHt), 70, short(21 + RowHt)));
     AddControl(scaleLabel);
     auto* scale = new kvoEditControl(this, kScale, 0x20000000, "",
@@ -90,9 +94,9 @@ kvoCurvatureOptsDlgC::kvoCurvatureOptsDlgC(unsigned flagsA, unsigned flagsB)
         scaleLabel->SetToolTipTxt(scaleTip.c_str(), 0);
         scale->SetToolTipTxt(scaleTip.c_str(), 0);
     }
-    AddControl(
-        new kvoPushBtnControl(this, kvoIdOK, 0, SS_Text(128).c_str(), kvoRect(154, 5, 209, 27)));
-    AddControl(new kvoPushBtnControl(this, kvoIdApply, 1, SS_Text(2159).c_str(),
+    AddControl(new kvoPushBtnControl(this, kvoIdOK, 0, SS_Text(kStr128_OK).c_str(),
+                                     kvoRect(154, 5, 209, 27)));
+    AddControl(new kvoPushBtnControl(this, kvoIdApply, 1, SS_Text(kStr2159_Apply).c_str(),
                                      kvoRect(154, 32, 209, 54)));
 }
 
@@ -139,12 +143,12 @@ short kvoCurvatureOptsDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         _ValidateInputs();
         return 0;
     }
-    if ((id == kEvaluations || id == kScale) && r == 0x800) {
+    if ((id == kEvaluations || id == kScale) && r == kEvTextChange) {
         if (kvoControl* c = FindCtl(id); c && !c->QryAPISetText()) _ValidateInputs();
         event.SetHandled();
         return 1;
     }
-    if ((id == kvoIdApply || id == kvoIdOK) && r == 0x500) {
+    if ((id == kvoIdApply || id == kvoIdOK) && r == kEvPushClick) {
         if (!_ValidateInputs()) return 1;
         _DoApply();
         if (id == kvoIdOK) Terminate(1);

@@ -4,6 +4,7 @@
 
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/units/units.h"
 #include "interaction/dialogs/dupangles.h"
 #include "interaction/dialogs/dupdlgs.h"
@@ -13,6 +14,7 @@
 #include "interaction/ui/ctrlslider.h"
 #include "interaction/ui/inputset.h"
 #include "model/entities/entdata.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <cmath>
 
@@ -33,8 +35,8 @@ DLG_CylDupResponder& DLG_CylDupResponderSlot() {
 }
 
 kvoCylinDupDlgC::kvoCylinDupDlgC(unsigned userValue, unsigned flags, bool allowAssoc)
-    : kvoDialog(kvoIdDialog, SS_Text(5505).c_str(), kvoRect(0, 0, 284, 325), flags, userValue,
-                kSection) {
+    : kvoDialog(kvoIdDialog, SS_Text(kStr5505_CylindricalDuplicate).c_str(),
+                kvoRect(0, 0, 284, 325), flags, userValue, kSection) {
     RestorePosition(0x10000000u, 0);
     auto text = [this](unsigned id, const char* caption, kvoRect r) {
         AddControl(new kvoTextControl(this, id, 0, caption, r));
@@ -42,8 +44,9 @@ kvoCylinDupDlgC::kvoCylinDupDlgC(unsigned userValue, unsigned flags, bool allowA
     auto field = [this](unsigned id, double v, kvoRect r) {
         AddControl(new kvoFloatControl(this, id, 0, v, r));
     };
-    AddControl(new kvoGroupControl(this, 101, 0, SS_Text(2580).c_str(), kvoRect(8, 6, 276, 120)));
-    text(102, SS_Text(2581).c_str(), kvoRect(16, 22, 110, 40));
+    AddControl(new kvoGroupControl(this, 101, 0, SS_Text(kStr2580_CopiesAndCentre).c_str(),
+                                   kvoRect(8, 6, 276, 120)));
+    text(102, SS_Text(kStr2581_Copies).c_str(), kvoRect(16, 22, 110, 40));
     AddControl(new kvoEditControl(this, kCount, 0, "", kvoRect(120, 20, 200, 40)));
     const unsigned labels[3] = {2582, 2163, 2547};
     for (int r = 0; r < 3; ++r) {
@@ -51,17 +54,19 @@ kvoCylinDupDlgC::kvoCylinDupDlgC(unsigned userValue, unsigned flags, bool allowA
              kvoRect(16, short(48 + 24 * r), 110, short(66 + 24 * r)));
         field(unsigned(105 + 2 * r), 0, kvoRect(120, short(46 + 24 * r), 200, short(66 + 24 * r)));
     }
-    AddControl(new kvoGroupControl(this, 112, 0, SS_Text(2229).c_str(), kvoRect(8, 126, 276, 176)));
-    text(113, SS_Text(2160).c_str(), kvoRect(16, 146, 80, 164));
+    AddControl(new kvoGroupControl(this, 112, 0, SS_Text(kStr2229_Angle).c_str(),
+                                   kvoRect(8, 126, 276, 176)));
+    text(113, SS_Text(kStr2160_Angle).c_str(), kvoRect(16, 146, 80, 164));
     field(kAngle, 0, kvoRect(84, 144, 150, 164));
-    AddControl(new kvoRadioBtnControl(this, kTotal, 0, SS_Text(2584).c_str(),
+    AddControl(new kvoRadioBtnControl(this, kTotal, 0, SS_Text(kStr2584_Total).c_str(),
                                       kvoRect(160, 136, 270, 154)));
-    AddControl(
-        new kvoRadioBtnControl(this, kStep, 0, SS_Text(2585).c_str(), kvoRect(160, 156, 270, 174)));
-    AddControl(new kvoGroupControl(this, 118, 0, SS_Text(5594).c_str(), kvoRect(8, 182, 276, 270)));
-    text(119, SS_Text(5516).c_str(), kvoRect(16, 200, 80, 218));
+    AddControl(new kvoRadioBtnControl(this, kStep, 0, SS_Text(kStr2585_Step).c_str(),
+                                      kvoRect(160, 156, 270, 174)));
+    AddControl(new kvoGroupControl(this, 118, 0, SS_Text(kStr5594_Rings).c_str(),
+                                   kvoRect(8, 182, 276, 270)));
+    text(119, SS_Text(kStr5516_Rings).c_str(), kvoRect(16, 200, 80, 218));
     AddControl(new kvoEditControl(this, kRings, 0, "1", kvoRect(84, 198, 150, 218)));
-    text(120, SS_Text(5517).c_str(), kvoRect(156, 200, 210, 218));
+    text(120, SS_Text(kStr5517_Spacing).c_str(), kvoRect(156, 200, 210, 218));
     field(kSpacing, 1, kvoRect(212, 198, 270, 218));
     text(110, "Turn Angle", kvoRect(16, 228, 80, 246));
     field(kTurn, 0, kvoRect(84, 226, 150, 246));
@@ -69,11 +74,12 @@ kvoCylinDupDlgC::kvoCylinDupDlgC(unsigned userValue, unsigned flags, bool allowA
         new kvoCheckBtnControl(this, kHexagon, 0, "Hexagon", kvoRect(160, 228, 270, 246), nullptr));
     // Without associative duplicates the box stands out of reach.
     const short left = allowAssoc ? 80 : 3000;
-    AddControl(new kvoCheckBtnControl(this, kAssoc, 0, SS_Text(2586).c_str(),
+    AddControl(new kvoCheckBtnControl(this, kAssoc, 0,
+                                      SS_Text(kStr2586_AssociativeDuplicates).c_str(),
                                       kvoRect(left, 276, short(left + 190), 292), nullptr));
-    AddControl(
-        new kvoPushBtnControl(this, kvoIdOK, 1, SS_Text(128).c_str(), kvoRect(120, 296, 190, 318)));
-    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(129).c_str(),
+    AddControl(new kvoPushBtnControl(this, kvoIdOK, 1, SS_Text(kStr128_OK).c_str(),
+                                     kvoRect(120, 296, 190, 318)));
+    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(kStr129_Cancel).c_str(),
                                      kvoRect(200, 296, 270, 318)));
     SwapBounds(kvoIdOK, kvoIdCancel);
     m_sets[0] = new kvoInputSetXYZ(this, 1, 104, 104, 105, 106, 107, 108, 109);
@@ -250,16 +256,16 @@ short kvoCylinDupDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
     unsigned n = 0;
     if (id == kvoIdDialog && reason == 257) {
         _SyncControls();
-    } else if (reason == 0x500 && id == kvoIdOK) {
+    } else if (reason == kEvPushClick && id == kvoIdOK) {
         evtSYS_OID_OK();
-    } else if (reason == 0x500 && id == kvoIdCancel) {
+    } else if (reason == kEvPushClick && id == kvoIdCancel) {
         Terminate(0);
-    } else if (reason == 0x800 && (id == kCount || id == kRings)) {
+    } else if (reason == kEvTextChange && (id == kCount || id == kRings)) {
         const bool parsed = GetControlText(id, &v) && DUP_CountOf(v, &n);
         if (parsed) (id == kCount ? count : m_rings) = n;
         (id == kCount ? m_countRead : m_ringsRead) = parsed;
         _Check();
-    } else if (reason == 0x800 && id == kSpacing) {
+    } else if (reason == kEvTextChange && id == kSpacing) {
         // Display units until OK converts it; the dialog's own writes are no typing.
         if (kvoControl* c = FindCtl(kSpacing); c && c->QryAPISetText()) {
             event.SetHandled();
@@ -268,17 +274,17 @@ short kvoCylinDupDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         m_spacingRead = GetControlText(kSpacing, &v) && std::isfinite(v);
         if (m_spacingRead) m_spacing = v;
         _Check();
-    } else if (reason == 0x800 && (id == kCenterX || id == kCenterY || id == kCenterZ ||
-                                   id == kTurn || id == kAngle)) {
+    } else if (reason == kEvTextChange && (id == kCenterX || id == kCenterY || id == kCenterZ ||
+                                           id == kTurn || id == kAngle)) {
         _Check();
-    } else if (reason == 0x700 && (id == kTotal || id == kStep)) {
+    } else if (reason == kEvRadioClick && (id == kTotal || id == kStep)) {
         evtRadio(id);
-    } else if (reason == 0x600 && id == kHexagon) {
+    } else if (reason == kEvCheckClick && id == kHexagon) {
         auto* box = dynamic_cast<kvoCheckBtnControl*>(FindCtl(kHexagon));
         m_hexagon = box && box->IsChecked() == 1 ? 1 : 0;
         _Hexagon(m_hexagon != 0);
         SetControlText(kTurn, m_hexagon ? DUP_StepAngle(m_angle, true, count) / 2 : 0.0, 0, 0);
-    } else if (reason == 0x600 && id == kAssoc) {
+    } else if (reason == kEvCheckClick && id == kAssoc) {
         auto* box = dynamic_cast<kvoCheckBtnControl*>(FindCtl(kAssoc));
         assoc = box && box->IsChecked() == 1 ? 1 : 0;
     } else {

@@ -4,6 +4,7 @@
 #include "foundation/base/kvolist.h"
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/ui/prompt.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrledit.h"
@@ -19,6 +20,7 @@
 #include "model/globals/globals.h"
 #include "model/undo/undo.h"
 #include "model/views/view.h"
+#include "platform/system/sys_toolkit.h"
 #include "platform/system/sys_windows.h"
 #include "platform/views/renderoptions.h"
 
@@ -110,12 +112,13 @@ kvoDcmVcrDlgC::kvoDcmVcrDlgC(DimenClass* dimension, unsigned flagsA, unsigned fl
         auto* button = new kvoPushBtnControl(this, b.id, 0, caption.c_str(), b.rect);
         if (AddControl(button)) button->SetToolTipTxt(SS_Text(b.tip).c_str(), 0);
     }
-    auto* loop = new kvoCheckBtnControl(this, kLoopBox, 0, SS_Text(4903).c_str(),
+    auto* loop = new kvoCheckBtnControl(this, kLoopBox, 0, SS_Text(kStr4903_Loop).c_str(),
                                         kvoRect(10, 52, 140, 68), nullptr);
-    if (AddControl(loop)) loop->SetToolTipTxt(SS_Text(4904).c_str(), 0);
-    auto* rebound = new kvoCheckBtnControl(this, kReboundBox, 0, SS_Text(4905).c_str(),
+    if (AddControl(loop)) loop->SetToolTipTxt(SS_Text(kStr4904_KeepPlayingAfterEach).c_str(), 0);
+    auto* rebound = new kvoCheckBtnControl(this, kReboundBox, 0, SS_Text(kStr4905_Rebound).c_str(),
                                            kvoRect(10, 69, 140, 85), nullptr);
-    if (AddControl(rebound)) rebound->SetToolTipTxt(SS_Text(4906).c_str(), 0);
+    if (AddControl(rebound))
+        rebound->SetToolTipTxt(SS_Text(kStr4906_PlayBackwardsFromEnd).c_str(), 0);
     RestorePosition(0, 0);
     {
         IniFile ini(QueryIniFolderFile(nullptr, 0), false);
@@ -398,7 +401,7 @@ void kvoDcmVcrDlgC::_ConfigDlgByState() {
 }
 
 short kvoDcmVcrDlgC::FieldEvent(unsigned id, kvoEvent& event) {
-    if (event.m_reason != 0x800) return 0;
+    if (event.m_reason != kEvTextChange) return 0;
     kvoControl* c = FindCtl(id);
     if (!c || c->QryAPISetText()) return 0;
     bool read = false;
@@ -451,7 +454,7 @@ short kvoDcmVcrDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         return FieldEvent(id, event);
     case kLoopBox:
     case kReboundBox:
-        if (r == 0x600) {
+        if (r == kEvCheckClick) {
             auto* b = dynamic_cast<kvoCheckBtnControl*>(FindCtl(id));
             const short on = b && b->IsChecked() == 1 ? 1 : 0;
             (id == kLoopBox ? m_loop : m_rebound) = on;
@@ -460,7 +463,7 @@ short kvoDcmVcrDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         }
         return 0;
     default:
-        if (id >= 112 && id <= 118 && r == 0x500) {
+        if (id >= 112 && id <= 118 && r == kEvPushClick) {
             _SetState(static_cast<_enumStates>(id));
             event.SetHandled();
             return 1;

@@ -3,6 +3,7 @@
 #include "interaction/dialogs/decaldlg.h"
 
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "interaction/dialogs/filesdropdown.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrledit.h"
@@ -14,6 +15,7 @@
 #include "platform/system/sys_alert.h"
 #include "platform/system/sys_controls.h"
 #include "platform/system/sys_draw2d.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <cstdio>
 #include <strings.h>
@@ -39,44 +41,48 @@ DLG_DecalScript& DLG_DecalScriptSlot() {
 }
 
 kvoDecalDlgC::kvoDecalDlgC(unsigned int userValue, unsigned int flags)
-    : kvoDialog(kvoIdDialog, SS_Text(5815).c_str(), kvoRect(0, 0, 250, 210), flags, userValue,
-                "DecalDlg") {
+    : kvoDialog(kvoIdDialog, SS_Text(kStr5815_NewDecal).c_str(), kvoRect(0, 0, 250, 210), flags,
+                userValue, "DecalDlg") {
     RestorePosition(0x10000000u, 0);
-    AddControl(new kvoTextControl(this, 101, 4, SS_Text(5816).c_str(), kvoRect(4, 14, 60, 27)));
+    AddControl(
+        new kvoTextControl(this, 101, 4, SS_Text(kStr5816_Name).c_str(), kvoRect(4, 14, 60, 27)));
     AddControl(new kvoEditControl(this, kName, 0, "", kvoRect(65, 10, 240, 31)));
-    AddControl(new kvoTextControl(this, 103, 4, SS_Text(5817).c_str(), kvoRect(4, 36, 60, 49)));
+    AddControl(new kvoTextControl(this, 103, 4, SS_Text(kStr5817_Category).c_str(),
+                                  kvoRect(4, 36, 60, 49)));
     AddControl(new kvoEditControl(this, kCategory, 0, "", kvoRect(65, 32, 148, 53)));
     auto* categories = new kvoDropDownControl(this, kCategories, 0, kvoRect(150, 32, 240, 162));
     AddControl(categories);
     if (kvoRenderSpecDB* db = Library())
         for (const std::string& c : db->Categories())
             categories->AddItem(c.c_str(), 0);
-    AddControl(new kvoTextControl(this, 106, 4, SS_Text(2392).c_str(), kvoRect(4, 70, 60, 83)));
+    AddControl(
+        new kvoTextControl(this, 106, 4, SS_Text(kStr2392_Mask).c_str(), kvoRect(4, 70, 60, 83)));
     auto* mask = new kvoDropDownControl(this, kMaskMode, 0, kvoRect(65, 66, 240, 196));
     AddControl(mask);
     for (unsigned id : {2393u, 2395u, 5820u})
         mask->AddItem(SS_Text(id).c_str(), id);
     mask->SetCurItem(0u);
-    AddControl(
-        new kvoTextControl(this, kStencilLabel, 4, SS_Text(2393).c_str(), kvoRect(4, 92, 60, 105)));
+    AddControl(new kvoTextControl(this, kStencilLabel, 4, SS_Text(kStr2393_Stencil).c_str(),
+                                  kvoRect(4, 92, 60, 105)));
     m_stencil = new kvoFilesDropDownControl(this, kStencil, 0, kvoRect(65, 88, 240, 218), nullptr,
                                             0, 0, kTextures, "");
     AddControl(m_stencil);
-    AddControl(
-        new kvoTextControl(this, kFactorLabel, 4, SS_Text(2395).c_str(), kvoRect(4, 92, 60, 105)));
+    AddControl(new kvoTextControl(this, kFactorLabel, 4, SS_Text(kStr2395_Factor).c_str(),
+                                  kvoRect(4, 92, 60, 105)));
     auto* factor = new kvoSliderControl(this, kFactor, 0, kvoRect(65, 92, 240, 110));
     AddControl(factor);
     factor->SetMinMax(0.0, 1.0, 100);
     factor->SetStepIncr(0.01);
     factor->SetPageIncr(0.05);
     factor->SetValue(maskFactor);
-    AddControl(new kvoTextControl(this, 113, 4, SS_Text(2396).c_str(), kvoRect(4, 126, 60, 139)));
+    AddControl(
+        new kvoTextControl(this, 113, 4, SS_Text(kStr2396_Logo).c_str(), kvoRect(4, 126, 60, 139)));
     auto* logo = new kvoDropDownControl(this, kLogoMode, 0, kvoRect(65, 122, 240, 252));
     AddControl(logo);
     for (unsigned id : {5819u, 5820u})
         logo->AddItem(SS_Text(id).c_str(), id);
     logo->SetCurItem(0u);
-    AddControl(new kvoTextControl(this, kLogoImageLabel, 4, SS_Text(2397).c_str(),
+    AddControl(new kvoTextControl(this, kLogoImageLabel, 4, SS_Text(kStr2397_Image).c_str(),
                                   kvoRect(4, 148, 60, 161)));
     m_logo = new kvoFilesDropDownControl(this, kLogoImage, 0, kvoRect(65, 144, 240, 274), nullptr,
                                          0, 0, kTextures, "");
@@ -85,12 +91,12 @@ kvoDecalDlgC::kvoDecalDlgC(unsigned int userValue, unsigned int flags)
         new kvoFilesDropDownControl(this, kLogoImageMasked, 0, kvoRect(65, 144, 240, 274), nullptr,
                                     0, 0, kTextures, "bmp;gif;ico;png;tga;tif;psd;");
     AddControl(m_logoMasked);
-    AddControl(new kvoPushBtnControl(this, kColourButton, 0, SS_Text(2597).c_str(),
+    AddControl(new kvoPushBtnControl(this, kColourButton, 0, SS_Text(kStr2597_Color).c_str(),
                                      kvoRect(63, 148, 117, 167)));
     AddControl(new kvoTextControl(this, kColourName, 0, "", kvoRect(148, 152, 240, 165)));
-    AddControl(new kvoPushBtnControl(this, kvoIdOK, kvoFlagModal, SS_Text(128).c_str(),
+    AddControl(new kvoPushBtnControl(this, kvoIdOK, kvoFlagModal, SS_Text(kStr128_OK).c_str(),
                                      kvoRect(47, 182, 122, 205)));
-    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(129).c_str(),
+    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(kStr129_Cancel).c_str(),
                                      kvoRect(132, 182, 207, 205)));
 }
 
@@ -156,10 +162,12 @@ bool kvoDecalDlgC::_MayClose() {
     const kvoRenderSpec* spec = db ? db->FindSpec(category.c_str(), name.c_str()) : nullptr;
     if (!spec) return true;
     if (spec->IsSysDefined()) {
-        DLG_MessageBox(SS_Text(5822).c_str(), SS_Text(5821).c_str(), 1);
+        DLG_MessageBox(SS_Text(kStr5822_SystemDecalHasThis).c_str(),
+                       SS_Text(kStr5821_NewDecal).c_str(), 1);
         return false;
     }
-    return DLG_MessageBox(SS_Text(5823).c_str(), SS_Text(5821).c_str(), 4) == 1;
+    return DLG_MessageBox(SS_Text(kStr5823_DecalOfThisCategory).c_str(),
+                          SS_Text(kStr5821_NewDecal).c_str(), 4) == 1;
 }
 
 short kvoDecalDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
@@ -186,9 +194,9 @@ short kvoDecalDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         _UpdateColor();
     } else if (id == kvoIdDialog && r == 260) {
         _Paint();
-    } else if (id == kName && r == 0x800) {
+    } else if (id == kName && r == kEvTextChange) {
         name = text(62);
-    } else if (id == kCategory && r == 0x800) {
+    } else if (id == kCategory && r == kEvTextChange) {
         if (c->QryAPISetText()) {
             c->ClrAPISetText();
         } else {
@@ -197,7 +205,7 @@ short kvoDecalDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
             if (category.empty() || !list->SetCurItem(category.c_str()))
                 SYS_SetCurDropDownItem(list->GetSysObj(), short(-1));
         }
-    } else if (id == kCategories && r == 0xE00) {
+    } else if (id == kCategories && r == kEvSelChange) {
         char chosen[32] = {};
         unsigned index = 0;
         if (static_cast<kvoDropDownControl*>(c)->GetCurItem(&index, chosen, 31) &&
@@ -206,7 +214,7 @@ short kvoDecalDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
             if (category.size() > 30) category.resize(30);
             FindCtl(kCategory)->SetText(category.c_str());
         }
-    } else if (id == kMaskMode && r == 0xE00) {
+    } else if (id == kMaskMode && r == kEvSelChange) {
         const unsigned index = current(kMaskMode);
         if (index <= 2 && int32_t(index) != maskMode) {
             maskMode = int32_t(index);
@@ -220,33 +228,33 @@ short kvoDecalDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
             _ShowLogoControls();
             _ShowMaskControls();
         }
-    } else if (id == kStencil && r == 0xE00) {
+    } else if (id == kStencil && r == kEvSelChange) {
         char file[256] = {};
         maskStencilFile = m_stencil->GetCurItem(file, sizeof file) ? file : "";
     } else if (id == kFactor && r >= 0x900 && r <= 0x905) {
         double v = 0;
         if (static_cast<kvoSliderControl*>(c)->GetValue(v)) maskFactor = v;
-    } else if (id == kLogoMode && r == 0xE00) {
+    } else if (id == kLogoMode && r == kEvSelChange) {
         const unsigned index = current(kLogoMode);
         if (index <= 1 && int32_t(index) != logoMode) {
             logoMode = int32_t(index);
             _ShowLogoControls();
         }
-    } else if ((id == kLogoImage || id == kLogoImageMasked) && r == 0xE00) {
+    } else if ((id == kLogoImage || id == kLogoImageMasked) && r == kEvSelChange) {
         // The none entry is no file: its text is not a name.
         char file[256] = {};
         auto* list = id == kLogoImage ? m_logo : m_logoMasked;
         logoImageFile = list->GetCurItem(file, sizeof file) ? file : "";
-    } else if (id == kColourButton && r == 0x500) {
+    } else if (id == kColourButton && r == kEvPushClick) {
         short index = -1;
         RGB8 picked = colour;
         if (G2D_PickColor(&index, &picked, 0, 0)) {
             colour = picked;
             _UpdateColor();
         }
-    } else if (id == kvoIdOK && r == 0x500) {
+    } else if (id == kvoIdOK && r == kEvPushClick) {
         if (_MayClose()) Terminate(1);
-    } else if (id == kvoIdCancel && r == 0x500) {
+    } else if (id == kvoIdCancel && r == kEvPushClick) {
         Terminate(0);
     } else {
         handled = false;

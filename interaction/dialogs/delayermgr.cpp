@@ -19,6 +19,7 @@
 #include "model/views/rgbtable.h"
 #include "model/views/view.h"
 #include "platform/system/sys_draw2d.h"
+#include "platform/system/sys_toolkit.h"
 #include "platform/ui/btnface.h"
 #include "platform/ui/menubar.h"
 #include "platform/views/renderoptions.h"
@@ -1238,7 +1239,7 @@ short kvoDELayerMgrCtlPgC::DispatchEvent(unsigned id, kvoEvent& event) {
     case kNewLayerId:
     case kNewSubLayerId:
     case kDeleteLayerId:
-        if (event.m_reason != 0x0500 || !m_tree) return 0;
+        if (event.m_reason != kEvPushClick || !m_tree) return 0;
         if (id == kDeleteLayerId)
             _DoDeleteLayer(Dialog(), m_tree, m_filter);
         else

@@ -7,6 +7,7 @@
 #include "foundation/applog/msglog.h"
 #include "foundation/entities/drawmodes.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/ui/prompt.h"
 #include "interaction/dialogs/deobjectspg.h"
 #include "interaction/selection/entsel.h"
@@ -174,7 +175,7 @@ short Suppress(SolidClass* s) {
 short Unsuppress(SolidClass* s) {
     if (SolidClass* parent = GeometricParent(s);
         parent && (parent->data.Status == 1 || parent->m_flags.regenDue)) {
-        Alert(SS_Text(4642) + " " + Name(parent) + "!", 4643);
+        Alert(SS_Text(kStr4642_UnsuppressFirstFeatureThis) + " " + Name(parent) + "!", 4643);
         return 0;
     }
     kvoList list = FeatureList(s);
@@ -221,14 +222,14 @@ short DEO_ReorderOnto(SolidClass* feature, EntData* targetEntity) {
     SolidClass* target = AsSolid(targetEntity);
     if (!target || target->m_flags.subtype == kSolidHistory ||
         feature->m_flags.subtype == kSolidHistory) {
-        Alert(SS_Text(4632) + ": " + Name(targetEntity), 4633);
+        Alert(SS_Text(kStr4632_FeatureCanOnlyFollow) + ": " + Name(targetEntity), 4633);
         Refresh();
         return 0;
     }
     EntData* before = nullptr;
     LINK_GetFeatureParent(feature, 1, &before);
     if (before == target) {
-        Alert(SS_Text(4634), 4633);
+        Alert(SS_Text(kStr4634_FeatureAlreadyFollowsThat), 4633);
         Refresh();
         return 0;
     }
@@ -241,7 +242,7 @@ short DEO_ReorderOnto(SolidClass* feature, EntData* targetEntity) {
     if (SolidClass* parent = GeometricParent(feature))
         for (SolidClass* step : LaterSteps(start))
             if (step == parent) {
-                Alert(SS_Text(4635) + ":" + Name(parent), 4633);
+                Alert(SS_Text(kStr4635_FeatureCannotComeBefore) + ":" + Name(parent), 4633);
                 Refresh();
                 return 0;
             }
@@ -288,7 +289,7 @@ short ReorderFeature(EntData* e) {
     do
         SYS_GetEvent(&x, &y, &key, &button, &win, 0);
     while (button);
-    PROMPT_Message(4, 0, SS_Text(3983).c_str());
+    PROMPT_Message(4, 0, SS_Text(kStr3983_DragFeatureOntoFeature).c_str());
     EntData* target = nullptr;
     const short drawing = globals ? globals->m_curWindow : -1;
     for (;;) {
@@ -425,7 +426,7 @@ short RemoveDELink(EntData* e) {
     }
     Close();
     if (ok) return 1;
-    Alert(SS_Text(4637), 4638);
+    Alert(SS_Text(kStr4637_FeatureCouldNotBe), 4638);
     UNDO_UndoCmd(1);
     return 0;
 }
@@ -571,7 +572,7 @@ short DEO_PlaceHole(SolidClass* hole, Pt3D const& from, Pt3D const& at, long fac
         ok = LINKUIO_RegenAll(1) != 0;
     }
     if (!ok) {
-        SYS_AlertDialog(1, SS_Text(1105).c_str(), "Quillmark Explorer");
+        SYS_AlertDialog(1, SS_Text(kStr1105_HoleCannotBeMade).c_str(), "Quillmark Explorer");
         UndoList* list = undo;
         UNDO_UndoCmd(1);
         if (list) list->SetUndoMenu(0);
@@ -592,7 +593,7 @@ short DEO_MoveHole(EntData* e) {
     Pt3D from = hole->GetPts(0);
     char labels[3][255] = {};
     for (int i = 0; i < 3; ++i)
-        std::snprintf(labels[i], sizeof labels[i], "%s", SS_Text(134u + unsigned(i)).c_str());
+        std::snprintf(labels[i], sizeof labels[i], "%s", SS_Text(kStr134_X + unsigned(i)).c_str());
     const double values[3] = {from.x, from.y, from.z};
     const unsigned char types[3] = {QB_POINT_X, QB_POINT_Y, QB_POINT_Z};
     QBAR_Load(3, labels, values, types);
@@ -907,8 +908,8 @@ short AddNetCurve(ASurfClass* net, EntData* curve, EntData* added) {
     const long u = net->m_s1;
     if (!n || LINK_GetLinkFromObjects(net, added)) return 0;
     short where = 0;
-    if ((n == 1 || n == u + 1) &&
-        SYS_AlertDialog(2, SS_Text(4630).c_str(), SS_Text(4627).c_str()) == 1)
+    if ((n == 1 || n == u + 1) && SYS_AlertDialog(2, SS_Text(kStr4630_PutNewCurveBefore).c_str(),
+                                                  SS_Text(kStr4627_AddCurve).c_str()) == 1)
         where = n == 1 ? 1 : 2;
     if (!Open(4004)) return 0;
     net->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
@@ -945,7 +946,8 @@ short DEO_AddCurve(EntData* curve, EntData* added) {
     const short kind = own->kind;
     short where = 0;
     if (FirstOf(Targets(child, LINK_DIR_PARENT, LINK_ALL)) == curve &&
-        SYS_AlertDialog(2, SS_Text(4631).c_str(), SS_Text(4627).c_str()) == 1)
+        SYS_AlertDialog(2, SS_Text(kStr4631_PutNewCurveFirst).c_str(),
+                        SS_Text(kStr4627_AddCurve).c_str()) == 1)
         where = 1;
     if (!Open(4004)) return 0;
     undo->SaveLinks(child);

@@ -9,6 +9,7 @@
 #include "foundation/base/strutil.h"
 #include "foundation/entities/drawmodes.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "interaction/dialogs/deobjectspg.h"
 #include "interaction/selection/entsel.h"
 #include "interaction/ui/popup.h"
@@ -327,24 +328,25 @@ short AddSolidItems(SolidClass* solid, kvoPopupMenu& menu) {
                               !LINK_CountLinks(root, LINK_DIR_CHILD, LINK_FEATURES_ONLY);
     if (root != solid || lonelyStitch) {
         menu.AddItem(3, SS_Text(suppressText).c_str());
-        menu.AddItem(4, SS_Text(4051).c_str());
-        menu.AddItem(6, SS_Text(4055).c_str());
+        menu.AddItem(4, SS_Text(kStr4051_Reorder).c_str());
+        menu.AddItem(6, SS_Text(kStr4055_RemoveFromHistory).c_str());
         added = 1;
     }
     if (solid->m_flags.subtype >= 212 && solid->m_flags.subtype <= 215) {
-        menu.AddItem(5, SS_Text(4052).c_str());
-        menu.AddItem(24, SS_Text(5795).c_str());
+        menu.AddItem(5, SS_Text(kStr4052_Move).c_str());
+        menu.AddItem(24, SS_Text(kStr5795_AddCenterPoints).c_str());
     }
-    if (solid->m_flags.subtype == kSolidSketch) menu.AddItem(15, SS_Text(4728).c_str());
+    if (solid->m_flags.subtype == kSolidSketch)
+        menu.AddItem(15, SS_Text(kStr4728_EditSketch).c_str());
     return added;
 }
 
 short AddSurfaceItems(EntData* surface, kvoPopupMenu& menu) {
     if (surface->m_flags.subtype == kASurfProfile) {
         menu.AddItem(23, "Replace Profile");
-        menu.AddItem(22, SS_Text(4627).c_str());
+        menu.AddItem(22, SS_Text(kStr4627_AddCurve).c_str());
         // The profile's curves become a sketch that the features built on it follow.
-        menu.AddItem(27, SS_Text(5138).c_str());
+        menu.AddItem(27, SS_Text(kStr5138_SketchFromProfile).c_str());
     }
     return 0;
 }
@@ -352,26 +354,27 @@ short AddSurfaceItems(EntData* surface, kvoPopupMenu& menu) {
 short AddCurveItems(EntData* curve, kvoPopupMenu& menu) {
     EntData* child = FirstChild(curve, LINK_ALL);
     if (!child) return 0;
-    menu.AddItem(12, SS_Text(4006).c_str());
+    menu.AddItem(12, SS_Text(kStr4006_ReplaceCurve).c_str());
     const int s = child->m_flags.subtype;
     if (child->m_flags.type == ENT_ASURF && (s == 13 || s == 251 || s == 36)) {
         const bool removable =
             s != 36 || (FirstParent(child, LINK_PROFILE) && CountRecords(child, LINK_PROFILE) >= 2);
-        if (removable) menu.AddItem(14, SS_Text(4628).c_str());
-        menu.AddItem(13, SS_Text(4627).c_str());
+        if (removable) menu.AddItem(14, SS_Text(kStr4628_RemoveCurve).c_str());
+        menu.AddItem(13, SS_Text(kStr4627_AddCurve).c_str());
     }
     return 1;
 }
 
 void BuildDEObjectsMenu(EntData* e, kvoPopupMenu& menu) {
-    menu.AddItem(20, SS_Text(4178).c_str());
-    menu.AddItem(1, SS_Text(4675).c_str());
-    menu.AddItem(7, SS_Text(1731).c_str());
+    menu.AddItem(20, SS_Text(kStr4178_Open).c_str());
+    menu.AddItem(1, SS_Text(kStr4675_Rename).c_str());
+    menu.AddItem(7, SS_Text(kStr1731_EditObject).c_str());
     if (!e) return;
     if (e->m_flags.type == ENT_POINT) {
         if (EntData* hole = FirstChild(e, LINK_HOLE_CENTER)) {
-            if (CountRecords(hole, LINK_HOLE_CENTER) >= 1) menu.AddItem(25, SS_Text(5796).c_str());
-            menu.AddItem(26, SS_Text(5797).c_str());
+            if (CountRecords(hole, LINK_HOLE_CENTER) >= 1)
+                menu.AddItem(25, SS_Text(kStr5796_RemoveCenterPoint).c_str());
+            menu.AddItem(26, SS_Text(kStr5797_ReplaceCenterPoint).c_str());
         }
     }
     menu.AddSeparator(0);
@@ -383,12 +386,12 @@ void BuildDEObjectsMenu(EntData* e, kvoPopupMenu& menu) {
     else if (e->ClassType() == ENT_CLASS_CURVE)
         added = AddCurveItems(e, menu);
     else if (e->m_flags.type == ENT_AUXVIEW) {
-        menu.AddItem(6, SS_Text(4054).c_str());
+        menu.AddItem(6, SS_Text(kStr4054_RemoveView).c_str());
         added = 1;
     }
     if (added) {
         menu.AddSeparator(0);
-        menu.AddItem(9, SS_Text(4062).c_str());
+        menu.AddItem(9, SS_Text(kStr4062_Regenerate).c_str());
     }
 }
 

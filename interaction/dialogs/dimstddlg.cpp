@@ -4,6 +4,7 @@
 
 #include "foundation/geometry/mathu.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/units/units.h"
 #include "interaction/dialogs/inputstr.h"
 #include "interaction/ui/ctrlbtn.h"
@@ -13,6 +14,7 @@
 #include "interaction/ui/kvoevent.h"
 #include "model/dimensions/dimendefaults.h"
 #include "model/dimensions/ndim.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <cstdio>
 #include <cstring>
@@ -36,15 +38,16 @@ DLG_DimensionStdScript& DLG_DimensionStdScriptSlot() {
 }
 
 kvoDimensionStdDlgC::kvoDimensionStdDlgC(DimenStruct& record, unsigned parent, unsigned flags)
-    : kvoDialog(nullptr, kvoIdDialog, SS_Text(2822).c_str(), kvoRect(0, 0, 339, 298), flags, parent,
-                "Standards Settings"),
+    : kvoDialog(nullptr, kvoIdDialog, SS_Text(kStr2822_StandardsSettings).c_str(),
+                kvoRect(0, 0, 339, 298), flags, parent, "Standards Settings"),
       m_record(&record) {
     RestorePosition(0x10000000, 0);
-    AddControl(new kvoTextControl(this, 0, 0, SS_Text(2823).c_str(), kvoRect(10, 8, 58, 21)));
+    AddControl(
+        new kvoTextControl(this, 0, 0, SS_Text(kStr2823_Standard).c_str(), kvoRect(10, 8, 58, 21)));
     m_list = new kvoDropDownControl(this, 101, 0x10000004, kvoRect(61, 4, 264, 262));
     AddControl(m_list);
-    AddControl(
-        new kvoPushBtnControl(this, 117, 0, SS_Text(2832).c_str(), kvoRect(270, 3, 329, 26)));
+    AddControl(new kvoPushBtnControl(this, 117, 0, SS_Text(kStr2832_Delete).c_str(),
+                                     kvoRect(270, 3, 329, 26)));
     AddControl(new kvoBoxControl(this, 0, 0, kvoRect(10, 32, 329, 34)));
     const kvoRect lengthRects[6] = {{37, 51, 79, 71},   {276, 69, 318, 88}, {37, 87, 79, 106},
                                     {37, 124, 79, 144}, {37, 163, 79, 182}, {276, 155, 318, 174}};
@@ -53,8 +56,9 @@ kvoDimensionStdDlgC::kvoDimensionStdDlgC(DimenStruct& record, unsigned parent, u
                                    {0, 111, 77, 124}, {0, 150, 77, 163},  {276, 142, 330, 155}};
     const unsigned labelIds[6] = {0, 0, 107, 108, 0, 0};
     const unsigned labelFlags[6] = {4, 0, 4, 4, 4, 0};
-    m_checks[0] = new kvoCheckBtnControl(this, 111, 0x10000000, SS_Text(4064).c_str(),
-                                         kvoRect(95, 34, 273, 50), nullptr);
+    m_checks[0] =
+        new kvoCheckBtnControl(this, 111, 0x10000000, SS_Text(kStr4064_ScaleWithText).c_str(),
+                               kvoRect(95, 34, 273, 50), nullptr);
     AddControl(m_checks[0]);
     for (int i = 0; i < 6; ++i) {
         AddControl(new kvoTextControl(this, labelIds[i], labelFlags[i], SS_Text(labels[i]).c_str(),
@@ -65,8 +69,10 @@ kvoDimensionStdDlgC::kvoDimensionStdDlgC(DimenStruct& record, unsigned parent, u
     }
     AddControl(new kvoBitmapControl(this, 103, 0, kvoRect(82, 51, 273, 195), 10050));
     AddControl(new kvoBoxControl(this, 0, 0, kvoRect(10, 200, 329, 202)));
-    AddControl(new kvoTextControl(this, 0, 4, SS_Text(4481).c_str(), kvoRect(0, 205, 120, 218)));
-    AddControl(new kvoTextControl(this, 0, 4, SS_Text(4482).c_str(), kvoRect(0, 222, 120, 235)));
+    AddControl(new kvoTextControl(this, 0, 4, SS_Text(kStr4481_DimensionZeros).c_str(),
+                                  kvoRect(0, 205, 120, 218)));
+    AddControl(new kvoTextControl(this, 0, 4, SS_Text(kStr4482_ToleranceZeros).c_str(),
+                                  kvoRect(0, 222, 120, 235)));
     for (int i = 0; i < 4; ++i) {
         const short top = i < 2 ? 204 : 221;
         const short left = i % 2 ? 207 : 125, right = i % 2 ? 280 : 202;
@@ -75,17 +81,18 @@ kvoDimensionStdDlgC::kvoDimensionStdDlgC(DimenStruct& record, unsigned parent, u
             kvoRect(left, top, right, short(top + 16)), nullptr);
         AddControl(m_checks[1 + i]);
     }
-    AddControl(new kvoTextControl(this, 0, 4, SS_Text(4483).c_str(), kvoRect(0, 242, 120, 255)));
+    AddControl(new kvoTextControl(this, 0, 4, SS_Text(kStr4483_ToleranceTextSize).c_str(),
+                                  kvoRect(0, 242, 120, 255)));
     m_tolPct =
         new kvoFloatControl(this, 116, kvoFlagNumberField, 100.0, kvoRect(125, 239, 175, 259));
     m_tolPct->SetDisplay(1, 255);
     AddControl(m_tolPct);
     AddControl(new kvoTextControl(this, 0, 0, "%", kvoRect(177, 242, 190, 255)));
-    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(129).c_str(),
+    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(kStr129_Cancel).c_str(),
                                      kvoRect(50, 267, 125, 290)));
-    AddControl(
-        new kvoPushBtnControl(this, 119, 0, SS_Text(2833).c_str(), kvoRect(134, 267, 209, 290)));
-    AddControl(new kvoPushBtnControl(this, 118, kvoFlagModal, SS_Text(2834).c_str(),
+    AddControl(new kvoPushBtnControl(this, 119, 0, SS_Text(kStr2833_SaveAs).c_str(),
+                                     kvoRect(134, 267, 209, 290)));
+    AddControl(new kvoPushBtnControl(this, 118, kvoFlagModal, SS_Text(kStr2834_Save).c_str(),
                                      kvoRect(216, 267, 291, 290)));
     m_temporary.stdData = record;
     m_temporary.editable = 0;
@@ -190,7 +197,7 @@ short kvoDimensionStdDlgC::_ConfirmOp(const char* title, const char* message) {
 void kvoDimensionStdDlgC::Stored(unsigned short selectId, bool refreshMenus) {
     if (selectId != 0xFFFF) _LoadStdDropDn(selectId);
     _DimStdSelectChange();
-    SetControlText(kvoIdCancel, SS_Text(2221).c_str());
+    SetControlText(kvoIdCancel, SS_Text(kStr2221_Done).c_str());
     if (refreshMenus) DIMEN_SetMenus();
 }
 
@@ -198,7 +205,8 @@ void kvoDimensionStdDlgC::Delete() {
     unsigned short id = 0;
     unsigned position = 0;
     if (!CurrentEntry(id, position)) return;
-    if (!_ConfirmOp(SS_Text(2958).c_str(), SS_Text(2959).c_str())) return;
+    if (!_ConfirmOp(SS_Text(kStr2958_DeleteStandard).c_str(), SS_Text(kStr2959_AreYouSure).c_str()))
+        return;
     if (!gDimStdDefs->Delete(id)) return;
     _LoadStdDropDn(0xFFFF);
     // The entry that took its place, else the one before it, else the first.
@@ -211,7 +219,7 @@ void kvoDimensionStdDlgC::Save() {
     unsigned short id = 0;
     unsigned position = 0;
     if (!CurrentEntry(id, position)) return;
-    if (!_ConfirmOp(SS_Text(2969).c_str(), SS_Text(2959).c_str())) return;
+    if (!_ConfirmOp(SS_Text(kStr2969_Save).c_str(), SS_Text(kStr2959_AreYouSure).c_str())) return;
     long index = 0;
     DimStdDefItem* found = gDimStdDefs->Data(id, &index);
     if (!found) return;
@@ -243,9 +251,10 @@ void kvoDimensionStdDlgC::SaveAs() {
     c.arrowWidth = gDimenData.arrowWidth;
     char name[33] = {};
     std::snprintf(name, sizeof name, "%s", c.dimStdLabel);
-    if (!DLG_InputText(this, SS_Text(2962).c_str(), name, sizeof name)) return;
+    if (!DLG_InputText(this, SS_Text(kStr2962_NameOfStandard).c_str(), name, sizeof name)) return;
     if (!name[0]) {
-        ShowMsgBox(1, SS_Text(2963).c_str(), SS_Text(2964).c_str());
+        ShowMsgBox(1, SS_Text(kStr2963_NameIsNeededWithout).c_str(),
+                   SS_Text(kStr2964_NoName).c_str());
         return;
     }
     if (!gDimStdDefs) return;
@@ -259,7 +268,9 @@ void kvoDimensionStdDlgC::SaveAs() {
         gDimStdDefs->WriteItemToIni(candidate);
         Stored(candidate.stdData.dimStandard, true);
     } else if (gDimStdDefs->ItemIsEditable(found)) {
-        if (ShowMsgBox(4, SS_Text(2967).c_str(), SS_Text(2968).c_str()) != kvoIdYes) return;
+        if (ShowMsgBox(4, SS_Text(kStr2967_StandardOfThatName).c_str(),
+                       SS_Text(kStr2968_LayerOfThatName).c_str()) != kvoIdYes)
+            return;
         _ReadControls(c);
         std::memcpy(c.dimStdLabel, found->stdData.dimStdLabel, sizeof c.dimStdLabel);
         c.dimStandard = found->stdData.dimStandard;
@@ -268,7 +279,8 @@ void kvoDimensionStdDlgC::SaveAs() {
         gDimStdDefs->Set(index, candidate);
         Stored(keep, true);
     } else {
-        ShowMsgBox(1, SS_Text(2965).c_str(), SS_Text(2966).c_str());
+        ShowMsgBox(1, SS_Text(kStr2965_BuiltInStandardOf).c_str(),
+                   SS_Text(kStr2966_BuiltInStandard).c_str());
     }
 }
 
@@ -278,12 +290,12 @@ short kvoDimensionStdDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         _DimStdSelectChange();
         return kvoDialog::DispatchEvent(id, event);
     }
-    if (id == 101 && event.m_reason == 0xE00) {
+    if (id == 101 && event.m_reason == kEvSelChange) {
         _DimStdSelectChange();
         event.SetHandled();
         return 1;
     }
-    if (event.m_reason == 0x500 && (id == kvoIdCancel || (id >= 117 && id <= 119))) {
+    if (event.m_reason == kEvPushClick && (id == kvoIdCancel || (id >= 117 && id <= 119))) {
         if (id == kvoIdCancel) Terminate(0);
         if (id == 117) Delete();
         if (id == 118) Save();

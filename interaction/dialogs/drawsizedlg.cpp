@@ -5,6 +5,7 @@
 #include "display/views/viewdecor.h"
 #include "display/windows/window.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/units/units.h"
 #include "interaction/selection/entsel.h"
 #include "interaction/ui/ctrlbtn.h"
@@ -20,6 +21,7 @@
 #include "platform/system/sys_controls.h"
 #include "platform/system/sys_draw2d.h"
 #include "platform/system/sys_printing.h"
+#include "platform/system/sys_toolkit.h"
 #include "platform/views/renderoptions.h"
 
 #include <algorithm>
@@ -61,70 +63,79 @@ void _SetDrawSizeDDToWdHt(kvoDropDownControl* list, double width, double height)
 }
 
 kvoDrawSizeDlgC::kvoDrawSizeDlgC(DrawSizeProps& props, unsigned a, unsigned b)
-    : kvoDialog(kvoIdDialog, SS_Text(4238).c_str(), kvoRect(0, 0, 510, 302), b, a, "Print Layout"),
+    : kvoDialog(kvoIdDialog, SS_Text(kStr4238_PageLayout).c_str(), kvoRect(0, 0, 510, 302), b, a,
+                "Print Layout"),
       m_props(props), m_saved(props), m_min(kEmpty, 0, 0), m_max(kEmpty, 0, 0) {
-    SetText(SS_Text(4996).c_str());
+    SetText(SS_Text(kStr4996_PrintLayout).c_str());
     RestorePosition(0x10000000u, 0);
     m_unit = DRAWSIZE_Metric() ? kMillimetres : kInches;
     char symbol[16] = {};
     UNIT_GetSymbol(m_unit, 2, symbol, sizeof symbol, 1);
 
-    AddControl(new kvoGroupControl(this, 130, 0, SS_Text(2219).c_str(), kvoRect(4, 3, 170, 48)));
+    AddControl(
+        new kvoGroupControl(this, 130, 0, SS_Text(kStr2219_Setup).c_str(), kvoRect(4, 3, 170, 48)));
     m_modes = new kvoDropDownControl(this, kSetupMode, 0, kvoRect(10, 20, 164, 140));
     AddControl(m_modes);
 
-    AddControl(new kvoGroupControl(this, 131, 0, SS_Text(2218).c_str(), kvoRect(4, 52, 170, 226)));
+    AddControl(new kvoGroupControl(this, 131, 0, SS_Text(kStr2218_DrawingSize).c_str(),
+                                   kvoRect(4, 52, 170, 226)));
     m_sheets = new kvoDropDownControl(this, kSheet, 0, kvoRect(10, 68, 164, 220));
     AddControl(m_sheets);
-    AddControl(
-        new kvoTextControl(this, kWidthLabel, 0, SS_Text(2203).c_str(), kvoRect(10, 96, 60, 110)));
+    AddControl(new kvoTextControl(this, kWidthLabel, 0, SS_Text(kStr2203_Width).c_str(),
+                                  kvoRect(10, 96, 60, 110)));
     AddControl(new kvoEditControl(this, kWidth, 0, "", kvoRect(62, 93, 140, 112)));
     AddControl(new kvoTextControl(this, 105, 0, symbol, kvoRect(142, 96, 166, 110)));
-    AddControl(new kvoTextControl(this, kHeightLabel, 0, SS_Text(1144).c_str(),
+    AddControl(new kvoTextControl(this, kHeightLabel, 0, SS_Text(kStr1144_Height).c_str(),
                                   kvoRect(10, 118, 60, 132)));
     AddControl(new kvoEditControl(this, kHeight, 0, "", kvoRect(62, 115, 140, 134)));
     AddControl(new kvoTextControl(this, 108, 0, symbol, kvoRect(142, 118, 166, 132)));
-    AddControl(new kvoTextControl(this, 109, 0, SS_Text(1827).c_str(), kvoRect(10, 142, 164, 156)));
-    AddControl(
-        new kvoTextControl(this, kRowsLabel, 0, SS_Text(2215).c_str(), kvoRect(10, 162, 50, 176)));
+    AddControl(new kvoTextControl(this, 109, 0, SS_Text(kStr1827_Tile).c_str(),
+                                  kvoRect(10, 142, 164, 156)));
+    AddControl(new kvoTextControl(this, kRowsLabel, 0, SS_Text(kStr2215_Rows).c_str(),
+                                  kvoRect(10, 162, 50, 176)));
     AddControl(new kvoEditControl(this, kRows, 0, "", kvoRect(52, 159, 84, 178)));
-    AddControl(
-        new kvoTextControl(this, kColsLabel, 0, SS_Text(2216).c_str(), kvoRect(87, 162, 131, 176)));
+    AddControl(new kvoTextControl(this, kColsLabel, 0, SS_Text(kStr2216_Columns).c_str(),
+                                  kvoRect(87, 162, 131, 176)));
     AddControl(new kvoEditControl(this, kCols, 0, "", kvoRect(132, 159, 164, 178)));
-    AddControl(new kvoTextControl(this, 114, 0, SS_Text(2214).c_str(), kvoRect(10, 190, 60, 204)));
+    AddControl(new kvoTextControl(this, 114, 0, SS_Text(kStr2214_Overlap).c_str(),
+                                  kvoRect(10, 190, 60, 204)));
     AddControl(new kvoEditControl(this, kOverlap, 0, "", kvoRect(62, 187, 140, 206)));
     AddControl(new kvoTextControl(this, 116, 0, symbol, kvoRect(142, 190, 166, 204)));
 
-    AddControl(new kvoGroupControl(this, 132, 0, SS_Text(873).c_str(), kvoRect(4, 230, 170, 276)));
+    AddControl(new kvoGroupControl(this, 132, 0, SS_Text(kStr873_Scale).c_str(),
+                                   kvoRect(4, 230, 170, 276)));
     m_scales = new kvoDropDownControl(this, kScaleList, 0, kvoRect(10, 246, 90, 380));
     AddControl(m_scales);
     AddControl(new kvoEditControl(this, kScale, 0, "", kvoRect(94, 246, 164, 265)));
 
     // A caption over the preview: controls are drawn after the dialog's paint, so nothing may
     // lie over the area the preview draws.
-    AddControl(new kvoTextControl(this, 133, 0, SS_Text(2211).c_str(), kvoRect(178, 4, 399, 18)));
-    m_overlay = new kvoCheckBtnControl(this, kOverlay, 0, SS_Text(2212).c_str(),
+    AddControl(new kvoTextControl(this, 133, 0, SS_Text(kStr2211_Preview).c_str(),
+                                  kvoRect(178, 4, 399, 18)));
+    m_overlay = new kvoCheckBtnControl(this, kOverlay, 0, SS_Text(kStr2212_Overlay).c_str(),
                                        kvoRect(178, 222, 399, 238), nullptr);
     AddControl(m_overlay);
 
-    AddControl(new kvoPushBtnControl(this, kvoIdOK, kvoFlagModal, SS_Text(128).c_str(),
+    AddControl(new kvoPushBtnControl(this, kvoIdOK, kvoFlagModal, SS_Text(kStr128_OK).c_str(),
                                      kvoRect(410, 8, 504, 30)));
-    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(129).c_str(),
+    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(kStr129_Cancel).c_str(),
                                      kvoRect(410, 36, 504, 58)));
-    AddControl(new kvoPushBtnControl(this, kFitToScale, 0, SS_Text(2208).c_str(),
+    AddControl(new kvoPushBtnControl(this, kFitToScale, 0, SS_Text(kStr2208_FitToScale).c_str(),
                                      kvoRect(410, 70, 504, 92)));
-    AddControl(new kvoPushBtnControl(this, kFitToArea, 0, SS_Text(2209).c_str(),
+    AddControl(new kvoPushBtnControl(this, kFitToArea, 0, SS_Text(kStr2209_FitToArea).c_str(),
                                      kvoRect(410, 98, 504, 120)));
-    AddControl(new kvoPushBtnControl(this, kCentre, 0, SS_Text(4999).c_str(),
+    AddControl(new kvoPushBtnControl(this, kCentre, 0, SS_Text(kStr4999_Center).c_str(),
                                      kvoRect(410, 126, 504, 148)));
-    m_fitSelected = new kvoCheckBtnControl(this, kFitSelected, 0, SS_Text(2210).c_str(),
-                                           kvoRect(410, 156, 504, 172), nullptr);
+    m_fitSelected =
+        new kvoCheckBtnControl(this, kFitSelected, 0, SS_Text(kStr2210_FitSelected).c_str(),
+                               kvoRect(410, 156, 504, 172), nullptr);
     AddControl(m_fitSelected);
 
-    AddControl(new kvoPushBtnControl(this, kPrintSetup, 0, SS_Text(3020).c_str(),
+    AddControl(new kvoPushBtnControl(this, kPrintSetup, 0, SS_Text(kStr3020_PageSetup).c_str(),
                                      kvoRect(178, 244, 280, 266)));
-    m_pageBreaks = new kvoCheckBtnControl(this, kPageBreaks, 0, SS_Text(2213).c_str(),
-                                          kvoRect(290, 246, 504, 262), nullptr);
+    m_pageBreaks =
+        new kvoCheckBtnControl(this, kPageBreaks, 0, SS_Text(kStr2213_ShowPageBreaks).c_str(),
+                               kvoRect(290, 246, 504, 262), nullptr);
     AddControl(m_pageBreaks);
     m_printerDPI = new kvoCheckBtnControl(this, kPrinterDPI, 0, "Use Printer DPI",
                                           kvoRect(178, 272, 300, 288), nullptr);
@@ -188,7 +199,7 @@ void kvoDrawSizeDlgC::Shown() {
         _SetupModeSelChange(true);
 
         ShowLength(kOverlap, m_props.overlap);
-        m_sheets->AddItem(SS_Text(2222).c_str(), 0);
+        m_sheets->AddItem(SS_Text(kStr2222_Custom).c_str(), 0);
         for (const std::string& name : DRAWSIZE_SheetNames(m_unit == kMillimetres))
             m_sheets->AddItem(name.c_str(), 0);
         m_colsDominate = m_props.ColsDominate();
@@ -206,7 +217,7 @@ void kvoDrawSizeDlgC::Shown() {
         _SyncColWidth();
         _SyncRowHeight();
 
-        m_scales->AddItem(SS_Text(2222).c_str(), 0);
+        m_scales->AddItem(SS_Text(kStr2222_Custom).c_str(), 0);
         for (const std::string& name : DRAWSIZE_ScaleNames())
             m_scales->AddItem(name.c_str(), 0);
         FindCtl(kScale)->SetText(m_props.scale, 6, 0);
@@ -608,7 +619,7 @@ void kvoDrawSizeDlgC::_UpdatePreview() {
         VIEW_SetScale(saved.SMinX, saved.SMaxX, saved.SMinY, saved.SMaxY);
         globals->m_curWindow = window;
     } else {
-        const std::string text = SS_Text(5063);
+        const std::string text = SS_Text(kStr5063_NoPrinterInformationIs);
         short height = 0;
         const short width = G2D_getstrwidth(text.c_str(), &height);
         G2D_setRGBcolor(RGB8(0, 0, 0));
@@ -626,7 +637,7 @@ void kvoDrawSizeDlgC::Type(unsigned id, const char* text) {
     if (!c) return;
     c->SetText(text);
     c->ClrAPISetText();
-    kvoEventEdit typed(0x800, c);
+    kvoEventEdit typed(kEvTextChange, c);
     kvoDialog::SysDispatchEvent(this, id, typed);
 }
 
@@ -636,11 +647,11 @@ void kvoDrawSizeDlgC::Click(unsigned id) {
     if (c->GetType() == kvoTypeCheckBtn) {
         auto* box = static_cast<kvoCheckBtnControl*>(c);
         box->SetChecked(box->IsChecked() == 1 ? 0 : 1);
-        kvoEventCheckBtn clicked(0x600, c);
+        kvoEventCheckBtn clicked(kEvCheckClick, c);
         kvoDialog::SysDispatchEvent(this, id, clicked);
         return;
     }
-    kvoEventPushBtn clicked(0x500, c);
+    kvoEventPushBtn clicked(kEvPushClick, c);
     kvoDialog::SysDispatchEvent(this, id, clicked);
 }
 
@@ -648,7 +659,7 @@ void kvoDrawSizeDlgC::Choose(unsigned id, unsigned item) {
     auto* list = dynamic_cast<kvoDropDownControl*>(FindCtl(id));
     if (!list) return;
     list->SetCurItem(item);
-    kvoEventBaseList chosen(0xE00, list);
+    kvoEventBaseList chosen(kEvSelChange, list);
     kvoDialog::SysDispatchEvent(this, id, chosen);
 }
 
@@ -656,7 +667,7 @@ short kvoDrawSizeDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
     const short r = event.m_reason;
     kvoControl* c = FindCtl(id);
     // Only what the user typed counts in these fields; the overlap reads every write back.
-    const bool typed = r == 0x800 && (id == kOverlap || (c && !c->QryAPISetText()));
+    const bool typed = r == kEvTextChange && (id == kOverlap || (c && !c->QryAPISetText()));
     bool handled = true;
     if (id == kvoIdDialog && r == 257) {
         Shown();
@@ -666,16 +677,16 @@ short kvoDrawSizeDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
     } else if (event.m_group == 1 && r == 260) {
         // The platform's repaint names the dialog by its own handle, not by id 100.
         _UpdatePreview();
-    } else if (id == kvoIdOK && r == 0x500) {
+    } else if (id == kvoIdOK && r == kEvPushClick) {
         Terminate(1);
         event.SetHandled();
         return 1;
-    } else if (id == kvoIdCancel && r == 0x500) {
+    } else if (id == kvoIdCancel && r == kEvPushClick) {
         Cancel();
         Terminate(0);
         event.SetHandled();
         return 1;
-    } else if (r == 0x800) {
+    } else if (r == kEvTextChange) {
         if (typed) {
             switch (id) {
             case kWidth:
@@ -701,22 +712,22 @@ short kvoDrawSizeDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
                 break;
             }
         }
-    } else if (r == 0xE00 && id == kSetupMode) {
+    } else if (r == kEvSelChange && id == kSetupMode) {
         _SetupModeSelChange(false);
         _DoApply();
-    } else if (r == 0xE00 && id == kSheet) {
+    } else if (r == kEvSelChange && id == kSheet) {
         _DrawSizeSelChange(false);
-    } else if (r == 0xE00 && id == kScaleList) {
+    } else if (r == kEvSelChange && id == kScaleList) {
         _DrawScaleSelChange(false);
-    } else if (r == 0x600) {
+    } else if (r == kEvCheckClick) {
         Checked(id);
-    } else if (r == 0x500 && id == kCentre) {
+    } else if (r == kEvPushClick && id == kCentre) {
         Centre();
-    } else if (r == 0x500 && id == kFitToArea) {
+    } else if (r == kEvPushClick && id == kFitToArea) {
         FitToArea();
-    } else if (r == 0x500 && id == kFitToScale) {
+    } else if (r == kEvPushClick && id == kFitToScale) {
         FitToScale();
-    } else if (r == 0x500 && id == kPrintSetup) {
+    } else if (r == kEvPushClick && id == kPrintSetup) {
         PrintSetup();
     } else {
         handled = false;

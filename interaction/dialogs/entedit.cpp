@@ -29,6 +29,7 @@
 #include "model/undo/undo.h"
 #include "platform/dialogs/msgbox.h"
 #include "platform/system/sys_controls.h"
+#include "platform/system/sys_toolkit.h"
 #include "platform/ui/menubar.h"
 
 #include <algorithm>
@@ -403,14 +404,14 @@ short kvoEntEditDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
 }
 
 short kvoEntEditDlgC::evtSYS_OID_APPLY(kvoEvent& event) {
-    if (event.m_reason != 0x500) return 0;
+    if (event.m_reason != kEvPushClick) return 0;
     ForceApply();
     event.SetHandled();
     return 1;
 }
 
 short kvoEntEditDlgC::evtSYS_OID_CANCEL(kvoEvent& event) {
-    if (event.m_reason != 0x500) return 0;
+    if (event.m_reason != kEvPushClick) return 0;
     Unmanage();
     event.SetHandled();
     CheckWindowItem(0);

@@ -23,6 +23,7 @@
 #include "model/solids/solidsubtypes.h"
 #include "model/undo/undo.h"
 #include "platform/dialogs/msgbox.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <cmath>
 
@@ -287,7 +288,7 @@ short kvoSolDuplicateEditPage::DispatchEvent(unsigned id, kvoEvent& event) {
 }
 
 short kvoSolDuplicateEditPage::evtBTN_Options(unsigned, kvoEvent& event) {
-    if (static_cast<unsigned short>(event.m_reason) != 0x500) return 0;
+    if (static_cast<unsigned short>(event.m_reason) != kEvPushClick) return 0;
     _EditFeatureArray();
     event.SetHandled();
     return 1;

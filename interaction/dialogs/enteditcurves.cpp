@@ -18,6 +18,7 @@
 #include "model/entities/linkmgr.h"
 #include "model/entities/undotypes.h"
 #include "model/globals/globals.h"
+#include "platform/system/sys_toolkit.h"
 
 namespace {
 
@@ -557,7 +558,7 @@ short kvoHelixEditPage::Manage() {
 
 short kvoHelixEditPage::DispatchEvent(unsigned id, kvoEvent& event) {
     if (id != 2655 || !m_handBox) return 0;
-    if (event.Reason() == 0x600) {
+    if (event.Reason() == kEvCheckClick) {
         // A click never leaves the box undecided.
         if (m_handBox->IsUnknown()) m_handBox->SetUnchecked();
         event.SetHandled();

@@ -31,6 +31,7 @@
 #include "model/views/rgbtable.h"
 #include "model/views/view.h"
 #include "platform/system/sys_draw2d.h"
+#include "platform/system/sys_toolkit.h"
 #include "platform/views/renderoptions.h"
 
 #include <algorithm>
@@ -402,19 +403,19 @@ short kvoEntDataEditPage::Activate(short show, short focus) {
 }
 
 short kvoEntDataEditPage::DispatchEvent(unsigned id, kvoEvent& event) {
-    if (id == kColour && event.m_reason == 0xE00) {
+    if (id == kColour && event.m_reason == kEvSelChange) {
         evtDD_EntColor();
         return 1;
     }
-    if (id == kSection && event.m_reason == 0xE00) {
+    if (id == kSection && event.m_reason == kEvSelChange) {
         evtDD_SectionColor();
         return 1;
     }
-    if (id == kClip && event.m_reason == 0x600) {
+    if (id == kClip && event.m_reason == kEvCheckClick) {
         evtCHK_UseAsCP();
         return 1;
     }
-    if ((id == kLocked || id == kIgnoreScale) && event.m_reason == 0x600) {
+    if ((id == kLocked || id == kIgnoreScale) && event.m_reason == kEvCheckClick) {
         auto* c = id == kLocked ? m_lockedCheck : m_ignoreScaleCheck;
         if (c->IsUnknown()) c->SetUnchecked();
         return 1;

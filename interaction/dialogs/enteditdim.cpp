@@ -23,6 +23,7 @@
 #include "model/entities/linkmgr.h"
 #include "model/entities/undotypes.h"
 #include "model/solids/solid.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <cstring>
 
@@ -58,7 +59,7 @@ void InitChk(EntEditTriState& pair, kvoCheckBtnControl* box, short marker) {
 
 // A click on a three-state box: a mixed box ends unchecked.
 short EvtChk(kvoEvent& event, EntEditTriState& pair, kvoCheckBtnControl* box) {
-    if (event.Reason() != 0x600 || !box) return 0;
+    if (event.Reason() != kEvCheckClick || !box) return 0;
     if (box->IsUnknown()) box->SetUnchecked();
     const short checked = box->IsChecked() ? 1 : 0;
     if (checked != pair.value) {
@@ -527,7 +528,7 @@ void kvoDimBalloonEditPage::_ShowHideControls() {
 }
 
 short kvoDimBalloonEditPage::evtDD_Frame(kvoEvent& event) {
-    if (event.Reason() != 0xE00 || !m_frameList) return 0;
+    if (event.Reason() != kEvSelChange || !m_frameList) return 0;
     char name[32] = {};
     if (!m_frameList->GetCurItem(name, sizeof name)) return 0;
     const unsigned char s = DIMEN_StrToSubType(name);
@@ -754,7 +755,7 @@ short kvoDimSectionEditPage::Manage() {
 
 short kvoDimSectionEditPage::DispatchEvent(unsigned id, kvoEvent& event) {
     if (id == kSectionScale) return EvtChk(event, m_scaleWithText, m_scaleBox);
-    if ((id == kSectionFlip || id == kSectionArrows) && event.Reason() == 0x600) {
+    if ((id == kSectionFlip || id == kSectionArrows) && event.Reason() == kEvCheckClick) {
         kvoCheckBtnControl* box = id == kSectionFlip ? m_flipBox : m_arrowsBox;
         if (box && box->IsUnknown()) box->SetUnchecked();
     }
@@ -907,7 +908,7 @@ short kvoDimGDTEditPage::DispatchEvent(unsigned id, kvoEvent& event) {
 }
 
 short kvoDimGDTEditPage::evtBTN_Advanced(kvoEvent& event) {
-    if (event.Reason() != 0x500 || m_entities.size() != 1) return 0;
+    if (event.Reason() != kEvPushClick || m_entities.size() != 1) return 0;
     auto* dialog = new kvoGDTDlgC(&m_data, 0, 0x4000001);
     if (m_owner) m_owner->Disable();
     const short accepted = dialog->Manage();

@@ -24,6 +24,7 @@
 #include "model/views/envmap.h"
 #include "model/views/view.h"
 #include "model/windows/drawsettings.h"
+#include "platform/system/sys_toolkit.h"
 #include "platform/views/renderoptions.h"
 
 #include <string>
@@ -445,7 +446,7 @@ short kvoDisplayEditPage::DispatchEvent(unsigned id, kvoEvent& event) {
 }
 
 short kvoDisplayEditPage::evtCHK(unsigned id, kvoEvent& event) {
-    if (event.Reason() != 0x600) return 0;
+    if (event.Reason() != kEvCheckClick) return 0;
     auto* box = m_owner ? dynamic_cast<kvoCheckBtnControl*>(m_owner->FindCtl(id)) : nullptr;
     if (!box) return 0;
     if (box->IsUnknown()) box->SetUnchecked();
@@ -477,7 +478,7 @@ short kvoDisplayEditPage::evtSLD(unsigned id, kvoEvent& event) {
 }
 
 short kvoDisplayEditPage::evtBTN(unsigned id, kvoEvent& event) {
-    if (event.Reason() != 0x500 || !m_owner) return 0;
+    if (event.Reason() != kEvPushClick || !m_owner) return 0;
     const unsigned others[2] = {id == 916 ? 917u : 916u, id == 918 ? 917u : 918u};
     for (unsigned o : others)
         m_owner->EnableControl(o, 0);

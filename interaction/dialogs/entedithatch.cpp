@@ -12,6 +12,7 @@
 #include "model/annotations/pict.h"
 #include "model/entities/linkmgr.h"
 #include "model/entities/undotypes.h"
+#include "platform/system/sys_toolkit.h"
 
 namespace {
 constexpr unsigned kStrInvalidValue = 2387, kStrInvalidTitle = 2388;
@@ -111,7 +112,7 @@ short kvoImageEditPage::Manage() {
 }
 
 short kvoImageEditPage::DispatchEvent(unsigned id, kvoEvent& event) {
-    if (id != kScaleWithView || event.Reason() != 0x600 || !m_box) return 0;
+    if (id != kScaleWithView || event.Reason() != kEvCheckClick || !m_box) return 0;
     if (m_box->IsUnknown()) m_box->SetUnchecked();
     event.SetHandled();
     return 1;

@@ -15,6 +15,7 @@
 #include "model/entities/undotypes.h"
 #include "model/undo/undo.h"
 #include "model/views/light.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <cstring>
 
@@ -313,7 +314,7 @@ short kvoLightEditPage::DispatchEvent(unsigned id, kvoEvent& event) {
 }
 
 short kvoLightEditPage::evtDD(unsigned id, kvoEvent& event) {
-    if (event.Reason() != 0xE00) return 0;
+    if (event.Reason() != kEvSelChange) return 0;
     char text[256] = {};
     short ok = 0;
     if (id == kKind) {
@@ -347,7 +348,7 @@ short kvoLightEditPage::evtDD(unsigned id, kvoEvent& event) {
 }
 
 short kvoLightEditPage::evtCHK(unsigned id, kvoEvent& event) {
-    if (event.Reason() != 0x600) return 0;
+    if (event.Reason() != kEvCheckClick) return 0;
     struct Box {
         unsigned id;
         kvoCheckBtnControl* box;
@@ -372,7 +373,7 @@ short kvoLightEditPage::evtCHK(unsigned id, kvoEvent& event) {
 }
 
 short kvoLightEditPage::evtBTN_FlipDirection(kvoEvent& event) {
-    if (event.Reason() != 0x500) return 0;
+    if (event.Reason() != kEvPushClick) return 0;
     // Turned round at once, as its own command, so that closing asks and Ctrl+Z takes it back.
     const bool opened = undo && undo->InitList(ENTEDIT_Text(kStrChangeDirection).c_str(), 1);
     for (EntData* e : m_entities) {

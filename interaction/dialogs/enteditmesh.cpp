@@ -9,6 +9,7 @@
 #include "model/entities/linkmgr.h"
 #include "model/entities/mesh.h"
 #include "model/entities/undotypes.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <cmath>
 
@@ -106,7 +107,7 @@ short kvoMeshArbEditPage::Manage() {
 }
 
 short kvoMeshArbEditPage::DispatchEvent(unsigned id, kvoEvent& event) {
-    if (id != kArbList || event.Reason() != 0xE00) return 0;
+    if (id != kArbList || event.Reason() != kEvSelChange) return 0;
     m_points.SelChange(!m_entities.empty());
     event.SetHandled();
     return 1;

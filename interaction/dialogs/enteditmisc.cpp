@@ -12,6 +12,7 @@
 #include "model/entities/entdata.h"
 #include "model/entities/linkmgr.h"
 #include "model/entities/undotypes.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -110,7 +111,7 @@ short kvoTextEditPage::Activate(short show, short focus) {
 }
 
 short kvoTextEditPage::DispatchEvent(unsigned id, kvoEvent& event) {
-    if (id != kHorizontal || event.Reason() != 0x600 || !m_horizontalCheck) return 0;
+    if (id != kHorizontal || event.Reason() != kEvCheckClick || !m_horizontalCheck) return 0;
     if (m_horizontalCheck->IsUnknown()) m_horizontalCheck->SetUnchecked();
     m_horizontal = m_horizontalCheck->IsChecked() ? 1 : 0;
     m_horizontalFlag = 1;

@@ -14,6 +14,7 @@
 #include "model/entities/entdata.h"
 #include "model/entities/linkmgr.h"
 #include "model/entities/undotypes.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <cmath>
 #include <cstdio>
@@ -226,7 +227,7 @@ short kvoPolygonEditPage::Activate(short show, short focus) {
 }
 
 short kvoPolygonEditPage::DispatchEvent(unsigned id, kvoEvent& event) {
-    if (id != kList || event.Reason() != 0xE00) return 0;
+    if (id != kList || event.Reason() != kEvSelChange) return 0;
     m_pts.SelChange(!m_entities.empty());
     event.SetHandled();
     return 1;

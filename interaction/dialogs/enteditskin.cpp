@@ -16,6 +16,7 @@
 #include "model/solids/tapersolid.h"
 #include "model/surfaces/ssurf.h"
 #include "model/surfaces/surfsubtypes.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -284,7 +285,7 @@ void SkinPageCore::Activate(short show) {
 }
 
 short SkinPageCore::DispatchEvent(unsigned id, kvoEvent& event) {
-    if (event.Reason() != 0x600) return 0;
+    if (event.Reason() != kEvCheckClick) return 0;
     int box = -1;
     for (int b = 0; b < kBoxes; ++b)
         if (BoxId(Box(b)) == id) box = b;
@@ -667,7 +668,7 @@ short kvoSurfDeformEditPage::Manage() {
 
 short kvoSurfDeformEditPage::DispatchEvent(unsigned id, kvoEvent& event) {
     if (id == 4062) {
-        if (event.Reason() != 0x600) return 0;
+        if (event.Reason() != kEvCheckClick) return 0;
         Definite(m_tangent);
         return 1;
     }

@@ -30,6 +30,7 @@
 #include "model/views/dsp.h"
 #include "platform/system/sys_alert.h"
 #include "platform/system/sys_draw2d.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -1555,7 +1556,7 @@ short kvoSolRibEditPage::DispatchEvent(unsigned id, kvoEvent& event) {
     if (id != kRibKind) return 0;
     unsigned index = 0;
     char text[8];
-    if (event.m_reason == 0xE00 && m_kind->GetCurItem(&index, text, sizeof text))
+    if (event.m_reason == kEvSelChange && m_kind->GetCurItem(&index, text, sizeof text))
         m_second->Enable(index == 1);
     return 1;
 }

@@ -13,6 +13,7 @@
 #include "model/entities/enttypes.h"
 #include "model/entities/linkmgr.h"
 #include "model/entities/undotypes.h"
+#include "platform/system/sys_toolkit.h"
 
 namespace {
 
@@ -134,11 +135,11 @@ void kvoSplineEditPage::LockChange(End& end) {
 }
 
 short kvoSplineEditPage::DispatchEvent(unsigned id, kvoEvent& event) {
-    if ((id == kStartBox || id == kEndBox) && event.Reason() == 0x600) {
+    if ((id == kStartBox || id == kEndBox) && event.Reason() == kEvCheckClick) {
         LockChange(id == kStartBox ? m_start : m_end);
         return 0;
     }
-    if (id == kSplineList && event.Reason() == 0xE00) {
+    if (id == kSplineList && event.Reason() == kEvSelChange) {
         m_pts.SelChange(!m_entities.empty());
         event.SetHandled();
         return 1;
@@ -224,7 +225,7 @@ short kvoPointsSplinePage::Manage() {
 }
 
 short kvoPointsSplinePage::DispatchEvent(unsigned id, kvoEvent& event) {
-    if (id != m_listId || event.Reason() != 0xE00) return 0;
+    if (id != m_listId || event.Reason() != kEvSelChange) return 0;
     m_pts.SelChange(!m_entities.empty());
     event.SetHandled();
     return 1;

@@ -4,11 +4,13 @@
 #include "interaction/dialogs/envmapdlg.h"
 
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "interaction/dialogs/envmappages.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrllist.h"
 #include "interaction/ui/ctrlslider.h"
 #include "platform/system/sys_controls.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <string>
 
@@ -47,36 +49,42 @@ kvoEnvMapDlg::kvoEnvMapDlg(EnvMap& map, kvoDialog* parent, unsigned userValue, u
       m_map(map), m_timer(this) {
     RestorePosition(0x10000000u, 0);
     auto add = [this](kvoControl* c) { AddControl(c); };
-    add(new kvoTextControl(this, 1003, 4, Text(2839).c_str(), kvoRect(8, 11, 80, 24)));
+    add(new kvoTextControl(this, 1003, 4, Text(kStr2839_Source).c_str(), kvoRect(8, 11, 80, 24)));
     add(new kvoDropDownControl(this, kSource, 0x10000000, kvoRect(85, 7, 300, 120)));
-    add(new kvoCheckBtnControl(this, kUseObjColor, 0x10000000, Text(4803).c_str(),
-                               kvoRect(320, 9, 500, 25), nullptr));
+    add(new kvoCheckBtnControl(this, kUseObjColor, 0x10000000,
+                               Text(kStr4803_UseObjectColor).c_str(), kvoRect(320, 9, 500, 25),
+                               nullptr));
     Box(this, kUseObjColor)->SetChecked(m_map.useObjectColor ? 1 : 0);
     HideControl(kUseObjColor);
-    add(new kvoGroupControl(this, 1006, 0, Text(2840).c_str(), kvoRect(5, 34, 105, 220)));
+    add(new kvoGroupControl(this, 1006, 0, Text(kStr2840_PropertyType).c_str(),
+                            kvoRect(5, 34, 105, 220)));
     add(new kvoListControl(this, kTypes, 0, kvoRect(10, 52, 100, 214), 0));
     add(new kvoListControl(this, kAttributes, 0, kvoRect(115, 52, 300, 214), 0));
-    add(new kvoGroupControl(this, kAttrGroup, 0, Text(2841).c_str(), kvoRect(110, 34, 305, 220)));
-    add(new kvoGroupControl(this, kPageGroup, 0, Text(2842).c_str(), kvoRect(308, 34, 457, 220)));
-    add(new kvoGroupControl(this, 1012, 0, Text(2843).c_str(), kvoRect(462, 34, 615, 220)));
+    add(new kvoGroupControl(this, kAttrGroup, 0, Text(kStr2841_Attribute).c_str(),
+                            kvoRect(110, 34, 305, 220)));
+    add(new kvoGroupControl(this, kPageGroup, 0, Text(kStr2842_Value).c_str(),
+                            kvoRect(308, 34, 457, 220)));
+    add(new kvoGroupControl(this, 1012, 0, Text(kStr2843_Preview).c_str(),
+                            kvoRect(462, 34, 615, 220)));
     kvoDropDownControl* geometry =
         new kvoDropDownControl(this, kPreviewGeom, 0x10000000, kvoRect(467, 52, 610, 180));
     add(geometry);
     for (unsigned id : {2844u, 2845u, 2846u, 5261u, 2848u, 2849u})
         geometry->AddItem(Text(id).c_str(), 0);
-    add(new kvoCheckBtnControl(this, kAutoUpdate, 0x10000000, Text(2850).c_str(),
+    add(new kvoCheckBtnControl(this, kAutoUpdate, 0x10000000, Text(kStr2850_Auto).c_str(),
                                kvoRect(467, 190, 540, 208), nullptr));
-    add(new kvoPushBtnControl(this, kUpdate, 0, Text(2837).c_str(), kvoRect(543, 187, 610, 210)));
+    add(new kvoPushBtnControl(this, kUpdate, 0, Text(kStr2837_Update).c_str(),
+                              kvoRect(543, 187, 610, 210)));
     add(new kvoTextControl(this, kHelp, 4, "Help text goes here", kvoRect(8, 230, 440, 246)));
-    add(new kvoPushBtnControl(this, kvoIdOK, 0x20000001, Text(128).c_str(),
+    add(new kvoPushBtnControl(this, kvoIdOK, 0x20000001, Text(kStr128_OK).c_str(),
                               kvoRect(455, 226, 530, 249)));
-    add(new kvoPushBtnControl(this, kvoIdCancel, 0, Text(129).c_str(),
+    add(new kvoPushBtnControl(this, kvoIdCancel, 0, Text(kStr129_Cancel).c_str(),
                               kvoRect(540, 226, 615, 249)));
     SwapBounds(kvoIdOK, kvoIdCancel);
 
     auto* source = static_cast<kvoDropDownControl*>(FindCtl(kSource));
     source->Reset();
-    source->AddItem(Text(5537).c_str(), 0);
+    source->AddItem(Text(kStr5537_EnvironmentMap).c_str(), 0);
 
     m_image = new kvoStringCtrlEMPage(this);
     m_color = new kvoColorCtrlEMPage(this);
@@ -125,8 +133,8 @@ void kvoEnvMapDlg::_FillAttributes() {
         attributes->AddItem(Text(type == 0 ? 5523 : 5524).c_str(), 0);
         attributes->SetCurItem(0u);
     } else if (type == 2) {
-        attributes->AddItem(Text(5525).c_str(), 0);
-        attributes->AddItem(Text(5526).c_str(), 0);
+        attributes->AddItem(Text(kStr5525_Thickness).c_str(), 0);
+        attributes->AddItem(Text(kStr5526_Orientation).c_str(), 0);
         attributes->SetCurItem(unsigned(m_map.attribute));
     }
     attributes->SetRedraw(1);
@@ -163,9 +171,9 @@ void kvoEnvMapDlg::_SwitchToPage(int attribute) {
     } else {
         kvoListControl* attributes = List(this, kAttributes);
         attributes->Reset();
-        attributes->AddItem(Text(2854).c_str(), 0);
-        SetControlText(kPageGroup, Text(2842).c_str());
-        SetHelpText(Text(2854).c_str());
+        attributes->AddItem(Text(kStr2854_NoAttribute).c_str(), 0);
+        SetControlText(kPageGroup, Text(kStr2842_Value).c_str());
+        SetHelpText(Text(kStr2854_NoAttribute).c_str());
     }
     if (m_page) m_page->CommitChange();
     const short on = m_page ? 1 : 0;
@@ -199,13 +207,13 @@ short kvoEnvMapDlg::DispatchEvent(unsigned id, kvoEvent& event) {
     const short reason = event.Reason();
     switch (id) {
     case kvoIdOK:
-        if (reason != 0x500) break;
+        if (reason != kEvPushClick) break;
         if (m_page) m_page->CommitChange();
         Terminate(1);
         event.SetHandled();
         return 1;
     case kvoIdCancel:
-        if (reason != 0x500) break;
+        if (reason != kEvPushClick) break;
         Terminate(0);
         event.SetHandled();
         return 1;
@@ -224,13 +232,13 @@ short kvoEnvMapDlg::DispatchEvent(unsigned id, kvoEvent& event) {
         }
         break;
     case kUseObjColor:
-        if (reason != 0x600) break;
+        if (reason != kEvCheckClick) break;
         m_map.useObjectColor = !m_map.useObjectColor;
         _SetNeedsUpdate(1);
         event.SetHandled();
         return 1;
     case kTypes:
-        if (reason != short(0xE00)) break;
+        if (reason != short(kEvSelChange)) break;
         {
             unsigned index = 0;
             List(this, kTypes)->GetCurItem(&index, nullptr, 0);
@@ -242,21 +250,21 @@ short kvoEnvMapDlg::DispatchEvent(unsigned id, kvoEvent& event) {
         event.SetHandled();
         return 1;
     case kAttributes:
-        if (reason != short(0xE00)) break;
+        if (reason != short(kEvSelChange)) break;
         _SwitchToSelectedAttribute();
         event.SetHandled();
         return 1;
     case kAutoUpdate:
-        if (reason != 0x600) break;
+        if (reason != kEvCheckClick) break;
         m_timer.AutoUpdateSwitched(Box(this, kAutoUpdate)->IsChecked() == 1, m_needsUpdate != 0);
         event.SetHandled();
         return 1;
     case kUpdate:
-        if (reason != 0x500) break;
+        if (reason != kEvPushClick) break;
         event.SetHandled();
         return 1;
     case kPreviewGeom:
-        if (reason != short(0xE00)) break;
+        if (reason != short(kEvSelChange)) break;
         NotifyArgChanged();
         event.SetHandled();
         return 1;
@@ -266,7 +274,8 @@ short kvoEnvMapDlg::DispatchEvent(unsigned id, kvoEvent& event) {
     if (!event.IsHandled() && m_page && m_page->FindControl(id)) {
         m_page->DispatchEvent(id, event);
         // A page's edit changes what the preview shows.
-        if (reason == 0x700 || reason == 0x800 || reason == short(0xE00) || reason == 0x906)
+        if (reason == kEvRadioClick || reason == kEvTextChange || reason == short(kEvSelChange) ||
+            reason == kEvPageValDrop)
             NotifyArgChanged();
     } else if (!event.IsHandled() && m_page && event.Group() == 1 && reason == 260) {
         m_page->DispatchEvent(id, event);

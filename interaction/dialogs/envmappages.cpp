@@ -4,6 +4,7 @@
 
 #include "foundation/base/strutil.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "interaction/dialogs/envmapdlg.h"
 #include "interaction/dialogs/filesdropdown.h"
 #include "interaction/ui/ctrlbtn.h"
@@ -14,6 +15,7 @@
 #include "platform/system/sys_alert.h"
 #include "platform/system/sys_controls.h"
 #include "platform/system/sys_cursor.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -69,7 +71,7 @@ void kvoFloatCtrlEMPage::SetMinMaxRange(double minimum, short openMin, double ma
 
 short kvoFloatCtrlEMPage::DispatchEvent(unsigned id, kvoEvent& event) {
     const short reason = event.Reason();
-    if ((id == 1023 || id == 1025) && reason == 0x800) {
+    if ((id == 1023 || id == 1025) && reason == kEvTextChange) {
         kvoControl* edit = m_dlg->FindCtl(id);
         if (edit && !edit->QryAPISetText()) {
             double v = 0;
@@ -80,11 +82,11 @@ short kvoFloatCtrlEMPage::DispatchEvent(unsigned id, kvoEvent& event) {
         event.SetHandled();
         return 1;
     }
-    if ((id == 1024 || id == 1026) && reason == 0x906) {
+    if ((id == 1024 || id == 1026) && reason == kEvPageValDrop) {
         CommitChange();
         return 0;
     }
-    if ((id == 1024 || id == 1026) && IsSlider(reason) && reason != 0x900) {
+    if ((id == 1024 || id == 1026) && IsSlider(reason) && reason != kEvValChange) {
         double v = 0;
         m_sliders[id == 1024 ? 0 : 1]->GetValue(v);
         m_dlg->SetControlText(id == 1024 ? 1023 : 1025, v, 3, 0);
@@ -144,7 +146,7 @@ short kvoColorCtrlEMPage::DispatchEvent(unsigned id, kvoEvent& event) {
         event.SetHandled();
         return 1;
     }
-    if (id == kNames && reason == short(0xE00)) {
+    if (id == kNames && reason == short(kEvSelChange)) {
         if (m_rows.SelectedColour(m_colour)) {
             // Each field's change report commits.
             ShowComponents();
@@ -181,7 +183,7 @@ kvoStringCtrlEMPage::kvoStringCtrlEMPage(kvoEnvMapDlg* dlg) : kvoCtrlEMPage(dlg,
 short kvoStringCtrlEMPage::Activate(short show, short focus) {
     kvoCtlPage::Activate(show, focus);
     if (!show) return 1;
-    m_dlg->SetHelpText(SS_Text(2878).c_str());
+    m_dlg->SetHelpText(SS_Text(kStr2878_PictureReflectedBySurfaces).c_str());
     // By name when the file is listed: files added since the map was saved move the positions.
     const std::string& name = Map().fileName;
     if (name.empty() || !m_files->SetCurItem(name.c_str()))
@@ -190,7 +192,7 @@ short kvoStringCtrlEMPage::Activate(short show, short focus) {
 }
 
 short kvoStringCtrlEMPage::DispatchEvent(unsigned id, kvoEvent& event) {
-    if (id == kFiles && event.Reason() == short(0xE00)) {
+    if (id == kFiles && event.Reason() == short(kEvSelChange)) {
         CommitChange();
         return 0;
     }
@@ -212,12 +214,12 @@ void kvoStringCtrlEMPage::CommitChange() {
     const bool loaded = map.LoadFile(text);
     if (cursor >= 0) SYS_SetCursor(cursor);
     if (!loaded) {
-        DLG_MessageBox(SS_Text(5555).c_str(), "Error", 1);
+        DLG_MessageBox(SS_Text(kStr5555_ImageCouldNotBe).c_str(), "Error", 1);
         unsigned at = 0;
         if (m_files->GetCurItem(&at, nullptr, 0) && at >= 2) m_files->DeleteItem(at);
         m_files->SetCurItem(0u);
         map.fileChoice = 0;
-        map.fileName = SS_Text(1877).substr(0, 4);
+        map.fileName = SS_Text(kStr1877_None).substr(0, 4);
         return;
     }
     unsigned at = 0;
@@ -234,9 +236,9 @@ kvoThicknessCtrlEMPage::kvoThicknessCtrlEMPage(kvoEnvMapDlg* dlg)
     for (unsigned i = 0; i < 7; ++i) {
         // The two orientation buttons stand where the first two thickness buttons are.
         const short row = short(i < 5 ? i : i - 5);
-        kvoRadioBtnControl* b =
-            new kvoRadioBtnControl(m_dlg, kThinnest + i, kControlStyle, SS_Text(5527 + i).c_str(),
-                                   kvoRect(313, short(46 + 20 * row), 452, short(66 + 20 * row)));
+        kvoRadioBtnControl* b = new kvoRadioBtnControl(
+            m_dlg, kThinnest + i, kControlStyle, SS_Text(kStr5527_Thinnest + i).c_str(),
+            kvoRect(313, short(46 + 20 * row), 452, short(66 + 20 * row)));
         AddControl(b, 0);
     }
 }
@@ -253,7 +255,7 @@ short kvoThicknessCtrlEMPage::Activate(short show, short) {
     for (unsigned id = kThinnest; id <= kVertical; ++id)
         button(id)->SetChecked(0);
     if (m_mode == 0) {
-        m_dlg->SetHelpText(SS_Text(5536).c_str());
+        m_dlg->SetHelpText(SS_Text(kStr5536_WidthOfStripes).c_str());
         for (unsigned id = kThinnest; id <= kVertical; ++id)
             m_dlg->ShowControl(id, id < kHorizontal);
         if (m_thickness == -1) m_thickness = 2;
@@ -262,7 +264,7 @@ short kvoThicknessCtrlEMPage::Activate(short show, short) {
     } else if (m_mode == 1) {
         for (unsigned id = kThinnest; id <= kVertical; ++id)
             m_dlg->ShowControl(id, id >= kHorizontal);
-        m_dlg->SetHelpText(SS_Text(5538).c_str());
+        m_dlg->SetHelpText(SS_Text(kStr5538_DirectionOfStripes).c_str());
         if (m_orientation == -1) m_orientation = 1;
         if (m_orientation == 1) button(kHorizontal)->SetChecked(1);
         if (m_orientation == 0) button(kVertical)->SetChecked(1);
@@ -271,7 +273,7 @@ short kvoThicknessCtrlEMPage::Activate(short show, short) {
 }
 
 short kvoThicknessCtrlEMPage::DispatchEvent(unsigned id, kvoEvent& event) {
-    if (event.Reason() != 0x700 || id < kThinnest || id > kVertical) return 0;
+    if (event.Reason() != kEvRadioClick || id < kThinnest || id > kVertical) return 0;
     if (id < kHorizontal)
         m_thickness = int(id - kThinnest);
     else

@@ -5,6 +5,7 @@
 #include "foundation/base/strutil.h"
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/system/sys_beep.h"
 #include "foundation/ui/menuids.h"
 #include "interaction/dialogs/windowpalette.h"
@@ -33,6 +34,7 @@
 #include "platform/system/sys_cursor.h"
 #include "platform/system/sys_draw2d.h"
 #include "platform/system/sys_fonts.h"
+#include "platform/system/sys_toolkit.h"
 #include "platform/system/sys_windows.h"
 #include "platform/views/renderoptions.h"
 
@@ -431,11 +433,11 @@ void kvoGridControl::UpdateAllEquations(const char* name) {
         if (!VAR_IsTrackedType(v->type)) continue;
         std::string loop;
         if (!finder.Find(v->name, {}, loop)) continue;
-        report += std::string("\r") + v->name + " = " + v->expression + "\r" + SS_Text(5395) +
-                  " = ( " + loop + " )\r";
+        report += std::string("\r") + v->name + " = " + v->expression + "\r" +
+                  SS_Text(kStr5395_Loop) + " = ( " + loop + " )\r";
     }
     if (!report.empty()) {
-        DLG_MessageBox(report.c_str(), SS_Text(5394).c_str(), 1);
+        DLG_MessageBox(report.c_str(), SS_Text(kStr5394_VariableLoops).c_str(), 1);
         return;
     }
     VAR_UpdateRelatedEquations(store, name, rows);
@@ -444,8 +446,8 @@ void kvoGridControl::UpdateAllEquations(const char* name) {
 // ---- The palette
 
 kvoEquationDlgC::kvoEquationDlgC(unsigned parent, unsigned flags)
-    : kvoDialog(kvoIdDialog, SS_Text(5064).c_str(), kvoRect(0, 0, 290, 325), flags | 8, 0,
-                kSection) {
+    : kvoDialog(kvoIdDialog, SS_Text(kStr5064_Equations).c_str(), kvoRect(0, 0, 290, 325),
+                flags | 8, 0, kSection) {
     (void)parent; // a palette of the application, of no window
     m_minWidth = 290;
     m_minHeight = 162;
@@ -453,21 +455,23 @@ kvoEquationDlgC::kvoEquationDlgC(unsigned parent, unsigned flags)
     m_sketches = new kvoDropDownControl(this, kSketches, 0x10000000u,
                                         kvoRect(5, 5, short(w / 2 - 22), short(h - 5)));
     AddControl(m_sketches);
-    AddControl(new kvoTextControl(this, 103, 4, SS_Text(5065).c_str(),
+    AddControl(new kvoTextControl(this, 103, 4, SS_Text(kStr5065_Show).c_str(),
                                   kvoRect(short(w / 2 - 16), 8, short(w / 2 + 19), 21)));
     m_filters = new kvoDropDownControl(this, kFilters, 0x10000004u,
                                        kvoRect(short(w / 2 + 22), 5, short(w - 5), short(h - 5)));
     AddControl(m_filters);
-    AddControl(new kvoTextControl(this, 104, 0, SS_Text(5066).c_str(), kvoRect(5, 30, 65, 43)));
-    AddControl(new kvoTextControl(this, 105, 0, SS_Text(5067).c_str(), kvoRect(67, 30, 127, 43)));
-    AddControl(new kvoTextControl(this, 106, 0, SS_Text(5068).c_str(),
+    AddControl(
+        new kvoTextControl(this, 104, 0, SS_Text(kStr5066_Name).c_str(), kvoRect(5, 30, 65, 43)));
+    AddControl(new kvoTextControl(this, 105, 0, SS_Text(kStr5067_Value).c_str(),
+                                  kvoRect(67, 30, 127, 43)));
+    AddControl(new kvoTextControl(this, 106, 0, SS_Text(kStr5068_Expression).c_str(),
                                   kvoRect(129, 30, short(w - 5), 43)));
     m_grid = new kvoGridControl(this, kGrid, 0, kvoRect(5, 44, short(w - 5), short(h - 30)));
     RGB8 shade;
     m_grid->SetBGrnd(*G2D_GetShadeColor(8, &shade));
     AddControl(m_grid);
     AddControl(new kvoPushBtnControl(
-        this, kApply, 0, SS_Text(2159).c_str(),
+        this, kApply, 0, SS_Text(kStr2159_Apply).c_str(),
         kvoRect(short(5 + w / 3), short(h - 25), short(w - 5 - w / 3), short(h - 5))));
     RestorePosition(0x10000000, 0);
     LoadDDFilter();
@@ -485,7 +489,7 @@ bool kvoEquationDlgC::CurrentFilter(unsigned& code) const {
 
 void kvoEquationDlgC::LoadDDName() {
     m_sketches->Reset();
-    m_sketches->AddItem(SS_Text(4988).c_str(), 0);
+    m_sketches->AddItem(SS_Text(kStr4988_AllSketches).c_str(), 0);
     kvoList sketches;
     DCM_GetAllSketches(&sketches);
     for (long i = 0; i < sketches.Qty(); ++i) {
@@ -500,7 +504,7 @@ void kvoEquationDlgC::LoadDDName() {
 void kvoEquationDlgC::LoadDDFilter() {
     m_filters->Reset();
     for (unsigned code = 0; code < 5; ++code)
-        m_filters->AddItem(SS_Text(4989 + code).c_str(), code);
+        m_filters->AddItem(SS_Text(kStr4989_AllVariables + code).c_str(), code);
     unsigned index = 0;
     m_filters->SetCurItemByUserData(0, index);
 }
@@ -590,7 +594,7 @@ void kvoEquationDlgC::Apply() {
 
 short kvoEquationDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
     const unsigned reason = event.m_reason;
-    if (id == kApply && reason == 0x500) {
+    if (id == kApply && reason == kEvPushClick) {
         Apply();
         event.SetHandled();
         return 1;
@@ -616,7 +620,7 @@ short kvoEquationDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
             return 1;
         }
     }
-    if ((id == kSketches || id == kFilters) && reason == 0xE00) {
+    if ((id == kSketches || id == kFilters) && reason == kEvSelChange) {
         HandleDDNameChange(1);
         event.SetHandled();
         return 1;

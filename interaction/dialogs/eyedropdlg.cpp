@@ -2,12 +2,14 @@
 #include "interaction/dialogs/eyedropdlg.h"
 
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "interaction/ui/ctrlbtn.h"
+#include "platform/system/sys_toolkit.h"
 
 kvoEyeDropperFiltersDlgC::kvoEyeDropperFiltersDlgC(kvoEyeDropFlags& flags, unsigned userValue,
                                                    unsigned dlgFlags)
-    : kvoDialog(kvoIdDialog, SS_Text(3568).c_str(), kvoRect(251, 129, 380, 192), dlgFlags,
-                userValue, "Eye Dropper Filter"),
+    : kvoDialog(kvoIdDialog, SS_Text(kStr3568_EyeDropperFilter).c_str(),
+                kvoRect(251, 129, 380, 192), dlgFlags, userValue, "Eye Dropper Filter"),
       m_flags(&flags) {
     RestorePosition(0x10000000u, 0);
     // The layer's box stands above the reserved one.
@@ -51,7 +53,7 @@ short kvoEyeDropperFiltersDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
                 if (kvoCheckBtnControl* c = box(b)) c->SetChecked(*FlagOf(b) ? 1 : 0);
             if (kvoCheckBtnControl* c = box(kReserved)) c->SetChecked(0);
             EnableControl(kReserved, 0);
-        } else if (reason == 0x600 && FlagOf(id)) {
+        } else if (reason == kEvCheckClick && FlagOf(id)) {
             if (kvoCheckBtnControl* c = box(id)) *FlagOf(id) = c->IsChecked() == 1 ? 1 : 0;
         }
     }

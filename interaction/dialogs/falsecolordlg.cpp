@@ -9,6 +9,7 @@
 #include "foundation/base/safemalloc.h"
 #include "foundation/geometry/mathu.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/textformat/strformat.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrledit.h"
@@ -25,6 +26,7 @@
 #include "platform/system/sys_controls.h"
 #include "platform/system/sys_cursor.h"
 #include "platform/system/sys_draw2d.h"
+#include "platform/system/sys_toolkit.h"
 #include "platform/system/sys_windows.h"
 #include "platform/system/sys_winmgr.h"
 #include "platform/views/renderoptions.h"
@@ -176,7 +178,7 @@ kvoFalseColorDlgC::kvoFalseColorDlgC(unsigned id, const char* caption, kvoList* 
     AddControl(new kvoEditControl(this, kMaxEdit, 0x30000000, "", maxRect));
     kvoRect mid = maxRect;
     mid.OffsetBy(0, short(n / 2 - 6));
-    AddControl(new kvoTextControl(this, kMidLabel, 0, SS_Text(3561).c_str(), mid));
+    AddControl(new kvoTextControl(this, kMidLabel, 0, SS_Text(kStr3561_0).c_str(), mid));
     AddControl(new kvoEditControl(
         this, kMinEdit, 0x10000000, "",
         kvoRect(short(m_bar.right + 3), short(m_bar.bottom - 20), c.right, m_bar.bottom)));
@@ -480,10 +482,10 @@ short kvoFalseColorDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
     switch (id) {
     case kMaxEdit:
     case kMinEdit:
-        if (r == 0x800) RangeTyped(id, event);
+        if (r == kEvTextChange) RangeTyped(id, event);
         return event.m_handled;
     case kSelectedOnly:
-        if (r == 0x600) {
+        if (r == kEvCheckClick) {
             if (auto* box = dynamic_cast<kvoCheckBtnControl*>(FindCtl(id)); box && box->IsUnknown())
                 box->SetChecked(0);
             event.SetHandled();
@@ -491,7 +493,7 @@ short kvoFalseColorDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         return event.m_handled;
     case kRecalc:
     case kRecalcAll:
-        if (r == 0x500) {
+        if (r == kEvPushClick) {
             Recalculate(id == kRecalcAll);
             event.SetHandled();
         }
@@ -499,7 +501,7 @@ short kvoFalseColorDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
     case kvoIdOK:
         return 0;
     case kvoIdCancel:
-        if (r == 0x500) {
+        if (r == kEvPushClick) {
             Terminate(0);
             event.SetHandled();
         } else if (r == 2 && (event.m_metaFlags & (kvoEvtLeftDown | kvoEvtRightDown))) {
@@ -514,13 +516,15 @@ short kvoFalseColorDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
 // ---------------------------------------------------------------------------------------------
 
 kvoCrvPlotSettingsDlgC::kvoCrvPlotSettingsDlgC(kvoList* entities, unsigned flagsA, unsigned flagsB)
-    : kvoFalseColorDlgC(kvoIdDialog, SS_Text(3562).c_str(), entities, kvoRect(0, 0, 100, 350),
-                        kvoRect(6, 90, 94, 350), "Curvature Plot Settings", 0, flagsA, flagsB) {
-    AddControl(
-        new kvoGroupControl(this, 101, 0x20000000, SS_Text(3563).c_str(), kvoRect(6, 2, 94, 90)));
+    : kvoFalseColorDlgC(kvoIdDialog, SS_Text(kStr3562_CurvaturePlotSettings).c_str(), entities,
+                        kvoRect(0, 0, 100, 350), kvoRect(6, 90, 94, 350), "Curvature Plot Settings",
+                        0, flagsA, flagsB) {
+    AddControl(new kvoGroupControl(this, 101, 0x20000000, SS_Text(kStr3563_PlotStyle).c_str(),
+                                   kvoRect(6, 2, 94, 90)));
     kvoRect r(12, 17, 88, 34);
     for (unsigned id = 102; id <= 105; ++id, r.OffsetBy(0, 18))
-        AddControl(new kvoRadioBtnControl(this, id, 0, SS_Text(3564 + (id - 102)).c_str(), r));
+        AddControl(new kvoRadioBtnControl(this, id, 0,
+                                          SS_Text(kStr3564_Gaussian + (id - 102)).c_str(), r));
     PlaceBesideDrawing();
     SurfAnalSettings* s = WindowSettings();
     m_style = 102 + unsigned(s ? std::clamp(int(s->curvatureKind), 0, 3) : 0);
@@ -614,7 +618,7 @@ short kvoCrvPlotSettingsDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         return kvoFalseColorDlgC::DispatchEvent(1, event);
     }
     if (id == kvoIdDialog) return kvoFalseColorDlgC::DispatchEvent(1, event);
-    if (id >= 102 && id <= 105 && event.m_reason == 0x700) {
+    if (id >= 102 && id <= 105 && event.m_reason == kEvRadioClick) {
         for (unsigned r = 102; r <= 105; ++r)
             if (auto* radio = dynamic_cast<kvoRadioBtnControl*>(FindCtl(r)))
                 radio->SetChecked(r == id);
@@ -630,8 +634,8 @@ short kvoCrvPlotSettingsDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
 
 kvoDraftAnglePlotSettingsDlgC::kvoDraftAnglePlotSettingsDlgC(kvoList* entities, unsigned flagsA,
                                                              unsigned flagsB)
-    : kvoFalseColorDlgC(kvoIdDialog, SS_Text(1030).c_str(), entities, kvoRect(0, 0, 100, 275),
-                        kvoRect(), "Draft Angle", 1, flagsA, flagsB) {
+    : kvoFalseColorDlgC(kvoIdDialog, SS_Text(kStr1030_Taper).c_str(), entities,
+                        kvoRect(0, 0, 100, 275), kvoRect(), "Draft Angle", 1, flagsA, flagsB) {
     PlaceBesideDrawing();
 }
 

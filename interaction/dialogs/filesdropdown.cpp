@@ -4,9 +4,11 @@
 
 #include "foundation/base/strutil.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "interaction/dialogs/copyfiletofolder.h"
 #include "model/exchange/folder_c.h"
 #include "platform/system/sys_controls.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <algorithm>
 #include <cctype>
@@ -87,8 +89,8 @@ void kvoFilesDropDownControl::ReRead(bool images) {
     folder.Reload(1);
     folder.Sort(1);
     SetRedraw(0);
-    AddItem(SS_Text(3691).c_str(), 0);
-    AddItem(SS_Text(5332).c_str(), 0);
+    AddItem(SS_Text(kStr3691_None).c_str(), 0);
+    AddItem(SS_Text(kStr5332_AddPicture).c_str(), 0);
     std::string name;
     for (int i = 0; i < folder.Qty(); ++i)
         if (folder.GetName(i, name) && name.find('/') == std::string::npos && Lists(name, images))
@@ -159,7 +161,7 @@ short kvoFilesDropDownControl::_HandleEvent(kvoDialog* dialog, kvoEvent& event) 
     if (gBusy) return 0;
     gBusy = true;
     const short r = kvoDropDownControl::_HandleEvent(dialog, event);
-    if (event.Reason() == short(0xE00)) {
+    if (event.Reason() == short(kEvSelChange)) {
         unsigned index = 0;
         char text[256] = {};
         kvoDropDownControl::GetCurItem(&index, text, sizeof text);

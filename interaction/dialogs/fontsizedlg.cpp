@@ -4,6 +4,7 @@
 
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/units/units.h"
 #include "interaction/dialogs/pendlgs.h"
 #include "interaction/ui/ctrlbtn.h"
@@ -11,6 +12,7 @@
 #include "interaction/ui/ctrllist.h"
 #include "interaction/ui/ctrlslider.h"
 #include "model/preferences/prefs.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <cctype>
 #include <cstdio>
@@ -86,8 +88,8 @@ short kvoFontSizeDlgC::UnitOfWord(const char* word, int* listIndex) {
 }
 
 kvoFontSizeDlgC::kvoFontSizeDlgC(double* size, const char* unitText, unsigned mode, unsigned flags)
-    : kvoDialog(kvoIdDialog, SS_Text(2691).c_str(), kvoRect(248, 134, 410, 225), flags, mode,
-                "Set Text Size"),
+    : kvoDialog(kvoIdDialog, SS_Text(kStr2691_SetTextSize).c_str(), kvoRect(248, 134, 410, 225),
+                flags, mode, "Set Text Size"),
       m_size(size) {
     RestorePosition(0x10000000u, 0);
     if (!size || !unitText) return;
@@ -98,7 +100,7 @@ kvoFontSizeDlgC::kvoFontSizeDlgC(double* size, const char* unitText, unsigned mo
         m_textUnit = m_selUnit = 10;
         m_inches = UNIT_ConvertFrom(*size, 10);
     }
-    AddControl(new kvoGroupControl(this, unsigned(-1), 0x20000000u, SS_Text(1928).c_str(),
+    AddControl(new kvoGroupControl(this, unsigned(-1), 0x20000000u, SS_Text(kStr1928_Size).c_str(),
                                    kvoRect(4, 4, 156, 53)));
     AddControl(new kvoEditControl(this, kSize, 0, "", kvoRect(11, 22, 68, 42)));
     auto* units = new kvoDropDownControl(this, kUnits, 0x10000000u, kvoRect(77, 22, 150, 266));
@@ -106,16 +108,16 @@ kvoFontSizeDlgC::kvoFontSizeDlgC(double* size, const char* unitText, unsigned mo
     char shortName[32] = {};
     UNIT_GetSymbol(-1, 2, shortName, sizeof shortName, 1);
     char item[96];
-    std::snprintf(item, sizeof item, "%s (%s)", SS_Text(2693).c_str(), shortName);
+    std::snprintf(item, sizeof item, "%s (%s)", SS_Text(kStr2693_Model).c_str(), shortName);
     units->AddItem(item, 0);
     for (int i = 1; i < kUnitCount; ++i) {
         char name[64] = {};
         UNIT_GetSymbol(kIndexToUnit[i], 1, name, sizeof name, 1);
         units->AddItem(name, 0);
     }
-    AddControl(new kvoPushBtnControl(this, kvoIdOK, 0x20000001u, SS_Text(128).c_str(),
+    AddControl(new kvoPushBtnControl(this, kvoIdOK, 0x20000001u, SS_Text(kStr128_OK).c_str(),
                                      kvoRect(10, 63, 62, 82)));
-    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(129).c_str(),
+    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(kStr129_Cancel).c_str(),
                                      kvoRect(98, 63, 150, 82)));
     SwapBounds(kvoIdOK, kvoIdCancel);
     m_controls = true;
@@ -238,17 +240,17 @@ short kvoFontSizeDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         }
     } else if (!m_controls) {
         return kvoDialog::DispatchEvent(id, event);
-    } else if (id == kUnits && reason == 0xE00) {
+    } else if (id == kUnits && reason == kEvSelChange) {
         if (m_selecting) return 1;
         auto* units = dynamic_cast<kvoDropDownControl*>(FindCtl(kUnits));
         unsigned index = 0;
         char text[64] = {};
         if (units && units->GetCurItem(&index, text, sizeof text)) _UnitsChanged(index);
-    } else if (id == kSize && reason == 0x800) {
+    } else if (id == kSize && reason == kEvTextChange) {
         if (m_typing) evtES_Size();
-    } else if (id == kvoIdOK && reason == 0x500) {
+    } else if (id == kvoIdOK && reason == kEvPushClick) {
         evtSYS_OID_OK();
-    } else if (id == kvoIdCancel && reason == 0x500) {
+    } else if (id == kvoIdCancel && reason == kEvPushClick) {
         Terminate(0);
     } else {
         return kvoDialog::DispatchEvent(id, event);

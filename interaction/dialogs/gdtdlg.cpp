@@ -3,30 +3,32 @@
 #include "interaction/dialogs/gdtdlg.h"
 
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "interaction/dialogs/gdtpages.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrlslider.h"
 #include "interaction/ui/kvoevent.h"
 #include "model/dimensions/dimendefaults.h"
 #include "model/dimensions/ndimgdt.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <cstdio>
 #include <new>
 
 kvoGDTDlgC::kvoGDTDlgC(const GDTDimData* from, unsigned flags1, unsigned flags2)
-    : kvoDialog(nullptr, kvoIdDialog, SS_Text(3695).c_str(), kvoRect(50, 50, 569, 209), flags2,
-                flags1, "Feature Control") {
+    : kvoDialog(nullptr, kvoIdDialog, SS_Text(kStr3695_FeatureControlFrame).c_str(),
+                kvoRect(50, 50, 569, 209), flags2, flags1, "Feature Control") {
     RestorePosition(0x10000000, 0);
     if (from) m_data = *from;
     m_tabs = new kvoTabPgMgrControl(this, 101, 0, kvoRect(2, 3, 428, 158), 1);
     AddControl(m_tabs);
-    AddControl(new kvoPushBtnControl(this, kvoIdApply, 0, SS_Text(2159).c_str(),
+    AddControl(new kvoPushBtnControl(this, kvoIdApply, 0, SS_Text(kStr2159_Apply).c_str(),
                                      kvoRect(436, 11, 515, 34)));
-    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(129).c_str(),
+    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(kStr129_Cancel).c_str(),
                                      kvoRect(436, 36, 515, 59)));
-    AddControl(new kvoCheckBtnControl(this, 102, 0x10000000, SS_Text(3750).c_str(),
+    AddControl(new kvoCheckBtnControl(this, 102, 0x10000000, SS_Text(kStr3750_Leader).c_str(),
                                       kvoRect(436, 66, 515, 82), nullptr));
-    AddControl(new kvoCheckBtnControl(this, 103, 0x10000000, SS_Text(3751).c_str(),
+    AddControl(new kvoCheckBtnControl(this, 103, 0x10000000, SS_Text(kStr3751_AllAround).c_str(),
                                       kvoRect(436, 84, 515, 100), nullptr));
     m_sizePage = new kvoGDTSizeCalloutCtlPage(this, 0);
     m_tabs->AddTab(m_sizePage);
@@ -68,7 +70,8 @@ short kvoGDTDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
             char name[64] = {};
             GDTDim::GetFontName(name, sizeof name);
             char message[512];
-            std::snprintf(message, sizeof message, "%s (%s)", SS_Text(4126).c_str(), name);
+            std::snprintf(message, sizeof message, "%s (%s)",
+                          SS_Text(kStr4126_ToleranceSymbolFontIs).c_str(), name);
             ShowMsgBox(1, message, "");
         }
         FirstTime = false;
@@ -80,12 +83,12 @@ short kvoGDTDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         event.SetHandled();
         return 1;
     }
-    if (id == kvoIdApply && event.m_reason == 0x500) {
+    if (id == kvoIdApply && event.m_reason == kEvPushClick) {
         if (_GetPageData()) Terminate(1);
         event.SetHandled();
         return 1;
     }
-    if (id == kvoIdCancel && event.m_reason == 0x500) {
+    if (id == kvoIdCancel && event.m_reason == kEvPushClick) {
         Terminate(0);
         event.SetHandled();
         return 1;

@@ -8,6 +8,7 @@
 #include "model/dimensions/ndimgdt.h"
 #include "platform/system/sys_controls.h"
 #include "platform/system/sys_draw2d.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <cstdio>
 #include <cstring>
@@ -90,13 +91,13 @@ kvoFrameBtnControl::kvoFrameBtnControl(kvoDialog* dialog, unsigned id, unsigned 
 
 short kvoFrameBtnControl::_HandleEvent(kvoDialog* dialog, kvoEvent& event) {
     if (event.m_group != 5) return 0;
-    if (event.m_reason == 0x502) {
+    if (event.m_reason == kEvPushPaint) {
         if (dialog) SYS_SetDialogPort(dialog->GetSysObj());
         DrawSketch(static_cast<kvoEventPushBtn&>(event).m_bounds);
         event.SetHandled();
         return 1;
     }
-    if (event.m_reason == 0x500) {
+    if (event.m_reason == kEvPushClick) {
         // The page stores the style: the click goes on.
         if (dialog) {
             if (auto* none = dynamic_cast<kvoRadioBtnControl*>(dialog->FindCtl(304)))

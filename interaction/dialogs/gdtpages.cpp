@@ -3,6 +3,7 @@
 #include "interaction/dialogs/gdtpages.h"
 
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/units/units.h"
 #include "interaction/dialogs/gdtlists.h"
 #include "interaction/dialogs/gdtsubdlgs.h"
@@ -14,6 +15,7 @@
 #include "platform/system/sys_cursor.h"
 #include "platform/system/sys_draw2d.h"
 #include "platform/system/sys_fonts.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <cmath>
 #include <cstdio>
@@ -85,11 +87,14 @@ const kvoRect kValueEdits[3] = {kvoRect(122, 91, 184, 114), kvoRect(188, 77, 250
 } // namespace
 
 kvoGDTSizeCalloutCtlPage::kvoGDTSizeCalloutCtlPage(kvoDialog* d, unsigned flags)
-    : kvoGDTCtlPage(d, 100, SS_Text(3702).c_str(), flags) {
-    AddControl(new kvoCheckBtnControl(d, 104, 0x10000000, SS_Text(3749).c_str(),
+    : kvoGDTCtlPage(d, 100, SS_Text(kStr3702_SizeCallout).c_str(), flags) {
+    AddControl(new kvoCheckBtnControl(d, 104, 0x10000000,
+                                      SS_Text(kStr3749_SuppressSizeCallout).c_str(),
                                       kvoRect(8, 4, 200, 20), nullptr),
                0);
-    AddControl(new kvoGroupControl(d, 0, 0, SS_Text(3703).c_str(), kvoRect(4, 22, 118, 126)), 0);
+    AddControl(
+        new kvoGroupControl(d, 0, 0, SS_Text(kStr3703_Format).c_str(), kvoRect(4, 22, 118, 126)),
+        0);
     const char* captions[] = {"32.00", "32.00", "32.00 +/- 0.02", "", "31.08 - 32.01"};
     const short rights[] = {112, 70, 112, 28, 112};
     for (int i = 0; i < 5; ++i)
@@ -109,7 +114,7 @@ kvoGDTSizeCalloutCtlPage::kvoGDTSizeCalloutCtlPage(kvoDialog* d, unsigned flags)
         AddControl(new kvoEditControl(d, 118 + i, 0, "", kValueEdits[i]), 0);
     AddControl(new DDMinMaxAvg(d, 121, 0x10000000, kvoRect(256, 91, 320, 391)), 0);
     AddControl(new DDTolType(d, 122, 0, kvoRect(324, 91, 370, 391)), 0);
-    AddControl(new kvoCheckBtnControl(d, 123, 0x10000000, SS_Text(3704).c_str(),
+    AddControl(new kvoCheckBtnControl(d, 123, 0x10000000, SS_Text(kStr3704_Reference).c_str(),
                                       kvoRect(256, 120, 370, 136), nullptr),
                0);
 }
@@ -212,14 +217,14 @@ void kvoGDTSizeCalloutCtlPage::SelectFormat(unsigned radio, short format) {
 
 short kvoGDTSizeCalloutCtlPage::DispatchEvent(unsigned id, kvoEvent& event) {
     if (!m_data) return 0;
-    if (id == 104 && event.m_reason == 0x600) {
+    if (id == 104 && event.m_reason == kEvCheckClick) {
         m_data->suppressSize = Checked(104) ? 1 : 0;
         _HandleSupressChange();
         event.SetHandled();
         return 1;
     }
     for (int i = 0; i < 5; ++i)
-        if (id == kFormatRadios[i] && event.m_reason == 0x700) {
+        if (id == kFormatRadios[i] && event.m_reason == kEvRadioClick) {
             m_data->tolFormat = kFormats[i];
             _HandleTolFmtChange();
             event.SetHandled();
@@ -234,7 +239,7 @@ short kvoGDTSizeCalloutCtlPage::DispatchEvent(unsigned id, kvoEvent& event) {
         event.SetHandled();
         return 1;
     }
-    if (id == 115 && event.m_reason == 0x800) {
+    if (id == 115 && event.m_reason == kEvTextChange) {
         kvoControl* edit = FindControl(115);
         if (edit && !edit->QryAPISetText()) {
             double v = 0;
@@ -289,10 +294,13 @@ constexpr short kRowTop[2] = {68, 100};
 } // namespace
 
 kvoGDTFeatureControlCtlPage::kvoGDTFeatureControlCtlPage(kvoDialog* d, unsigned flags)
-    : kvoGDTCtlPage(d, 200, SS_Text(3695).c_str(), flags) {
-    AddControl(new kvoGroupControl(d, 0, 0, SS_Text(3696).c_str(), kvoRect(2, 3, 415, 56)), 0);
-    AddControl(new kvoRadioBtnControl(d, 304, 0, SS_Text(3691).c_str(), kvoRect(16, 31, 71, 44)),
-               0);
+    : kvoGDTCtlPage(d, 200, SS_Text(kStr3695_FeatureControlFrame).c_str(), flags) {
+    AddControl(
+        new kvoGroupControl(d, 0, 0, SS_Text(kStr3696_FrameStyle).c_str(), kvoRect(2, 3, 415, 56)),
+        0);
+    AddControl(
+        new kvoRadioBtnControl(d, 304, 0, SS_Text(kStr3691_None).c_str(), kvoRect(16, 31, 71, 44)),
+        0);
     const short radioX[3] = {86, 191, 296};
     for (unsigned i = 0; i < 3; ++i) {
         const short x = radioX[i];
@@ -434,7 +442,9 @@ short OtherButtonReason(kvoEvent& event) {
 
 void kvoGDTFeatureControlCtlPage::PaintUnitBasis(int row, const kvoRect& b) const {
     const short type = m_data->features[row].unitBasis.intervalType;
-    std::string label = type == 1 ? SS_Text(3697) : type == 2 ? SS_Text(3698) : "****";
+    std::string label = type == 1   ? SS_Text(kStr3697_Unit)
+                        : type == 2 ? SS_Text(kStr3698_Area)
+                                    : "****";
     if (type != 1 && type != 2 && type != -1) return;
     G2D_SetPenPattern(-2);
     SYS_SetFont(SYS_GetTrueTypeFont(), 12, 129);
@@ -464,13 +474,13 @@ void kvoGDTFeatureControlCtlPage::PaintDatumRefs(int row, const kvoRect& bounds)
 
 short kvoGDTFeatureControlCtlPage::_evtBTN_UnitBasis(unsigned id, kvoEvent& event) {
     const int row = int(id - 317);
-    if (event.m_reason == 0x502) {
+    if (event.m_reason == kEvPushPaint) {
         SYS_SetDialogPort(m_dialog->GetSysObj());
         PaintUnitBasis(row, static_cast<kvoEventPushBtn&>(event).m_bounds);
         event.SetHandled();
         return 1;
     }
-    if (event.m_reason != 0x500) return OtherButtonReason(event);
+    if (event.m_reason != kEvPushClick) return OtherButtonReason(event);
     double typed = 0;
     if (!ReadNumber(m_dialog, 315u + unsigned(row), typed)) return 0;
     kvoUnitBasisDlgC dialog(m_dialog, typed, m_data->features[row].unitBasis, 0, 0x4000001);
@@ -481,13 +491,13 @@ short kvoGDTFeatureControlCtlPage::_evtBTN_UnitBasis(unsigned id, kvoEvent& even
 
 short kvoGDTFeatureControlCtlPage::_evtBTN_DatumRefs(unsigned id, kvoEvent& event) {
     const int row = int(id - 327);
-    if (event.m_reason == 0x502) {
+    if (event.m_reason == kEvPushPaint) {
         SYS_SetDialogPort(m_dialog->GetSysObj());
         PaintDatumRefs(row, static_cast<kvoEventPushBtn&>(event).m_bounds);
         event.SetHandled();
         return 1;
     }
-    if (event.m_reason != 0x500) return OtherButtonReason(event);
+    if (event.m_reason != kEvPushClick) return OtherButtonReason(event);
     kvoDatumRefDlgC dialog(m_dialog, m_data->features[row].datums, 0, 0xC000001);
     dialog.Move(event.m_pos, 0);
     if (GDT_RunDialog(dialog))
@@ -499,9 +509,9 @@ short kvoGDTFeatureControlCtlPage::DispatchEvent(unsigned id, kvoEvent& event) {
     if (!m_data) return 0;
     if (id >= 304 && id <= 310) {
         short style = 0;
-        if (event.m_reason == 0x700 && (id == 304 || id % 2))
+        if (event.m_reason == kEvRadioClick && (id == 304 || id % 2))
             style = id == 304 ? -1 : id == 305 ? 1 : id == 307 ? 2 : 3;
-        else if (event.m_reason == 0x500 && id != 304 && id % 2 == 0)
+        else if (event.m_reason == kEvPushClick && id != 304 && id % 2 == 0)
             style = id == 306 ? 1 : id == 308 ? 2 : 3;
         if (!style) return 0;
         m_data->frameStyle = style;
@@ -511,7 +521,7 @@ short kvoGDTFeatureControlCtlPage::DispatchEvent(unsigned id, kvoEvent& event) {
     }
     if (id == 317 || id == 318) return _evtBTN_UnitBasis(id, event);
     if (id == 327 || id == 328) return _evtBTN_DatumRefs(id, event);
-    if ((id == 323 || id == 324) && event.m_reason == 0xE00) {
+    if ((id == 323 || id == 324) && event.m_reason == kEvSelChange) {
         m_data->features[id - 323].projZone = ListValue(id) == 1 ? 1 : -1;
         _HandleProjTolZoneChange();
         event.SetHandled();

@@ -3,6 +3,7 @@
 #include "interaction/dialogs/gdtsubdlgs.h"
 
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/units/units.h"
 #include "interaction/dialogs/gdtlists.h"
 #include "interaction/ui/ctrlbtn.h"
@@ -11,13 +12,14 @@
 #include "interaction/ui/kvoevent.h"
 #include "model/dimensions/ndimgdt.h"
 #include "platform/system/sys_controls.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <cstring>
 
 namespace {
 
 bool RadioNowChecked(kvoDialog& d, unsigned id, kvoEvent& e) {
-    if (e.m_reason != 0x700) return false;
+    if (e.m_reason != kEvRadioClick) return false;
     auto* r = dynamic_cast<kvoRadioBtnControl*>(d.FindCtl(id));
     return r && r->IsChecked();
 }
@@ -30,29 +32,31 @@ void SetRadioOf(kvoDialog& d, unsigned id, short on) {
 
 kvoDatumRefDlgC::kvoDatumRefDlgC(kvoDialog* parent, GDTDatumRefs* refs, unsigned flags1,
                                  unsigned flags2)
-    : kvoDialog(parent, kvoIdDialog, SS_Text(3694).c_str(), kvoRect(0, 0, 406, 87), flags2, flags1,
-                "Datum Reference"),
+    : kvoDialog(parent, kvoIdDialog, SS_Text(kStr3694_DatumReference).c_str(),
+                kvoRect(0, 0, 406, 87), flags2, flags1, "Datum Reference"),
       m_refs(refs) {
     if (refs)
         for (int i = 0; i < 3; ++i)
             m_copy[i] = refs[i];
-    AddControl(new kvoGroupControl(this, 101, 0, SS_Text(3686).c_str(), kvoRect(4, 2, 110, 82)));
+    AddControl(new kvoGroupControl(this, 101, 0, SS_Text(kStr3686_Precedence).c_str(),
+                                   kvoRect(4, 2, 110, 82)));
     for (unsigned i = 0; i < 3; ++i)
         AddControl(
-            new kvoRadioBtnControl(this, 102 + i, 0, SS_Text(3687 + i).c_str(),
+            new kvoRadioBtnControl(this, 102 + i, 0, SS_Text(kStr3687_Primary + i).c_str(),
                                    kvoRect(10, short(18 + 20 * i), 104, short(34 + 20 * i))));
-    AddControl(new kvoGroupControl(this, 105, 0, SS_Text(3690).c_str(), kvoRect(114, 2, 230, 82)));
+    AddControl(new kvoGroupControl(this, 105, 0, SS_Text(kStr3690_Datums).c_str(),
+                                   kvoRect(114, 2, 230, 82)));
     for (unsigned i = 0; i < 3; ++i)
         AddControl(
-            new kvoRadioBtnControl(this, 106 + i, 0, SS_Text(3691 + i).c_str(),
+            new kvoRadioBtnControl(this, 106 + i, 0, SS_Text(kStr3691_None + i).c_str(),
                                    kvoRect(120, short(18 + 20 * i), 224, short(34 + 20 * i))));
     AddControl(new kvoEditControl(this, 109, 0, "", kvoRect(236, 20, 266, 42)));
     AddControl(m_cond1 = new DDTolModMatCond(this, 110, 0, kvoRect(268, 20, 306, 320)));
     AddControl(new kvoTextControl(this, 111, 0, "-", kvoRect(308, 24, 316, 40)));
     AddControl(new kvoEditControl(this, 112, 0, "", kvoRect(318, 20, 348, 42)));
     AddControl(m_cond2 = new DDTolModMatCond(this, 113, 0, kvoRect(350, 20, 400, 320)));
-    AddControl(new kvoPushBtnControl(this, kvoIdApply, kvoFlagModal, SS_Text(2159).c_str(),
-                                     kvoRect(320, 56, 400, 80)));
+    AddControl(new kvoPushBtnControl(this, kvoIdApply, kvoFlagModal,
+                                     SS_Text(kStr2159_Apply).c_str(), kvoRect(320, 56, 400, 80)));
 }
 
 kvoDatumRefDlgC::~kvoDatumRefDlgC() = default;
@@ -121,7 +125,7 @@ short kvoDatumRefDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         event.SetHandled();
         return 1;
     }
-    if ((id == 109 || id == 112) && event.m_reason == 0x800) {
+    if ((id == 109 || id == 112) && event.m_reason == kEvTextChange) {
         kvoControl* edit = FindCtl(id);
         if (edit && !edit->QryAPISetText()) {
             char text[4] = {};
@@ -132,12 +136,12 @@ short kvoDatumRefDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         event.SetHandled();
         return 1;
     }
-    if ((id == 110 || id == 113) && event.m_reason == 0xE00) {
+    if ((id == 110 || id == 113) && event.m_reason == kEvSelChange) {
         (id == 110 ? cur.matCond1 : cur.matCond2) = (id == 110 ? m_cond1 : m_cond2)->GetCurItem();
         event.SetHandled();
         return 1;
     }
-    if (id == kvoIdApply && event.m_reason == 0x500) {
+    if (id == kvoIdApply && event.m_reason == kEvPushClick) {
         if (m_refs)
             for (int i = 0; i < 3; ++i)
                 m_refs[i] = m_copy[i];
@@ -150,10 +154,11 @@ short kvoDatumRefDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
 
 kvoUnitBasisDlgC::kvoUnitBasisDlgC(kvoDialog* parent, double tolerance, GDTIntervalData& interval,
                                    unsigned flags1, unsigned flags2)
-    : kvoDialog(parent, kvoIdDialog, SS_Text(3705).c_str(), kvoRect(0, 0, 345, 79), flags2, flags1,
-                "Unit Basis"),
+    : kvoDialog(parent, kvoIdDialog, SS_Text(kStr3705_UnitBasis).c_str(), kvoRect(0, 0, 345, 79),
+                flags2, flags1, "Unit Basis"),
       m_tolerance(tolerance), m_interval(&interval), m_copy(interval) {
-    AddControl(new kvoGroupControl(this, 101, 0, SS_Text(3706).c_str(), kvoRect(4, 2, 100, 76)));
+    AddControl(new kvoGroupControl(this, 101, 0, SS_Text(kStr3706_Interval).c_str(),
+                                   kvoRect(4, 2, 100, 76)));
     const unsigned captions[] = {3691, 3707, 3708};
     for (unsigned i = 0; i < 3; ++i)
         AddControl(new kvoRadioBtnControl(this, 102 + i, 0, SS_Text(captions[i]).c_str(),
@@ -163,9 +168,9 @@ kvoUnitBasisDlgC::kvoUnitBasisDlgC(kvoDialog* parent, double tolerance, GDTInter
     AddControl(new kvoEditControl(this, 107, 0, "", kvoRect(172, 18, 222, 40)));
     AddControl(new kvoTextControl(this, 108, 0, "X", kvoRect(226, 22, 236, 38)));
     AddControl(new kvoEditControl(this, 109, 0, "", kvoRect(238, 18, 288, 40)));
-    AddControl(new kvoPushBtnControl(this, kvoIdApply, kvoFlagModal, SS_Text(2159).c_str(),
-                                     kvoRect(262, 50, 340, 74)));
-    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(129).c_str(),
+    AddControl(new kvoPushBtnControl(this, kvoIdApply, kvoFlagModal,
+                                     SS_Text(kStr2159_Apply).c_str(), kvoRect(262, 50, 340, 74)));
+    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(kStr129_Cancel).c_str(),
                                      kvoRect(178, 50, 256, 74)));
 }
 
@@ -242,19 +247,19 @@ short kvoUnitBasisDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         event.SetHandled();
         return 1;
     }
-    if ((id == 107 || id == 109) && event.m_reason == 0x800) {
+    if ((id == 107 || id == 109) && event.m_reason == kEvTextChange) {
         kvoControl* edit = FindCtl(id);
         if (edit && !edit->QryAPISetText()) _ValidateInput();
         event.SetHandled();
         return 1;
     }
-    if (id == kvoIdApply && event.m_reason == 0x500) {
+    if (id == kvoIdApply && event.m_reason == kEvPushClick) {
         *m_interval = m_copy;
         Terminate(1);
         event.SetHandled();
         return 1;
     }
-    if (id == kvoIdCancel && event.m_reason == 0x500) {
+    if (id == kvoIdCancel && event.m_reason == kEvPushClick) {
         Terminate(0);
         event.SetHandled();
         return 1;

@@ -4,10 +4,12 @@
 #include "interaction/dialogs/convertfilesdlg.h"
 #include "interaction/dialogs/igesresultsdlg.h"
 #include "model/exchange/iges/igesrw.h"
+#include "platform/system/sys_toolkit.h"
 
 #include "display/views/docwindow.h"
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "interaction/exchange/airead.h"
 #include "interaction/exchange/aiwrite.h"
 #include "interaction/exchange/cgmwrite.h"
@@ -122,8 +124,8 @@ kvoImportExportDlgC::kvoImportExportDlgC(kvoDialog* parent, unsigned mode, unsig
                                          short attach)
     : kvoIOFilesDlgC(parent, kvoIdDialog, TitleOf(mode, attach).c_str(), kvoRect(60, 60, 700, 470),
                      style | kvoFlagModal, mode, SectionOf(mode, attach)) {
-    m_formatCaption = SS_Text(5487);
-    m_softwareCaption = SS_Text(5488);
+    m_formatCaption = SS_Text(kStr5487_ByFormat);
+    m_softwareCaption = SS_Text(kStr5488_BySoftware);
     ActivateAttachDlg(attach);
     if (m_attach && parent) {
         kvoRect r;
@@ -142,22 +144,23 @@ kvoImportExportDlgC::kvoImportExportDlgC(kvoDialog* parent, unsigned mode, unsig
                                           SS_Text(i == 0 && Import() ? 2974 : 2696).c_str(),
                                           kvoRect(2, 6, 150, 356));
         pages[i]->AddControl(m_groups[i], 1);
-        m_groups[2 + i] = new kvoGroupControl(this, optionGroup[i], 0, SS_Text(2697).c_str(),
-                                              kvoRect(152, 6, 446, 356));
+        m_groups[2 + i] = new kvoGroupControl(
+            this, optionGroup[i], 0, SS_Text(kStr2697_Options).c_str(), kvoRect(152, 6, 446, 356));
         pages[i]->AddControl(m_groups[2 + i], 1);
     }
     m_formatList = new kvoListControl(this, kList, 0, kvoRect(8, 20, 146, 352), 0);
     m_formatPage->AddControl(m_formatList, 1);
     m_softwareList = new kvoListControl(this, kSoftwareList, 0, kvoRect(8, 20, 146, 352), 0);
     m_softwarePage->AddControl(m_softwareList, 1);
-    m_noOptions =
-        new kvoTextControl(this, kNoOptions, 0, SS_Text(2699).c_str(), kvoRect(160, 40, 440, 58));
+    m_noOptions = new kvoTextControl(this, kNoOptions, 0, SS_Text(kStr2699_ThisFormatHasNo).c_str(),
+                                     kvoRect(160, 40, 440, 58));
     m_formatPage->AddControl(m_noOptions, 0);
-    m_softwareNoOptions = new kvoTextControl(this, kSoftwareNoOptions, 0, SS_Text(2699).c_str(),
-                                             kvoRect(160, 40, 440, 58));
+    m_softwareNoOptions =
+        new kvoTextControl(this, kSoftwareNoOptions, 0, SS_Text(kStr2699_ThisFormatHasNo).c_str(),
+                           kvoRect(160, 40, 440, 58));
     m_softwarePage->AddControl(m_softwareNoOptions, 0);
-    m_lineEndGroup = new kvoGroupControl(this, kLineEndGroup, 0, SS_Text(2698).c_str(),
-                                         kvoRect(464, 130, 636, 184));
+    m_lineEndGroup = new kvoGroupControl(
+        this, kLineEndGroup, 0, SS_Text(kStr2698_EndOfLine).c_str(), kvoRect(464, 130, 636, 184));
     AddControl(m_lineEndGroup);
     _AddFilters(&m_byFormat, &m_bySoftware, m_formatPage, m_softwarePage, m_attach);
 
@@ -167,17 +170,18 @@ kvoImportExportDlgC::kvoImportExportDlgC(kvoDialog* parent, unsigned mode, unsig
         new kvoCheckBtnControl(this, kSelectedOnly, 0, SS_Text(Import() ? 2700 : 2701).c_str(),
                                kvoRect(464, 74, 636, 90), nullptr);
     AddControl(m_selectedOnly);
-    m_perObject = new kvoCheckBtnControl(this, kPerObject, 0, SS_Text(5069).c_str(),
-                                         kvoRect(464, 96, 636, 112), nullptr);
+    m_perObject =
+        new kvoCheckBtnControl(this, kPerObject, 0, SS_Text(kStr5069_OneFilePerObject).c_str(),
+                               kvoRect(464, 96, 636, 112), nullptr);
     AddControl(m_perObject);
     m_lineEnds = new kvoDropDownControl(this, kLineEnds, 0, kvoRect(472, 150, 628, 250));
     AddControl(m_lineEnds);
     for (unsigned id : {2702u, 2703u, 2704u})
         m_lineEnds->AddItem(SS_Text(id).c_str(), 0);
     AddControl(new kvoPushBtnControl(this, kvoIdOK, kvoFlagModal,
-                                     m_attach ? SS_Text(5712).c_str() : "Ok",
+                                     m_attach ? SS_Text(kStr5712_Attach).c_str() : "Ok",
                                      kvoRect(494, 10, 606, 32)));
-    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(129).c_str(),
+    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(kStr129_Cancel).c_str(),
                                      kvoRect(494, 40, 606, 62)));
 
     // Every filter builds its options once, before the tab set slides the pages into place.
@@ -209,7 +213,8 @@ kvoImportExportDlgC::~kvoImportExportDlgC() {
 void kvoImportExportDlgC::ActivateAttachDlg(short attach) {
     m_attach = Import() ? 0 : attach;
     SetTitle(TitleOf(GetUserValue(), m_attach).c_str());
-    if (kvoControl* ok = FindCtl(kvoIdOK)) ok->SetText(m_attach ? SS_Text(5712).c_str() : "Ok");
+    if (kvoControl* ok = FindCtl(kvoIdOK))
+        ok->SetText(m_attach ? SS_Text(kStr5712_Attach).c_str() : "Ok");
 }
 
 bool kvoImportExportDlgC::AddFilter(kvoFileFilterC* filter, short) {
@@ -239,7 +244,7 @@ short kvoImportExportDlgC::Manage() {
     if (!m_attach || !script) return kvoIOFilesDlgC::Manage();
     Shown();
     if (!script(*this)) return 0;
-    kvoEventPushBtn ok(0x500, FindCtl(kvoIdOK));
+    kvoEventPushBtn ok(kEvPushClick, FindCtl(kvoIdOK));
     kvoDialog::SysDispatchEvent(this, kvoIdOK, ok);
     return IsDone() && Result() == 1 ? 1 : 0;
 }
@@ -282,7 +287,7 @@ namespace {
 // The current drawing's file name without folder.
 std::string DrawingName() {
     kvoDrawWindowClass* window = WINDOW_CurDrawWindow();
-    return window ? window->file.Name() : SS_Text(605);
+    return window ? window->file.Name() : SS_Text(kStr605_Untitled);
 }
 
 } // namespace
@@ -389,19 +394,19 @@ short kvoImportExportDlgC::DispatchEvent(unsigned controlId, kvoEvent& event) {
         ChooseFromList(controlId);
         return 0;
     case kSelectedOnly:
-        if (!Import() && event.m_reason == 0x600) {
+        if (!Import() && event.m_reason == kEvCheckClick) {
             const bool on = m_selectedOnly->IsChecked() != 0;
             if (!on) m_perObject->SetChecked(0);
             m_perObject->Enable(on ? 1 : 0);
         }
         return 0;
     case kvoIdCancel:
-        if (event.m_reason != 0x500) return 0;
+        if (event.m_reason != kEvPushClick) return 0;
         if (m_current) m_current->DispatchEvent(controlId, event);
         Terminate(0);
         return 1;
     case kvoIdOK:
-        if (event.m_reason != 0x500) return 0;
+        if (event.m_reason != kEvPushClick) return 0;
         if (!m_current) return 1;
         m_current->_useSelection = m_selectedOnly->IsChecked() ? 1 : 0;
         // The filter takes over its option controls (in attach mode too: its later export uses

@@ -3,11 +3,13 @@
 #include "interaction/dialogs/inputstr.h"
 
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/textformat/strformat.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrledit.h"
 #include "interaction/ui/ctrlslider.h"
 #include "interaction/ui/expeval/expeval.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <cerrno>
 #include <climits>
@@ -24,14 +26,15 @@ constexpr short kBuffer = 32;
 
 kvoInputStrDlgC::kvoInputStrDlgC(kvoDialog* parent, const char* prompt, char* text, short maxLength,
                                  unsigned mode, unsigned flags)
-    : kvoDialog(parent, kvoIdDialog, SS_Text(3536).c_str(), kvoRect(50, 50, 210, 131), flags, mode,
-                "Input String"),
+    : kvoDialog(parent, kvoIdDialog, SS_Text(kStr3536_InputString).c_str(),
+                kvoRect(50, 50, 210, 131), flags, mode, "Input String"),
       m_prompt(prompt), m_text(text), m_maxLength(maxLength), m_hasParent(parent != nullptr) {
-    AddControl(new kvoGroupControl(this, kGroup, 0, SS_Text(5070).c_str(), kvoRect(4, 4, 156, 46)));
+    AddControl(new kvoGroupControl(this, kGroup, 0, SS_Text(kStr5070_Value).c_str(),
+                                   kvoRect(4, 4, 156, 46)));
     AddControl(new kvoEditControl(this, kField, 0x20000000, "", kvoRect(8, 20, 152, 41)));
-    AddControl(new kvoPushBtnControl(this, kvoIdOK, kvoFlagModal, SS_Text(128).c_str(),
+    AddControl(new kvoPushBtnControl(this, kvoIdOK, kvoFlagModal, SS_Text(kStr128_OK).c_str(),
                                      kvoRect(4, 54, 76, 77)));
-    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0x20000000, SS_Text(129).c_str(),
+    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0x20000000, SS_Text(kStr129_Cancel).c_str(),
                                      kvoRect(85, 54, 157, 77)));
     SwapBounds(kvoIdOK, kvoIdCancel);
     // Asked from another dialog, the prompt stands over it rather than where it was last.
@@ -52,14 +55,14 @@ short kvoInputStrDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
             field->SelectAll();
             static_cast<kvoEventDlg&>(event).m_focusSet = 1;
         }
-    } else if (id == kvoIdOK && reason == 0x500) {
+    } else if (id == kvoIdOK && reason == kEvPushClick) {
         if (m_text && m_maxLength > 0) {
             std::vector<char> typed(size_t(m_maxLength) + 1, 0);
             GetControlText(kField, typed.data(), short(m_maxLength + 1));
             std::snprintf(m_text, size_t(m_maxLength), "%s", typed.data());
         }
         Terminate(1);
-    } else if (id == kvoIdCancel && reason == 0x500) {
+    } else if (id == kvoIdCancel && reason == kEvPushClick) {
         Terminate(0);
     } else {
         return kvoDialog::DispatchEvent(id, event);
@@ -70,10 +73,11 @@ short kvoInputStrDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
 
 kvoInputXYZDlgC::kvoInputXYZDlgC(const char* prompt, double& x, double& y, double& z, unsigned mode,
                                  unsigned flags)
-    : kvoDialog(kvoIdDialog, SS_Text(2711).c_str(), kvoRect(302, 97, 475, 223), flags, mode,
-                "Input XYZ"),
+    : kvoDialog(kvoIdDialog, SS_Text(kStr2711_InputXYZ).c_str(), kvoRect(302, 97, 475, 223), flags,
+                mode, "Input XYZ"),
       m_x(x), m_y(y), m_z(z) {
-    AddControl(new kvoGroupControl(this, 101, 0, SS_Text(2271).c_str(), kvoRect(4, 4, 107, 93)));
+    AddControl(
+        new kvoGroupControl(this, 101, 0, SS_Text(kStr2271_Point).c_str(), kvoRect(4, 4, 107, 93)));
     const unsigned labels[3] = {2521, 2522, 2523};
     const short tops[3] = {24, 46, 69}, fieldTops[3] = {21, 43, 66}, fieldBottoms[3] = {40, 63, 85};
     for (int i = 0; i < 3; ++i) {
@@ -82,9 +86,9 @@ kvoInputXYZDlgC::kvoInputXYZDlgC(const char* prompt, double& x, double& y, doubl
         AddControl(new kvoEditControl(this, unsigned(kX + i), 0, "",
                                       kvoRect(40, fieldTops[i], 98, fieldBottoms[i])));
     }
-    AddControl(new kvoPushBtnControl(this, kvoIdOK, kvoFlagModal, SS_Text(128).c_str(),
+    AddControl(new kvoPushBtnControl(this, kvoIdOK, kvoFlagModal, SS_Text(kStr128_OK).c_str(),
                                      kvoRect(115, 11, 169, 34)));
-    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0x20000000, SS_Text(129).c_str(),
+    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0x20000000, SS_Text(kStr129_Cancel).c_str(),
                                      kvoRect(115, 38, 169, 61)));
     AddControl(
         new kvoTextControl(this, kPrompt, 2, prompt ? prompt : "", kvoRect(10, 103, 163, 116)));
@@ -102,14 +106,14 @@ short kvoInputXYZDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
     if (id == kvoIdDialog && reason == 257) {
         for (int i = 0; i < 3; ++i)
             SetControlText(unsigned(kX + i), *values[i], 16, 1);
-    } else if (id == kvoIdOK && reason == 0x500) {
+    } else if (id == kvoIdOK && reason == kEvPushClick) {
         // Each field on its own: one that does not evaluate keeps its value.
         for (int i = 0; i < 3; ++i) {
             double v = 0;
             if (GetControlText(unsigned(kX + i), &v)) *values[i] = v;
         }
         Terminate(1);
-    } else if (id == kvoIdCancel && reason == 0x500) {
+    } else if (id == kvoIdCancel && reason == kEvPushClick) {
         Terminate(0);
     } else {
         return kvoDialog::DispatchEvent(id, event);

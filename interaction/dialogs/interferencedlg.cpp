@@ -12,6 +12,7 @@
 #include "platform/system/sys_appstate.h"
 #include "platform/system/sys_draw2d.h"
 #include "platform/system/sys_printing.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -135,7 +136,7 @@ kvoInterferenceDlgDlgC::~kvoInterferenceDlgDlgC() {
 }
 
 short kvoInterferenceDlgDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
-    if (event.m_reason != 0x500 || (id != kvoIdOK && id != kSave && id != kPrint))
+    if (event.m_reason != kEvPushClick || (id != kvoIdOK && id != kSave && id != kPrint))
         return kvoDialog::DispatchEvent(id, event);
     if (id == kvoIdOK)
         Terminate(m_keep && m_keep->IsChecked() == 1 ? 1 : 0);

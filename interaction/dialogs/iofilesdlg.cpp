@@ -3,6 +3,7 @@
 #include "interaction/dialogs/iofilesdlg.h"
 
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "interaction/exchange/filefilter.h"
 #include "interaction/exchange/filefilter_3ds.h"
 #include "interaction/exchange/filefilter_ai.h"
@@ -116,7 +117,7 @@ bool kvoIOFilesDlgC::_AddFilters(FilterList* byFormat, FilterList* bySoftware,
 
 void kvoIOFilesDlgC::_SetNoOptsTextExtension(kvoTextControl* text, kvoFileFilterC* filter) {
     if (!text || !filter) return;
-    const std::string s = SS_Text(2699) + " (*." + filter->PostFix() + ")";
+    const std::string s = SS_Text(kStr2699_ThisFormatHasNo) + " (*." + filter->PostFix() + ")";
     text->SetText(s.c_str());
 }
 

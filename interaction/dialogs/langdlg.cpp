@@ -4,8 +4,10 @@
 
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "model/filemgr/initable.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <cctype>
 #include <string>
@@ -50,8 +52,8 @@ kvoLanguageSelectDlgC::kvoLanguageSelectDlgC(unsigned flags, unsigned userValue)
             m_languages->SetCurItem(static_cast<unsigned>(i));
             break;
         }
-    AddControl(
-        new kvoPushBtnControl(this, kvoIdOK, 1, SS_Text(128).c_str(), kvoRect(50, 50, 150, 70)));
+    AddControl(new kvoPushBtnControl(this, kvoIdOK, 1, SS_Text(kStr128_OK).c_str(),
+                                     kvoRect(50, 50, 150, 70)));
 }
 
 short kvoLanguageSelectDlgC::DispatchEvent(unsigned controlId, kvoEvent& event) {
@@ -59,7 +61,7 @@ short kvoLanguageSelectDlgC::DispatchEvent(unsigned controlId, kvoEvent& event) 
 }
 
 short kvoLanguageSelectDlgC::evtSYS_OID_OK(unsigned, kvoEvent& event) {
-    if (event.m_reason != 0x500) return 0;
+    if (event.m_reason != kEvPushClick) return 0;
     char choice[64] = {};
     if (!m_languages->GetCurItem(choice, sizeof choice) || !choice[0]) return 0;
     {

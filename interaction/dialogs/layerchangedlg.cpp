@@ -3,6 +3,7 @@
 #include "interaction/dialogs/layerchangedlg.h"
 
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "interaction/dialogs/delayermgr.h"
 #include "interaction/dialogs/desexplorer.h"
 #include "interaction/ui/ctrlbtn.h"
@@ -10,6 +11,7 @@
 #include "interaction/ui/ctrlslider.h"
 #include "interaction/ui/treec.h"
 #include "model/entities/layers.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <string>
 
@@ -29,11 +31,11 @@ kvoChangeLayerDlgC::kvoChangeLayerDlgC(const char* title, unsigned short* layerI
     AddControl(new kvoGroupControl(this, 0xFFFFFFFFu, 2, "", kvoRect(7, 6, 175, 70)));
     // Flag 4: the items keep their layer ids.
     AddControl(new kvoDropDownControl(this, kList, 0x30000004u, kvoRect(13, 12, 167, 235)));
-    AddControl(
-        new kvoPushBtnControl(this, kNewLayer, 0, SS_Text(2157).c_str(), kvoRect(32, 42, 148, 62)));
-    AddControl(
-        new kvoPushBtnControl(this, kvoIdOK, 1, SS_Text(128).c_str(), kvoRect(185, 11, 240, 34)));
-    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(129).c_str(),
+    AddControl(new kvoPushBtnControl(this, kNewLayer, 0, SS_Text(kStr2157_NewLayer).c_str(),
+                                     kvoRect(32, 42, 148, 62)));
+    AddControl(new kvoPushBtnControl(this, kvoIdOK, 1, SS_Text(kStr128_OK).c_str(),
+                                     kvoRect(185, 11, 240, 34)));
+    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(kStr129_Cancel).c_str(),
                                      kvoRect(185, 42, 240, 64)));
 }
 
@@ -112,11 +114,11 @@ short kvoChangeLayerDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
     short done = 0;
     if (id == kvoIdDialog && reason == 257)
         done = evtDLG_ChangeLayer();
-    else if (id == kNewLayer && reason == 0x500)
+    else if (id == kNewLayer && reason == kEvPushClick)
         done = evtBTN_NewLayer();
-    else if (id == kvoIdOK && reason == 0x500)
+    else if (id == kvoIdOK && reason == kEvPushClick)
         done = evtSYS_OID_OK();
-    else if (id == kvoIdCancel && reason == 0x500) {
+    else if (id == kvoIdCancel && reason == kEvPushClick) {
         Terminate(0);
         done = 1;
     }

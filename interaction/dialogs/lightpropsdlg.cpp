@@ -2,10 +2,12 @@
 #include "interaction/dialogs/lightpropsdlg.h"
 
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrledit.h"
 #include "interaction/ui/ctrlslider.h"
 #include "interaction/views/lighttools.h"
+#include "platform/system/sys_toolkit.h"
 
 namespace {
 
@@ -28,8 +30,8 @@ kvoSliderControl* SliderOf(kvoDialog& d, unsigned id) {
 
 kvoLightSourcePropsDlgC::kvoLightSourcePropsDlgC(RGB8* colour, double* intensity,
                                                  unsigned userValue, unsigned flags)
-    : kvoDialog(kvoIdDialog, SS_Text(2752).c_str(), kvoRect(50, 50, 444, 207), flags, userValue,
-                kSection),
+    : kvoDialog(kvoIdDialog, SS_Text(kStr2752_AmbientLightSettings).c_str(),
+                kvoRect(50, 50, 444, 207), flags, userValue, kSection),
       m_result(colour), m_intensity(intensity), m_picker(PickerIds()) {
     RestorePosition(0x10000000u, 0);
     const kvoRect labels[3] = {{11, 48, 59, 61}, {11, 72, 59, 85}, {11, 95, 59, 108}};
@@ -37,7 +39,8 @@ kvoLightSourcePropsDlgC::kvoLightSourcePropsDlgC(RGB8* colour, double* intensity
     const kvoRect sliders[3] = {{121, 48, 224, 66}, {121, 72, 224, 90}, {121, 95, 224, 113}};
     m_picker.AddControls(*this, kvoRect(11, 19, 294, 192), labels, fields, sliders);
     AddControl(new kvoBoxControl(this, 0xFFFFFFFFu, 2, kvoRect(4, 118, 302, 120)));
-    AddControl(new kvoTextControl(this, 111, 4, SS_Text(2418).c_str(), kvoRect(11, 129, 59, 142)));
+    AddControl(new kvoTextControl(this, 111, 4, SS_Text(kStr2418_Intensity).c_str(),
+                                  kvoRect(11, 129, 59, 142)));
     AddControl(new kvoFloatControl(this, kIntensity, 0, 0.0, kvoRect(68, 126, 115, 145)));
     auto* slider =
         new kvoSliderControl(this, kIntensitySlider, 0x10000000u, kvoRect(121, 129, 294, 147));
@@ -45,11 +48,11 @@ kvoLightSourcePropsDlgC::kvoLightSourcePropsDlgC(RGB8* colour, double* intensity
     slider->SetMinMax(0.0, 1.0, 100);
     slider->SetStepIncr(0.05);
     slider->SetPageIncr(0.2);
-    AddControl(
-        new kvoGroupControl(this, 0xFFFFFFFFu, 0, SS_Text(2336).c_str(), kvoRect(4, 3, 302, 153)));
-    AddControl(
-        new kvoPushBtnControl(this, kvoIdOK, 0, SS_Text(128).c_str(), kvoRect(315, 9, 390, 32)));
-    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(129).c_str(),
+    AddControl(new kvoGroupControl(this, 0xFFFFFFFFu, 0, SS_Text(kStr2336_Colour).c_str(),
+                                   kvoRect(4, 3, 302, 153)));
+    AddControl(new kvoPushBtnControl(this, kvoIdOK, 0, SS_Text(kStr128_OK).c_str(),
+                                     kvoRect(315, 9, 390, 32)));
+    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(kStr129_Cancel).c_str(),
                                      kvoRect(315, 40, 390, 63)));
     m_built = true;
 }
@@ -97,7 +100,7 @@ void kvoLightSourcePropsDlgC::Channel(int channel) {
 }
 
 void kvoLightSourcePropsDlgC::Slider(int channel, unsigned reason) {
-    if (reason == 0x906) {
+    if (reason == kEvPageValDrop) {
         _SyncDropDown();
         return;
     }
@@ -105,7 +108,7 @@ void kvoLightSourcePropsDlgC::Slider(int channel, unsigned reason) {
     if (!m_picker.SliderValue(*this, channel, &v)) return;
     kvoNamedColorPicker::Channel(m_colour, channel) = static_cast<unsigned char>(v);
     SetControlText(m_picker.FieldId(channel), static_cast<unsigned int>(v));
-    if (reason == 0x900) _SyncDropDown();
+    if (reason == kEvValChange) _SyncDropDown();
     kvoNamedColorPicker::InvalidateSwatch(*this, Swatch());
 }
 
@@ -130,9 +133,9 @@ short kvoLightSourcePropsDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
     if (!m_built) return kvoDialog::DispatchEvent(id, event);
     const unsigned reason = unsigned(static_cast<unsigned short>(event.Reason()));
     const int field = m_picker.FieldChannel(id), slider = m_picker.SliderChannel(id);
-    if (id == kvoIdOK && reason == 0x500) {
+    if (id == kvoIdOK && reason == kEvPushClick) {
         OK();
-    } else if (id == kvoIdCancel && reason == 0x500) {
+    } else if (id == kvoIdCancel && reason == kEvPushClick) {
         Terminate(0);
     } else if (id == kvoIdDialog && reason == 257) {
         Open(event);
@@ -142,16 +145,16 @@ short kvoLightSourcePropsDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         kvoNamedColorPicker::PaintSwatches(*this, &m_colour, &swatch, 1);
         // The toolkit draws the controls after the swatch.
         return kvoDialog::DispatchEvent(id, event);
-    } else if (id == kNames && reason == 0xE00) {
+    } else if (id == kNames && reason == kEvSelChange) {
         if (m_picker.ChosenColour(*this, &m_colour)) {
             m_picker.ShowChannels(*this, m_colour);
             kvoNamedColorPicker::InvalidateSwatch(*this, Swatch());
         }
-    } else if (field >= 0 && reason == 0x800) {
+    } else if (field >= 0 && reason == kEvTextChange) {
         Channel(field);
     } else if (slider >= 0 && reason >= 0x900 && reason <= 0x908) {
         Slider(slider, reason);
-    } else if (id == kIntensity && reason == 0x800) {
+    } else if (id == kIntensity && reason == kEvTextChange) {
         kvoControl* f = FindCtl(kIntensity);
         if (f && !f->QryAPISetText()) {
             double v = 0;

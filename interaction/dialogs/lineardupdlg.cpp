@@ -3,6 +3,7 @@
 
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/units/units.h"
 #include "interaction/dialogs/dupangles.h"
 #include "interaction/dialogs/dupdlgs.h"
@@ -13,6 +14,7 @@
 #include "interaction/ui/inputset.h"
 #include "model/entities/cplane.h"
 #include "model/entities/entdata.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -79,8 +81,8 @@ bool DUP_InWorkPlane(Pt3D const& step, Pt3D const& xAxis, Pt3D const& yAxis, Pt3
 kvoLinearDupDlgC::kvoLinearDupDlgC(unsigned cols, Pt3D const& colStep, unsigned rows,
                                    Pt3D const& rowStep, short assoc, unsigned userValue,
                                    unsigned flags)
-    : kvoDialog(kvoIdDialog, SS_Text(2740).c_str(), kvoRect(0, 0, 284, 265), flags, userValue,
-                kSection),
+    : kvoDialog(kvoIdDialog, SS_Text(kStr2740_LinearDuplicate).c_str(), kvoRect(0, 0, 284, 265),
+                flags, userValue, kSection),
       numCols(cols), deltaCol(colStep), numRows(rows), deltaRow(rowStep), assocDups(assoc) {
     RestorePosition(0x10000000u, 0);
     auto text = [this](unsigned id, unsigned caption, kvoRect r) {
@@ -89,7 +91,8 @@ kvoLinearDupDlgC::kvoLinearDupDlgC(unsigned cols, Pt3D const& colStep, unsigned 
     auto number = [this](unsigned id, kvoRect r, unsigned flags = 0) {
         AddControl(new kvoFloatControl(this, id, flags, 0.0, r));
     };
-    AddControl(new kvoGroupControl(this, 101, 0, SS_Text(2741).c_str(), kvoRect(5, 1, 278, 110)));
+    AddControl(new kvoGroupControl(this, 101, 0, SS_Text(kStr2741_Columns).c_str(),
+                                   kvoRect(5, 1, 278, 110)));
     text(102, 2742, kvoRect(12, 21, 80, 34));
     AddControl(new kvoEditControl(this, kColCount, 0, "", kvoRect(86, 17, 131, 40)));
     const unsigned axes[3] = {2162, 2163, 2547};
@@ -98,11 +101,12 @@ kvoLinearDupDlgC::kvoLinearDupDlgC(unsigned cols, Pt3D const& colStep, unsigned 
         text(unsigned(104 + 2 * r), axes[r], kvoRect(12, short(top + 3), 80, short(top + 16)));
         number(unsigned(105 + 2 * r), kvoRect(86, top, 160, short(top + 20)));
     }
-    AddControl(new kvoRadioBtnControl(this, kColTotal, 0x20000000u, SS_Text(2584).c_str(),
+    AddControl(new kvoRadioBtnControl(this, kColTotal, 0x20000000u, SS_Text(kStr2584_Total).c_str(),
                                       kvoRect(172, 50, 270, 67)));
-    AddControl(new kvoRadioBtnControl(this, kColStep, 0, SS_Text(2585).c_str(),
+    AddControl(new kvoRadioBtnControl(this, kColStep, 0, SS_Text(kStr2585_Step).c_str(),
                                       kvoRect(172, 70, 270, 87)));
-    AddControl(new kvoGroupControl(this, 112, 0, SS_Text(2744).c_str(), kvoRect(5, 114, 278, 190)));
+    AddControl(new kvoGroupControl(this, 112, 0, SS_Text(kStr2744_Rows).c_str(),
+                                   kvoRect(5, 114, 278, 190)));
     text(113, 2745, kvoRect(12, 134, 80, 147));
     AddControl(new kvoEditControl(this, kRowCount, 0, "", kvoRect(86, 130, 131, 153)));
     text(115, 2746, kvoRect(12, 162, 80, 175));
@@ -110,15 +114,16 @@ kvoLinearDupDlgC::kvoLinearDupDlgC(unsigned cols, Pt3D const& colStep, unsigned 
     // The row direction has no field of its own to see: two picked points give it.
     for (unsigned id = kRowDirX; id <= kRowDirZ; ++id)
         number(id, kvoRect(86, 158, 160, 178));
-    AddControl(new kvoRadioBtnControl(this, kRowTotal, 0x20000000u, SS_Text(2584).c_str(),
+    AddControl(new kvoRadioBtnControl(this, kRowTotal, 0x20000000u, SS_Text(kStr2584_Total).c_str(),
                                       kvoRect(172, 140, 270, 157)));
-    AddControl(new kvoRadioBtnControl(this, kRowStep, 0, SS_Text(2585).c_str(),
+    AddControl(new kvoRadioBtnControl(this, kRowStep, 0, SS_Text(kStr2585_Step).c_str(),
                                       kvoRect(172, 160, 270, 177)));
-    AddControl(new kvoCheckBtnControl(this, kAssoc, 0x30000000u, SS_Text(2586).c_str(),
+    AddControl(new kvoCheckBtnControl(this, kAssoc, 0x30000000u,
+                                      SS_Text(kStr2586_AssociativeDuplicates).c_str(),
                                       kvoRect(12, 198, 200, 214), nullptr));
-    AddControl(new kvoPushBtnControl(this, kvoIdOK, 0x20000001u, SS_Text(128).c_str(),
+    AddControl(new kvoPushBtnControl(this, kvoIdOK, 0x20000001u, SS_Text(kStr128_OK).c_str(),
                                      kvoRect(55, 232, 130, 255)));
-    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(129).c_str(),
+    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(kStr129_Cancel).c_str(),
                                      kvoRect(154, 232, 228, 255)));
     SwapBounds(kvoIdOK, kvoIdCancel);
     for (unsigned id = kRowDirX; id <= kRowDirZ; ++id)
@@ -230,7 +235,8 @@ void kvoLinearDupDlgC::OK() {
     const Pt3D x = cp ? cp->CurXAxis() : Pt3D(1, 0, 0), y = cp ? cp->CurYAxis() : Pt3D(0, 1, 0),
                n = cp ? cp->CurNormal() : Pt3D(0, 0, 1);
     if (!DUP_InWorkPlane(col, x, y, n)) {
-        ShowMsgBox(1, SS_Text(2996).c_str(), SS_Text(2388).c_str());
+        ShowMsgBox(1, SS_Text(kStr2996_ColumnOffsetMustLie).c_str(),
+                   SS_Text(kStr2388_InvalidInput).c_str());
         return;
     }
     deltaCol = col;
@@ -253,23 +259,23 @@ short kvoLinearDupDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
     const unsigned reason = unsigned(static_cast<unsigned short>(event.Reason()));
     if (id == kvoIdDialog && reason == 257) {
         Open();
-    } else if (id == kvoIdOK && reason == 0x500) {
+    } else if (id == kvoIdOK && reason == kEvPushClick) {
         if (_ParamsOK()) OK();
-    } else if ((id == kColCount || id == kRowCount) && reason == 0x800) {
+    } else if ((id == kColCount || id == kRowCount) && reason == kEvTextChange) {
         CountTyped(id);
     } else if ((id == kColX || id == kColY || id == kColZ || id == kRowSpacing) &&
-               reason == 0x800) {
+               reason == kEvTextChange) {
         EnableControl(kvoIdOK, _ParamsOK() ? 1 : 0);
-    } else if ((id == kColTotal || id == kColStep) && reason == 0x700) {
+    } else if ((id == kColTotal || id == kColStep) && reason == kEvRadioClick) {
         // Which one is checked is read only at OK.
         Check(*this, kColTotal, id == kColTotal ? 1 : 0);
         Check(*this, kColStep, id == kColStep ? 1 : 0);
         ActivateInputSet(m_colSet);
-    } else if ((id == kRowTotal || id == kRowStep) && reason == 0x700) {
+    } else if ((id == kRowTotal || id == kRowStep) && reason == kEvRadioClick) {
         Check(*this, kRowTotal, id == kRowTotal ? 1 : 0);
         Check(*this, kRowStep, id == kRowStep ? 1 : 0);
         ActivateInputSet(m_rowSet);
-    } else if (id == kAssoc && reason == 0x600) {
+    } else if (id == kAssoc && reason == kEvCheckClick) {
         auto* box = dynamic_cast<kvoCheckBtnControl*>(FindCtl(kAssoc));
         assocDups = box && box->IsChecked() == 1 ? 1 : 0;
     } else {

@@ -3,12 +3,14 @@
 #include "interaction/dialogs/linepatterndlg.h"
 
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "interaction/dialogs/pendlgs.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrledit.h"
 #include "interaction/ui/ctrllist.h"
 #include "interaction/ui/ctrlslider.h"
 #include "model/annotations/linefonts.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <cstdio>
 #include <cstring>
@@ -32,15 +34,15 @@ std::vector<std::string> DLG_LinePatternRows() {
 }
 
 kvoLinePatternDlgC::kvoLinePatternDlgC(short lineFont, double scale, unsigned mode, unsigned flags)
-    : kvoDialog(kvoIdDialog, SS_Text(2727).c_str(), kvoRect(0, 0, 278, 239), flags, mode,
-                "Line Pattern"),
+    : kvoDialog(kvoIdDialog, SS_Text(kStr2727_LinePattern).c_str(), kvoRect(0, 0, 278, 239), flags,
+                mode, "Line Pattern"),
       m_lineFont(lineFont), m_scale(scale) {
     RestorePosition(0x10000000u, 0);
-    AddControl(
-        new kvoGroupControl(this, unsigned(-1), 0, SS_Text(2234).c_str(), kvoRect(5, 4, 273, 150)));
+    AddControl(new kvoGroupControl(this, unsigned(-1), 0, SS_Text(kStr2234_Pattern).c_str(),
+                                   kvoRect(5, 4, 273, 150)));
     m_list = new kvoListControl(this, kStyles, 0, kvoRect(12, 22, 266, 143), 0);
     AddControl(m_list);
-    AddControl(new kvoGroupControl(this, unsigned(-1), 0, SS_Text(873).c_str(),
+    AddControl(new kvoGroupControl(this, unsigned(-1), 0, SS_Text(kStr873_Scale).c_str(),
                                    kvoRect(5, 154, 273, 200)));
     m_field = new kvoFloatControl(this, kScale, 0, scale, kvoRect(12, 170, 80, 191));
     AddControl(m_field);
@@ -49,9 +51,9 @@ kvoLinePatternDlgC::kvoLinePatternDlgC(short lineFont, double scale, unsigned mo
     m_slider->SetMinMax(kMinScale, 10.0, 99);
     m_slider->SetStepIncr(0.1);
     m_slider->SetPageIncr(0.5);
-    AddControl(new kvoPushBtnControl(this, kvoIdOK, kvoFlagModal, SS_Text(128).c_str(),
+    AddControl(new kvoPushBtnControl(this, kvoIdOK, kvoFlagModal, SS_Text(kStr128_OK).c_str(),
                                      kvoRect(190, 208, 266, 231)));
-    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(129).c_str(),
+    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(kStr129_Cancel).c_str(),
                                      kvoRect(105, 208, 181, 231)));
     m_built = true;
 }
@@ -70,11 +72,11 @@ short kvoLinePatternDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         m_list->SetTopItem(unsigned(m_lineFont));
         m_list->SetCurItem(unsigned(m_lineFont));
         m_field->kvoUserObj::SetText(m_scale, short(16), short(0));
-    } else if (id == kStyles && reason == 0xE00) {
+    } else if (id == kStyles && reason == kEvSelChange) {
         unsigned row = 0;
         char text[64] = {};
         if (m_list->GetCurItem(&row, text, sizeof text)) m_lineFont = short(row);
-    } else if (id == kScale && reason == 0x800) {
+    } else if (id == kScale && reason == kEvTextChange) {
         if (m_sliderSetting) {
             m_sliderSetting = 0;
         } else {
@@ -87,7 +89,7 @@ short kvoLinePatternDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         m_sliderSetting = 1;
         m_scale = slider ? slider->m_dValue : m_scale;
         m_field->kvoUserObj::SetText(m_scale, short(16), short(0));
-    } else if (reason == 0x500 && (id == kvoIdOK || id == kvoIdCancel)) {
+    } else if (reason == kEvPushClick && (id == kvoIdOK || id == kvoIdCancel)) {
         Terminate(id == kvoIdOK ? 1 : 0);
     } else {
         return kvoDialog::DispatchEvent(id, event);

@@ -5,6 +5,7 @@
 #include "display/views/docwindow.h"
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "interaction/dialogs/filesdropdown.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrledit.h"
@@ -18,6 +19,7 @@
 #include "model/render/renderlibrary.h"
 #include "model/render/renderutils.h"
 #include "platform/system/sys_alert.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -68,27 +70,31 @@ bool LWENVMAP_NameFits(const std::string& name) {
 }
 
 kvoLwEnvMapSettingsDlgC::kvoLwEnvMapSettingsDlgC(unsigned int userValue, unsigned int flags)
-    : kvoDialog(kvoIdDialog, SS_Text(5434).c_str(), kvoRect(0, 0, 400, 333), flags, userValue,
-                "LWEnvMapSet") {
+    : kvoDialog(kvoIdDialog, SS_Text(kStr5434_EnvironmentMap).c_str(), kvoRect(0, 0, 400, 333),
+                flags, userValue, "LWEnvMapSet") {
     RestorePosition(0x10000000u, 0);
-    AddControl(new kvoGroupControl(this, 101, 0, SS_Text(5435).c_str(), kvoRect(5, 5, 395, 300)));
-    AddControl(new kvoTextControl(this, 102, 2, SS_Text(5436).c_str(), kvoRect(50, 20, 80, 33)));
+    AddControl(new kvoGroupControl(this, 101, 0, SS_Text(kStr5435_EnvironmentMap).c_str(),
+                                   kvoRect(5, 5, 395, 300)));
+    AddControl(
+        new kvoTextControl(this, 102, 2, SS_Text(kStr5436_Type).c_str(), kvoRect(50, 20, 80, 33)));
     auto* type = new kvoDropDownControl(this, kType, 0, kvoRect(85, 20, 200, 600));
     AddControl(type);
     for (unsigned i = 0; i < 7; ++i)
-        type->AddItem(SS_Text(5437 + i).c_str(), i);
-    AddControl(new kvoGroupControl(this, 104, 0, SS_Text(5444).c_str(), kvoRect(10, 40, 200, 295)));
+        type->AddItem(SS_Text(kStr5437_Cube + i).c_str(), i);
+    AddControl(new kvoGroupControl(this, 104, 0, SS_Text(kStr5444_Images).c_str(),
+                                   kvoRect(10, 40, 200, 295)));
     for (int i = 0; i < 6; ++i) {
         const short top = short(55 + 40 * i);
-        AddControl(new kvoTextControl(this, ImageId(i) - 1, 2, SS_Text(5445 + unsigned(i)).c_str(),
+        AddControl(new kvoTextControl(this, ImageId(i) - 1, 2,
+                                      SS_Text(kStr5445_Image1Front + unsigned(i)).c_str(),
                                       kvoRect(15, top, 195, short(top + 13))));
         m_images[i] =
             new kvoFilesDropDownControl(this, ImageId(i), 0, kvoRect(15, short(top + 15), 195, 600),
                                         nullptr, 0, 0, kTextures, "");
         AddControl(m_images[i]);
     }
-    AddControl(
-        new kvoGroupControl(this, 117, 0, SS_Text(5451).c_str(), kvoRect(205, 40, 390, 150)));
+    AddControl(new kvoGroupControl(this, 117, 0, SS_Text(kStr5451_Centre).c_str(),
+                                   kvoRect(205, 40, 390, 150)));
     const unsigned labels[3] = {2546, 2163, 2547};
     for (unsigned i = 0; i < 3; ++i) {
         const short top = short(65 + 25 * i);
@@ -97,14 +103,14 @@ kvoLwEnvMapSettingsDlgC::kvoLwEnvMapSettingsDlgC(unsigned int userValue, unsigne
         AddControl(new kvoEditControl(this, 119 + 2 * i, 0, "",
                                       kvoRect(239, short(top - 3), 339, short(top + 18))));
     }
-    AddControl(
-        new kvoTextControl(this, 124, 2, SS_Text(5452).c_str(), kvoRect(205, 160, 390, 173)));
+    AddControl(new kvoTextControl(this, 124, 2, SS_Text(kStr5452_Size).c_str(),
+                                  kvoRect(205, 160, 390, 173)));
     AddControl(new kvoEditControl(this, kSize, 0, "", kvoRect(210, 175, 385, 196)));
     AddControl(new kvoCheckBtnControl(this, kAuto, 0x10000000u, "Auto", kvoRect(210, 195, 385, 216),
                                       nullptr));
-    AddControl(new kvoPushBtnControl(this, kvoIdOK, kvoFlagModal, SS_Text(128).c_str(),
+    AddControl(new kvoPushBtnControl(this, kvoIdOK, kvoFlagModal, SS_Text(kStr128_OK).c_str(),
                                      kvoRect(235, 305, 310, 328)));
-    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(129).c_str(),
+    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(kStr129_Cancel).c_str(),
                                      kvoRect(320, 305, 395, 328)));
     AddControl(new kvoPushBtnControl(this, kAddToLibrary, 0, "Add to Render Library",
                                      kvoRect(210, 225, 385, 245)));
@@ -185,10 +191,11 @@ void kvoLwEnvMapSettingsDlgC::_CheckImageSizes() {
         name.clear();
     }
     if (rejected.empty()) return;
-    std::string message = SS_Text(5788) + "\r" + SS_Text(5789) + "\r";
+    std::string message =
+        SS_Text(kStr5788_TheseImagesAreLarger) + "\r" + SS_Text(kStr5789_AndWereTakenOut) + "\r";
     for (const std::string& n : rejected)
         message += n + "\r";
-    DLG_MessageBox(message.c_str(), SS_Text(5790).c_str(), 1);
+    DLG_MessageBox(message.c_str(), SS_Text(kStr5790_EnvironmentMap).c_str(), 1);
 }
 
 void kvoLwEnvMapSettingsDlgC::_AddToRenderLibrary() {
@@ -253,17 +260,18 @@ short kvoLwEnvMapSettingsDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
     if (!m_map) SetEnvMap(nullptr);
     if (id == kvoIdDialog && r == 257) {
         _Shown();
-    } else if (id == kType && r == 0xE00) {
+    } else if (id == kType && r == kEvSelChange) {
         unsigned index = 0;
         if (static_cast<kvoDropDownControl*>(FindCtl(kType))->GetCurItem(&index, nullptr, 0) &&
             index < 7)
             m_map->m_type = short(index);
         _ProcessControlsDependingOnType();
-    } else if (r == 0xE00 && id >= kImage1 && id <= ImageId(5) && (id - kImage1) % 2 == 0) {
+    } else if (r == kEvSelChange && id >= kImage1 && id <= ImageId(5) && (id - kImage1) % 2 == 0) {
         const int i = int(id - kImage1) / 2;
         char text[256] = {};
         m_map->m_images[i] = m_images[i]->GetCurItem(text, sizeof text) ? text : "";
-    } else if (r == 0x800 && (id == kCentreX || id == kCentreY || id == kCentreZ || id == kSize)) {
+    } else if (r == kEvTextChange &&
+               (id == kCentreX || id == kCentreY || id == kCentreZ || id == kSize)) {
         double v = 0;
         if (FindCtl(id)->GetText(&v)) {
             (id == kCentreX   ? m_map->m_centre.x
@@ -271,14 +279,14 @@ short kvoLwEnvMapSettingsDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
              : id == kCentreZ ? m_map->m_centre.z
                               : m_map->m_size) = v;
         }
-    } else if (id == kAuto && r == 0x600) {
+    } else if (id == kAuto && r == kEvCheckClick) {
         m_map->m_auto = static_cast<kvoCheckBtnControl*>(FindCtl(kAuto))->IsChecked() == 1;
-    } else if (id == kvoIdCancel && r == 0x500) {
+    } else if (id == kvoIdCancel && r == kEvPushClick) {
         Terminate(0);
-    } else if (id == kvoIdOK && r == 0x500) {
+    } else if (id == kvoIdOK && r == kEvPushClick) {
         _CheckImageSizes();
         Terminate(1);
-    } else if (id == kAddToLibrary && r == 0x500) {
+    } else if (id == kAddToLibrary && r == kEvPushClick) {
         _AddToRenderLibrary();
     } else {
         handled = false;
@@ -291,15 +299,16 @@ short kvoLwEnvMapSettingsDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
 
 kvoAddEnvMapToLibDlgC::kvoAddEnvMapToLibDlgC(const char* category, unsigned int userValue,
                                              unsigned int flags)
-    : kvoDialog(kvoIdDialog, SS_Text(5700).c_str(), kvoRect(0, 0, 480, 37), flags, userValue,
-                "AddMapToLib"),
+    : kvoDialog(kvoIdDialog, SS_Text(kStr5700_AddToRenderLibrary).c_str(), kvoRect(0, 0, 480, 37),
+                flags, userValue, "AddMapToLib"),
       category(category ? category : "") {
     RestorePosition(0x10000000u, 0);
-    AddControl(
-        new kvoPushBtnControl(this, kvoIdOK, 0, SS_Text(128).c_str(), kvoRect(321, 4, 396, 27)));
-    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(129).c_str(),
+    AddControl(new kvoPushBtnControl(this, kvoIdOK, 0, SS_Text(kStr128_OK).c_str(),
+                                     kvoRect(321, 4, 396, 27)));
+    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(kStr129_Cancel).c_str(),
                                      kvoRect(400, 4, 475, 27)));
-    AddControl(new kvoTextControl(this, 101, 2, SS_Text(5701).c_str(), kvoRect(4, 8, 59, 21)));
+    AddControl(
+        new kvoTextControl(this, 101, 2, SS_Text(kStr5701_Name).c_str(), kvoRect(4, 8, 59, 21)));
     AddControl(new kvoEditControl(this, kName, 0, "", kvoRect(63, 4, 313, 25)));
     DisableControl(kvoIdOK);
 }
@@ -322,13 +331,13 @@ short kvoAddEnvMapToLibDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
             FindCtl(kName)->SetFocus(true);
             static_cast<kvoEventDlg&>(event).m_focusSet = 1;
         }
-    } else if (id == kName && r == 0x800) {
+    } else if (id == kName && r == kEvTextChange) {
         char text[64] = {};
         FindCtl(kName)->GetText(text, sizeof text);
         name = text;
-    } else if (id == kvoIdCancel && r == 0x500) {
+    } else if (id == kvoIdCancel && r == kEvPushClick) {
         Terminate(0);
-    } else if (id == kvoIdOK && r == 0x500) {
+    } else if (id == kvoIdOK && r == kEvPushClick) {
         if (LWENVMAP_NameFits(name)) {
             newEntry = 1;
             kvoRenderSpecDB* db = Library();
@@ -339,8 +348,10 @@ short kvoAddEnvMapToLibDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
             } else {
                 newEntry = 0;
                 if (found->IsSysDefined())
-                    DLG_MessageBox(SS_Text(5702).c_str(), SS_Text(5703).c_str(), 1);
-                else if (DLG_MessageBox(SS_Text(5704).c_str(), SS_Text(5705).c_str(), 4) == 1)
+                    DLG_MessageBox(SS_Text(kStr5702_SystemEnvironmentMapHas).c_str(),
+                                   SS_Text(kStr5703_AddToRenderLibrary).c_str(), 1);
+                else if (DLG_MessageBox(SS_Text(kStr5704_EnvironmentMapOfThis).c_str(),
+                                        SS_Text(kStr5705_AddToRenderLibrary).c_str(), 4) == 1)
                     Terminate(1);
             }
         }

@@ -5,6 +5,7 @@
 #include "foundation/entities/drawmodes.h"
 #include "foundation/geometry/mathu.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/units/units.h"
 #include "model/modeler/gei_binding.h"
 #include "model/modeler/gei_measure.h"
@@ -235,7 +236,7 @@ void CMassPropObj::ApplyMaterialChange(short saveUndo) {
 const char* CMassPropObj::Name(char* buf, short len) const {
     static char shared[256];
     if (!m_solid) {
-        const std::string text = SS_Text(4133);
+        const std::string text = SS_Text(kStr4133_AllSelectedSolids);
         if (buf && len > 0) {
             std::snprintf(buf, size_t(len), "%s", text.c_str());
             return buf;

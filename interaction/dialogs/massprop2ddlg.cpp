@@ -4,6 +4,7 @@
 
 #include "foundation/entities/drawmodes.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/units/units.h"
 #include "interaction/dialogs/massprop3ddlg.h"
 #include "interaction/dialogs/verifydlgs.h"
@@ -14,6 +15,7 @@
 #include "model/curves/point.h"
 #include "model/entities/entlist.h"
 #include "model/undo/undo.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -45,8 +47,8 @@ std::string Line(const char* format, ...) {
 
 kvoMassProp2DDlgC::kvoMassProp2DDlgC(EntData* entity, double* values, char* unitText,
                                      unsigned userValue, unsigned flags)
-    : kvoDialog(kvoIdDialog, SS_Text(2755).c_str(), kvoRect(0, 0, 499, 138), flags, userValue,
-                "Planar Area Properties"),
+    : kvoDialog(kvoIdDialog, SS_Text(kStr2755_PlanarAreaProperties).c_str(),
+                kvoRect(0, 0, 499, 138), flags, userValue, "Planar Area Properties"),
       values(values), unitText(unitText), entity(entity) {
     RestorePosition(0x10000000u, 0);
     auto label = [&](unsigned id, unsigned flags, unsigned text, short top) {
@@ -61,7 +63,7 @@ kvoMassProp2DDlgC::kvoMassProp2DDlgC(EntData* entity, double* values, char* unit
         AddControl(new kvoTextControl(
             this, id, 0, text, kvoRect(left, short(top + 3), short(left + 55), short(top + 16))));
     };
-    const std::string unitPlaceholder = SS_Text(2765);
+    const std::string unitPlaceholder = SS_Text(kStr2765_In3);
     label(unsigned(-1), 4, 4651, 3);
     field(102, 112, 3);
     unit(103, unitPlaceholder.c_str(), 202, 3);
@@ -81,7 +83,7 @@ kvoMassProp2DDlgC::kvoMassProp2DDlgC(EntData* entity, double* values, char* unit
     label(118, 4, 2316, 113);
     for (unsigned i = 0; i < 3; ++i)
         field(119 + i, short(112 + 88 * i), 113);
-    AddControl(new kvoGroupControl(this, unsigned(-1), 0, SS_Text(2773).c_str(),
+    AddControl(new kvoGroupControl(this, unsigned(-1), 0, SS_Text(kStr2773_Output).c_str(),
                                    kvoRect(378, 69, 495, 134)));
     auto box = [&](unsigned id, unsigned text, short top) {
         auto* b = new kvoCheckBtnControl(this, id, 0x10000000u, SS_Text(text).c_str(),
@@ -92,9 +94,9 @@ kvoMassProp2DDlgC::kvoMassProp2DDlgC(EntData* entity, double* values, char* unit
     m_centroid = box(kCentroid, 2774, 84);
     m_report = box(kReport, 2775, 99);
     m_axes = box(kAxes, 4134, 114);
-    AddControl(new kvoPushBtnControl(this, kvoIdOK, kvoFlagModal, SS_Text(128).c_str(),
+    AddControl(new kvoPushBtnControl(this, kvoIdOK, kvoFlagModal, SS_Text(kStr128_OK).c_str(),
                                      kvoRect(420, 4, 495, 27)));
-    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(129).c_str(),
+    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(kStr129_Cancel).c_str(),
                                      kvoRect(420, 33, 495, 56)));
 }
 
@@ -108,7 +110,7 @@ short kvoMassProp2DDlgC::Manage() {
 
 void kvoMassProp2DDlgC::Shown() {
     if (!values || !unitText || !entity) {
-        ShowMsgBox(1, SS_Text(4647).c_str(), "");
+        ShowMsgBox(1, SS_Text(kStr4647_ThereAreNoPlanar).c_str(), "");
         Terminate(0);
         return;
     }
@@ -125,7 +127,8 @@ void kvoMassProp2DDlgC::Ok() {
                  UNIT_ConvertFrom(values[3], -1));
     bool opened = false;
     auto place = [&](EntData* e) {
-        if (!opened && undo) opened = undo->InitList(SS_Text(4653).c_str(), 1) != 0;
+        if (!opened && undo)
+            opened = undo->InitList(SS_Text(kStr4653_PlanarProperties).c_str(), 1) != 0;
         if (!thelist || !thelist->Insert(e)) {
             delete e;
             return;
@@ -174,7 +177,7 @@ void kvoMassProp2DDlgC::WriteReport() {
 short kvoMassProp2DDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
     if (id == kvoIdDialog && event.m_reason == 257) {
         Shown();
-    } else if (id == kvoIdOK && event.m_reason == 0x500) {
+    } else if (id == kvoIdOK && event.m_reason == kEvPushClick) {
         if (values && unitText && entity)
             Ok();
         else

@@ -21,6 +21,7 @@
 #include "platform/dialogs/msgbox.h"
 #include "platform/filemgr/filenamerec.h"
 #include "platform/system/sys_filedialogs.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -124,13 +125,13 @@ void kvoAddMaterialDlgC::_VerifyValidDlg() {
 short kvoAddMaterialDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
     short handled = 0;
     const short reason = event.m_reason;
-    if (id == kvoIdOK && reason == 0x500) {
+    if (id == kvoIdOK && reason == kEvPushClick) {
         Terminate(1);
         handled = 1;
-    } else if (id == kvoIdCancel && reason == 0x500) {
+    } else if (id == kvoIdCancel && reason == kEvPushClick) {
         Terminate(0);
         handled = 1;
-    } else if (id == kCategoryEdit && reason == 0x800) {
+    } else if (id == kCategoryEdit && reason == kEvTextChange) {
         if (!m_category->QryAPISetText()) {
             category[0] = 0;
             if (!m_category->GetText(category, 255) || !m_categories->SetCurItem(category))
@@ -138,16 +139,16 @@ short kvoAddMaterialDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         }
         m_category->ClrAPISetText();
         handled = 1;
-    } else if (id == kCategoryList && reason == 0xE00) {
+    } else if (id == kCategoryList && reason == kEvSelChange) {
         category[0] = 0;
         m_categories->GetCurItem(category, 255);
         m_category->SetText(category);
         handled = 1;
-    } else if (id == kNameEdit && reason == 0x800) {
+    } else if (id == kNameEdit && reason == kEvTextChange) {
         name[0] = 0;
         GetControlText(kNameEdit, name, 255);
         handled = 1;
-    } else if (id == kDensityEdit && reason == 0x800) {
+    } else if (id == kDensityEdit && reason == kEvTextChange) {
         density = 0;
         double v = 0;
         if (GetControlText(kDensityEdit, &v)) density = v;
@@ -312,25 +313,25 @@ std::string kvoMassProp3DDlgC::_GetMoILbl() const {
 short kvoMassProp3DDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
     const short r = event.m_reason;
     bool handled = true;
-    if (id == kvoIdOK && r == 0x500)
+    if (id == kvoIdOK && r == kEvPushClick)
         Ok();
-    else if (id == kvoIdCancel && r == 0x500)
+    else if (id == kvoIdCancel && r == kEvPushClick)
         Close(0);
     else if (id == kvoIdDialog && r == 257)
         Shown();
-    else if (id == kObjects && r == 0xE00)
+    else if (id == kObjects && r == kEvSelChange)
         ChooseObject();
-    else if (id == kMaterials && r == 0xE00)
+    else if (id == kMaterials && r == kEvSelChange)
         ChooseMaterial();
-    else if (id == kDensity && r == 0x800)
+    else if (id == kDensity && r == kEvTextChange)
         TypedDensity(event);
-    else if (id == kUnits && r == 0xE00)
+    else if (id == kUnits && r == kEvSelChange)
         ChooseUnits();
-    else if (id == kGramsOunces && r == 0x600)
+    else if (id == kGramsOunces && r == kEvCheckClick)
         ToggleGramsOunces();
-    else if (id == kAddMaterial && r == 0x500)
+    else if (id == kAddMaterial && r == kEvPushClick)
         AddMaterial();
-    else if (id == kRemoveMaterial && r == 0x500)
+    else if (id == kRemoveMaterial && r == kEvPushClick)
         RemoveMaterial();
     else
         handled = false;

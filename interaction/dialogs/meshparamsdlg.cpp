@@ -4,6 +4,7 @@
 
 #include "display/windows/window.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/units/units.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrledit.h"
@@ -17,6 +18,7 @@
 #include "model/solids/solidutil.h"
 #include "model/views/view.h"
 #include "platform/system/sys_cursor.h"
+#include "platform/system/sys_toolkit.h"
 #include "platform/views/renderoptions.h"
 
 namespace {
@@ -71,15 +73,16 @@ void kvoMeshParamsDlgC::_SetDefaultParams() {
 }
 
 kvoMeshParamsDlgC::kvoMeshParamsDlgC(EntData* sample, unsigned value, unsigned flags)
-    : kvoDialog(kvoIdDialog, SS_Text(2728).c_str(), kvoRect(0, 0, 395, 169), flags, value,
-                "Mesh Parameters"),
+    : kvoDialog(kvoIdDialog, SS_Text(kStr2728_MeshParameters).c_str(), kvoRect(0, 0, 395, 169),
+                flags, value, "Mesh Parameters"),
       m_entity(sample) {
     RestorePosition(0x10000000u, 0);
     m_unit = UNIT_GetDefUnits();
     _SetDefaultParams();
     m_allVisible = m_selectedOnly = 0;
 
-    AddControl(new kvoGroupControl(this, 101, 0, SS_Text(2733).c_str(), kvoRect(4, 3, 290, 112)));
+    AddControl(new kvoGroupControl(this, 101, 0, SS_Text(kStr2733_Tolerances).c_str(),
+                                   kvoRect(4, 3, 290, 112)));
     // Rows top to bottom: surface deviation, normal deviation, edge length, aspect ratio.
     const struct {
         int row;
@@ -99,21 +102,23 @@ kvoMeshParamsDlgC::kvoMeshParamsDlgC(EntData* sample, unsigned value, unsigned f
             new kvoSliderControl(this, kSliderIds[r], 0, kvoRect(194, top, 284, short(top + 20)));
         AddControl(m_sliders[r]);
     }
-    AddControl(new kvoGroupControl(this, 114, 0, SS_Text(2734).c_str(), kvoRect(4, 118, 391, 164)));
-    AddControl(
-        new kvoPushBtnControl(this, kUpdate, 0, SS_Text(2735).c_str(), kvoRect(12, 134, 90, 156)));
-    AddControl(new kvoTextControl(this, 116, 0, SS_Text(2736).c_str(), kvoRect(96, 138, 150, 152)));
+    AddControl(new kvoGroupControl(this, 114, 0, SS_Text(kStr2734_Preview).c_str(),
+                                   kvoRect(4, 118, 391, 164)));
+    AddControl(new kvoPushBtnControl(this, kUpdate, 0, SS_Text(kStr2735_Update).c_str(),
+                                     kvoRect(12, 134, 90, 156)));
+    AddControl(new kvoTextControl(this, 116, 0, SS_Text(kStr2736_Facets).c_str(),
+                                  kvoRect(96, 138, 150, 152)));
     AddControl(new kvoTextControl(this, kFacets, 0, "???", kvoRect(152, 138, 220, 152)));
-    AddControl(
-        new kvoTextControl(this, 118, 0, SS_Text(2737).c_str(), kvoRect(226, 138, 290, 152)));
+    AddControl(new kvoTextControl(this, 118, 0, SS_Text(kStr2737_Nodes).c_str(),
+                                  kvoRect(226, 138, 290, 152)));
     AddControl(new kvoTextControl(this, kNodes, 0, "???", kvoRect(292, 138, 384, 152)));
-    AddControl(new kvoPushBtnControl(this, kvoIdOK, kvoFlagModal, SS_Text(128).c_str(),
+    AddControl(new kvoPushBtnControl(this, kvoIdOK, kvoFlagModal, SS_Text(kStr128_OK).c_str(),
                                      kvoRect(298, 8, 390, 30)));
-    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(129).c_str(),
+    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(kStr129_Cancel).c_str(),
                                      kvoRect(298, 36, 390, 58)));
-    AddControl(new kvoPushBtnControl(this, kDefaults, 0, SS_Text(2738).c_str(),
+    AddControl(new kvoPushBtnControl(this, kDefaults, 0, SS_Text(kStr2738_Defaults).c_str(),
                                      kvoRect(298, 64, 390, 86)));
-    m_smooth = new kvoCheckBtnControl(this, kSmooth, 0, SS_Text(2739).c_str(),
+    m_smooth = new kvoCheckBtnControl(this, kSmooth, 0, SS_Text(kStr2739_SmoothFacets).c_str(),
                                       kvoRect(298, 92, 390, 108), nullptr);
     AddControl(m_smooth);
     SwapBounds(kvoIdOK, kvoIdCancel);
@@ -272,23 +277,23 @@ short kvoMeshParamsDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
     if (id == kvoIdDialog && r == 257) {
         Shown();
         handled = false;
-    } else if (RowOf(id, kFieldIds) >= 0 && r == 0x800) {
+    } else if (RowOf(id, kFieldIds) >= 0 && r == kEvTextChange) {
         FieldTyped(id);
     } else if (RowOf(id, kSliderIds) >= 0 && r >= 0x900 && r <= 0x905) {
         SliderMoved(id);
-    } else if (id == kUpdate && r == 0x500) {
+    } else if (id == kUpdate && r == kEvPushClick) {
         Update();
-    } else if (id == kDefaults && r == 0x500) {
+    } else if (id == kDefaults && r == kEvPushClick) {
         _SetDefaultParams();
         Shown();
-    } else if (id == kSmooth && r == 0x600) {
+    } else if (id == kSmooth && r == kEvCheckClick) {
         values.smoothFacets = m_smooth->IsChecked() == 1 ? 1 : 0;
         m_fields[kAspect]->SetVal(values.aspectRatio);
         m_sliders[kAspect]->SetValue(values.aspectRatio);
-    } else if (id == kvoIdOK && r == 0x500) {
+    } else if (id == kvoIdOK && r == kEvPushClick) {
         Ok();
         Terminate(1);
-    } else if (id == kvoIdCancel && r == 0x500) {
+    } else if (id == kvoIdCancel && r == kEvPushClick) {
         Terminate(0);
     } else {
         return kvoDialog::DispatchEvent(id, event);

@@ -7,6 +7,7 @@
 #include "interaction/ui/ctrlslider.h"
 #include "model/entities/stringtext.h"
 #include "platform/system/sys_controls.h"
+#include "platform/system/sys_toolkit.h"
 
 short bm = 5, vbm = 5, hbm = 10, btnwd = 75, btnht = 23, textwd = 200, textht = 48, btntop = 68,
       DlgWd = 257, DlgHt = 96, dlgctr = 128;
@@ -103,14 +104,14 @@ short kvoMessageBoxDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
 }
 
 short kvoMessageBoxDlgC::evtSYS_OID_OK(kvoEvent& event) {
-    if (event.m_reason != 0x500) return 0;
+    if (event.m_reason != kEvPushClick) return 0;
     Terminate(1);
     event.SetHandled();
     return 1;
 }
 
 short kvoMessageBoxDlgC::evtSYS_OID_CANCEL(kvoEvent& event) {
-    if (event.m_reason != 0x500) return 0;
+    if (event.m_reason != kEvPushClick) return 0;
     Terminate(0);
     event.SetHandled();
     return 1;

@@ -4,6 +4,7 @@
 
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/system/sys_memory.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrlslider.h"
@@ -13,6 +14,7 @@
 #include "model/solids/solid.h"
 #include "model/surfaces/surfutil.h"
 #include "platform/system/sys_controls.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <cstdio>
 #include <vector>
@@ -116,8 +118,8 @@ void SetMemoryValue(kvoControl* control, long bytes, long count) {
 }
 
 kvoObjectCountDlgC::kvoObjectCountDlgC(unsigned value, unsigned flags)
-    : kvoDialog(kvoIdDialog, SS_Text(2781).c_str(), kvoRect(0, 0, DlgWd, DlgHt), flags, value,
-                kSection) {
+    : kvoDialog(kvoIdDialog, SS_Text(kStr2781_ObjectCounts).c_str(), kvoRect(0, 0, DlgWd, DlgHt),
+                flags, value, kSection) {
     RestorePosition(0x10000000u, 0);
     for (auto& record : m_counts)
         for (long& slot : record)
@@ -140,7 +142,7 @@ kvoObjectCountDlgC::kvoObjectCountDlgC(unsigned value, unsigned flags)
     const short groupTop = short(boxTop + TotItemHt + 3 * CntItemOffset);
     const short groupHt = 5 * CntItemOffset + 4 * CntItemHt;
     AddControl(
-        new kvoGroupControl(this, 142, 0, SS_Text(2801).c_str(),
+        new kvoGroupControl(this, 142, 0, SS_Text(kStr2801_Memory).c_str(),
                             kvoRect(Margin, groupTop, MaxX - Margin, short(groupTop + groupHt))));
     for (short r = 0; r < 3; ++r) {
         const short top =
@@ -153,7 +155,7 @@ kvoObjectCountDlgC::kvoObjectCountDlgC(unsigned value, unsigned flags)
     }
     // The only button: Escape presses it too, as in a one-button alert.
     AddControl(
-        new kvoPushBtnControl(this, kvoIdOK, 1 | kSysPushBtnEscape, SS_Text(128).c_str(),
+        new kvoPushBtnControl(this, kvoIdOK, 1 | kSysPushBtnEscape, SS_Text(kStr128_OK).c_str(),
                               kvoRect(MaxX / 3, DlgHt - BtnHt - 5, 2 * MaxX / 3, DlgHt - 5)));
     _LoadModeDropDown();
     char stored[64] = {};
@@ -174,7 +176,7 @@ const char* kvoObjectCountDlgC::_CntMode2Text(unsigned mode, char* buffer, unsig
     if (mode > 4) return nullptr;
     char* out = buffer && size ? buffer : shared;
     const unsigned len = buffer && size ? size : unsigned(sizeof shared);
-    std::snprintf(out, len, "%s", SS_Text(3000 + mode).c_str());
+    std::snprintf(out, len, "%s", SS_Text(kStr3000_AllObjects + mode).c_str());
     return out;
 }
 
@@ -272,7 +274,7 @@ void kvoObjectCountDlgC::_SynchControls() {
 }
 
 short kvoObjectCountDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
-    if (id == kvoIdOK && event.m_reason == 0x500) {
+    if (id == kvoIdOK && event.m_reason == kEvPushClick) {
         char text[64] = {};
         if (m_modes->GetCurItem(text, sizeof text)) {
             IniFile ini(DialogsIni(*this), true);
@@ -282,7 +284,7 @@ short kvoObjectCountDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         event.SetHandled();
         return 1;
     }
-    if (id == kMode && event.m_reason == 0xE00) {
+    if (id == kMode && event.m_reason == kEvSelChange) {
         _ModeSelChange();
         event.SetHandled();
         return 1;

@@ -4,11 +4,13 @@
 
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "interaction/dialogs/viewdlgscript.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrledit.h"
 #include "interaction/ui/ctrlslider.h"
 #include "model/entities/isolines.h"
+#include "platform/system/sys_toolkit.h"
 
 namespace {
 
@@ -31,10 +33,11 @@ short Changed(long value, long shown) {
 } // namespace
 
 kvoObjectResDlgC::kvoObjectResDlgC(unsigned value, unsigned flags)
-    : kvoDialog(kvoIdDialog, SS_Text(3006).c_str(), kvoRect(0, 0, 308, 147), flags, value,
-                kSection) {
+    : kvoDialog(kvoIdDialog, SS_Text(kStr3006_ObjectResolution).c_str(), kvoRect(0, 0, 308, 147),
+                flags, value, kSection) {
     RestorePosition(0x10000000u, 0);
-    AddControl(new kvoGroupControl(this, 101, 0, SS_Text(2111).c_str(), kvoRect(4, 3, 120, 143)));
+    AddControl(new kvoGroupControl(this, 101, 0, SS_Text(kStr2111_Resolution).c_str(),
+                                   kvoRect(4, 3, 120, 143)));
     const unsigned captions[5] = {3007, 3008, 3009, 3010, 3011};
     const kvoRect rects[5] = {kvoRect(13, 19, 91, 35), kvoRect(13, 38, 91, 55),
                               kvoRect(13, 58, 91, 74), kvoRect(13, 77, 91, 93),
@@ -52,23 +55,26 @@ kvoObjectResDlgC::kvoObjectResDlgC(unsigned value, unsigned flags)
     slider->SetMinMax(static_cast<unsigned short>(0), static_cast<unsigned short>(255));
     slider->SetStepIncr(static_cast<unsigned short>(4));
     slider->SetPageIncr(static_cast<unsigned short>(32));
-    AddControl(
-        new kvoGroupControl(this, kIsoGroup, 0, SS_Text(3012).c_str(), kvoRect(124, 3, 218, 87)));
+    AddControl(new kvoGroupControl(this, kIsoGroup, 0, SS_Text(kStr3012_IsoLines).c_str(),
+                                   kvoRect(124, 3, 218, 87)));
     AddControl(new kvoTextControl(this, 112, 4, "U", kvoRect(135, 22, 150, 35)));
     AddControl(new kvoEditControl(this, kU, 0, "", kvoRect(156, 19, 193, 38)));
     AddControl(new kvoTextControl(this, 114, 4, "V", kvoRect(135, 45, 150, 58)));
     AddControl(new kvoEditControl(this, kV, 0, "", kvoRect(156, 42, 193, 61)));
-    AddControl(new kvoCheckBtnControl(this, kForceUV, 0x10000000u, SS_Text(3013).c_str(),
+    AddControl(new kvoCheckBtnControl(this, kForceUV, 0x10000000u, SS_Text(kStr3013_UV).c_str(),
                                       kvoRect(130, 66, 215, 82), nullptr));
-    AddControl(new kvoCheckBtnControl(this, kSilhouettes, 0x10000001u, SS_Text(3014).c_str(),
+    AddControl(new kvoCheckBtnControl(this, kSilhouettes, 0x10000001u,
+                                      SS_Text(kStr3014_ShowSilhouettes).c_str(),
                                       kvoRect(130, 91, 300, 107), nullptr));
-    AddControl(new kvoCheckBtnControl(this, kPrecise, 0x10000001u, SS_Text(3015).c_str(),
+    AddControl(new kvoCheckBtnControl(this, kPrecise, 0x10000001u,
+                                      SS_Text(kStr3015_PreciseFacets).c_str(),
                                       kvoRect(130, 109, 300, 125), nullptr));
-    AddControl(new kvoCheckBtnControl(this, kEvenDist, 0x10000001u, SS_Text(3016).c_str(),
+    AddControl(new kvoCheckBtnControl(this, kEvenDist, 0x10000001u,
+                                      SS_Text(kStr3016_EvenDistribution).c_str(),
                                       kvoRect(130, 127, 300, 143), nullptr));
-    AddControl(
-        new kvoPushBtnControl(this, kvoIdOK, 0, SS_Text(128).c_str(), kvoRect(226, 11, 301, 34)));
-    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(129).c_str(),
+    AddControl(new kvoPushBtnControl(this, kvoIdOK, 0, SS_Text(kStr128_OK).c_str(),
+                                     kvoRect(226, 11, 301, 34)));
+    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(kStr129_Cancel).c_str(),
                                      kvoRect(226, 38, 301, 61)));
     // The custom level has no visible use; its controls stay built but hidden.
     for (unsigned id : {unsigned(kCustom), unsigned(kCustomField), unsigned(kCustomSlider)})
@@ -226,7 +232,7 @@ void kvoObjectResDlgC::evtRADResolution() {
 }
 
 void kvoObjectResDlgC::evtSLD_Resolution(kvoEvent& event) {
-    if (event.Reason() == 0x906) {
+    if (event.Reason() == kEvPageValDrop) {
         _SyncRadioBtns();
         return;
     }
@@ -313,23 +319,23 @@ void kvoObjectResDlgC::evtSYS_OID_OK() {
 short kvoObjectResDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
     const short r = event.Reason();
     bool handled = true;
-    if (id == kvoIdOK && r == 0x500)
+    if (id == kvoIdOK && r == kEvPushClick)
         evtSYS_OID_OK();
-    else if (id == kvoIdCancel && r == 0x500)
+    else if (id == kvoIdCancel && r == kEvPushClick)
         Terminate(0);
     else if (id == kvoIdDialog && r == 257)
         evtDLG_ObjectRes();
-    else if (id >= kLevel4 && id <= kCustom && r == 0x700)
+    else if (id >= kLevel4 && id <= kCustom && r == kEvRadioClick)
         evtRADResolution();
     else if (id == kCustomSlider && r >= 0x900 && r <= 0x908)
         evtSLD_Resolution(event);
-    else if (id == kCustomField && r == 0x800)
+    else if (id == kCustomField && r == kEvTextChange)
         evtES_Resolution(event);
-    else if ((id == kU || id == kV) && r == 0x800)
+    else if ((id == kU || id == kV) && r == kEvTextChange)
         evtES_Count(id, event);
-    else if (id == kForceUV && r == 0x600)
+    else if (id == kForceUV && r == kEvCheckClick)
         evtCHK_ForceUV();
-    else if (id >= kSilhouettes && id <= kEvenDist && r == 0x600)
+    else if (id >= kSilhouettes && id <= kEvenDist && r == kEvCheckClick)
         evtCHK_Box(id);
     else
         handled = false;

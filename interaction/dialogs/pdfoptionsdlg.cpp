@@ -5,6 +5,7 @@
 #include "foundation/applog/msglog.h"
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/units/units.h"
 #include "interaction/dialogs/importexportdlg.h"
 #include "interaction/exchange/filefilter_pdf.h"
@@ -19,6 +20,7 @@
 #include "platform/filemgr/filenamerec.h"
 #include "platform/system/sys_alert.h"
 #include "platform/system/sys_filedialogs.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -243,7 +245,7 @@ short kvoPDFOptionsDlgC::Manage() {
     kvoEventDlg shown(257);
     kvoDialog::SysDispatchEvent(this, kvoIdDialog, shown);
     if (!script(*this)) return 0;
-    kvoEventPushBtn ok(0x500, FindCtl(kvoIdOK));
+    kvoEventPushBtn ok(kEvPushClick, FindCtl(kvoIdOK));
     kvoDialog::SysDispatchEvent(this, kvoIdOK, ok);
     return IsDone() && Result() == 1 ? 1 : 0;
 }
@@ -366,7 +368,8 @@ void kvoPDFOptionsDlgC::DeletePage() {
     unsigned count = 0;
     m_pages->GetItemCount(&count);
     if (count == 1) {
-        SYS_AlertDialog(1, SS_Text(5707).c_str(), SS_Text(5708).c_str());
+        SYS_AlertDialog(1, SS_Text(kStr5707_PDFDocumentNeedsAt).c_str(),
+                        SS_Text(kStr5708_DeletePage).c_str());
         return;
     }
     unsigned index = 0;
@@ -501,9 +504,9 @@ void kvoPDFOptionsDlgC::UnitChosen() {
 void kvoPDFOptionsDlgC::_UpdateUnitLabels() {
     const char* suffix = _units == 0 ? "(pt)" : _units == 1 ? "(in)" : _units == 2 ? "(mm)" : "";
     if (!*suffix) MSGLOG_AddErrorMsg("Unknown unit type", kContext, 0);
-    SetControlText(kWidthLabel, (SS_Text(5669) + suffix).c_str());
-    SetControlText(kHeightLabel, (SS_Text(5670) + suffix).c_str());
-    SetControlText(kMarginsGroup, (SS_Text(5685) + suffix).c_str());
+    SetControlText(kWidthLabel, (SS_Text(kStr5669_Width) + suffix).c_str());
+    SetControlText(kHeightLabel, (SS_Text(kStr5670_Height) + suffix).c_str());
+    SetControlText(kMarginsGroup, (SS_Text(kStr5685_Margins) + suffix).c_str());
 }
 
 bool kvoPDFOptionsDlgC::_ParamsOK() const {
@@ -647,7 +650,7 @@ void kvoPDFOptionsDlgC::OK() {
                         "1.05833x1.05833 millimeters or 3x3 points to 200x200 inches, 5080x5080 "
                         "millimeters or 14400x14400 points):\r") +
             lines;
-        SYS_AlertDialog(1, message.c_str(), SS_Text(5850).c_str());
+        SYS_AlertDialog(1, message.c_str(), SS_Text(kStr5850_PDFOptions).c_str());
         ShowPage(unsigned(first));
         if (kvoControl* c = FindCtl(focus)) c->SetFocus(true);
         return;
@@ -657,15 +660,16 @@ void kvoPDFOptionsDlgC::OK() {
         const double w = r.width - r.marginLeft - r.marginRight;
         const double h = r.height - r.marginTop - r.marginBottom;
         if (w > 0 && h > 0) continue;
-        lines +=
-            SS_Text(5846) + " " + std::to_string(i) + " " + SS_Text(w <= 0 ? 5847 : 5848) + "\r";
+        lines += SS_Text(kStr5846_Page) + " " + std::to_string(i) + " " +
+                 SS_Text(w <= 0 ? 5847 : 5848) + "\r";
         if (first < 0) {
             first = int(i);
             focus = w <= 0 ? kLeft : kTop;
         }
     }
     if (first >= 0) {
-        SYS_AlertDialog(1, (SS_Text(5849) + lines).c_str(), SS_Text(5850).c_str());
+        SYS_AlertDialog(1, (SS_Text(kStr5849_MarginsUseUpThese) + lines).c_str(),
+                        SS_Text(kStr5850_PDFOptions).c_str());
         ShowPage(unsigned(first));
         if (kvoControl* c = FindCtl(focus)) c->SetFocus(true);
         return;
@@ -683,7 +687,7 @@ short kvoPDFOptionsDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         event.SetHandled();
         return short(1);
     };
-    if (reason == 0x500) {
+    if (reason == kEvPushClick) {
         switch (id) {
         case kvoIdOK:
             OK();
@@ -746,7 +750,7 @@ short kvoPDFOptionsDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         m_tree->InvalidateRect(1);
         return kvoDialog::DispatchEvent(id, event);
     }
-    if (reason == 0xE00 && (id == kPages || id == kSizes || id == kUnits)) {
+    if (reason == kEvSelChange && (id == kPages || id == kSizes || id == kUnits)) {
         if (id == kPages) {
             // The list shows the new page already; the tree still the old one.
             SyncSetFromTree();
@@ -759,7 +763,7 @@ short kvoPDFOptionsDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         }
         return handled();
     }
-    if (reason == 0x700) {
+    if (reason == kEvRadioClick) {
         PageSize* r = nullptr;
         switch (id) {
         case kStandard:
@@ -788,7 +792,7 @@ short kvoPDFOptionsDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
             break;
         }
     }
-    if (reason == 0x800 && FieldIndex(id) >= 0) {
+    if (reason == kEvTextChange && FieldIndex(id) >= 0) {
         ValueTyped(id);
         return handled();
     }

@@ -2,12 +2,14 @@
 
 #include "interaction/dialogs/pendlgs.h"
 
+#include "foundation/strings/stringids.h"
 #include "foundation/units/units.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrlslider.h"
 #include "interaction/ui/penuio.h"
 #include "model/views/rgbtable.h"
 #include "model/views/view.h"
+#include "platform/system/sys_toolkit.h"
 #include "platform/system/sys_windows.h"
 #include "platform/ui/menubar.h"
 #include "platform/views/renderoptions.h"
@@ -32,8 +34,8 @@ void kvoPenStyleDropDownControl::Update() {
     unsigned keep = 0, at = 0;
     if (!GetCurItemUserData(keep, at)) keep = 0;
     Reset();
-    AddItem(SS_Text(4776).c_str(), 0);
-    AddItem(SS_Text(5800).c_str(), 1);
+    AddItem(SS_Text(kStr4776_NoStyle).c_str(), 0);
+    AddItem(SS_Text(kStr5800_Style1).c_str(), 1);
     for (long n = 2; StyleManager && n <= StyleManager->Qty(); ++n) {
         // A pen holds its style in a byte: numbers whose low byte is 0 would read as none.
         if ((n & 0xFF) == 0) continue;
@@ -43,7 +45,7 @@ void kvoPenStyleDropDownControl::Update() {
 }
 
 short kvoPenStyleDropDownControl::_HandleEvent(kvoDialog* dialog, kvoEvent& event) {
-    if (event.m_group == 1 && event.m_reason == 0x101) Update();
+    if (event.m_group == 1 && event.m_reason == kEvDlgOver) Update();
     return kvoBaseListControl::_HandleEvent(dialog, event);
 }
 
@@ -76,17 +78,17 @@ float PENSTYLESDLG_Weight(int index, bool metric) {
 }
 
 kvoPenStylesDlgC::kvoPenStylesDlgC(unsigned styleIndex, unsigned flags)
-    : kvoDialog(kvoIdDialog, SS_Text(5075).c_str(), kvoRect(200, 71, 355, 353), flags, styleIndex,
-                "Pen Style") {
+    : kvoDialog(kvoIdDialog, SS_Text(kStr5075_PenStyle).c_str(), kvoRect(200, 71, 355, 353), flags,
+                styleIndex, "Pen Style") {
     RestorePosition(0x10000000u, 0);
     m_styleIndex = static_cast<unsigned char>(styleIndex);
-    AddControl(
-        new kvoGroupControl(this, unsigned(-1), 0, SS_Text(5076).c_str(), kvoRect(4, 4, 151, 48)));
-    AddControl(
-        new kvoGroupControl(this, unsigned(-1), 0, SS_Text(5077).c_str(), kvoRect(4, 50, 151, 94)));
-    AddControl(new kvoGroupControl(this, unsigned(-1), 0, SS_Text(5078).c_str(),
+    AddControl(new kvoGroupControl(this, unsigned(-1), 0, SS_Text(kStr5076_Name).c_str(),
+                                   kvoRect(4, 4, 151, 48)));
+    AddControl(new kvoGroupControl(this, unsigned(-1), 0, SS_Text(kStr5077_Color).c_str(),
+                                   kvoRect(4, 50, 151, 94)));
+    AddControl(new kvoGroupControl(this, unsigned(-1), 0, SS_Text(kStr5078_Weight).c_str(),
                                    kvoRect(4, 96, 151, 140)));
-    AddControl(new kvoGroupControl(this, unsigned(-1), 0, SS_Text(5079).c_str(),
+    AddControl(new kvoGroupControl(this, unsigned(-1), 0, SS_Text(kStr5079_Pattern).c_str(),
                                    kvoRect(4, 142, 151, 217)));
     AddControl(new kvoEditControl(this, kName, 0x20000000u, "", kvoRect(11, 21, 144, 42)));
     m_colour = new kvoDropDownControl(this, kColour, 0x10000000u, kvoRect(11, 66, 144, 216));
@@ -95,16 +97,17 @@ kvoPenStylesDlgC::kvoPenStylesDlgC(unsigned styleIndex, unsigned flags)
     AddControl(m_weight);
     m_pattern = new kvoDropDownControl(this, kPattern, 0x10000000u, kvoRect(11, 158, 144, 338));
     AddControl(m_pattern);
-    AddControl(
-        new kvoTextControl(this, kScaleLabel, 0, SS_Text(873).c_str(), kvoRect(11, 190, 66, 207)));
+    AddControl(new kvoTextControl(this, kScaleLabel, 0, SS_Text(kStr873_Scale).c_str(),
+                                  kvoRect(11, 190, 66, 207)));
     m_scale = new kvoFloatControl(this, kScale, 0x20000000u, 0.0, kvoRect(71, 187, 144, 207));
     AddControl(m_scale);
     if (m_styleIndex)
-        AddControl(new kvoPushBtnControl(this, kApply, kvoFlagModal, SS_Text(2159).c_str(),
+        AddControl(new kvoPushBtnControl(this, kApply, kvoFlagModal,
+                                         SS_Text(kStr2159_Apply).c_str(),
                                          kvoRect(30, 227, 120, 250)));
     AddControl(new kvoPushBtnControl(this, kvoIdOK, m_styleIndex ? 0u : unsigned(kvoFlagModal),
-                                     SS_Text(128).c_str(), kvoRect(5, 255, 72, 278)));
-    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(129).c_str(),
+                                     SS_Text(kStr128_OK).c_str(), kvoRect(5, 255, 72, 278)));
+    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(kStr129_Cancel).c_str(),
                                      kvoRect(83, 255, 150, 278)));
     SwapBounds(kvoIdOK, kvoIdCancel);
 
@@ -141,7 +144,7 @@ kvoPenStylesDlgC::kvoPenStylesDlgC(unsigned styleIndex, unsigned flags)
     m_weight->SetCurItem(0u);
 
     for (unsigned i = 0; i <= 10; ++i)
-        m_pattern->AddItem(SS_Text(5080 + i).c_str(), 0);
+        m_pattern->AddItem(SS_Text(kStr5080_Solid + i).c_str(), 0);
     m_pattern->SetCurItem(0u);
     m_scale->SetVal(1.0);
 
@@ -204,7 +207,7 @@ short kvoPenStylesDlgC::_Commit() {
 }
 
 short kvoPenStylesDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
-    if ((id == kvoIdOK || id == kApply) && event.m_reason == 0x500) {
+    if ((id == kvoIdOK || id == kApply) && event.m_reason == kEvPushClick) {
         if (_Commit() && id == kvoIdOK) Terminate(1);
         event.SetHandled();
         return 1;

@@ -4,6 +4,7 @@
 
 #include "display/windows/window.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "interaction/dialogs/viewdlgscript.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrledit.h"
@@ -11,6 +12,7 @@
 #include "model/globals/globals.h"
 #include "model/views/view.h"
 #include "model/views/viewlist.h"
+#include "platform/system/sys_toolkit.h"
 #include "platform/views/renderoptions.h"
 
 namespace {
@@ -20,19 +22,19 @@ constexpr double kLow = 0.001, kHigh = 1.0;
 } // namespace
 
 kvoPerspectiveDistDlgC::kvoPerspectiveDistDlgC(unsigned value, unsigned flags)
-    : kvoDialog(kvoIdDialog, SS_Text(2526).c_str(), kvoRect(0, 0, 369, 79), flags, value,
-                "Perspective Distance") {
+    : kvoDialog(kvoIdDialog, SS_Text(kStr2526_PerspectiveDistance).c_str(), kvoRect(0, 0, 369, 79),
+                flags, value, "Perspective Distance") {
     RestorePosition(0x10000000u, 0);
     m_field = new kvoFloatControl(this, kDistance, 0, 0.0, kvoRect(8, 20, 88, 39));
     AddControl(m_field);
     m_slider = new kvoSliderControl(this, kSlider, 0x10000000u, kvoRect(92, 20, 282, 39));
     AddControl(m_slider);
     AddControl(new kvoGroupControl(this, kGroup, 0, "xxx", kvoRect(4, 4, 286, 43)));
-    AddControl(
-        new kvoPushBtnControl(this, kvoIdOK, 0, SS_Text(128).c_str(), kvoRect(290, 4, 365, 25)));
-    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(129).c_str(),
+    AddControl(new kvoPushBtnControl(this, kvoIdOK, 0, SS_Text(kStr128_OK).c_str(),
+                                     kvoRect(290, 4, 365, 25)));
+    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(kStr129_Cancel).c_str(),
                                      kvoRect(290, 29, 365, 50)));
-    AddControl(new kvoPushBtnControl(this, kvoIdApply, 1, SS_Text(2159).c_str(),
+    AddControl(new kvoPushBtnControl(this, kvoIdApply, 1, SS_Text(kStr2159_Apply).c_str(),
                                      kvoRect(290, 54, 365, 75)));
     if (globals) distance = globals->m_perspDistance;
 }
@@ -55,7 +57,7 @@ void kvoPerspectiveDistDlgC::Preview(bool repaint) {
 }
 
 void kvoPerspectiveDistDlgC::evtDLG_PerspectiveDist() {
-    SetControlText(kGroup, SS_Text(2678).c_str());
+    SetControlText(kGroup, SS_Text(kStr2678_Distance).c_str());
     m_slider->SetMinMax(kLow, kHigh, 180);
     m_slider->SetStepIncr(0.001);
     m_slider->SetPageIncr(0.1);
@@ -107,15 +109,15 @@ void kvoPerspectiveDistDlgC::evtSYS_OID_OK() {
 short kvoPerspectiveDistDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
     const short r = event.Reason();
     bool handled = true;
-    if (id == kvoIdApply && r == 0x500)
+    if (id == kvoIdApply && r == kEvPushClick)
         evtSYS_OID_APPLY();
-    else if (id == kvoIdOK && r == 0x500)
+    else if (id == kvoIdOK && r == kEvPushClick)
         evtSYS_OID_OK();
-    else if (id == kvoIdCancel && r == 0x500)
+    else if (id == kvoIdCancel && r == kEvPushClick)
         Terminate(0);
     else if (id == kvoIdDialog && r == 257)
         evtDLG_PerspectiveDist();
-    else if (id == kDistance && r == 0x800)
+    else if (id == kDistance && r == kEvTextChange)
         evtES_Distance();
     else if (id == kSlider && r >= 0x900 && r <= 0x905)
         evtSLD_Distance(event);

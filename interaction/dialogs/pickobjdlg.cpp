@@ -6,6 +6,7 @@
 #include "display/windows/window.h"
 #include "foundation/entities/drawmodes.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/system/sys_beep.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrllist.h"
@@ -17,6 +18,7 @@
 #include "model/solids/solidsubtypes.h"
 #include "platform/system/sys_controls.h"
 #include "platform/system/sys_screen.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -61,7 +63,7 @@ std::string PartRow(std::string const& name, unsigned word, int32_t id) {
 
 kvoPickObjDlgC::kvoPickObjDlgC(SelectInfoStruct* hits, SelectStruct const* mask, unsigned userValue,
                                unsigned flags)
-    : kvoDialog(kvoIdDialog, SS_Text(2578).c_str(), kvoRect(0, 0, 170, 197),
+    : kvoDialog(kvoIdDialog, SS_Text(kStr2578_PickObject).c_str(), kvoRect(0, 0, 170, 197),
                 flags | kvoFlagEndOnOutside, userValue, "Pick Object"),
       hits(hits), mask(mask) {
     _CreateControls();
@@ -69,8 +71,8 @@ kvoPickObjDlgC::kvoPickObjDlgC(SelectInfoStruct* hits, SelectStruct const* mask,
 
 kvoPickObjDlgC::kvoPickObjDlgC(SelectInfoStruct* hits, SelectStruct const* mask,
                                std::vector<EntData*>& group, std::string label)
-    : kvoDialog(kvoIdDialog, SS_Text(2578).c_str(), kvoRect(0, 0, 170, 197), 0x0C000011u, 0,
-                "Pick Object"),
+    : kvoDialog(kvoIdDialog, SS_Text(kStr2578_PickObject).c_str(), kvoRect(0, 0, 170, 197),
+                0x0C000011u, 0, "Pick Object"),
       hits(hits), mask(mask), group(group), groupLabel(std::move(label)) {
     _CreateControls();
 }
@@ -84,11 +86,11 @@ void kvoPickObjDlgC::_CreateControls() {
     }
     m_list = new kvoListControl(this, kList, 0, kvoRect(0, 0, 170, 200), 0);
     AddControl(m_list);
-    m_ok = new kvoPushBtnControl(this, kvoIdOK, kvoFlagModal, SS_Text(128).c_str(),
+    m_ok = new kvoPushBtnControl(this, kvoIdOK, kvoFlagModal, SS_Text(kStr128_OK).c_str(),
                                  kvoRect(5, 0, 80, 19));
     AddControl(m_ok);
-    m_cancel =
-        new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(129).c_str(), kvoRect(90, 0, 165, 19));
+    m_cancel = new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(kStr129_Cancel).c_str(),
+                                     kvoRect(90, 0, 165, 19));
     AddControl(m_cancel);
 }
 
@@ -348,7 +350,7 @@ short kvoPickObjDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
                 m_list->SetCurItem(row);
                 _UpdateEnts();
             }
-        } else if (event.m_reason == 0xE00 && pickOnClick) {
+        } else if (event.m_reason == kEvSelChange && pickOnClick) {
             // The row clicked is the one chosen, whether or not the pointer rested on it.
             if (_CurrentRow() != hoverRow) {
                 hoverRow = _CurrentRow();
@@ -357,12 +359,12 @@ short kvoPickObjDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
             _FinalizeSelection(true);
             Terminate(1);
             event.SetHandled();
-        } else if (event.m_reason == 0x201) {
+        } else if (event.m_reason == kEvListDouble) {
             m_list->SelectItem(0xFFFFFFFFu, 1);
             _UpdateEnts();
             event.SetHandled();
         }
-    } else if ((control == kvoIdOK || control == kvoIdCancel) && event.m_reason == 0x500) {
+    } else if ((control == kvoIdOK || control == kvoIdCancel) && event.m_reason == kEvPushClick) {
         _FinalizeSelection(control == kvoIdOK);
         Terminate(control == kvoIdOK ? 1 : 0);
         event.SetHandled();

@@ -4,6 +4,7 @@
 
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/units/units.h"
 #include "interaction/dialogs/dupangles.h"
 #include "interaction/dialogs/dupdlgs.h"
@@ -13,6 +14,7 @@
 #include "interaction/ui/ctrlslider.h"
 #include "interaction/ui/inputset.h"
 #include "model/entities/entdata.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <cmath>
 
@@ -36,8 +38,8 @@ Pt3D FinitePoint(IniFile const& ini, const char* key, Pt3D def) {
 } // namespace
 
 kvoPolarDupDlgC::kvoPolarDupDlgC(unsigned userValue, unsigned flags, bool allowAssoc)
-    : kvoDialog(kvoIdDialog, SS_Text(2579).c_str(), kvoRect(0, 0, 284, 325), flags, userValue,
-                kSection) {
+    : kvoDialog(kvoIdDialog, SS_Text(kStr2579_PolarDuplicate).c_str(), kvoRect(0, 0, 284, 325),
+                flags, userValue, kSection) {
     RestorePosition(0x10000000u, 0);
     auto text = [this](unsigned id, unsigned caption, kvoRect r) {
         AddControl(new kvoTextControl(this, id, 4, SS_Text(caption).c_str(), r));
@@ -45,7 +47,8 @@ kvoPolarDupDlgC::kvoPolarDupDlgC(unsigned userValue, unsigned flags, bool allowA
     auto field = [this](unsigned id, kvoRect r) {
         AddControl(new kvoFloatControl(this, id, 0, 0.0, r));
     };
-    AddControl(new kvoGroupControl(this, 101, 0, SS_Text(2580).c_str(), kvoRect(5, 1, 278, 126)));
+    AddControl(new kvoGroupControl(this, 101, 0, SS_Text(kStr2580_CopiesAndCentre).c_str(),
+                                   kvoRect(5, 1, 278, 126)));
     text(102, 2581, kvoRect(8, 22, 68, 35));
     AddControl(new kvoEditControl(this, kCopies, 0, "", kvoRect(76, 17, 121, 40)));
     const unsigned centre[3] = {2582, 2163, 2547}, ref[3] = {2583, 2163, 2547};
@@ -55,36 +58,41 @@ kvoPolarDupDlgC::kvoPolarDupDlgC(unsigned userValue, unsigned flags, bool allowA
         text(unsigned(104 + 2 * r), centre[r], kvoRect(8, labelTop, 68, short(labelTop + 13)));
         field(unsigned(105 + 2 * r), kvoRect(76, tops[r], 140, bottoms[r]));
     }
-    AddControl(new kvoCheckBtnControl(this, kTranslate, 0x10000000, SS_Text(2587).c_str(),
+    AddControl(new kvoCheckBtnControl(this, kTranslate, 0x10000000,
+                                      SS_Text(kStr2587_TranslateOnly).c_str(),
                                       kvoRect(152, 21, 275, 37), nullptr));
     for (int r = 0; r < 3; ++r) {
         const short labelTop = labels[r];
         text(unsigned(111 + 2 * r), ref[r], kvoRect(152, labelTop, 198, short(labelTop + 13)));
         field(unsigned(112 + 2 * r), kvoRect(206, tops[r], 270, bottoms[r]));
     }
-    AddControl(new kvoGroupControl(this, 117, 0, SS_Text(2229).c_str(), kvoRect(5, 129, 278, 178)));
+    AddControl(new kvoGroupControl(this, 117, 0, SS_Text(kStr2229_Angle).c_str(),
+                                   kvoRect(5, 129, 278, 178)));
     text(118, 2160, kvoRect(8, 149, 68, 162));
     field(kAngle, kvoRect(76, 145, 158, 168));
-    AddControl(new kvoRadioBtnControl(this, kTotal, 0x20000000, SS_Text(2584).c_str(),
+    AddControl(new kvoRadioBtnControl(this, kTotal, 0x20000000, SS_Text(kStr2584_Total).c_str(),
                                       kvoRect(170, 140, 269, 157)));
-    AddControl(
-        new kvoRadioBtnControl(this, kStep, 0, SS_Text(2585).c_str(), kvoRect(170, 157, 269, 173)));
+    AddControl(new kvoRadioBtnControl(this, kStep, 0, SS_Text(kStr2585_Step).c_str(),
+                                      kvoRect(170, 157, 269, 173)));
     // The rings group's usual string id names another text in our string file.
-    AddControl(new kvoGroupControl(this, 123, 0, SS_Text(5594).c_str(), kvoRect(5, 184, 278, 255)));
-    AddControl(new kvoTextControl(this, 124, 0, SS_Text(5516).c_str(), kvoRect(20, 205, 60, 225)));
+    AddControl(new kvoGroupControl(this, 123, 0, SS_Text(kStr5594_Rings).c_str(),
+                                   kvoRect(5, 184, 278, 255)));
+    AddControl(new kvoTextControl(this, 124, 0, SS_Text(kStr5516_Rings).c_str(),
+                                  kvoRect(20, 205, 60, 225)));
     AddControl(new kvoEditControl(this, kRings, 0, "1", kvoRect(70, 205, 120, 225)));
-    AddControl(
-        new kvoTextControl(this, 125, 0, SS_Text(5517).c_str(), kvoRect(130, 205, 170, 225)));
+    AddControl(new kvoTextControl(this, 125, 0, SS_Text(kStr5517_Spacing).c_str(),
+                                  kvoRect(130, 205, 170, 225)));
     field(kSpacing, kvoRect(180, 205, 230, 225));
-    AddControl(new kvoCheckBtnControl(this, kGrid, 0x30000000, SS_Text(5518).c_str(),
+    AddControl(new kvoCheckBtnControl(this, kGrid, 0x30000000, SS_Text(kStr5518_Grid).c_str(),
                                       kvoRect(80, 235, 213, 250), nullptr));
     // Without associative duplicates the box stands out of reach.
     const short left = allowAssoc ? 80 : 3000;
-    AddControl(new kvoCheckBtnControl(this, kAssoc, 0x30000000, SS_Text(2586).c_str(),
+    AddControl(new kvoCheckBtnControl(this, kAssoc, 0x30000000,
+                                      SS_Text(kStr2586_AssociativeDuplicates).c_str(),
                                       kvoRect(left, 268, 213, 284), nullptr));
-    AddControl(new kvoPushBtnControl(this, kvoIdOK, 0x20000001, SS_Text(128).c_str(),
+    AddControl(new kvoPushBtnControl(this, kvoIdOK, 0x20000001, SS_Text(kStr128_OK).c_str(),
                                      kvoRect(55, 292, 130, 315)));
-    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(129).c_str(),
+    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(kStr129_Cancel).c_str(),
                                      kvoRect(154, 292, 228, 315)));
     SwapBounds(kvoIdOK, kvoIdCancel);
     m_sets[0] = new kvoInputSetXYZ(this, 1, 104, 104, 105, 106, 107, 108, 109);
@@ -260,28 +268,28 @@ short kvoPolarDupDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
     unsigned n = 0;
     if (id == kvoIdDialog && reason == 257) {
         _SyncControls();
-    } else if (reason == 0x500 && id == kvoIdOK) {
+    } else if (reason == kEvPushClick && id == kvoIdOK) {
         evtSYS_OID_OK();
-    } else if (reason == 0x500 && id == kvoIdCancel) {
+    } else if (reason == kEvPushClick && id == kvoIdCancel) {
         Terminate(0);
-    } else if (reason == 0x800 && (id == kCopies || id == kRings)) {
+    } else if (reason == kEvTextChange && (id == kCopies || id == kRings)) {
         const bool parsed = GetControlText(id, &v) && DUP_CountOf(v, &n);
         if (parsed) (id == kCopies ? numCopies : numRings) = n;
         (id == kCopies ? m_copiesRead : m_ringsRead) = parsed;
         _Check();
-    } else if (reason == 0x800 && ((id >= kCenterX && id <= kCenterZ) ||
-                                   (id >= kRefX && id <= kRefZ) || id == kAngle)) {
+    } else if (reason == kEvTextChange && ((id >= kCenterX && id <= kCenterZ) ||
+                                           (id >= kRefX && id <= kRefZ) || id == kAngle)) {
         _Check();
-    } else if (reason == 0x600 && id == kTranslate) {
+    } else if (reason == kEvCheckClick && id == kTranslate) {
         auto* box = dynamic_cast<kvoCheckBtnControl*>(FindCtl(kTranslate));
         rotateDups = box && box->IsChecked() == 1 ? 0 : 1;
-    } else if (reason == 0x700 && (id == kTotal || id == kStep)) {
+    } else if (reason == kEvRadioClick && (id == kTotal || id == kStep)) {
         evtRadio(id);
-    } else if (reason == 0x600 && id == kGrid) {
+    } else if (reason == kEvCheckClick && id == kGrid) {
         auto* box = dynamic_cast<kvoCheckBtnControl*>(FindCtl(kGrid));
         gridCheck = box && box->IsChecked() == 1 ? 1 : 0;
         _GridCHKChanged();
-    } else if (reason == 0x600 && id == kAssoc) {
+    } else if (reason == kEvCheckClick && id == kAssoc) {
         auto* box = dynamic_cast<kvoCheckBtnControl*>(FindCtl(kAssoc));
         assocDups = box && box->IsChecked() == 1 ? 1 : 0;
     } else {

@@ -5,11 +5,13 @@
 #include "display/windows/window.h"
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrlslider.h"
 #include "model/globals/globals.h"
 #include "model/views/view.h"
 #include "platform/system/sys_controls.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <cstdio>
 #include <cstring>
@@ -70,7 +72,7 @@ private:
 };
 
 bool Clicked(const kvoEvent& event) {
-    return event.m_reason == 0x500;
+    return event.m_reason == kEvPushClick;
 }
 
 } // namespace
@@ -101,26 +103,28 @@ kvoRect kvoPrefsCtlPage::PageRect() const {
 // ---- The dialog ----
 
 kvoPrefsDlgC::kvoPrefsDlgC(UserPrefs* preferences, unsigned userValue, unsigned flags)
-    : kvoDialog(kDialogId, SS_Text(2589).c_str(), kvoRect(50, 50, 564, 380), flags, userValue,
-                kSection),
+    : kvoDialog(kDialogId, SS_Text(kStr2589_Preferences).c_str(), kvoRect(50, 50, 564, 380), flags,
+                userValue, kSection),
       m_prefs(preferences) {
     RestorePosition(0x10000000u, 0);
-    AddControl(new kvoGroupControl(this, 101, 0, SS_Text(2590).c_str(), kvoRect(3, 3, 129, 327)));
+    AddControl(new kvoGroupControl(this, 101, 0, SS_Text(kStr2590_Category).c_str(),
+                                   kvoRect(3, 3, 129, 327)));
     m_pages = new kvoListPgMgrControl(this, kPageList, 0, kvoRect(7, 16, 125, 323),
                                       kvoRect(139, 16, 399, 324), 1);
     AddControl(m_pages);
-    AddControl(new kvoGroupControl(this, 103, 0, SS_Text(2591).c_str(), kvoRect(133, 3, 405, 327)));
-    AddControl(new kvoPushBtnControl(this, kvoIdOK, kvoFlagModal, SS_Text(128).c_str(),
+    AddControl(new kvoGroupControl(this, 103, 0, SS_Text(kStr2591_Settings).c_str(),
+                                   kvoRect(133, 3, 405, 327)));
+    AddControl(new kvoPushBtnControl(this, kvoIdOK, kvoFlagModal, SS_Text(kStr128_OK).c_str(),
                                      kvoRect(411, 11, 511, 34)));
-    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(129).c_str(),
+    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(kStr129_Cancel).c_str(),
                                      kvoRect(411, 42, 511, 65)));
-    AddControl(
-        new kvoPushBtnControl(this, kApply, 0, SS_Text(2159).c_str(), kvoRect(411, 83, 511, 106)));
-    AddControl(new kvoPushBtnControl(this, kRevertPage, 0, SS_Text(2592).c_str(),
+    AddControl(new kvoPushBtnControl(this, kApply, 0, SS_Text(kStr2159_Apply).c_str(),
+                                     kvoRect(411, 83, 511, 106)));
+    AddControl(new kvoPushBtnControl(this, kRevertPage, 0, SS_Text(kStr2592_RevertPage).c_str(),
                                      kvoRect(411, 242, 511, 265)));
-    AddControl(new kvoPushBtnControl(this, kRevertAll, 0, SS_Text(2593).c_str(),
+    AddControl(new kvoPushBtnControl(this, kRevertAll, 0, SS_Text(kStr2593_RevertAll).c_str(),
                                      kvoRect(411, 273, 511, 296)));
-    AddControl(new kvoPushBtnControl(this, kFactory, 0, SS_Text(2594).c_str(),
+    AddControl(new kvoPushBtnControl(this, kFactory, 0, SS_Text(kStr2594_FactorySettings).c_str(),
                                      kvoRect(411, 304, 511, 327)));
 }
 

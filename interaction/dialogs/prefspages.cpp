@@ -1,6 +1,7 @@
 // The Units, File, General and Localization pages of the preferences dialog.
 
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/units/units.h"
 #include "interaction/dialogs/prefsdlg.h"
 #include "interaction/ui/ctrlbtn.h"
@@ -9,6 +10,7 @@
 #include "model/annotations/penstyles.h"
 #include "model/filemgr/appfolders.h"
 #include "model/preferences/layoutprefs.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,23 +36,23 @@ kvoUnitPrefsPage::kvoUnitPrefsPage(kvoUnitPrefsGroup* group, kvoListPgMgrControl
     if (!Join(pages)) return;
     const kvoRect r = PageRect();
     const short x = r.left, y = static_cast<short>(r.top + 4);
-    Add(new kvoTextControl(m_dialog, 203, 0, SS_Text(2407).c_str(),
+    Add(new kvoTextControl(m_dialog, 203, 0, SS_Text(kStr2407_Unit).c_str(),
                            kvoRect(x, y, static_cast<short>(x + 100), static_cast<short>(y + 18))));
     m_unitList = Add(
         new kvoDropDownControl(m_dialog, kUnitList, 0,
                                kvoRect(static_cast<short>(x + 104), y, static_cast<short>(x + 224),
                                        static_cast<short>(y + 120))));
-    Add(new kvoTextControl(m_dialog, 204, 0, SS_Text(2603).c_str(),
+    Add(new kvoTextControl(m_dialog, 204, 0, SS_Text(kStr2603_DecimalPlaces).c_str(),
                            kvoRect(x, static_cast<short>(y + 26), static_cast<short>(x + 100),
                                    static_cast<short>(y + 44))));
     Add(new kvoEditControl(m_dialog, kDecimals, 0, "",
                            kvoRect(static_cast<short>(x + 104), static_cast<short>(y + 26),
                                    static_cast<short>(x + 144), static_cast<short>(y + 44))));
-    m_anglesBox = Add(
-        new kvoCheckBtnControl(m_dialog, kDecimalAngles, 0, SS_Text(3586).c_str(),
-                               kvoRect(static_cast<short>(x + 10), static_cast<short>(y + 52),
-                                       static_cast<short>(r.right - 4), static_cast<short>(y + 70)),
-                               nullptr));
+    m_anglesBox = Add(new kvoCheckBtnControl(
+        m_dialog, kDecimalAngles, 0, SS_Text(kStr3586_ShowAnglesAsDecimal).c_str(),
+        kvoRect(static_cast<short>(x + 10), static_cast<short>(y + 52),
+                static_cast<short>(r.right - 4), static_cast<short>(y + 70)),
+        nullptr));
     for (short unit = 1; unit <= 6; ++unit)
         m_unitList->AddItem(UnitName(unit).c_str(), static_cast<unsigned>(unit));
     RevertSettings();
@@ -145,9 +147,9 @@ kvoFilePrefsPage::kvoFilePrefsPage(kvoFilePrefsGroup* group, kvoListPgMgrControl
         y = static_cast<short>(y + 16);
     }
     y = static_cast<short>(y + 6);
-    Add(new kvoGroupControl(m_dialog, 417, 0, SS_Text(2623).c_str(),
+    Add(new kvoGroupControl(m_dialog, 417, 0, SS_Text(kStr2623_RecentFiles).c_str(),
                             kvoRect(x, y, right, static_cast<short>(y + 56))));
-    Add(new kvoTextControl(m_dialog, 418, 0, SS_Text(2624).c_str(),
+    Add(new kvoTextControl(m_dialog, 418, 0, SS_Text(kStr2624_FilesListedInFile).c_str(),
                            kvoRect(static_cast<short>(x + 8), static_cast<short>(y + 14),
                                    static_cast<short>(x + 150), static_cast<short>(y + 32))));
     m_maxFiles = Add(
@@ -187,7 +189,7 @@ kvoFilePrefsPage::kvoFilePrefsPage(kvoFilePrefsGroup* group, kvoListPgMgrControl
     Add(new kvoTextControl(
         m_dialog, kBackupFolder, 0, FILE_BuildBackupFile("").c_str(),
         kvoRect(static_cast<short>(x + 8), y, right, static_cast<short>(y + 34))));
-    m_maxFiles->AddItem(SS_Text(1877).c_str(), 0);
+    m_maxFiles->AddItem(SS_Text(kStr1877_None).c_str(), 0);
     for (unsigned n = 1; n <= kvoFilePrefsGroup::kMaxRecentFiles; ++n)
         m_maxFiles->AddItem(std::to_string(n).c_str(), n);
     RevertSettings();
@@ -299,7 +301,7 @@ kvoGeneralPrefsPage::kvoGeneralPrefsPage(kvoGeneralPrefsGroup* group, kvoListPgM
     const kvoRect r = PageRect();
     const short x = r.left, right = r.right;
     short y = r.top;
-    Add(new kvoGroupControl(m_dialog, 514, 0, SS_Text(2634).c_str(),
+    Add(new kvoGroupControl(m_dialog, 514, 0, SS_Text(kStr2634_Options).c_str(),
                             kvoRect(x, y, right, static_cast<short>(y + 210))));
     y = static_cast<short>(y + 16);
     for (const GeneralBox& b : kBoxes) {
@@ -312,20 +314,20 @@ kvoGeneralPrefsPage::kvoGeneralPrefsPage(kvoGeneralPrefsGroup* group, kvoListPgM
         y = static_cast<short>(y + 16);
     }
     y = static_cast<short>(r.top + 218);
-    Add(new kvoGroupControl(m_dialog, 515, 0, SS_Text(2644).c_str(),
+    Add(new kvoGroupControl(m_dialog, 515, 0, SS_Text(kStr2644_ViewDefinitions).c_str(),
                             kvoRect(x, y, right, static_cast<short>(y + 35))));
     const short mid = static_cast<short>((x + right) / 2);
     m_viewDefs.AddRadioBtn(Add(
-        new kvoRadioBtnControl(m_dialog, kStandard, 0, SS_Text(2645).c_str(),
+        new kvoRadioBtnControl(m_dialog, kStandard, 0, SS_Text(kStr2645_Standard).c_str(),
                                kvoRect(static_cast<short>(x + 8), static_cast<short>(y + 14),
                                        static_cast<short>(mid - 4), static_cast<short>(y + 30)))));
     m_viewDefs.AddRadioBtn(Add(new kvoRadioBtnControl(
-        m_dialog, kAerospace, 0, SS_Text(2646).c_str(),
+        m_dialog, kAerospace, 0, SS_Text(kStr2646_Aerospace).c_str(),
         kvoRect(mid, static_cast<short>(y + 14), static_cast<short>(right - 8),
                 static_cast<short>(y + 30)))));
     y = static_cast<short>(y + 43);
     Add(new kvoTextControl(
-        m_dialog, 512, 0, SS_Text(2647).c_str(),
+        m_dialog, 512, 0, SS_Text(kStr2647_NudgeDistance).c_str(),
         kvoRect(x, y, static_cast<short>(right - 90), static_cast<short>(y + 18))));
     Add(new kvoEditControl(
         m_dialog, kNudge, 0, "",
@@ -333,17 +335,18 @@ kvoGeneralPrefsPage::kvoGeneralPrefsPage(kvoGeneralPrefsGroup* group, kvoListPgM
     // The layout buttons stand in the options box, below its switches.
     y = static_cast<short>(r.top + 182);
     const short mid2 = static_cast<short>((x + right) / 2);
-    Add(new kvoPushBtnControl(m_dialog, kSaveNow, 0, SS_Text(5765).c_str(),
+    Add(new kvoPushBtnControl(m_dialog, kSaveNow, 0, SS_Text(kStr5765_SaveNow).c_str(),
                               kvoRect(static_cast<short>(x + 8), y, static_cast<short>(mid2 - 4),
                                       static_cast<short>(y + 20))));
-    Add(new kvoPushBtnControl(m_dialog, kRestorePalettes, 0, SS_Text(5544).c_str(),
+    Add(new kvoPushBtnControl(m_dialog, kRestorePalettes, 0,
+                              SS_Text(kStr5544_RestorePalettes).c_str(),
                               kvoRect(static_cast<short>(mid2 + 4), y,
                                       static_cast<short>(right - 8), static_cast<short>(y + 20))));
     RevertSettings();
 }
 
 short kvoGeneralPrefsPage::DispatchEvent(unsigned id, kvoEvent& event) {
-    if (event.m_reason != 0x500 || (id != kSaveNow && id != kRestorePalettes)) return 0;
+    if (event.m_reason != kEvPushClick || (id != kSaveNow && id != kRestorePalettes)) return 0;
     if (auto& layout = PREFS_LayoutSlot())
         layout(id == kSaveNow ? PrefsLayout::kSave : PrefsLayout::kReset);
     return 1;
@@ -406,20 +409,20 @@ kvoLocalPrefsPage::kvoLocalPrefsPage(kvoLocalPrefsGroup* group, kvoListPgMgrCont
     const kvoRect r = PageRect();
     const short x = r.left, right = r.right;
     short y = static_cast<short>(r.top + 4);
-    Add(new kvoTextControl(m_dialog, 902, 0, SS_Text(5314).c_str(),
+    Add(new kvoTextControl(m_dialog, 902, 0, SS_Text(kStr5314_Language).c_str(),
                            kvoRect(x, y, static_cast<short>(x + 90), static_cast<short>(y + 18))));
     m_languages = Add(new kvoDropDownControl(
         m_dialog, kLanguage, 0,
         kvoRect(static_cast<short>(x + 94), y, right, static_cast<short>(y + 120))));
     y = static_cast<short>(y + 26);
     m_comma =
-        Add(new kvoCheckBtnControl(m_dialog, kComma, 0, SS_Text(2664).c_str(),
+        Add(new kvoCheckBtnControl(m_dialog, kComma, 0, SS_Text(kStr2664_UseCommaAsDecimal).c_str(),
                                    kvoRect(x, y, right, static_cast<short>(y + 18)), nullptr));
     y = static_cast<short>(y + 26);
-    Add(new kvoTextControl(m_dialog, 903, 0, SS_Text(5315).c_str(),
+    Add(new kvoTextControl(m_dialog, 903, 0, SS_Text(kStr5315_NewLanguageIsUsed).c_str(),
                            kvoRect(x, y, right, static_cast<short>(y + 34))));
     y = static_cast<short>(y + 40);
-    Add(new kvoTextControl(m_dialog, 904, 0, SS_Text(5316).c_str(),
+    Add(new kvoTextControl(m_dialog, 904, 0, SS_Text(kStr5316_NumbersAreShownWith).c_str(),
                            kvoRect(x, y, right, static_cast<short>(y + 34))));
     for (const std::string& language : m_local->m_languages)
         m_languages->AddItem(language.c_str(), 0);

@@ -3,6 +3,7 @@
 #include "foundation/applog/msglog.h"
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/textformat/strformat.h"
 #include "foundation/units/units.h"
 #include "interaction/dialogs/prefsdlg.h"
@@ -18,6 +19,7 @@
 #include "platform/system/sys_controls.h"
 #include "platform/system/sys_draw2d.h"
 #include "platform/system/sys_draw3d.h"
+#include "platform/system/sys_toolkit.h"
 #include "platform/system/sys_windows.h"
 
 #include <algorithm>
@@ -47,13 +49,13 @@ kvoRect Drawn(kvoListPgMgrControl* pages, const kvoRect& page, int left, int top
 }
 
 bool Clicked(const kvoEvent& event) {
-    return event.m_reason == 0x500;
+    return event.m_reason == kEvPushClick;
 }
 bool Changed(const kvoEvent& event) {
-    return event.m_reason == 0x600;
+    return event.m_reason == kEvCheckClick;
 }
 bool SelectionChanged(const kvoEvent& event) {
-    return event.m_reason == 0xE00;
+    return event.m_reason == kEvSelChange;
 }
 
 // The colour table's name of a colour, or its channels.
@@ -133,18 +135,21 @@ kvoColorPrefsPage::kvoColorPrefsPage(kvoColorPrefsGroup* group, kvoListPgMgrCont
     if (!Join(pages)) return;
     const kvoRect r = PageRect();
     const int W = r.right - r.left, H = r.bottom - r.top;
-    Add(new kvoGroupControl(m_dialog, 143, 0, SS_Text(2596).c_str(), At(r, 0, 0, W, 94)));
-    Add(new kvoPushBtnControl(m_dialog, kBackground, 0, SS_Text(2597).c_str(),
+    Add(new kvoGroupControl(m_dialog, 143, 0, SS_Text(kStr2596_Background).c_str(),
+                            At(r, 0, 0, W, 94)));
+    Add(new kvoPushBtnControl(m_dialog, kBackground, 0, SS_Text(kStr2597_Color).c_str(),
                               At(r, 4, 17, 58, 36)));
     m_swatches[0] = Drawn(pages, r, 62, 15, 84, 37);
     Add(new kvoTextControl(m_dialog, kBackgroundName, 0, "", At(r, 88, 18, W - 74, 31)));
-    m_gradientBox = Add(new kvoCheckBtnControl(m_dialog, kGradient, 0, SS_Text(5280).c_str(),
-                                               At(r, W - 70, 17, W - 4, 31), nullptr));
-    Add(new kvoPushBtnControl(m_dialog, kBackground2, 0, SS_Text(2597).c_str(),
+    m_gradientBox =
+        Add(new kvoCheckBtnControl(m_dialog, kGradient, 0, SS_Text(kStr5280_Gradient).c_str(),
+                                   At(r, W - 70, 17, W - 4, 31), nullptr));
+    Add(new kvoPushBtnControl(m_dialog, kBackground2, 0, SS_Text(kStr2597_Color).c_str(),
                               At(r, 4, 43, 58, 62)));
     m_swatches[1] = Drawn(pages, r, 62, 41, 84, 63);
     Add(new kvoTextControl(m_dialog, kBackground2Name, 0, "", At(r, 88, 44, W - 74, 57)));
-    m_pictureBox = Add(new kvoCheckBtnControl(m_dialog, kPicture, 0, SS_Text(5483).c_str(),
+    m_pictureBox = Add(new kvoCheckBtnControl(m_dialog, kPicture, 0,
+                                              SS_Text(kStr5483_BackgroundPicture).c_str(),
                                               At(r, 4, 70, 124, 86), nullptr));
     m_pictures = Add(new kvoDropDownControl(m_dialog, kPictures, 0, At(r, 126, 68, W - 4, 88)));
     // The textures folder's pictures, sorted without case.
@@ -154,12 +159,14 @@ kvoColorPrefsPage::kvoColorPrefsPage(kvoColorPrefsGroup* group, kvoListPgMgrCont
     for (int i = 0; i < textures.Qty(); ++i)
         if (textures.GetName(i, name) && name.find('/') == std::string::npos && ListedPicture(name))
             m_pictures->AddItem(name.c_str(), 0);
-    Add(new kvoGroupControl(m_dialog, 144, 0, SS_Text(2599).c_str(), At(r, 0, 99, W, 142)));
-    Add(new kvoPushBtnControl(m_dialog, kForeground, 0, SS_Text(2597).c_str(),
+    Add(new kvoGroupControl(m_dialog, 144, 0, SS_Text(kStr2599_Foreground).c_str(),
+                            At(r, 0, 99, W, 142)));
+    Add(new kvoPushBtnControl(m_dialog, kForeground, 0, SS_Text(kStr2597_Color).c_str(),
                               At(r, 4, 116, 58, 135)));
     m_swatches[2] = Drawn(pages, r, 62, 114, 84, 136);
     Add(new kvoTextControl(m_dialog, kForegroundName, 0, "", At(r, 88, 118, W - 74, 131)));
-    Add(new kvoGroupControl(m_dialog, 145, 0, SS_Text(2211).c_str(), At(r, 0, 147, W, H - 4)));
+    Add(new kvoGroupControl(m_dialog, 145, 0, SS_Text(kStr2211_Preview).c_str(),
+                            At(r, 0, 147, W, H - 4)));
     m_preview = Drawn(pages, r, 8, 166, W - 8, H - 12);
     RevertSettings();
 }
@@ -204,9 +211,12 @@ void kvoColorPrefsPage::_SynchControls() {
     m_gradientBox->SetChecked(m_gradient ? 1 : 0);
     m_dialog->EnableControl(kBackground2, m_gradient);
     m_dialog->EnableControl(kBackground2Name, m_gradient);
-    m_dialog->SetControlText(kBackgroundName, (SS_Text(2598) + ColourName(m_background)).c_str());
-    m_dialog->SetControlText(kBackground2Name, (SS_Text(2598) + ColourName(m_background2)).c_str());
-    m_dialog->SetControlText(kForegroundName, (SS_Text(2600) + ColourName(m_foreground)).c_str());
+    m_dialog->SetControlText(kBackgroundName,
+                             (SS_Text(kStr2598_Background) + ColourName(m_background)).c_str());
+    m_dialog->SetControlText(kBackground2Name,
+                             (SS_Text(kStr2598_Background) + ColourName(m_background2)).c_str());
+    m_dialog->SetControlText(kForegroundName,
+                             (SS_Text(kStr2600_Foreground) + ColourName(m_foreground)).c_str());
     _Redraw();
 }
 
@@ -247,7 +257,7 @@ void kvoColorPrefsPage::_Paint() {
     }
     if (m_gradient) PaintSwatch(m_swatches[1], m_background2);
     PaintSwatch(m_swatches[2], m_foreground);
-    const std::string sample = SS_Text(2601);
+    const std::string sample = SS_Text(kStr2601_SampleText);
     short height = 0;
     const short width = G2D_getstrwidth(sample.c_str(), &height);
     G2D_setRGBcolor(m_foreground);
@@ -316,7 +326,7 @@ short kvoColorPrefsPage::SaveSettings() {
             m_colors->m_bgImageStatus == kvoColorPrefsGroup::kBgMissing ? 5856 : 5857;
         char message[600];
         std::snprintf(message, sizeof message, SS_Text(text).c_str(), m_pictureName.c_str());
-        m_dialog->ShowMsgBox(1, message, SS_Text(25).c_str());
+        m_dialog->ShowMsgBox(1, message, SS_Text(kStr25_Warning).c_str());
     }
     return 1;
 }
@@ -346,28 +356,34 @@ kvoGridPrefsPage::kvoGridPrefsPage(kvoGridPrefsGroup* group, kvoListPgMgrControl
     } const rows[] = {{600, 150, kGridX, 0, 16},         {602, 151, kGridY, 0, 40},
                       {604, 2651, kDivX, half + 4, 16},  {606, 2652, kDivY, half + 4, 40},
                       {608, 2657, kSizeX, half + 4, 86}, {610, 2658, kSizeY, half + 4, 110}};
-    Add(new kvoGroupControl(m_dialog, 619, 0, SS_Text(2649).c_str(), At(r, 0, 0, half, 65)));
-    Add(new kvoGroupControl(m_dialog, 620, 0, SS_Text(2650).c_str(), At(r, half + 4, 0, W, 65)));
-    Add(new kvoGroupControl(m_dialog, 621, 0, SS_Text(2653).c_str(), At(r, 0, 70, half, 135)));
-    Add(new kvoGroupControl(m_dialog, 622, 0, SS_Text(2656).c_str(), At(r, half + 4, 70, W, 135)));
+    Add(new kvoGroupControl(m_dialog, 619, 0, SS_Text(kStr2649_GridSpacing).c_str(),
+                            At(r, 0, 0, half, 65)));
+    Add(new kvoGroupControl(m_dialog, 620, 0, SS_Text(kStr2650_SnapDivisions).c_str(),
+                            At(r, half + 4, 0, W, 65)));
+    Add(new kvoGroupControl(m_dialog, 621, 0, SS_Text(kStr2653_GridStyle).c_str(),
+                            At(r, 0, 70, half, 135)));
+    Add(new kvoGroupControl(m_dialog, 622, 0, SS_Text(kStr2656_GridSize).c_str(),
+                            At(r, half + 4, 70, W, 135)));
     for (const Row& row : rows) {
         Add(new kvoTextControl(m_dialog, row.label, 0, SS_Text(row.text).c_str(),
                                At(r, row.left + 6, row.top, row.left + 60, row.top + 18)));
         Add(new kvoEditControl(m_dialog, row.field, 0, "",
                                At(r, row.left + 62, row.top, row.left + half - 8, row.top + 18)));
     }
-    m_style.AddRadioBtn(Add(new kvoRadioBtnControl(m_dialog, kDots, 0, SS_Text(2654).c_str(),
-                                                   At(r, 8, 86, half - 4, 104))));
-    m_style.AddRadioBtn(Add(new kvoRadioBtnControl(m_dialog, kLines, 0, SS_Text(2655).c_str(),
-                                                   At(r, 8, 110, half - 4, 128))));
-    Add(new kvoGroupControl(m_dialog, 623, 0, SS_Text(2661).c_str(), At(r, 0, 140, W, 172)));
-    Add(new kvoPushBtnControl(m_dialog, kColor, 0, SS_Text(2597).c_str(), At(r, 4, 150, 58, 168)));
+    m_style.AddRadioBtn(Add(new kvoRadioBtnControl(
+        m_dialog, kDots, 0, SS_Text(kStr2654_Dots).c_str(), At(r, 8, 86, half - 4, 104))));
+    m_style.AddRadioBtn(Add(new kvoRadioBtnControl(
+        m_dialog, kLines, 0, SS_Text(kStr2655_Lines).c_str(), At(r, 8, 110, half - 4, 128))));
+    Add(new kvoGroupControl(m_dialog, 623, 0, SS_Text(kStr2661_GridColor).c_str(),
+                            At(r, 0, 140, W, 172)));
+    Add(new kvoPushBtnControl(m_dialog, kColor, 0, SS_Text(kStr2597_Color).c_str(),
+                              At(r, 4, 150, 58, 168)));
     m_swatch = Drawn(pages, r, 62, 148, 84, 170);
-    Add(new kvoTextControl(m_dialog, kColorName, 0, SS_Text(2662).c_str(),
+    Add(new kvoTextControl(m_dialog, kColorName, 0, SS_Text(kStr2662_NoColor).c_str(),
                            At(r, 88, 152, W - 4, 166)));
-    Add(new kvoCheckBtnControl(m_dialog, kGridOn, 0, SS_Text(2659).c_str(),
+    Add(new kvoCheckBtnControl(m_dialog, kGridOn, 0, SS_Text(kStr2659_ShowGridAtStart).c_str(),
                                At(r, 4, 178, W - 4, 194), nullptr));
-    Add(new kvoCheckBtnControl(m_dialog, kSnapOn, 0, SS_Text(2660).c_str(),
+    Add(new kvoCheckBtnControl(m_dialog, kSnapOn, 0, SS_Text(kStr2660_SnapToGridAt).c_str(),
                                At(r, 4, 198, W - 4, 214), nullptr));
     RevertSettings();
 }
@@ -473,26 +489,32 @@ kvoCopyingPrefsPage::kvoCopyingPrefsPage(kvoCopyingPrefsGroup* group, kvoListPgM
     if (!Join(pages)) return;
     const kvoRect r = PageRect();
     const int W = r.right - r.left;
-    Add(new kvoTextControl(m_dialog, 1204, 0, SS_Text(2605).c_str(), At(r, 0, 4, 90, 20)));
+    Add(new kvoTextControl(m_dialog, 1204, 0, SS_Text(kStr2605_ObjectType).c_str(),
+                           At(r, 0, 4, 90, 20)));
     m_objType = Add(new kvoDropDownControl(m_dialog, kObjType, 0, At(r, 94, 2, W - 4, 80)));
-    Add(new kvoGroupControl(m_dialog, 1208, 0, ("Option" + SS_Text(5293)).c_str(),
+    Add(new kvoGroupControl(m_dialog, 1208, 0,
+                            ("Option" + SS_Text(kStr5293_SForDraggedCopies)).c_str(),
                             At(r, 0, 28, W, 84)));
-    m_modes.AddRadioBtn(Add(new kvoRadioBtnControl(m_dialog, kMode0, 0, SS_Text(5294).c_str(),
-                                                   At(r, 8, 44, W - 8, 60))));
-    m_modes.AddRadioBtn(Add(new kvoRadioBtnControl(m_dialog, kMode2, 0, SS_Text(5295).c_str(),
+    m_modes.AddRadioBtn(Add(new kvoRadioBtnControl(
+        m_dialog, kMode0, 0, SS_Text(kStr5294_IndependentCopy).c_str(), At(r, 8, 44, W - 8, 60))));
+    m_modes.AddRadioBtn(Add(new kvoRadioBtnControl(m_dialog, kMode2, 0,
+                                                   SS_Text(kStr5295_ParametricInstance).c_str(),
                                                    At(r, 8, 62, W - 8, 78))));
-    Add(new kvoGroupControl(m_dialog, 1209, 0, SS_Text(5388).c_str(), At(r, 0, 90, W, 170)));
-    Add(new kvoCheckBtnControl(m_dialog, kConfirm, 0, SS_Text(5385).c_str(),
+    Add(new kvoGroupControl(m_dialog, 1209, 0, SS_Text(kStr5388_MoveConfirmation).c_str(),
+                            At(r, 0, 90, W, 170)));
+    Add(new kvoCheckBtnControl(m_dialog, kConfirm, 0, SS_Text(kStr5385_ConfirmLongMoves).c_str(),
                                At(r, 8, 106, W - 8, 122), nullptr));
     m_percent = Add(new kvoDropDownControl(m_dialog, kPercent, 0, At(r, 8, 126, 80, 220)));
-    Add(new kvoTextControl(m_dialog, 1204, 0, SS_Text(5386).c_str(), At(r, 84, 128, W - 8, 144)));
-    Add(new kvoTextControl(m_dialog, 1204, 0, SS_Text(5387).c_str(), At(r, 8, 148, 120, 164)));
+    Add(new kvoTextControl(m_dialog, 1204, 0, SS_Text(kStr5386_OfObjectsSize).c_str(),
+                           At(r, 84, 128, W - 8, 144)));
+    Add(new kvoTextControl(m_dialog, 1204, 0, SS_Text(kStr5387_MinimumLength).c_str(),
+                           At(r, 8, 148, 120, 164)));
     Add(new kvoEditControl(m_dialog, kMinLength, 0, "", At(r, 124, 148, 190, 164)));
     // Mode 1 copies as mode 0 does; its button stays off the page.
-    m_modes.AddRadioBtn(Add(new kvoRadioBtnControl(m_dialog, kMode1, 0, SS_Text(5296).c_str(),
-                                                   At(r, 10008, 10044, 10100, 10060))));
-    m_objType->AddItem(SS_Text(2176).c_str(), 0);
-    m_objType->AddItem(SS_Text(1579).c_str(), 1);
+    m_modes.AddRadioBtn(Add(new kvoRadioBtnControl(
+        m_dialog, kMode1, 0, SS_Text(kStr5296_Copy).c_str(), At(r, 10008, 10044, 10100, 10060))));
+    m_objType->AddItem(SS_Text(kStr2176_Solid).c_str(), 0);
+    m_objType->AddItem(SS_Text(kStr1579_SurfaceCreation).c_str(), 1);
     for (int32_t p : kPercents)
         m_percent->AddItem((std::to_string(p) + "%").c_str(), static_cast<unsigned>(p));
     char last[64] = {};
@@ -608,14 +630,18 @@ kvoSelectPrefsPage::kvoSelectPrefsPage(kvoSelectPrefsGroup* group, kvoListPgMgrC
     if (!Join(pages)) return;
     const kvoRect r = PageRect();
     const int W = r.right - r.left;
-    Add(new kvoTextControl(m_dialog, 710, 0, SS_Text(2666).c_str(), At(r, 0, 4, 100, 20)));
+    Add(new kvoTextControl(m_dialog, 710, 0, SS_Text(kStr2666_PickBoxSize).c_str(),
+                           At(r, 0, 4, 100, 20)));
     m_pickBox = Add(new kvoDropDownControl(m_dialog, kPickBox, 0, At(r, 104, 2, 164, 200)));
-    Add(new kvoCheckBtnControl(m_dialog, kAmbiguity, 0, SS_Text(2667).c_str(),
+    Add(new kvoCheckBtnControl(m_dialog, kAmbiguity, 0,
+                               SS_Text(kStr2667_AskWhichObjectAmbiguous).c_str(),
                                At(r, 0, 28, W - 4, 44), nullptr));
-    Add(new kvoGroupControl(m_dialog, 711, 0, SS_Text(2668).c_str(), At(r, 0, 50, W, 150)));
-    Add(new kvoPushBtnControl(m_dialog, kColor, 0, SS_Text(2597).c_str(), At(r, 6, 68, 60, 86)));
+    Add(new kvoGroupControl(m_dialog, 711, 0, SS_Text(kStr2668_SelectionHighlight).c_str(),
+                            At(r, 0, 50, W, 150)));
+    Add(new kvoPushBtnControl(m_dialog, kColor, 0, SS_Text(kStr2597_Color).c_str(),
+                              At(r, 6, 68, 60, 86)));
     m_swatch = Drawn(pages, r, 64, 66, 86, 88);
-    Add(new kvoTextControl(m_dialog, kColorName, 0, SS_Text(2669).c_str(),
+    Add(new kvoTextControl(m_dialog, kColorName, 0, SS_Text(kStr2669_NoColor).c_str(),
                            At(r, 90, 70, W - 6, 86)));
     Add(new kvoTextControl(m_dialog, 712, 0, "Wire Weight", At(r, 6, 96, 90, 112)));
     m_weight = Add(new kvoDropDownControl(m_dialog, kWeight, 0, At(r, 94, 94, 150, 250)));
@@ -624,11 +650,14 @@ kvoSelectPrefsPage::kvoSelectPrefsPage(kvoSelectPrefsGroup* group, kvoListPgMgrC
     auto* slider =
         Add(new kvoSliderControl(m_dialog, kTransparency, 0, At(r, 128, 122, W - 6, 140)));
     slider->SetMinMax(static_cast<unsigned short>(0), static_cast<unsigned short>(100));
-    Add(new kvoGroupControl(m_dialog, 714, 0, SS_Text(2670).c_str(), At(r, 0, 156, W, 210)));
-    m_extents.AddRadioBtn(Add(new kvoRadioBtnControl(m_dialog, kEntire, 0, SS_Text(2671).c_str(),
-                                                     At(r, 8, 172, W - 8, 188))));
-    m_extents.AddRadioBtn(Add(new kvoRadioBtnControl(m_dialog, kCrossing, 0, SS_Text(2672).c_str(),
-                                                     At(r, 8, 190, W - 8, 206))));
+    Add(new kvoGroupControl(m_dialog, 714, 0, SS_Text(kStr2670_WindowSelection).c_str(),
+                            At(r, 0, 156, W, 210)));
+    m_extents.AddRadioBtn(Add(new kvoRadioBtnControl(
+        m_dialog, kEntire, 0, SS_Text(kStr2671_ObjectsWhollyInsideWindow).c_str(),
+        At(r, 8, 172, W - 8, 188))));
+    m_extents.AddRadioBtn(Add(new kvoRadioBtnControl(
+        m_dialog, kCrossing, 0, SS_Text(kStr2672_ObjectsInsideOrCrossing).c_str(),
+        At(r, 8, 190, W - 8, 206))));
     // The lists' bounds come from the user file alone.
     unsigned short maxPick = 16, maxWeight = 4;
     {
@@ -791,9 +820,11 @@ kvoDisplayPrefsPage::kvoDisplayPrefsPage(kvoDisplayPrefsGroup* group, kvoListPgM
     if (!Join(pages)) return;
     const kvoRect r = PageRect();
     const int W = r.right - r.left, half = W / 2;
-    Add(new kvoTextControl(m_dialog, 815, 0, SS_Text(2605).c_str(), At(r, 0, 4, half, 20)));
+    Add(new kvoTextControl(m_dialog, 815, 0, SS_Text(kStr2605_ObjectType).c_str(),
+                           At(r, 0, 4, half, 20)));
     m_objType = Add(new kvoDropDownControl(m_dialog, kObjType, 0, At(r, half, 2, W - 4, 80)));
-    Add(new kvoGroupControl(m_dialog, 816, 0, SS_Text(2606).c_str(), At(r, 0, 28, W, 172)));
+    Add(new kvoGroupControl(m_dialog, 816, 0, SS_Text(kStr2606_DisplayDefaults).c_str(),
+                            At(r, 0, 28, W, 172)));
     struct Row {
         unsigned label, text;
     } const rows[] = {{817, 2111}, {802, 2410}, {804, 2411}, {806, 2412}, {808, 2607}};
@@ -808,12 +839,13 @@ kvoDisplayPrefsPage::kvoDisplayPrefsPage(kvoDisplayPrefsGroup* group, kvoListPgM
         new kvoDropDownControl(m_dialog, kSilhouette, kKeepsValues, At(r, half, 120, W - 6, 200)));
     m_edgeMode = Add(
         new kvoDropDownControl(m_dialog, kEdgeMode, kKeepsValues, At(r, half, 146, W - 6, 240)));
-    Add(new kvoPushBtnControl(m_dialog, kEdgeColor, 0, SS_Text(2597).c_str(),
+    Add(new kvoPushBtnControl(m_dialog, kEdgeColor, 0, SS_Text(kStr2597_Color).c_str(),
                               At(r, 6, 178, 60, 196)));
     m_swatch = Drawn(pages, r, half - 25, 176, half - 4, 197);
-    Add(new kvoTextControl(m_dialog, kEdgeName, 0, SS_Text(2608).c_str(),
+    Add(new kvoTextControl(m_dialog, kEdgeName, 0, SS_Text(kStr2608_EdgeColor).c_str(),
                            At(r, half, 180, W - 6, 196)));
-    Add(new kvoCheckBtnControl(m_dialog, kTransparent, 0, SS_Text(5311).c_str(),
+    Add(new kvoCheckBtnControl(m_dialog, kTransparent, 0,
+                               SS_Text(kStr5311_TransparentByDefault).c_str(),
                                At(r, 6, 204, W - 6, 220), nullptr));
     for (unsigned k = 0; k < std::size(kKindTexts); ++k)
         m_objType->AddItem(SS_Text(kKindTexts[k]).c_str(), k);
@@ -970,14 +1002,16 @@ kvoDCMPrefsPage::kvoDCMPrefsPage(kvoDCMPrefsGroup* group, kvoListPgMgrControl* p
     for (int i = 0; i < 4; ++i) {
         const int top = 45 * i;
         Add(new kvoGroupControl(m_dialog, 1010 + unsigned(i), 0,
-                                SS_Text(4817 + unsigned(i)).c_str(), At(r, 0, top, W, top + 42)));
-        Add(new kvoPushBtnControl(m_dialog, kButtons[i], 0, SS_Text(2597).c_str(),
+                                SS_Text(kStr4817_OverDefined + unsigned(i)).c_str(),
+                                At(r, 0, top, W, top + 42)));
+        Add(new kvoPushBtnControl(m_dialog, kButtons[i], 0, SS_Text(kStr2597_Color).c_str(),
                                   At(r, 4, top + 16, 58, top + 35)));
         m_swatches[i] = Drawn(pages, r, 62, top + 15, 84, top + 36);
         Add(new kvoTextControl(m_dialog, kButtons[i] + 1, 0, "",
                                At(r, 88, top + 18, W - 4, top + 34)));
     }
-    m_showBox = Add(new kvoCheckBtnControl(m_dialog, kShowLayer, 0, SS_Text(4821).c_str(),
+    m_showBox = Add(new kvoCheckBtnControl(m_dialog, kShowLayer, 0,
+                                           SS_Text(kStr4821_ShowConstraintsLayer).c_str(),
                                            At(r, 4, 184, W - 4, 200), nullptr));
     RevertSettings();
 }
@@ -1123,10 +1157,18 @@ short kvoDraftAsstPrefsPage::SaveSettings() {
     double percent = sc.percentStep * 100.0;
     if (m_dialog->GetControlText(kPercent, &percent) && std::isfinite(percent)) {
         if (percent < 0) {
-            m_dialog->ShowMsgBox(1, (SS_Text(2615) + "\r" + SS_Text(2616)).c_str(), "");
+            m_dialog->ShowMsgBox(
+                1,
+                (SS_Text(kStr2615_PercentPointMustLie) + "\r" + SS_Text(kStr2616_ItWasSetTo))
+                    .c_str(),
+                "");
             percent = 0;
         } else if (percent > 100) {
-            m_dialog->ShowMsgBox(1, (SS_Text(2615) + "\r" + SS_Text(2617)).c_str(), "");
+            m_dialog->ShowMsgBox(
+                1,
+                (SS_Text(kStr2615_PercentPointMustLie) + "\r" + SS_Text(kStr2617_ItWasSetTo))
+                    .c_str(),
+                "");
             percent = 100;
         }
         sc.percentStep = percent / 100.0;

@@ -11,6 +11,7 @@
 #include "platform/system/sys_controls.h"
 #include "platform/system/sys_cursor.h"
 #include "platform/system/sys_draw2d.h"
+#include "platform/system/sys_toolkit.h"
 #include "platform/system/sys_windows.h"
 
 #include <cstring>
@@ -140,7 +141,7 @@ void kvoProgressDlgC::PaintBars() {
 }
 
 short kvoProgressDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
-    if (id == kvoIdCancel && event.m_reason == 0x500) {
+    if (id == kvoIdCancel && event.m_reason == kEvPushClick) {
         m_cancel = 1;
         event.SetHandled();
         return 1;

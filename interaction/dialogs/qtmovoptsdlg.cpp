@@ -4,26 +4,30 @@
 
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrlslider.h"
+#include "platform/system/sys_toolkit.h"
 
 namespace {
 constexpr const char* kSection = "QTMovieOpts";
 } // namespace
 
 kvoQTMovOptsDlgC::kvoQTMovOptsDlgC(unsigned captureMode, unsigned mode, unsigned flags)
-    : kvoDialog(kvoIdDialog, SS_Text(4423).c_str(), kvoRect(209, 90, 436, 167), flags, mode,
-                kSection),
+    : kvoDialog(kvoIdDialog, SS_Text(kStr4423_MovieOptions).c_str(), kvoRect(209, 90, 436, 167),
+                flags, mode, kSection),
       m_captureMode(captureMode) {
     RestorePosition(0x10000000u, 0);
-    AddControl(new kvoGroupControl(this, 101, 0, SS_Text(5091).c_str(), kvoRect(8, 4, 130, 67)));
-    AddControl(new kvoRadioBtnControl(this, kWindow, 0x30000000u, SS_Text(5092).c_str(),
+    AddControl(new kvoGroupControl(this, 101, 0, SS_Text(kStr5091_Capture).c_str(),
+                                   kvoRect(8, 4, 130, 67)));
+    AddControl(new kvoRadioBtnControl(this, kWindow, 0x30000000u,
+                                      SS_Text(kStr5092_DrawingWindow).c_str(),
                                       kvoRect(18, 22, 110, 38)));
-    AddControl(
-        new kvoRadioBtnControl(this, kScreen, 0, SS_Text(5094).c_str(), kvoRect(18, 45, 110, 61)));
-    AddControl(new kvoPushBtnControl(this, kvoIdOK, kvoFlagModal, SS_Text(128).c_str(),
+    AddControl(new kvoRadioBtnControl(this, kScreen, 0, SS_Text(kStr5094_WholeScreen).c_str(),
+                                      kvoRect(18, 45, 110, 61)));
+    AddControl(new kvoPushBtnControl(this, kvoIdOK, kvoFlagModal, SS_Text(kStr128_OK).c_str(),
                                      kvoRect(143, 11, 217, 34)));
-    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(129).c_str(),
+    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(kStr129_Cancel).c_str(),
                                      kvoRect(143, 40, 217, 63)));
     m_built = true;
 }
@@ -46,14 +50,14 @@ short kvoQTMovOptsDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         if (m_captureMode == 100) m_captureMode = 3;
         if (auto* r = radio(kWindow)) r->SetChecked(m_captureMode == 1 ? 1 : 0);
         if (auto* r = radio(kScreen)) r->SetChecked(m_captureMode == 3 ? 1 : 0);
-    } else if (reason == 0x700 && (id == kWindow || id == kScreen)) {
+    } else if (reason == kEvRadioClick && (id == kWindow || id == kScreen)) {
         if (auto* r = radio(kWindow)) r->SetChecked(id == kWindow ? 1 : 0);
         if (auto* r = radio(kScreen)) r->SetChecked(id == kScreen ? 1 : 0);
-    } else if (id == kvoIdOK && reason == 0x500) {
+    } else if (id == kvoIdOK && reason == kEvPushClick) {
         auto* r = radio(kWindow);
         m_captureMode = r && r->IsChecked() == 1 ? 1 : 3;
         Terminate(1);
-    } else if (id == kvoIdCancel && reason == 0x500) {
+    } else if (id == kvoIdCancel && reason == kEvPushClick) {
         Terminate(0);
     } else {
         return kvoDialog::DispatchEvent(id, event);

@@ -6,6 +6,7 @@
 #include "display/views/rendermodes.h"
 #include "foundation/applog/msglog.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/system/sys_beep.h"
 #include "interaction/dialogs/renlibdlg.h"
 #include "interaction/ui/ctrlbtn.h"
@@ -33,6 +34,7 @@
 #include "platform/system/sys_eventsource.h"
 #include "platform/system/sys_getevent.h"
 #include "platform/system/sys_quartz.h"
+#include "platform/system/sys_toolkit.h"
 #include "platform/views/renderoptions.h"
 
 #include <algorithm>
@@ -171,8 +173,8 @@ void UpdateTimer::Expired() {
 
 kvoRenderMaterialDlgC::kvoRenderMaterialDlgC(kvoRenderMaterial* material, EntData* object,
                                              kvoDialog* parent, unsigned nesting, unsigned style)
-    : kvoDialog(parent, kvoIdDialog, Text(2836).c_str(), kvoRect(0, 0, 650, 304), style, nesting,
-                "Render Material Settings"),
+    : kvoDialog(parent, kvoIdDialog, Text(kStr2836_RenderMaterialSettings).c_str(),
+                kvoRect(0, 0, 650, 304), style, nesting, "Render Material Settings"),
       m_material(material), m_object(object), m_nesting(nesting), m_enum(this, 0), m_int(this, 0),
       m_float(this, 0), m_color(this, 0), m_point(this, 0), m_vector(this, 0), m_bool(this, 0),
       m_shader(this, 0), m_string(this, 0), m_bounds(this, 0), m_timer(this) {
@@ -195,8 +197,8 @@ kvoRenderMaterialDlgC::kvoRenderMaterialDlgC(kvoRenderMaterial* material, EntDat
 
 kvoRenderMaterialDlgC::kvoRenderMaterialDlgC(kvoShader* shader, kvoDialog* parent, unsigned nesting,
                                              unsigned style)
-    : kvoDialog(parent, kvoIdDialog, Text(2838).c_str(), kvoRect(0, 0, 650, 304), style, nesting,
-                "Render Shader Settings"),
+    : kvoDialog(parent, kvoIdDialog, Text(kStr2838_RenderShaderSettings).c_str(),
+                kvoRect(0, 0, 650, 304), style, nesting, "Render Shader Settings"),
       m_shaderIn(shader), m_nesting(nesting), m_enum(this, 0), m_int(this, 0), m_float(this, 0),
       m_color(this, 0), m_point(this, 0), m_vector(this, 0), m_bool(this, 0), m_shader(this, 0),
       m_string(this, 0), m_bounds(this, 0), m_timer(this) {
@@ -220,29 +222,34 @@ void kvoRenderMaterialDlgC::_Build() {
 void kvoRenderMaterialDlgC::_CreateCommonControls() {
     auto add = [this](kvoControl* c) { AddControl(c); };
     const short right = short(635 + kWidthAdd);
-    add(new kvoTextControl(this, kClassLabel, 4, Text(2839).c_str(), kvoRect(8, 9, 80, 22)));
+    add(new kvoTextControl(this, kClassLabel, 4, Text(kStr2839_Source).c_str(),
+                           kvoRect(8, 9, 80, 22)));
     add(new kvoDropDownControl(this, kClasses, 0x10000000, kvoRect(85, 5, 300, 120)));
-    add(new kvoCheckBtnControl(this, kUseObjColor, 0x10000000, Text(4803).c_str(),
-                               kvoRect(310, 7, 480, 23), nullptr));
+    add(new kvoCheckBtnControl(this, kUseObjColor, 0x10000000,
+                               Text(kStr4803_UseObjectColor).c_str(), kvoRect(310, 7, 480, 23),
+                               nullptr));
     HideControl(kUseObjColor);
-    add(new kvoGroupControl(this, kTypeGroup, 0, Text(2840).c_str(), kvoRect(5, 30, 152, 217)));
+    add(new kvoGroupControl(this, kTypeGroup, 0, Text(kStr2840_PropertyType).c_str(),
+                            kvoRect(5, 30, 152, 217)));
     add(new kvoListControl(this, kTypes, 0, kvoRect(10, 48, 147, 211), 0));
-    add(new kvoGroupControl(this, kAttrGroup, 0, Text(2841).c_str(), kvoRect(157, 30, 304, 217)));
+    add(new kvoGroupControl(this, kAttrGroup, 0, Text(kStr2841_Attribute).c_str(),
+                            kvoRect(157, 30, 304, 217)));
     add(new kvoListControl(this, kAttributes, 0, kvoRect(162, 48, 299, 211), 0));
-    add(new kvoGroupControl(this, kValueGroup, 0, Text(2842).c_str(), kvoRect(308, 30, 457, 217)));
-    add(new kvoGroupControl(this, kPreviewGroup, 0, Text(2843).c_str(),
+    add(new kvoGroupControl(this, kValueGroup, 0, Text(kStr2842_Value).c_str(),
+                            kvoRect(308, 30, 457, 217)));
+    add(new kvoGroupControl(this, kPreviewGroup, 0, Text(kStr2843_Preview).c_str(),
                             kvoRect(462, 30, right, 264)));
     auto* shapes = new kvoDropDownControl(this, kPreviewGeom, 0x10000000,
                                           kvoRect(467, 46, short(right - 5), 170));
     add(shapes);
     for (unsigned id : kShapeTexts)
         shapes->AddItem(Text(id).c_str(), 0);
-    if (_HasObjectShape()) shapes->AddItem(Text(2847).c_str(), 0);
-    add(new kvoCheckBtnControl(this, kAutoUpdate, 0x10000000, Text(2850).c_str(),
+    if (_HasObjectShape()) shapes->AddItem(Text(kStr2847_Object).c_str(), 0);
+    add(new kvoCheckBtnControl(this, kAutoUpdate, 0x10000000, Text(kStr2850_Auto).c_str(),
                                kvoRect(467, 193, 545, 211), nullptr));
-    add(new kvoPushBtnControl(this, kUpdate, 0x20000001, Text(2837).c_str(),
+    add(new kvoPushBtnControl(this, kUpdate, 0x20000001, Text(kStr2837_Update).c_str(),
                               kvoRect(548, 190, short(right - 5), 213)));
-    add(new kvoCheckBtnControl(this, kScenePreview, 0x10000000, Text(5326).c_str(),
+    add(new kvoCheckBtnControl(this, kScenePreview, 0x10000000, Text(kStr5326_PreviewScene).c_str(),
                                kvoRect(467, 215, short(right - 5), 233), nullptr));
     auto* methods = new kvoDropDownControl(this, kSceneMethod, 0x10000000,
                                            kvoRect(467, 236, short(right - 5), 340));
@@ -251,9 +258,9 @@ void kvoRenderMaterialDlgC::_CreateCommonControls() {
         methods->AddItem(Text(id).c_str(), 0);
     methods->SetCurItem(0u);
     add(new kvoTextControl(this, kHelp, 4, "Help text goes here", kvoRect(8, 225, 455, 296)));
-    add(new kvoPushBtnControl(this, kvoIdOK, 0, Text(128).c_str(),
+    add(new kvoPushBtnControl(this, kvoIdOK, 0, Text(kStr128_OK).c_str(),
                               kvoRect(short(right - 160), 272, short(right - 85), 296)));
-    add(new kvoPushBtnControl(this, kvoIdCancel, 0, Text(129).c_str(),
+    add(new kvoPushBtnControl(this, kvoIdCancel, 0, Text(kStr129_Cancel).c_str(),
                               kvoRect(short(right - 75), 272, right, 296)));
     SwapBounds(kvoIdOK, kvoIdCancel);
     const bool scene =
@@ -326,7 +333,7 @@ void kvoRenderMaterialDlgC::_OnShow() {
     auto* shapes = DD(this, kPreviewGeom);
     if (m_object && m_object->m_flags.type != ENT_RENDERPROPS &&
         m_object->m_flags.type != ENT_LIGHT && m_object->m_flags.type != ENT_DECAL) {
-        if (!shapes->SetCurItem(Text(2847).c_str())) shapes->SetCurItem(0u);
+        if (!shapes->SetCurItem(Text(kStr2847_Object).c_str())) shapes->SetCurItem(0u);
     } else {
         shapes->SetCurItem(0u);
     }
@@ -458,7 +465,8 @@ void kvoRenderMaterialDlgC::_AttribSelChange() {
     const std::string arg = _Selected(kAttributes, 63);
     unsigned code = 0;
     if (m_workShader && m_workShader->GetShPtr() && m_class && !_Selected(kTypes, 63).empty() &&
-        !arg.empty() && arg != Text(2854) && m_workShader->GetArgType(arg.c_str(), code))
+        !arg.empty() && arg != Text(kStr2854_NoAttribute) &&
+        m_workShader->GetArgType(arg.c_str(), code))
         _SetAttribControls(arg.c_str(), code);
     else
         _SetAttribControls(nullptr, 0);
@@ -526,7 +534,7 @@ void kvoRenderMaterialDlgC::_SetAttribControls(const char* argName, unsigned cod
                           m_workShader->GetTypeName(), argName);
             MSGLOG_AddWarningMsg(text, kSource, __LINE__);
         }
-        if (!ranged) SetHelpText(Text(2853).c_str());
+        if (!ranged) SetHelpText(Text(kStr2853_ThisAttributeHasNo).c_str());
         if (page) {
             m_activePage = page;
             ActivatingCtlPage = 1;
@@ -538,9 +546,9 @@ void kvoRenderMaterialDlgC::_SetAttribControls(const char* argName, unsigned cod
     } else {
         kvoListControl* attributes = List(this, kAttributes);
         attributes->Reset();
-        attributes->AddItem(Text(2854).c_str(), 0);
-        SetControlText(kValueGroup, Text(2842).c_str());
-        SetHelpText(Text(2854).c_str());
+        attributes->AddItem(Text(kStr2854_NoAttribute).c_str(), 0);
+        SetControlText(kValueGroup, Text(kStr2842_Value).c_str());
+        SetHelpText(Text(kStr2854_NoAttribute).c_str());
     }
     const short on = argName ? 1 : 0;
     for (unsigned id : {unsigned(kAttrGroup), unsigned(kValueGroup), unsigned(kAttributes)})
@@ -745,12 +753,12 @@ short kvoRenderMaterialDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         }
         break;
     case kClasses:
-        if (reason != short(0xE00)) break;
+        if (reason != short(kEvSelChange)) break;
         _PropClassSelChange();
         event.SetHandled();
         return 1;
     case kUseObjColor:
-        if (reason != 0x600) break;
+        if (reason != kEvCheckClick) break;
         if (m_workShader && m_workMaterial && !m_shaderIn && m_workShader->IsClassId(1)) {
             m_workMaterial->SetUseEntityColor(Box(this, kUseObjColor)->IsChecked() == 1 ? 1 : 0);
             _SetNeedsUpdate(1);
@@ -758,27 +766,27 @@ short kvoRenderMaterialDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         event.SetHandled();
         return 1;
     case kTypes:
-        if (reason != short(0xE00)) break;
+        if (reason != short(kEvSelChange)) break;
         _PropTypesSelChange();
         event.SetHandled();
         return 1;
     case kAttributes:
-        if (reason != short(0xE00)) break;
+        if (reason != short(kEvSelChange)) break;
         _AttribSelChange();
         event.SetHandled();
         return 1;
     case kAutoUpdate:
-        if (reason != 0x600) break;
+        if (reason != kEvCheckClick) break;
         m_timer.AutoUpdateSwitched(Box(this, kAutoUpdate)->IsChecked() == 1, m_needsUpdate != 0);
         event.SetHandled();
         return 1;
     case kScenePreview:
-        if (reason != 0x600) break;
+        if (reason != kEvCheckClick) break;
         EnableControl(kUpdate, 1);
         event.SetHandled();
         return 1;
     case kUpdate:
-        if (reason != 0x500) break;
+        if (reason != kEvPushClick) break;
         if (m_activePage) m_activePage->CommitChange();
         m_timer.StopIt();
         if (Box(this, kScenePreview)->IsChecked() == 1)
@@ -788,17 +796,17 @@ short kvoRenderMaterialDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         event.SetHandled();
         return 1;
     case kPreviewGeom:
-        if (reason != short(0xE00)) break;
+        if (reason != short(kEvSelChange)) break;
         if (!ActivatingCtlPage) _SetNeedsUpdate(1);
         event.SetHandled();
         return 1;
     case kSceneMethod:
-        if (reason != short(0xE00)) break;
+        if (reason != short(kEvSelChange)) break;
         if (Box(this, kScenePreview)->IsChecked() == 1 && !ActivatingCtlPage) _SetNeedsUpdate(1);
         event.SetHandled();
         return 1;
     case kvoIdOK:
-        if (reason != 0x500) break;
+        if (reason != kEvPushClick) break;
         if (m_activePage) {
             StorePreviewShapeType();
             m_activePage->CommitChange();
@@ -812,7 +820,7 @@ short kvoRenderMaterialDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         event.SetHandled();
         return 1;
     case kvoIdCancel:
-        if (reason != 0x500) break;
+        if (reason != kEvPushClick) break;
         Terminate(0);
         event.SetHandled();
         return 1;

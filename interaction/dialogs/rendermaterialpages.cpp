@@ -4,6 +4,7 @@
 
 #include "foundation/base/strutil.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/textformat/strformat.h"
 #include "foundation/units/units.h"
 #include "interaction/dialogs/copyfiletofolder.h"
@@ -17,6 +18,7 @@
 #include "model/render/kvoshader.h"
 #include "platform/system/sys_appflags.h"
 #include "platform/system/sys_controls.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -82,7 +84,7 @@ constexpr const char* kDefaultTypes[9] = {nullptr,     "plain", "constant", "non
 const char* _FmtLimit(short isSigned, unsigned value, short open, char* buf, unsigned size) {
     Pick(buf, size, TmpFmtBuf, sizeof TmpFmtBuf);
     if (open)
-        std::snprintf(buf, size, "+%s", Text(2852).c_str());
+        std::snprintf(buf, size, "+%s", Text(kStr2852_Unlimited).c_str());
     else if (isSigned)
         std::snprintf(buf, size, "%ld", long(int32_t(value)));
     else
@@ -93,7 +95,7 @@ const char* _FmtLimit(short isSigned, unsigned value, short open, char* buf, uns
 const char* _FmtLimit(double value, short open, char* buf, unsigned size) {
     Pick(buf, size, TmpFmtBuf, sizeof TmpFmtBuf);
     if (open)
-        std::snprintf(buf, size, "%s%s", value < 0 ? "-" : "+", Text(2852).c_str());
+        std::snprintf(buf, size, "%s%s", value < 0 ? "-" : "+", Text(kStr2852_Unlimited).c_str());
     else
         STR_Format(value, buf, short(std::min<unsigned>(size, 32767)), 1, 0);
     return buf;
@@ -280,7 +282,7 @@ short EnumCtlPage::Activate(short show, short focus) {
 }
 
 short EnumCtlPage::DispatchEvent(unsigned id, kvoEvent& event) {
-    if (id == kItems && event.Reason() == short(0xE00)) CommitChange();
+    if (id == kItems && event.Reason() == short(kEvSelChange)) CommitChange();
     return 0;
 }
 
@@ -299,17 +301,17 @@ void EnumCtlPage::CommitChange() {
 
 BoolCtlPage::BoolCtlPage(kvoRenderMaterialDlgC* editor, unsigned userData)
     : ShArgCtlPage(editor, 6, "Boolean", userData) {
-    m_true =
-        new kvoRadioBtnControl(m_editor, kTrue, 0, Text(2855).c_str(), kvoRect(333, 56, 432, 74));
-    m_false =
-        new kvoRadioBtnControl(m_editor, kFalse, 0, Text(2856).c_str(), kvoRect(333, 80, 432, 98));
+    m_true = new kvoRadioBtnControl(m_editor, kTrue, 0, Text(kStr2855_True).c_str(),
+                                    kvoRect(333, 56, 432, 74));
+    m_false = new kvoRadioBtnControl(m_editor, kFalse, 0, Text(kStr2856_False).c_str(),
+                                     kvoRect(333, 80, 432, 98));
     AddControl(m_true, 0);
     AddControl(m_false, 0);
 }
 
 short BoolCtlPage::Activate(short show, short focus) {
     if (!BeginActivate(show, focus, {6})) return 1;
-    m_editor->SetHelpText(Text(2857).c_str(), nullptr);
+    m_editor->SetHelpText(Text(kStr2857_OnOrOff).c_str(), nullptr);
     short value = 1;
     if (!Work()->GetBool(m_argName, value)) value = 1;
     m_true->SetChecked(value ? 1 : 0);
@@ -319,7 +321,7 @@ short BoolCtlPage::Activate(short show, short focus) {
 
 short BoolCtlPage::DispatchEvent(unsigned id, kvoEvent& event) {
     if (id != kTrue && id != kFalse) return 0;
-    if (event.Reason() == 0x700) {
+    if (event.Reason() == kEvRadioClick) {
         // One group: a click turns the other button off.
         m_true->SetChecked(id == kTrue ? 1 : 0);
         m_false->SetChecked(id == kFalse ? 1 : 0);
@@ -409,14 +411,14 @@ short IntCtlPage::Activate(short show, short focus) {
         m_value->SetText(static_cast<unsigned int>(value));
     else
         m_value->SetText(static_cast<int>(value));
-    kvoEventEdit changed(0x800, m_value);
+    kvoEventEdit changed(kEvTextChange, m_value);
     kvoDialog::SysDispatchEvent(m_editor, kValue, changed);
     return 1;
 }
 
 short IntCtlPage::DispatchEvent(unsigned id, kvoEvent& event) {
     const short reason = event.Reason();
-    if (id == kValue && reason == 0x800) {
+    if (id == kValue && reason == kEvTextChange) {
         if (m_echo) {
             m_echo = 0;
         } else {
@@ -429,7 +431,7 @@ short IntCtlPage::DispatchEvent(unsigned id, kvoEvent& event) {
         event.SetHandled();
         return 1;
     }
-    if (id == kSlider && IsSlider(reason) && reason != 0x906) {
+    if (id == kSlider && IsSlider(reason) && reason != kEvPageValDrop) {
         unsigned short v = 0;
         m_slider->GetValue(v);
         m_echo = 1;
@@ -538,7 +540,7 @@ short FloatCtlPage::Activate(short show, short focus) {
 
 short FloatCtlPage::DispatchEvent(unsigned id, kvoEvent& event) {
     const short reason = event.Reason();
-    if (id == kValue && reason == 0x800) {
+    if (id == kValue && reason == kEvTextChange) {
         if (!m_value->QryAPISetText()) {
             double v = 0;
             if (m_editor->GetControlText(kValue, &v) && std::isfinite(v)) {
@@ -549,11 +551,11 @@ short FloatCtlPage::DispatchEvent(unsigned id, kvoEvent& event) {
         event.SetHandled();
         return 1;
     }
-    if (id == kSlider && reason == 0x906) {
+    if (id == kSlider && reason == kEvPageValDrop) {
         CommitChange();
         return 0;
     }
-    if (id == kSlider && IsSlider(reason) && reason != 0x900) {
+    if (id == kSlider && IsSlider(reason) && reason != kEvValChange) {
         double v = 0;
         m_slider->GetValue(v);
         m_value->SetText(v, static_cast<unsigned char>(255), static_cast<unsigned char>(255));
@@ -606,7 +608,7 @@ short ColorCtlPage::Activate(short show, short focus) {
         for (int k = 0; k < 3; ++k) {
             const unsigned edit = kRed + 3u * unsigned(k);
             m_editor->SetControlText(edit, static_cast<unsigned>(Channel(k)));
-            kvoEventEdit changed(0x800, m_editor->FindCtl(edit));
+            kvoEventEdit changed(kEvTextChange, m_editor->FindCtl(edit));
             kvoDialog::SysDispatchEvent(m_editor, edit, changed);
         }
     }
@@ -623,12 +625,12 @@ short ColorCtlPage::DispatchEvent(unsigned id, kvoEvent& event) {
         }
         return 0;
     }
-    if (id == kNames && reason == short(0xE00)) {
+    if (id == kNames && reason == short(kEvSelChange)) {
         if (m_rows.SelectedColour(m_colour)) {
             for (int k = 0; k < 3; ++k) {
                 const unsigned edit = kRed + 3u * unsigned(k);
                 m_editor->SetControlText(edit, static_cast<unsigned>(Channel(k)));
-                kvoEventEdit changed(0x800, m_editor->FindCtl(edit));
+                kvoEventEdit changed(kEvTextChange, m_editor->FindCtl(edit));
                 kvoDialog::SysDispatchEvent(m_editor, edit, changed);
             }
             InvalidateSwatch(0);
@@ -717,7 +719,8 @@ short PointCtlPage::Activate(short show, short focus) {
 }
 
 short PointCtlPage::DispatchEvent(unsigned id, kvoEvent& event) {
-    if (event.Reason() != 0x800 || (id != m_ids[0] && id != m_ids[1] && id != m_ids[2])) return 0;
+    if (event.Reason() != kEvTextChange || (id != m_ids[0] && id != m_ids[1] && id != m_ids[2]))
+        return 0;
     CommitChange();
     event.SetHandled();
     return 1;
@@ -793,7 +796,8 @@ short BoundsCtlPage::Activate(short show, short focus) {
 }
 
 short BoundsCtlPage::DispatchEvent(unsigned id, kvoEvent& event) {
-    if (event.Reason() != 0x800 || id < kMinX || id > kMinX + 10 || (id - kMinX) % 2) return 0;
+    if (event.Reason() != kEvTextChange || id < kMinX || id > kMinX + 10 || (id - kMinX) % 2)
+        return 0;
     kvoControl* field = m_editor->FindCtl(id);
     if (field && !field->QryAPISetText()) CommitChange();
     event.SetHandled();
@@ -816,7 +820,7 @@ void BoundsCtlPage::CommitChange() {
 
 ShaderCtlPage::ShaderCtlPage(kvoRenderMaterialDlgC* editor, unsigned userData)
     : ShArgCtlPage(editor, 7, "Shader", userData) {
-    AddControl(new kvoPushBtnControl(m_editor, kEdit, kControlStyle, Text(2867).c_str(),
+    AddControl(new kvoPushBtnControl(m_editor, kEdit, kControlStyle, Text(kStr2867_Edit).c_str(),
                                      kvoRect(333, 56, 432, 79)),
                0);
 }
@@ -872,7 +876,7 @@ void ShaderCtlPage::_EditShader() {
 }
 
 short ShaderCtlPage::DispatchEvent(unsigned id, kvoEvent& event) {
-    if (id != kEdit || event.Reason() != 0x500) return 0;
+    if (id != kEdit || event.Reason() != kEvPushClick) return 0;
     _EditShader();
     CommitChange();
     event.SetHandled();
@@ -894,7 +898,7 @@ StringCtlPage::StringCtlPage(kvoRenderMaterialDlgC* editor, unsigned userData)
 short StringCtlPage::Activate(short show, short focus) {
     if (!m_items || !BeginActivate(show, focus, {10})) return 1;
     kvoShader* work = Work();
-    const unsigned def = strcasecmp(m_argName, Text(5523).c_str()) == 0 ? 9 : 0;
+    const unsigned def = strcasecmp(m_argName, Text(kStr5523_FileName).c_str()) == 0 ? 9 : 0;
     if (!work->GetArgSubType(m_argName, m_subType, def)) m_subType = def;
     m_items->Reset();
     if (m_subType == 9) {
@@ -916,9 +920,9 @@ short StringCtlPage::Activate(short show, short focus) {
             }
             if (image) m_items->AddItem(name.c_str(), 0);
         }
-        m_items->AddItem(Text(5332).c_str(), 0);
+        m_items->AddItem(Text(kStr5332_AddPicture).c_str(), 0);
         m_items->SetRedraw(1);
-        m_editor->SetHelpText(Text(2878).c_str());
+        m_editor->SetHelpText(Text(kStr2878_PictureReflectedBySurfaces).c_str());
         char text[255] = "";
         if (work->GetArg(m_argName, text, sizeof text)) {
             const char* slash = std::strrchr(text, '/');
@@ -930,7 +934,7 @@ short StringCtlPage::Activate(short show, short focus) {
         for (unsigned v = 0; work->GetArgEnumItemStr(m_argName, v, 0, text, sizeof text); ++v)
             m_items->AddItem(text, 0);
         m_items->SetRedraw(1);
-        m_editor->SetHelpText(Text(2879).c_str());
+        m_editor->SetHelpText(Text(kStr2879_OneOfNamesListed).c_str());
         char value[256] = "";
         if (!work->GetArg(m_argName, value, sizeof value) || !m_items->SetCurItem(value))
             m_items->SetCurItem(0xFFFFFFFFu);
@@ -941,7 +945,7 @@ short StringCtlPage::Activate(short show, short focus) {
 }
 
 short StringCtlPage::DispatchEvent(unsigned id, kvoEvent& event) {
-    if (id == kItems && event.Reason() == short(0xE00)) CommitChange();
+    if (id == kItems && event.Reason() == short(kEvSelChange)) CommitChange();
     return 0;
 }
 
@@ -951,7 +955,7 @@ void StringCtlPage::CommitChange() {
     char text[255] = "";
     if (m_subType == 9 && m_items->GetCurItem(text, sizeof text) && text[0]) {
         std::string chosen = text;
-        if (chosen == Text(5332)) {
+        if (chosen == Text(kStr5332_AddPicture)) {
             char name[256] = "";
             if (CopyFileToFolder(name, 12, 0) && name[0]) {
                 const std::string copied = name;

@@ -4,6 +4,7 @@
 
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrllist.h"
 #include "interaction/ui/ctrlslider.h"
@@ -13,6 +14,7 @@
 #include "model/views/view.h"
 #include "platform/system/sys_draw2d.h"
 #include "platform/system/sys_draw3d.h"
+#include "platform/system/sys_toolkit.h"
 #include "platform/system/sys_windows.h"
 
 #include <algorithm>
@@ -52,8 +54,8 @@ kvoRenderOptionsDlgC::kvoRenderOptionsDlgC(short staticPos, short dynamicPos, sh
                                            short transparency, short planes, float sliderStart,
                                            short cull, short env, unsigned nesting, unsigned style,
                                            float planeIntensity)
-    : kvoDialog(kDialog, SS_Text(2533).c_str(), kvoRect(0, 0, 365, short(4 * kRowPitch + 126)),
-                style, nesting, "Shade Options"),
+    : kvoDialog(kDialog, SS_Text(kStr2533_ShadeOptions).c_str(),
+                kvoRect(0, 0, 365, short(4 * kRowPitch + 126)), style, nesting, "Shade Options"),
       staticPosition(staticPos), dynamicPosition(dynamicPos), nowPosition(nowPos),
       flipNormals(flip), antiAlias(aa), zBufCurves(zBuf), eyeClip(eye), facetEdges(edges),
       useTransparency(transparency), useClipPlanes(planes), cullBackFaces(cull),
@@ -71,9 +73,9 @@ kvoRenderOptionsDlgC::kvoRenderOptionsDlgC(short staticPos, short dynamicPos, sh
             new kvoDropDownControl(this, lists[i], 0, kvoRect(120, top, 270, short(top + open)));
         AddControl(m_modes[i]);
     }
-    AddControl(new kvoPushBtnControl(this, kvoIdOK, kvoFlagModal, SS_Text(128).c_str(),
+    AddControl(new kvoPushBtnControl(this, kvoIdOK, kvoFlagModal, SS_Text(kStr128_OK).c_str(),
                                      kvoRect(285, 8, 357, 30)));
-    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(129).c_str(),
+    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(kStr129_Cancel).c_str(),
                                      kvoRect(285, 36, 357, 58)));
     // Two columns of switches under the rows, the intensities in the right one.
     const short first = short(8 + 3 * kRowPitch + 6);
@@ -103,7 +105,8 @@ kvoRenderOptionsDlgC::kvoRenderOptionsDlgC(short staticPos, short dynamicPos, sh
     m_intensity =
         new kvoSliderControl(this, kIntensity, 0, kvoRect(225, row(3), 336, short(row(3) + 16)));
     AddControl(m_intensity);
-    AddControl(new kvoTextControl(this, kPlaneIntensityLabel, 0, SS_Text(2428).c_str(),
+    AddControl(new kvoTextControl(this, kPlaneIntensityLabel, 0,
+                                  SS_Text(kStr2428_ClipPlaneTransparency).c_str(),
                                   kvoRect(186, row(5), 360, short(row(5) + 16))));
     AddControl(new kvoTextControl(this, kPlaneIntensityText, 0, "0.0",
                                   kvoRect(186, row(6), 221, short(row(6) + 16))));
@@ -220,7 +223,7 @@ short kvoRenderOptionsDlgC::evtDLG_RenderOptions(kvoEvent& event) {
 }
 
 short kvoRenderOptionsDlgC::evtCHK_Transparency(kvoEvent& event) {
-    if (event.Reason() != 0x600) return 0;
+    if (event.Reason() != kEvCheckClick) return 0;
     const short on = Switch(m_checks[kTransparency - kFlipNormals]->IsChecked() == 1);
     EnableControl(kIntensityText, on);
     EnableControl(kIntensity, on);
@@ -228,7 +231,7 @@ short kvoRenderOptionsDlgC::evtCHK_Transparency(kvoEvent& event) {
 }
 
 short kvoRenderOptionsDlgC::evtCHK_ClipPlanes(kvoEvent& event) {
-    if (event.Reason() != 0x600) return 0;
+    if (event.Reason() != kEvCheckClick) return 0;
     const short on = Switch(m_checks[kClipPlanes - kFlipNormals]->IsChecked() == 1);
     EnableControl(kPlaneIntensity, on);
     EnableControl(kPlaneIntensityText, on);
@@ -237,20 +240,20 @@ short kvoRenderOptionsDlgC::evtCHK_ClipPlanes(kvoEvent& event) {
 }
 
 short kvoRenderOptionsDlgC::evtCHK_EnvMap(kvoEvent& event) {
-    if (event.Reason() != 0x600) return 0;
+    if (event.Reason() != kEvCheckClick) return 0;
     const short on = Switch(m_checks[kEnvMap - kFlipNormals]->IsChecked() == 1);
     EnableControl(kEdit, on);
     // A map never set up is edited at once.
     if (on && envMap.colorChoice < 0 && envMap.fileChoice < 0 && envMap.thickness < 0 &&
         envMap.orientation < 0) {
-        kvoEventPushBtn click(0x500);
+        kvoEventPushBtn click(kEvPushClick);
         evtSYS_ITYPE_EDIT(click);
     }
     return 0;
 }
 
 short kvoRenderOptionsDlgC::evtSYS_ITYPE_EDIT(kvoEvent& event) {
-    if (event.Reason() != 0x500) return 0;
+    if (event.Reason() != kEvPushClick) return 0;
     EnvMap edited = envMap;
     if (DLG_EnvMap(edited)) envMap = edited;
     event.SetHandled();
@@ -283,7 +286,7 @@ short kvoRenderOptionsDlgC::evtSLD_SelectIntensity(kvoEvent& event) {
 }
 
 short kvoRenderOptionsDlgC::evtSYS_OID_OK(kvoEvent& event) {
-    if (event.Reason() != 0x500) return 0;
+    if (event.Reason() != kEvPushClick) return 0;
     unsigned items[3] = {};
     char nowText[256] = {};
     bool selected = true;
@@ -322,7 +325,7 @@ short kvoRenderOptionsDlgC::evtSYS_OID_OK(kvoEvent& event) {
 }
 
 short kvoRenderOptionsDlgC::evtSYS_OID_CANCEL(kvoEvent& event) {
-    if (event.Reason() != 0x500) return 0;
+    if (event.Reason() != kEvPushClick) return 0;
     event.SetHandled();
     Terminate(0);
     return 1;

@@ -3,10 +3,12 @@
 #include "interaction/dialogs/renfiledlg.h"
 
 #include "interaction/dialogs/sunlightdlg.h"
+#include "platform/system/sys_toolkit.h"
 
 #include "display/views/docwindow.h"
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/textformat/strformat.h"
 #include "foundation/units/units.h"
 #include "interaction/ui/ctrlbtn.h"
@@ -121,8 +123,8 @@ short RENFILEDLG_Run(kvoRenFileDlgC& dialog) {
 }
 
 kvoRenFileDlgC::kvoRenFileDlgC(unsigned presetType, unsigned flags)
-    : kvoDialog(kvoIdDialog, SS_Text(3752).c_str(), kvoRect(50, 110, 477, 241), flags, presetType,
-                kSection),
+    : kvoDialog(kvoIdDialog, SS_Text(kStr3752_RenderToFile).c_str(), kvoRect(50, 110, 477, 241),
+                flags, presetType, kSection),
       m_presetType(presetType) {
     if (SunLightRenderProperties* sun = RENU_GetSunLightRenderProperties(1))
         UseSunlight = sun->m_isOn != 0;
@@ -140,7 +142,8 @@ kvoRenFileDlgC::kvoRenFileDlgC(unsigned presetType, unsigned flags)
     label(none, 2893, kvoRect(8, 10, 100, 26));
     m_modes = new kvoDropDownControl(this, kRenderMode, 0, kvoRect(104, 6, 300, 200));
     AddControl(m_modes);
-    AddControl(new kvoGroupControl(this, none, 0, SS_Text(2894).c_str(), kvoRect(8, 32, 300, 126)));
+    AddControl(new kvoGroupControl(this, none, 0, SS_Text(kStr2894_Image).c_str(),
+                                   kvoRect(8, 32, 300, 126)));
     label(none, 2895, kvoRect(16, 50, 90, 66));
     m_types = new kvoDropDownControl(this, kImageType, 0, kvoRect(94, 46, 292, 260));
     AddControl(m_types);
@@ -150,17 +153,17 @@ kvoRenFileDlgC::kvoRenFileDlgC(unsigned presetType, unsigned flags)
     edit(kHeight, "", kvoRect(192, 72, 260, 94));
     check(kForceAspect, 2898, kvoRect(16, 100, 292, 118));
     check(kOpenImage, 5752, kvoRect(308, 8, 424, 26));
-    AddControl(new kvoPushBtnControl(this, kvoIdOK, kvoFlagModal, SS_Text(2914).c_str(),
+    AddControl(new kvoPushBtnControl(this, kvoIdOK, kvoFlagModal, SS_Text(kStr2914_Render).c_str(),
                                      kvoRect(320, 34, 420, 56)));
-    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(129).c_str(),
+    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(kStr129_Cancel).c_str(),
                                      kvoRect(320, 62, 420, 84)));
     // The settings group, below the base area.
-    AddControl(
-        new kvoGroupControl(this, kGroup, 0, SS_Text(2899).c_str(), kvoRect(8, 134, 372, 346)));
+    AddControl(new kvoGroupControl(this, kGroup, 0, SS_Text(kStr2899_Settings).c_str(),
+                                   kvoRect(8, 134, 372, 346)));
     label(kMovieDescLabel, 2900, kvoRect(16, 152, 120, 168));
-    edit(kMovieDesc, SS_Text(2901).c_str(), kvoRect(124, 148, 364, 170));
+    edit(kMovieDesc, SS_Text(kStr2901_RenderedMovie).c_str(), kvoRect(124, 148, 364, 170));
     label(kCopyrightLabel, 2902, kvoRect(16, 176, 120, 192));
-    edit(kCopyright, SS_Text(5873).c_str(), kvoRect(124, 172, 364, 194));
+    edit(kCopyright, SS_Text(kStr5873_AllRightsReserved).c_str(), kvoRect(124, 172, 364, 194));
     for (unsigned id : {unsigned(kMovieDesc), unsigned(kCopyright)})
         static_cast<kvoEditControl*>(FindCtl(id))->SetTextMax(64);
     label(111, 2904, kvoRect(16, 198, 90, 214));
@@ -180,7 +183,8 @@ kvoRenFileDlgC::kvoRenFileDlgC(unsigned presetType, unsigned flags)
     label(kFramesLabel, 2907, kvoRect(156, 222, 204, 238));
     edit(kFrames, "", kvoRect(206, 218, 250, 240));
     check(kUseSunlight, 5428, kvoRect(16, 250, 150, 266));
-    AddControl(new kvoPushBtnControl(this, kSunSettings, 0, SS_Text(5429).c_str(),
+    AddControl(new kvoPushBtnControl(this, kSunSettings, 0,
+                                     SS_Text(kStr5429_SunLightSettings).c_str(),
                                      kvoRect(158, 246, 370, 268)));
     // Pan and tilt: a heading and its line, then frames, minimum, maximum and start.
     const unsigned headings[2] = {2909, 2912};
@@ -444,7 +448,7 @@ void kvoRenFileDlgC::_ImgTypeChange(bool force) {
 }
 
 short kvoRenFileDlgC::evtDD_RenderMode(kvoEvent& event) {
-    if (event.Reason() != 0xE00) return 0;
+    if (event.Reason() != kEvSelChange) return 0;
     char text[128] = {};
     unsigned index = 0;
     if (m_modes->GetCurItem(&index, text, short(sizeof text))) RenderMode = StrToMode(text);
@@ -453,7 +457,7 @@ short kvoRenFileDlgC::evtDD_RenderMode(kvoEvent& event) {
 }
 
 short kvoRenFileDlgC::evtDD_ImageType(kvoEvent& event) {
-    if (event.Reason() != 0xE00) return 0;
+    if (event.Reason() != kEvSelChange) return 0;
     _ImgTypeChange(false);
     event.SetHandled();
     return 1;
@@ -486,7 +490,7 @@ void kvoRenFileDlgC::_SetWidthByAspect(uint32_t height) {
 }
 
 short kvoRenFileDlgC::evtES_ImageWidth(kvoEvent& event) {
-    if (event.Reason() != 0x800) return 0;
+    if (event.Reason() != kEvTextChange) return 0;
     event.SetHandled();
     if (m_sizeGuard) {
         m_sizeGuard = 0;
@@ -499,7 +503,7 @@ short kvoRenFileDlgC::evtES_ImageWidth(kvoEvent& event) {
 }
 
 short kvoRenFileDlgC::evtES_ImageHeight(kvoEvent& event) {
-    if (event.Reason() != 0x800) return 0;
+    if (event.Reason() != kEvTextChange) return 0;
     event.SetHandled();
     if (m_sizeGuard) {
         m_sizeGuard = 0;
@@ -512,7 +516,7 @@ short kvoRenFileDlgC::evtES_ImageHeight(kvoEvent& event) {
 }
 
 short kvoRenFileDlgC::evtCHK_ForceAspect(kvoEvent& event) {
-    if (event.Reason() != 0x600) return 0;
+    if (event.Reason() != kEvCheckClick) return 0;
     auto* lock = dynamic_cast<kvoCheckBtnControl*>(FindCtl(kForceAspect));
     const bool on = lock && lock->IsChecked() == 1;
     AspectRatio = on ? std::fabs(AspectRatio) : -std::fabs(AspectRatio);
@@ -527,7 +531,7 @@ short kvoRenFileDlgC::evtCHK_ForceAspect(kvoEvent& event) {
 }
 
 short kvoRenFileDlgC::evtCamera(unsigned id, kvoEvent& event) {
-    if (event.Reason() != 0x800) return 0;
+    if (event.Reason() != kEvTextChange) return 0;
     const kvoControl* c = FindCtl(id);
     if (c && c->QryAPISetText()) return 0;
     double v = 0;
@@ -546,7 +550,7 @@ short kvoRenFileDlgC::evtCamera(unsigned id, kvoEvent& event) {
 }
 
 short kvoRenFileDlgC::evtES_PanTilt(unsigned id, kvoEvent& event) {
-    if (event.Reason() != 0x800) return 0;
+    if (event.Reason() != kEvTextChange) return 0;
     double v = 0;
     auto frames = [&](unsigned short& field, unsigned short invalid) {
         field = invalid;
@@ -587,7 +591,7 @@ short kvoRenFileDlgC::evtES_PanTilt(unsigned id, kvoEvent& event) {
 }
 
 short kvoRenFileDlgC::evtCHK_UseSunlight(kvoEvent& event) {
-    if (event.Reason() != 0x600) return 0;
+    if (event.Reason() != kEvCheckClick) return 0;
     auto* sun = dynamic_cast<kvoCheckBtnControl*>(FindCtl(kUseSunlight));
     UseSunlight = sun && sun->IsChecked() == 1;
     if (SunLightRenderProperties* s = RENU_GetSunLightRenderProperties(1)) {
@@ -601,14 +605,14 @@ short kvoRenFileDlgC::evtCHK_UseSunlight(kvoEvent& event) {
 }
 
 short kvoRenFileDlgC::evtBTN_EditSunlightSettings(kvoEvent& event) {
-    if (event.Reason() != 0x500) return 0;
+    if (event.Reason() != kEvPushClick) return 0;
     SUNLIGHTANIMATIONSETDLG();
     event.SetHandled();
     return 1;
 }
 
 short kvoRenFileDlgC::evtCHK_OpenResultedImage(kvoEvent& event) {
-    if (event.Reason() != 0x600) return 0;
+    if (event.Reason() != kEvCheckClick) return 0;
     auto* open = dynamic_cast<kvoCheckBtnControl*>(FindCtl(kOpenImage));
     OpenResultedImage = open && open->IsChecked() == 1 ? 1 : 0;
     event.SetHandled();
@@ -651,7 +655,7 @@ void kvoRenFileDlgC::_VerifyValidDlg() {
 }
 
 short kvoRenFileDlgC::evtSYS_OID_OK(kvoEvent& event) {
-    if (event.Reason() != 0x500) return 0;
+    if (event.Reason() != kEvPushClick) return 0;
     if (auto* option = dynamic_cast<kvoCheckBtnControl*>(FindCtl(kObjectOption)))
         ObjectMovieOption = option->IsChecked() == 1 ? 1 : 0;
     const std::string ini = DialogsIni();

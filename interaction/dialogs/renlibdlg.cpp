@@ -9,6 +9,7 @@
 #include "foundation/entities/drawmodes.h"
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/system/sys_beep.h"
 #include "foundation/ui/menuids.h"
 #include "interaction/dialogs/addmattolibdlg.h"
@@ -52,6 +53,7 @@
 #include "platform/system/sys_mouse.h"
 #include "platform/system/sys_quartz.h"
 #include "platform/system/sys_timer.h"
+#include "platform/system/sys_toolkit.h"
 #include "platform/system/sys_windowobject.h"
 #include "platform/system/sys_windows.h"
 #include "platform/system/sys_winmgr.h"
@@ -100,7 +102,7 @@ void CheckWindowRow(short on) {
 
 std::string UndoName(const kvoRenderSpec& spec) {
     char buf[160];
-    std::snprintf(buf, sizeof buf, "%s %s ", SS_Text(3771).c_str(), spec.FullName());
+    std::snprintf(buf, sizeof buf, "%s %s ", SS_Text(kStr3771_Undo).c_str(), spec.FullName());
     return buf;
 }
 
@@ -635,7 +637,7 @@ short kvoRenderLibraryDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
     case 100:
         return evtDLG_RenderLibrary(event);
     case kTypeDD:
-        if (event.m_reason == 0xE00) {
+        if (event.m_reason == kEvSelChange) {
             _TypeChange(false);
             if (kvoRenderSpecDB* db = CurDB()) {
                 IniFile ini = DialogsIni(true);
@@ -646,7 +648,7 @@ short kvoRenderLibraryDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         }
         return 0;
     case kCatDD:
-        if (event.m_reason == 0xE00) {
+        if (event.m_reason == kEvSelChange) {
             _CatChange(false);
             if (kvoRenderSpecDB* db = CurDB()) {
                 IniFile ini = DialogsIni(true);
@@ -674,13 +676,15 @@ short kvoRenderLibraryDlgC::evtBOX_Grid(kvoEvent& event) {
             if (t.db == db) kind = t.kind;
     char text[256] = "";
     if (m_hot) {
-        std::snprintf(text, sizeof text, "%s / %s", m_hot->FullName(), SS_Text(4770).c_str());
+        std::snprintf(text, sizeof text, "%s / %s", m_hot->FullName(),
+                      SS_Text(kStr4770_DragItOntoObject).c_str());
         if (kind != 15) {
             const size_t n = std::strlen(text);
-            std::snprintf(text + n, sizeof text - n, " / %s", SS_Text(3219).c_str());
+            std::snprintf(text + n, sizeof text - n, " / %s",
+                          SS_Text(kStr3219_RightClickForMore).c_str());
         }
     } else if (kind == 11) {
-        std::snprintf(text, sizeof text, "%s", SS_Text(3219).c_str());
+        std::snprintf(text, sizeof text, "%s", SS_Text(kStr3219_RightClickForMore).c_str());
     }
     static_cast<kvoEventToolTip&>(event).SetToolTipTxt(text);
     if (m_box) m_box->SetToolTipTxt(text[0] ? text : nullptr, HotTipId(m_hot));
@@ -701,12 +705,12 @@ void kvoRenderLibraryDlgC::_ShowGridToolTip(const kvoPoint& screenPoint) {
 
 short kvoRenderLibraryDlgC::evtSB_Grid(kvoEvent& event) {
     const short reason = event.m_reason;
-    if (reason == 0x900 || (reason >= 0x902 && reason <= 0x905)) {
+    if (reason == kEvValChange || (reason >= 0x902 && reason <= 0x905)) {
         SYS_InvalidateRect(GetSysObj(), 1);
         event.SetHandled();
         return 1;
     }
-    if (reason == 0x901) {
+    if (reason == kEvValDrag) {
         event.SetHandled();
         return 1;
     }
@@ -1001,9 +1005,9 @@ void kvoRenderLibraryDlgC::_BuildPopupMenu(kvoPopupMenu& menu, short kind, short
             add(kSep, "", true);
             const long selected = gSelect ? gSelect->Count() : 0;
             if (selected == 0) {
-                add(kApply, SS_Text(5843), true);
+                add(kApply, SS_Text(kStr5843_ApplyToFaces), true);
             } else if (ENTSEL_DeepSelectIsCurrentTool() && !hot->IsNoneCat()) {
-                add(kApply, SS_Text(5833), true);
+                add(kApply, SS_Text(kStr5833_ApplyToFaces), true);
             } else {
                 bool renderable = false;
                 if (thelist)
@@ -1014,9 +1018,9 @@ void kvoRenderLibraryDlgC::_BuildPopupMenu(kvoPopupMenu& menu, short kind, short
                 add(kApply, SS_Text(hot->IsNoneCat() ? 2682 : 3754), renderable);
             }
         }
-        add(kNew, SS_Text(5204), true);
-        add(kAddTexture, SS_Text(5331), true);
-        if (hot) add(kDelete, SS_Text(5834), !hot->IsSysDefined());
+        add(kNew, SS_Text(kStr5204_New), true);
+        add(kAddTexture, SS_Text(kStr5331_AddTexture), true);
+        if (hot) add(kDelete, SS_Text(kStr5834_Delete), !hot->IsSysDefined());
     } else if (kind == 13 || kind == 14) {
         if (hot) {
             nameEntry();
@@ -1026,21 +1030,21 @@ void kvoRenderLibraryDlgC::_BuildPopupMenu(kvoPopupMenu& menu, short kind, short
         }
     } else if (kind == 15) {
         if (hot) nameEntry();
-        add(kNew, SS_Text(5204), true);
-        if (hot) add(kDelete, SS_Text(5834), !hot->IsSysDefined());
+        add(kNew, SS_Text(kStr5204_New), true);
+        if (hot) add(kDelete, SS_Text(kStr5834_Delete), !hot->IsSysDefined());
     } else if (hot) {
         nameEntry();
     }
     bool added = false;
     if (extended && hot && !hot->IsNoneCat()) {
         if (!what.empty()) add(kSep, "", true);
-        add(kUpdate, SS_Text(2684), hot->ImgAllowed() != 0);
+        add(kUpdate, SS_Text(kStr2684_UpdatePreview), hot->ImgAllowed() != 0);
         added = true;
     }
     IniFile ini = DialogsIni(false);
     if (extended && ini.GetBool(kSection, "AllowUpdateAllPreviewImages", false)) {
         if (!what.empty() && !added) add(kSep, "", true);
-        add(kUpdateAll, SS_Text(4764), true);
+        add(kUpdateAll, SS_Text(kStr4764_UpdateAllPreviews), true);
     }
 }
 
@@ -1165,7 +1169,7 @@ short kvoRenderLibraryDlgC::_NewDecal() {
     const std::string stem = dialog.category + dialog.name;
     if (stem.empty() || stem.find('/') != std::string::npos ||
         stem.find("..") != std::string::npos) {
-        ShowMsgBox(1, SS_Text(2686).c_str(), SS_Text(5852).c_str());
+        ShowMsgBox(1, SS_Text(kStr2686_NameMayNotHold).c_str(), SS_Text(kStr5852_NewDecal).c_str());
         return 0;
     }
     kvoRenderDecal decal;
@@ -1174,7 +1178,7 @@ short kvoRenderLibraryDlgC::_NewDecal() {
     else if (dialog.maskMode == 1)
         decal.SetMaskAsFactor(dialog.maskFactor);
     else if (!decal.ExtractMaskFromFile(dialog.logoImageFile.c_str(), 1.0))
-        ShowMsgBox(1, SS_Text(5851).c_str(), SS_Text(5852).c_str());
+        ShowMsgBox(1, SS_Text(kStr5851_MaskCouldNotBe).c_str(), SS_Text(kStr5852_NewDecal).c_str());
     if (dialog.logoMode == 0)
         decal.SetLogoAsColor(dialog.colour);
     else if (dialog.maskMode != 2)
@@ -1243,7 +1247,7 @@ short kvoRenderLibraryDlgC::DeleteSpec(kvoRenderSpec* spec) {
         const int err = errno;
         char text[400];
         std::snprintf(text, sizeof text, "%s\n%s", spec->FileName(), std::strerror(err));
-        ShowMsgBox(1, text, SS_Text(5834).c_str());
+        ShowMsgBox(1, text, SS_Text(kStr5834_Delete).c_str());
         return 0;
     }
     _Forget(db, spec);
@@ -1280,7 +1284,7 @@ void kvoRenderLibraryDlgC::_AfterDelete(kvoRenderSpec* spec) {
     m_catDD->GetCurItem(selected, sizeof selected);
     _LoadCatDD();
     if (!m_catDD->SetCurItem(selected) && !m_catDD->SetCurItem(spec->Category()) &&
-        !m_catDD->SetCurItem(SS_Text(2690).c_str()))
+        !m_catDD->SetCurItem(SS_Text(kStr2690_User).c_str()))
         m_catDD->SetCurItem(0u);
     _CatChange(true);
     _SetTitle(m_title);

@@ -5,12 +5,14 @@
 #include "interaction/dialogs/lwenvmapdlg.h"
 #include "interaction/dialogs/sunlightdlg.h"
 #include "interaction/dialogs/wireframedlg.h"
+#include "platform/system/sys_toolkit.h"
 
 #include "display/views/docwindow.h"
 #include "display/views/rendermodes.h"
 #include "display/windows/window.h"
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/units/units.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrledit.h"
@@ -175,8 +177,8 @@ void RENSET_WriteSection(IniFile& ini, const char* section, const RenSettingsFie
 // ---- The settings dialog
 
 kvoRenSettingsDlgC::kvoRenSettingsDlgC(unsigned value1, unsigned value2)
-    : kvoDialog(kvoIdDialog, SS_Text(2883).c_str(), kvoRect(0, 0, 381, 713), value2, value1,
-                "PhRealRenderSet") {
+    : kvoDialog(kvoIdDialog, SS_Text(kStr2883_RenderSettings).c_str(), kvoRect(0, 0, 381, 713),
+                value2, value1, "PhRealRenderSet") {
     RestorePosition(0x10000000u, 0);
     auto text = [this](unsigned id, unsigned caption, kvoRect r) {
         AddControl(new kvoTextControl(this, id, 0, SS_Text(caption).c_str(), r));
@@ -214,14 +216,14 @@ kvoRenSettingsDlgC::kvoRenSettingsDlgC(unsigned value1, unsigned value2)
     edit(kSampleCutoff, line(1, 122, 200));
     m_cutoff = new kvoSliderControl(this, kCutoffSlider, 0, line(1, 204, 284));
     AddControl(m_cutoff);
-    check(kFeatureFollow, SS_Text(2886).c_str(), line(2, 12, 280));
-    check(kTranspShadows, SS_Text(2887).c_str(), line(3, 12, 280));
-    check(kUseClip, SS_Text(2888).c_str(), line(4, 12, 280));
+    check(kFeatureFollow, SS_Text(kStr2886_FeatureFollow).c_str(), line(2, 12, 280));
+    check(kTranspShadows, SS_Text(kStr2887_TransparentShadows).c_str(), line(3, 12, 280));
+    check(kUseClip, SS_Text(kStr2888_UseClipping).c_str(), line(4, 12, 280));
     text(110, 2889, line(5, 24, 60));
     edit(kNear, line(5, 62, 140));
     text(112, 2890, line(5, 146, 180));
     edit(kFar, line(5, 182, 280));
-    check(kUseMaterials, SS_Text(5368).c_str(), line(6, 12, 280));
+    check(kUseMaterials, SS_Text(kStr5368_UseMaterialsForRendering).c_str(), line(6, 12, 280));
     check(kUseAmbient, "Use Ambient Light", line(7, 12, 280));
     literal(116, "Ambient Light Intensity", line(8, 24, 180));
     edit(kAmbientIntensity, line(8, 184, 280));
@@ -235,27 +237,27 @@ kvoRenSettingsDlgC::kvoRenSettingsDlgC(unsigned value1, unsigned value2)
     auto lrow = [](int n) { return short(326 + 24 * n); };
     auto left = [&](int n) { return kvoRect(12, lrow(n), 186, short(lrow(n) + 20)); };
     auto right = [&](int n) { return kvoRect(192, lrow(n), 370, short(lrow(n) + 20)); };
-    check(kAllowShadows, SS_Text(5352).c_str(), left(0));
-    check(kAntiAliasing, SS_Text(5353).c_str(), left(1));
-    check(kAntiAliasEdges, SS_Text(5354).c_str(), left(2));
-    check(kAntiAliasShadows, SS_Text(5355).c_str(), left(3));
-    check(kAntiAliasReflections, SS_Text(5356).c_str(), left(4));
+    check(kAllowShadows, SS_Text(kStr5352_AllowShadows).c_str(), left(0));
+    check(kAntiAliasing, SS_Text(kStr5353_AntiAliasing).c_str(), left(1));
+    check(kAntiAliasEdges, SS_Text(kStr5354_AntiAliasEdges).c_str(), left(2));
+    check(kAntiAliasShadows, SS_Text(kStr5355_AntiAliasShadows).c_str(), left(3));
+    check(kAntiAliasReflections, SS_Text(kStr5356_AntiAliasReflections).c_str(), left(4));
     text(127, 5357, left(5));
     m_quality = new kvoDropDownControl(this, kTextureQuality, 0,
                                        kvoRect(24, lrow(6), 180, short(lrow(6) + 80)));
     AddControl(m_quality);
-    m_quality->AddItem(SS_Text(5358).c_str(), 0);
-    m_quality->AddItem(SS_Text(5359).c_str(), 0);
+    m_quality->AddItem(SS_Text(kStr5358_Standard).c_str(), 0);
+    m_quality->AddItem(SS_Text(kStr5359_High).c_str(), 0);
     m_quality->SetCurItem(0u);
     text(129, 5360, left(7));
     edit(kOversampling, kvoRect(24, lrow(8), 100, short(lrow(8) + 20)));
-    check(kTransparency, SS_Text(5361).c_str(), right(0));
-    check(kReflections, SS_Text(5362).c_str(), right(1));
+    check(kTransparency, SS_Text(kStr5361_Transparency).c_str(), right(0));
+    check(kReflections, SS_Text(kStr5362_Reflections).c_str(), right(1));
     text(133, 5363, kvoRect(192, lrow(2), 300, short(lrow(2) + 20)));
     edit(kMaxRayBounces, kvoRect(304, lrow(2), 370, short(lrow(2) + 20)));
     text(135, 5364, kvoRect(192, lrow(3), 300, short(lrow(3) + 20)));
     edit(kMinRayContribution, kvoRect(304, lrow(3), 370, short(lrow(3) + 20)));
-    check(kOverrideBounces, SS_Text(5365).c_str(), right(4));
+    check(kOverrideBounces, SS_Text(kStr5365_OverrideGlobalBounces).c_str(), right(4));
     text(138, 5366, kvoRect(204, lrow(5), 300, short(lrow(5) + 20)));
     edit(kMaxReflections, kvoRect(304, lrow(5), 370, short(lrow(5) + 20)));
     text(140, 5367, kvoRect(204, lrow(6), 300, short(lrow(6) + 20)));
@@ -573,7 +575,7 @@ short kvoRenSettingsDlgC::evtDLG_RenSettings(kvoEvent& event) {
 }
 
 short kvoRenSettingsDlgC::evtCHK_Setting(unsigned id, kvoEvent& event) {
-    if (event.Reason() != 0x600) return 0;
+    if (event.Reason() != kEvCheckClick) return 0;
     auto* c = dynamic_cast<kvoCheckBtnControl*>(FindCtl(id));
     const short on = c && c->IsChecked() == 1 ? 1 : 0;
     short* field = nullptr;
@@ -626,7 +628,7 @@ short kvoRenSettingsDlgC::evtCHK_Setting(unsigned id, kvoEvent& event) {
 }
 
 short kvoRenSettingsDlgC::evtES_Setting(unsigned id, kvoEvent& event) {
-    if (event.Reason() != 0x800) return 0;
+    if (event.Reason() != kEvTextChange) return 0;
     double v = 0;
     const kvoControl* c = FindCtl(id);
     const bool read = c && c->GetText(&v) && std::isfinite(v);
@@ -672,7 +674,7 @@ short kvoRenSettingsDlgC::evtES_Setting(unsigned id, kvoEvent& event) {
 }
 
 short kvoRenSettingsDlgC::evtES_SampleCutoff(kvoEvent& event) {
-    if (event.Reason() != 0x800) return 0;
+    if (event.Reason() != kEvTextChange) return 0;
     if (m_skipCutoffText) {
         m_skipCutoffText = 0;
     } else {
@@ -701,7 +703,7 @@ short kvoRenSettingsDlgC::evtSLD_SampleCutoff(kvoEvent& event) {
 }
 
 short kvoRenSettingsDlgC::evtDD_TextureQuality(kvoEvent& event) {
-    if (event.Reason() != 0xE00) return 0;
+    if (event.Reason() != kEvSelChange) return 0;
     unsigned index = 0;
     char text[64] = {};
     if (m_quality && m_quality->GetCurItem(&index, text, short(sizeof text)))
@@ -712,7 +714,7 @@ short kvoRenSettingsDlgC::evtDD_TextureQuality(kvoEvent& event) {
 }
 
 short kvoRenSettingsDlgC::evtDD_AmbientLightColor(kvoEvent& event) {
-    if (event.Reason() != 0xE00) return 0;
+    if (event.Reason() != kEvSelChange) return 0;
     unsigned index = 0;
     char text[64] = {};
     if (m_colour && m_colour->GetCurItem(&index, text, short(sizeof text))) {
@@ -736,7 +738,7 @@ short kvoRenSettingsDlgC::evtDD_AmbientLightColor(kvoEvent& event) {
 }
 
 short kvoRenSettingsDlgC::evtCHK_ModelSwitch(unsigned id, kvoEvent& event) {
-    if (event.Reason() != 0x600) return 0;
+    if (event.Reason() != kEvCheckClick) return 0;
     const int which = id == kUseSunlight ? 0 : id == kUseEnvMap ? 1 : 2;
     auto* c = dynamic_cast<kvoCheckBtnControl*>(FindCtl(id));
     const short on = c && c->IsChecked() == 1 ? 1 : 0;
@@ -751,7 +753,7 @@ short kvoRenSettingsDlgC::evtCHK_ModelSwitch(unsigned id, kvoEvent& event) {
 }
 
 short kvoRenSettingsDlgC::evtBTN_EditModel(unsigned id, kvoEvent& event) {
-    if (event.Reason() != 0x500) return 0;
+    if (event.Reason() != kEvPushClick) return 0;
     if (id == kEditSunlight)
         SUNLIGHTSETDLG(0, 0);
     else if (id == kEditEnvMap)
@@ -763,7 +765,7 @@ short kvoRenSettingsDlgC::evtBTN_EditModel(unsigned id, kvoEvent& event) {
 }
 
 short kvoRenSettingsDlgC::evtSYS_OID_OK(kvoEvent& event) {
-    if (event.Reason() != 0x500) return 0;
+    if (event.Reason() != kEvPushClick) return 0;
     if (_IsCustom(currentPreset)) WriteRenderPreset(RENSET_CustomName().c_str());
     event.SetHandled();
     Terminate(1);
@@ -771,14 +773,14 @@ short kvoRenSettingsDlgC::evtSYS_OID_OK(kvoEvent& event) {
 }
 
 short kvoRenSettingsDlgC::evtSYS_OID_CANCEL(kvoEvent& event) {
-    if (event.Reason() != 0x500) return 0;
+    if (event.Reason() != kEvPushClick) return 0;
     event.SetHandled();
     Terminate(0);
     return 1;
 }
 
 short kvoRenSettingsDlgC::evtDD_CurrentPreset(kvoEvent& event) {
-    if (event.Reason() != 0xE00) return 0;
+    if (event.Reason() != kEvSelChange) return 0;
     const std::string chosen = _SelectedPreset();
     if (!chosen.empty()) {
         if (!_IsCustom(chosen)) {
@@ -800,7 +802,7 @@ short kvoRenSettingsDlgC::evtDD_CurrentPreset(kvoEvent& event) {
 }
 
 short kvoRenSettingsDlgC::evtBTN_SavePreset(kvoEvent& event) {
-    if (event.Reason() != 0x500) return 0;
+    if (event.Reason() != kEvPushClick) return 0;
     event.SetHandled();
     const std::string selected = _SelectedPreset();
     if (selected.empty()) return 1;
@@ -816,7 +818,7 @@ short kvoRenSettingsDlgC::evtBTN_SavePreset(kvoEvent& event) {
 }
 
 short kvoRenSettingsDlgC::evtBTN_RenamePreset(kvoEvent& event) {
-    if (event.Reason() != 0x500) return 0;
+    if (event.Reason() != kEvPushClick) return 0;
     event.SetHandled();
     if (_IsCustom(currentPreset) || currentPreset.empty()) return 1;
     kvoSaveRenderPresetDlgC names(0, 1);
@@ -837,7 +839,7 @@ short kvoRenSettingsDlgC::evtBTN_RenamePreset(kvoEvent& event) {
 }
 
 short kvoRenSettingsDlgC::evtBTN_DeletePreset(kvoEvent& event) {
-    if (event.Reason() != 0x500) return 0;
+    if (event.Reason() != kEvPushClick) return 0;
     event.SetHandled();
     if (_IsCustom(currentPreset) || currentPreset.empty()) return 1;
     {
@@ -857,14 +859,15 @@ short kvoRenSettingsDlgC::evtBTN_DeletePreset(kvoEvent& event) {
 // ---- The preset name dialog
 
 kvoSaveRenderPresetDlgC::kvoSaveRenderPresetDlgC(unsigned value1, unsigned value2)
-    : kvoDialog(kvoIdDialog, SS_Text(5744).c_str(), kvoRect(0, 0, 480, 37), value2, value1,
-                "RenderPresetDlg") {
+    : kvoDialog(kvoIdDialog, SS_Text(kStr5744_RenderPreset).c_str(), kvoRect(0, 0, 480, 37), value2,
+                value1, "RenderPresetDlg") {
     RestorePosition(0x10000000u, 0);
-    AddControl(new kvoTextControl(this, kLabel, 0, SS_Text(5701).c_str(), kvoRect(8, 10, 60, 26)));
+    AddControl(new kvoTextControl(this, kLabel, 0, SS_Text(kStr5701_Name).c_str(),
+                                  kvoRect(8, 10, 60, 26)));
     AddControl(new kvoEditControl(this, kName, 0, "", kvoRect(62, 7, 310, 29)));
-    AddControl(new kvoPushBtnControl(this, kvoIdOK, kvoFlagModal, SS_Text(128).c_str(),
+    AddControl(new kvoPushBtnControl(this, kvoIdOK, kvoFlagModal, SS_Text(kStr128_OK).c_str(),
                                      kvoRect(318, 7, 394, 29)));
-    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(129).c_str(),
+    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(kStr129_Cancel).c_str(),
                                      kvoRect(400, 7, 474, 29)));
 }
 
@@ -890,7 +893,7 @@ short kvoSaveRenderPresetDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         handled = evtES_PresetName(event);
     else if (id == kvoIdOK)
         handled = evtSYS_OID_OK(event);
-    else if (id == kvoIdCancel && event.Reason() == 0x500) {
+    else if (id == kvoIdCancel && event.Reason() == kEvPushClick) {
         event.SetHandled();
         Terminate(0);
         return 1;
@@ -918,14 +921,14 @@ short kvoSaveRenderPresetDlgC::evtDLG_SaveRenderPreset(kvoEvent& event) {
 }
 
 short kvoSaveRenderPresetDlgC::evtES_PresetName(kvoEvent& event) {
-    if (event.Reason() != 0x800) return 0;
+    if (event.Reason() != kEvTextChange) return 0;
     GetControlText(kName, name, short(sizeof name));
     event.SetHandled();
     return 1;
 }
 
 short kvoSaveRenderPresetDlgC::evtSYS_OID_OK(kvoEvent& event) {
-    if (event.Reason() != 0x500) return 0;
+    if (event.Reason() != kEvPushClick) return 0;
     event.SetHandled();
     GetControlText(kName, name, short(sizeof name));
     if (!_DataIsValid(name)) return 1;
@@ -938,7 +941,9 @@ short kvoSaveRenderPresetDlgC::evtSYS_OID_OK(kvoEvent& event) {
         for (const std::string& s : sections)
             taken = taken || Same(s, name);
     }
-    if (taken && ShowMsgBox(4, SS_Text(5745).c_str(), SS_Text(5746).c_str()) == kvoIdNo) return 1;
+    if (taken && ShowMsgBox(4, SS_Text(kStr5745_PresetOfThisName).c_str(),
+                            SS_Text(kStr5746_SavePreset).c_str()) == kvoIdNo)
+        return 1;
     Terminate(1);
     return 1;
 }

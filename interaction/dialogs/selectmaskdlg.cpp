@@ -2,6 +2,7 @@
 
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "interaction/dialogs/windowpalette.h"
 #include "interaction/selection/entsel.h"
 #include "interaction/ui/ctrlbtn.h"
@@ -16,6 +17,7 @@
 #include "model/views/rgbtable.h"
 #include "platform/system/sys_appflags.h"
 #include "platform/system/sys_controls.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <unordered_map>
 #include <vector>
@@ -151,7 +153,8 @@ void OnScreen(short bringOn) {
 } // namespace
 
 kvoSelectMaskDlgC::kvoSelectMaskDlgC(unsigned userValue, unsigned flags)
-    : kvoDialog(kvoIdDialog, SS_Text(2805).c_str(), kvoRect(50, 50, 430, 190), flags, 0, kSection) {
+    : kvoDialog(kvoIdDialog, SS_Text(kStr2805_SelectionFilter).c_str(), kvoRect(50, 50, 430, 190),
+                flags, 0, kSection) {
     (void)userValue;
     RestorePosition(0x10000000, 0);
     {
@@ -160,19 +163,22 @@ kvoSelectMaskDlgC::kvoSelectMaskDlgC(unsigned userValue, unsigned flags)
         div2 = ini.GetINT16(kSection, "Div2", div2);
     }
     _DoSizeRects(layoutWidth, layoutHeight);
-    AddControl(new kvoGroupControl(this, kTypeBox, 0, SS_Text(2806).c_str(), rects[0]));
+    AddControl(new kvoGroupControl(this, kTypeBox, 0, SS_Text(kStr2806_Types).c_str(), rects[0]));
     typeList = new kvoListControl(this, kTypes, 0x1, rects[1], 0);
     AddControl(typeList);
-    AddControl(new kvoGroupControl(this, kLayerBox, 0, SS_Text(2807).c_str(), rects[2]));
+    AddControl(new kvoGroupControl(this, kLayerBox, 0, SS_Text(kStr2807_Layers).c_str(), rects[2]));
     layerList = new kvoListControl(this, kLayers, 0x1, rects[3], 0);
     AddControl(layerList);
-    AddControl(new kvoGroupControl(this, kColorBox, 0, SS_Text(2808).c_str(), rects[4]));
+    AddControl(new kvoGroupControl(this, kColorBox, 0, SS_Text(kStr2808_Colors).c_str(), rects[4]));
     colorList = new kvoListControl(this, kColors, 0x1, rects[5], 0);
     AddControl(colorList);
-    usedOnly = new kvoCheckBtnControl(this, kUsedOnly, 0, SS_Text(3531).c_str(), rects[6], nullptr);
+    usedOnly = new kvoCheckBtnControl(this, kUsedOnly, 0, SS_Text(kStr3531_ShowUsedOnly).c_str(),
+                                      rects[6], nullptr);
     AddControl(usedOnly);
-    AddControl(new kvoPushBtnControl(this, kSelectAll, 0, SS_Text(2809).c_str(), rects[7]));
-    AddControl(new kvoPushBtnControl(this, kClearAll, 0, SS_Text(2810).c_str(), rects[8]));
+    AddControl(
+        new kvoPushBtnControl(this, kSelectAll, 0, SS_Text(kStr2809_SelectAll).c_str(), rects[7]));
+    AddControl(
+        new kvoPushBtnControl(this, kClearAll, 0, SS_Text(kStr2810_ClearAll).c_str(), rects[8]));
     if (!typeList->GetSysObj() || !layerList->GetSysObj() || !colorList->GetSysObj() ||
         !usedOnly->GetSysObj()) {
         Terminate(0);
@@ -470,9 +476,9 @@ short kvoSelectMaskDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
             _LoadETypeList();
             return 0;
         }
-        if (reason != 0x201 && reason != 0xE00) break;
-        if (reason == 0x201 && list) list->SelectItem(0xFFFFFFFFu, 1);
-        if (id == kTypes && reason == 0xE00 && allSelected) _FirstTypeClick();
+        if (reason != kEvListDouble && reason != kEvSelChange) break;
+        if (reason == kEvListDouble && list) list->SelectItem(0xFFFFFFFFu, 1);
+        if (id == kTypes && reason == kEvSelChange && allSelected) _FirstTypeClick();
         if (id == kTypes)
             _ReadETypeList();
         else if (id == kLayers)
@@ -482,7 +488,7 @@ short kvoSelectMaskDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         return handled();
     }
     case kUsedOnly:
-        if (reason == 0x600 && usedOnly) {
+        if (reason == kEvCheckClick && usedOnly) {
             LoadUsedOnly = usedOnly->IsChecked() ? 1 : 0;
             IniFile ini(FILE_BuildIniFile(2, 1), true);
             ini.PutBool(kSection, "ShowUsedOnly", LoadUsedOnly != 0);
@@ -491,13 +497,13 @@ short kvoSelectMaskDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         }
         break;
     case kSelectAll:
-        if (reason == 0x500) {
+        if (reason == kEvPushClick) {
             SelectAll();
             return handled();
         }
         break;
     case kClearAll:
-        if (reason == 0x500) {
+        if (reason == kEvPushClick) {
             _ClearAll();
             return handled();
         }

@@ -3,12 +3,14 @@
 #include "interaction/dialogs/shaderpagekit.h"
 
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "interaction/ui/ctrledit.h"
 #include "interaction/ui/ctrllist.h"
 #include "interaction/ui/ctrlslider.h"
 #include "model/views/rgbtable.h"
 #include "platform/system/sys_controls.h"
 #include "platform/system/sys_draw2d.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -65,7 +67,7 @@ void PreviewCountdown::Trigger(unsigned event) {
 std::string SHPAGE_HelpText(const char* text, const char* hint) {
     char line[512] = {};
     const bool hasText = text && *text, hasHint = hint && *hint;
-    const std::string label = SS_Text(2851);
+    const std::string label = SS_Text(kStr2851_Range);
     if (hasText && hasHint)
         std::snprintf(line, sizeof line, "%s: %s - %s: %s", label.c_str(), text, "Hint", hint);
     else if (hasText)
@@ -76,7 +78,7 @@ std::string SHPAGE_HelpText(const char* text, const char* hint) {
 }
 
 std::string SHPAGE_UpdateCaption(unsigned tenths) {
-    const std::string label = SS_Text(2837);
+    const std::string label = SS_Text(kStr2837_Update);
     if (tenths == 0) return label;
     char text[128] = {};
     std::snprintf(text, sizeof text, "%s %2.1lf", label.c_str(), tenths / 10.0);
@@ -166,7 +168,7 @@ short ColourRows::ChannelEvent(unsigned id, kvoEvent& event, RGB8& colour, short
     const short reason = event.Reason();
     for (int k = 0; k < 3; ++k) {
         const unsigned edit = Field(k);
-        if (id == edit && reason == 0x800) {
+        if (id == edit && reason == kEvTextChange) {
             if (echo[k]) {
                 echo[k] = 0;
             } else {
@@ -191,7 +193,7 @@ short ColourRows::ChannelEvent(unsigned id, kvoEvent& event, RGB8& colour, short
             return 1;
         }
         if (id == edit + 1 && reason >= 0x900 && reason <= 0x908) {
-            if (reason == 0x906) {
+            if (reason == kEvPageValDrop) {
                 SyncNames(colour);
                 commit();
                 return 0;

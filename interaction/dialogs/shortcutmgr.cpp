@@ -3,12 +3,14 @@
 #include "interaction/dialogs/shortcutmgr.h"
 
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "interaction/dialogs/inputstr.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrledit.h"
 #include "interaction/ui/ctrllist.h"
 #include "interaction/ui/ctrlslider.h"
 #include "interaction/ui/kb.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <cctype>
 #include <cstdio>
@@ -40,48 +42,53 @@ std::string CommandItem(const char* command, char key) {
 
 // The new key set's name, asked over the manager.
 short AskKeySetName(kvoDialog* parent, char* name, short size) {
-    const std::string prompt = SS_Text(4163);
+    const std::string prompt = SS_Text(kStr4163_NameOfNewKey);
     if (DLG_InputTextResponder& responder = DLG_InputTextResponderSlot())
         return responder(prompt.c_str(), name, size);
     kvoInputStrDlgC d(parent, prompt.c_str(), name, size, 0, kvoFlagModal);
-    d.SetTitle(SS_Text(4164).c_str());
+    d.SetTitle(SS_Text(kStr4164_NewKeySet).c_str());
     return d.Manage();
 }
 
 } // namespace
 
 kvoShortCutMgrDlgC::kvoShortCutMgrDlgC(unsigned mode, unsigned flags)
-    : kvoDialog(kvoIdDialog, SS_Text(2811).c_str(), kvoRect(0, 0, 410, 282), flags, mode,
-                "Short Cut Manager") {
+    : kvoDialog(kvoIdDialog, SS_Text(kStr2811_ShortCutManager).c_str(), kvoRect(0, 0, 410, 282),
+                flags, mode, "Short Cut Manager") {
     RestorePosition(0x10000000u, 0);
     auto button = [this](unsigned id, unsigned flags, unsigned caption, kvoRect r) {
         AddControl(new kvoPushBtnControl(this, id, flags, SS_Text(caption).c_str(), r));
     };
-    AddControl(new kvoGroupControl(this, 101, 0, SS_Text(8740).c_str(), kvoRect(5, 2, 405, 50)));
+    AddControl(new kvoGroupControl(this, 101, 0, SS_Text(kStr8740_KeySet).c_str(),
+                                   kvoRect(5, 2, 405, 50)));
     m_keySets = new kvoDropDownControl(this, kKeySets, 0x10000000u, kvoRect(14, 20, 214, 200));
     AddControl(m_keySets);
     button(kNewKeySet, 0, 8741, kvoRect(224, 19, 308, 42));
     button(kDeleteKeySet, 0, 8742, kvoRect(314, 19, 398, 42));
-    AddControl(new kvoGroupControl(this, 105, 0, SS_Text(8743).c_str(), kvoRect(5, 54, 135, 200)));
+    AddControl(new kvoGroupControl(this, 105, 0, SS_Text(kStr8743_Categories).c_str(),
+                                   kvoRect(5, 54, 135, 200)));
     m_categories = new kvoListControl(this, kCategories, 0, kvoRect(12, 72, 128, 192), 0);
     AddControl(m_categories);
-    AddControl(
-        new kvoGroupControl(this, 107, 0, SS_Text(8744).c_str(), kvoRect(140, 54, 310, 200)));
+    AddControl(new kvoGroupControl(this, 107, 0, SS_Text(kStr8744_Commands).c_str(),
+                                   kvoRect(140, 54, 310, 200)));
     m_commands = new kvoListControl(this, kCommands, 0, kvoRect(147, 72, 303, 166), 0);
     AddControl(m_commands);
-    AddControl(new kvoTextControl(this, unsigned(-1), 0, SS_Text(8745).c_str(),
+    AddControl(new kvoTextControl(this, unsigned(-1), 0, SS_Text(kStr8745_Key).c_str(),
                                   kvoRect(147, 175, 190, 190)));
     m_key = new kvoEditControl(this, kKey, 0, "", kvoRect(195, 172, 240, 192));
     AddControl(m_key);
-    AddControl(new kvoGroupControl(this, 110, 0, SS_Text(8746).c_str(), kvoRect(5, 204, 310, 244)));
-    AddControl(new kvoTextControl(this, kDescription, 0, SS_Text(8747).c_str(),
+    AddControl(new kvoGroupControl(this, 110, 0, SS_Text(kStr8746_Description).c_str(),
+                                   kvoRect(5, 204, 310, 244)));
+    AddControl(new kvoTextControl(this, kDescription, 0,
+                                  SS_Text(kStr8747_DescriptionTextGoesHere).c_str(),
                                   kvoRect(12, 220, 303, 238)));
     button(kAssign, kvoFlagModal, 8748, kvoRect(318, 72, 402, 95));
     button(kRemove, 0, 8749, kvoRect(318, 100, 402, 123));
     button(kRevert, 0, 8750, kvoRect(318, 128, 402, 151));
     button(kFactory, 0, 8751, kvoRect(318, 156, 402, 179));
     button(kPrint, 0, 8752, kvoRect(318, 204, 402, 227));
-    AddControl(new kvoCheckBtnControl(this, kOnlyWithKeys, 0, SS_Text(8753).c_str(),
+    AddControl(new kvoCheckBtnControl(this, kOnlyWithKeys, 0,
+                                      SS_Text(kStr8753_PrintOnlyCommandsWith).c_str(),
                                       kvoRect(5, 252, 200, 268), nullptr));
     button(kvoIdOK, 0, 128, kvoRect(318, 250, 402, 273));
     button(kvoIdCancel, 0, 129, kvoRect(228, 250, 310, 273));
@@ -228,7 +235,8 @@ void kvoShortCutMgrDlgC::evtDD_KeySet() {
     char name[129] = {};
     if (!m_keySets->GetCurItem(&index, name, sizeof name)) return;
     if (long(index) == m_loadedKeySet) return;
-    if (m_changed && ShowMsgBox(4, SS_Text(4161).c_str(), SS_Text(4162).c_str()) == kvoIdYes) {
+    if (m_changed && ShowMsgBox(4, SS_Text(kStr4161_KeySetHasChanges).c_str(),
+                                SS_Text(kStr4162_UnsavedChanges).c_str()) == kvoIdYes) {
         KB_Save(nullptr);
         m_changed = 0;
     }
@@ -246,7 +254,8 @@ void kvoShortCutMgrDlgC::evtBTN_NewKeySet() {
     if (!AskKeySetName(this, name, 64)) return;
     // A name that cannot be a section of the file's lines is refused like an empty one.
     if (!KB_KeySetNameIsValid(name)) {
-        ShowMsgBox(1, SS_Text(2963).c_str(), SS_Text(2964).c_str());
+        ShowMsgBox(1, SS_Text(kStr2963_NameIsNeededWithout).c_str(),
+                   SS_Text(kStr2964_NoName).c_str());
         return;
     }
     short index = 0;
@@ -254,7 +263,9 @@ void kvoShortCutMgrDlgC::evtBTN_NewKeySet() {
     for (short more = KB_FindFirstKeySet(index, set, sizeof set); more;
          more = KB_FindNextKeySet(index, set, sizeof set))
         if (SameNoCase(set, name)) {
-            if (ShowMsgBox(4, SS_Text(4165).c_str(), SS_Text(4166).c_str()) != kvoIdYes) return;
+            if (ShowMsgBox(4, SS_Text(kStr4165_KeySetOfThat).c_str(),
+                           SS_Text(kStr4166_KeyboardShortcuts).c_str()) != kvoIdYes)
+                return;
             break;
         }
     KB_Save(name);
@@ -269,7 +280,9 @@ void kvoShortCutMgrDlgC::evtBTN_DeleteKeySet() {
     unsigned index = 0;
     char name[129] = {};
     if (!m_keySets->GetCurItem(&index, name, sizeof name) || !name[0]) return;
-    if (ShowMsgBox(4, SS_Text(8754).c_str(), SS_Text(8755).c_str()) != kvoIdYes) return;
+    if (ShowMsgBox(4, SS_Text(kStr8754_DeleteThisKeySet).c_str(),
+                   SS_Text(kStr8755_DeleteKeySet).c_str()) != kvoIdYes)
+        return;
     KB_Purge(name);
     KB_EndUpdate(1);
     _LoadKeysetDD(nullptr);
@@ -367,19 +380,19 @@ short kvoShortCutMgrDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
     if (id == kvoIdDialog && reason == 257) {
         evtDLG_ShortCutMgr();
         static_cast<kvoEventDlg&>(event).m_focusSet = 1;
-    } else if (id == kKeySets && reason == 0xE00) {
+    } else if (id == kKeySets && reason == kEvSelChange) {
         evtDD_KeySet();
-    } else if (id == kCategories && reason == 0xE00) {
+    } else if (id == kCategories && reason == kEvSelChange) {
         _LoadCommandList(false);
         _LoadKeyEdit();
-    } else if (id == kCommands && reason == 0xE00) {
+    } else if (id == kCommands && reason == kEvSelChange) {
         _LoadKeyEdit();
-    } else if (id == kCommands && reason == 0x201) {
+    } else if (id == kCommands && reason == kEvListDouble) {
         m_key->SetFocus(true);
         m_key->SelectAll();
-    } else if (id == kKey && reason == 0x800) {
+    } else if (id == kKey && reason == kEvTextChange) {
         evtES_ShortcutKey();
-    } else if (reason == 0x500) {
+    } else if (reason == kEvPushClick) {
         switch (id) {
         case kNewKeySet:
             evtBTN_NewKeySet();

@@ -3,21 +3,24 @@
 #include "interaction/dialogs/sketchoptionsdlg.h"
 
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/units/units.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrledit.h"
 #include "interaction/ui/ctrlslider.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <cmath>
 
 kvoSketchDlgC::kvoSketchDlgC(unsigned userValue, unsigned flags)
-    : kvoDialog(kvoIdDialog, SS_Text(4586).c_str(), kvoRect(251, 129, 426, 364), flags, userValue,
-                "Sketch") {
+    : kvoDialog(kvoIdDialog, SS_Text(kStr4586_Sketch).c_str(), kvoRect(251, 129, 426, 364), flags,
+                userValue, "Sketch") {
     RestorePosition(0x10000000u, 0);
-    AddControl(new kvoTextControl(this, 101, 0, SS_Text(236).c_str(), kvoRect(5, 28, 100, 48)));
+    AddControl(
+        new kvoTextControl(this, 101, 0, SS_Text(kStr236_Length).c_str(), kvoRect(5, 28, 100, 48)));
     AddControl(new kvoFloatControl(this, kValue, 0, value, kvoRect(103, 28, 160, 48)));
-    AddControl(new kvoGroupControl(this, unsigned(-1), 0x20000000u, SS_Text(5158).c_str(),
-                                   kvoRect(5, 50, 170, 155)));
+    AddControl(new kvoGroupControl(this, unsigned(-1), 0x20000000u,
+                                   SS_Text(kStr5158_Options).c_str(), kvoRect(5, 50, 170, 155)));
     struct Radio {
         unsigned id, text;
         kvoRect rect;
@@ -31,10 +34,10 @@ kvoSketchDlgC::kvoSketchDlgC(unsigned userValue, unsigned flags)
     };
     for (Radio const& r : radios)
         AddControl(new kvoRadioBtnControl(this, r.id, r.style, SS_Text(r.text).c_str(), r.rect));
-    AddControl(
-        new kvoPushBtnControl(this, kvoIdOK, 1, SS_Text(128).c_str(), kvoRect(90, 200, 153, 220)));
-    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0x20000000u, SS_Text(129).c_str(),
-                                     kvoRect(23, 200, 85, 220)));
+    AddControl(new kvoPushBtnControl(this, kvoIdOK, 1, SS_Text(kStr128_OK).c_str(),
+                                     kvoRect(90, 200, 153, 220)));
+    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0x20000000u,
+                                     SS_Text(kStr129_Cancel).c_str(), kvoRect(23, 200, 85, 220)));
 }
 
 kvoSketchDlgC::~kvoSketchDlgC() {
@@ -59,7 +62,7 @@ short kvoSketchDlgC::evtDLG_SketchOptions(unsigned, kvoEvent& event) {
 }
 
 short kvoSketchDlgC::evtSYS_OID_OK(unsigned, kvoEvent& event) {
-    if (event.Reason() == 0x500) {
+    if (event.Reason() == kEvPushClick) {
         bool all = true;
         for (unsigned id = kValue; id <= kFourth; ++id)
             all = all && FindCtl(id);
@@ -82,7 +85,7 @@ short kvoSketchDlgC::evtSYS_OID_OK(unsigned, kvoEvent& event) {
 }
 
 short kvoSketchDlgC::evtSYS_OID_CANCEL(unsigned, kvoEvent& event) {
-    if (event.Reason() == 0x500) Terminate(0);
+    if (event.Reason() == kEvPushClick) Terminate(0);
     event.SetHandled();
     return 1;
 }

@@ -3,6 +3,7 @@
 #include "interaction/dialogs/skiptexturesdlg.h"
 
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrlslider.h"
 #include "model/render/texturecheck.h"
@@ -40,8 +41,8 @@ kvoRect kvoSkipUnexistedTexturesDlg::Bounds(const std::string& message) {
 
 kvoSkipUnexistedTexturesDlg::kvoSkipUnexistedTexturesDlg(const char* message, unsigned extra,
                                                          unsigned flags)
-    : kvoDialog(kvoIdDialog, SS_Text(5271).c_str(), Bounds(message ? message : ""), flags, extra,
-                "SkipUnexistedTexDlg") {
+    : kvoDialog(kvoIdDialog, SS_Text(kStr5271_MissingPicture).c_str(),
+                Bounds(message ? message : ""), flags, extra, "SkipUnexistedTexDlg") {
     const std::string text = message ? message : "";
     int w = 0, h = 0;
     MessageSize(text, w, h);
@@ -49,11 +50,11 @@ kvoSkipUnexistedTexturesDlg::kvoSkipUnexistedTexturesDlg(const char* message, un
     AddControl(new kvoTextControl(this, kMessage, 0, text.c_str(),
                                   kvoRect(10, 15, short(w + 15), short(h + 15))));
     const short top = short(h + 10), bottom = short(h + 33);
-    AddControl(new kvoPushBtnControl(this, kYes, kvoFlagModal, SS_Text(2380).c_str(),
+    AddControl(new kvoPushBtnControl(this, kYes, kvoFlagModal, SS_Text(kStr2380_Yes).c_str(),
                                      kvoRect(short(m - 122), top, short(m - 47), bottom)));
-    AddControl(new kvoPushBtnControl(this, kNo, 0, SS_Text(2379).c_str(),
+    AddControl(new kvoPushBtnControl(this, kNo, 0, SS_Text(kStr2379_No).c_str(),
                                      kvoRect(short(m - 37), top, short(m + 38), bottom)));
-    AddControl(new kvoPushBtnControl(this, kCancel, 0, SS_Text(129).c_str(),
+    AddControl(new kvoPushBtnControl(this, kCancel, 0, SS_Text(kStr129_Cancel).c_str(),
                                      kvoRect(short(m + 48), top, short(m + 123), bottom)));
     RestorePosition(0x10000000u, 0);
 }

@@ -11,6 +11,7 @@
 #include "model/filemgr/initable.h"
 #include "model/globals/globals.h"
 #include "platform/system/sys_appflags.h"
+#include "platform/system/sys_toolkit.h"
 
 namespace {
 
@@ -109,7 +110,7 @@ short kvoDraftAsstFiltersDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         event.SetHandled();
         return 1;
     }
-    if (reason != 0x600) return 0;
+    if (reason != kEvCheckClick) return 0;
     auto* box = dynamic_cast<kvoCheckBtnControl*>(FindCtl(id));
     SCData* sc = SmartCursor;
     if (!box || !sc) return 0;

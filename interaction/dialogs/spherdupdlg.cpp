@@ -4,6 +4,7 @@
 
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/units/units.h"
 #include "interaction/dialogs/dupangles.h"
 #include "interaction/dialogs/dupdlgs.h"
@@ -13,6 +14,7 @@
 #include "interaction/ui/ctrlslider.h"
 #include "interaction/ui/inputset.h"
 #include "model/entities/entdata.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <cmath>
 #include <string>
@@ -49,7 +51,8 @@ kvoSpherDupDlgC::kvoSpherDupDlgC(unsigned userValue, unsigned flags, bool allowA
     auto field = [this](unsigned id, kvoRect r) {
         AddControl(new kvoFloatControl(this, id, 0, 0.0, r));
     };
-    AddControl(new kvoGroupControl(this, 101, 0, SS_Text(5601).c_str(), kvoRect(8, 6, 316, 120)));
+    AddControl(new kvoGroupControl(this, 101, 0, SS_Text(kStr5601_Points).c_str(),
+                                   kvoRect(8, 6, 316, 120)));
     const unsigned headings[3] = {5598, 5599, 5600};
     for (int c = 0; c < 3; ++c)
         text(106, SS_Text(headings[c]).c_str(), kvoRect(40 + 92 * c, 20, 128 + 92 * c, 36));
@@ -64,24 +67,25 @@ kvoSpherDupDlgC::kvoSpherDupDlgC(unsigned userValue, unsigned flags, bool allowA
     auto group = [&](unsigned box, const char* title, unsigned countId, unsigned angleId,
                      unsigned totalId, int top) {
         AddControl(new kvoGroupControl(this, box, 0, title, kvoRect(8, top, 316, top + 80)));
-        text(countId - 1, SS_Text(2581).c_str(), kvoRect(16, top + 18, 96, top + 36));
+        text(countId - 1, SS_Text(kStr2581_Copies).c_str(), kvoRect(16, top + 18, 96, top + 36));
         AddControl(new kvoEditControl(this, countId, 0, "", kvoRect(100, top + 16, 170, top + 36)));
-        text(angleId - 1, SS_Text(2160).c_str(), kvoRect(16, top + 46, 96, top + 64));
+        text(angleId - 1, SS_Text(kStr2160_Angle).c_str(), kvoRect(16, top + 46, 96, top + 64));
         field(angleId, kvoRect(100, top + 44, 170, top + 64));
-        AddControl(new kvoRadioBtnControl(this, totalId, 0, SS_Text(2584).c_str(),
+        AddControl(new kvoRadioBtnControl(this, totalId, 0, SS_Text(kStr2584_Total).c_str(),
                                           kvoRect(190, top + 18, 306, top + 36)));
-        AddControl(new kvoRadioBtnControl(this, totalId + 1, 0, SS_Text(2585).c_str(),
+        AddControl(new kvoRadioBtnControl(this, totalId + 1, 0, SS_Text(kStr2585_Step).c_str(),
                                           kvoRect(190, top + 46, 306, top + 64)));
     };
     group(124, "Vertical", kVerCount, kVerAngle, kVerTotal, 128);
     group(125, "Horizontal", kHorCount, kHorAngle, kHorTotal, 214);
     // Without associative duplicates the box stands out of reach.
     const short left = allowAssoc ? 80 : 3000;
-    AddControl(new kvoCheckBtnControl(this, kAssoc, 0, SS_Text(2586).c_str(),
+    AddControl(new kvoCheckBtnControl(this, kAssoc, 0,
+                                      SS_Text(kStr2586_AssociativeDuplicates).c_str(),
                                       kvoRect(left, 298, short(left + 200), 314), nullptr));
-    AddControl(
-        new kvoPushBtnControl(this, kvoIdOK, 1, SS_Text(128).c_str(), kvoRect(160, 320, 230, 342)));
-    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(129).c_str(),
+    AddControl(new kvoPushBtnControl(this, kvoIdOK, 1, SS_Text(kStr128_OK).c_str(),
+                                     kvoRect(160, 320, 230, 342)));
+    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(kStr129_Cancel).c_str(),
                                      kvoRect(240, 320, 310, 342)));
     SwapBounds(kvoIdOK, kvoIdCancel);
     m_sets[0] = new kvoInputSetXYZ(this, 1, 106, 106, 107, 108, 109, 110, 111);
@@ -278,19 +282,19 @@ short kvoSpherDupDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
     if (id == kvoIdDialog && reason == 257) {
         _SyncControls();
         done = 1;
-    } else if (reason == 0x500 && id == kvoIdOK) {
+    } else if (reason == kEvPushClick && id == kvoIdOK) {
         done = evtSYS_OID_OK();
-    } else if (reason == 0x500 && id == kvoIdCancel) {
+    } else if (reason == kEvPushClick && id == kvoIdCancel) {
         Terminate(0);
         done = 1;
-    } else if (reason == 0x800 && (id == kVerCount || id == kHorCount)) {
+    } else if (reason == kEvTextChange && (id == kVerCount || id == kHorCount)) {
         done = evtCount(id);
-    } else if (reason == 0x800 && id >= 107 && id <= kHorAngle && (id % 2) == 1) {
+    } else if (reason == kEvTextChange && id >= 107 && id <= kHorAngle && (id % 2) == 1) {
         _Check();
         done = 1;
-    } else if (reason == 0x700 && id >= kVerTotal && id <= kHorStep) {
+    } else if (reason == kEvRadioClick && id >= kVerTotal && id <= kHorStep) {
         done = evtRadio(id);
-    } else if (reason == 0x600 && id == kAssoc) {
+    } else if (reason == kEvCheckClick && id == kAssoc) {
         if (auto* box = dynamic_cast<kvoCheckBtnControl*>(FindCtl(kAssoc)))
             assoc = box->IsChecked() == 1 ? 1 : 0;
         done = 1;

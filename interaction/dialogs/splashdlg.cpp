@@ -6,6 +6,7 @@
 #include "foundation/inicache/iniutils.h"
 #include "foundation/kernel/file_info.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/ui/appversion.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrllist.h"
@@ -19,6 +20,7 @@
 #include "platform/system/sys_images.h"
 #include "platform/system/sys_launch.h"
 #include "platform/system/sys_pict.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -114,7 +116,7 @@ kvoSplashDlgC::kvoSplashDlgC(unsigned about, unsigned flags)
     const short W = gLook.width, H = gLook.height;
     // Return and Escape both close the box.
     AddControl(new kvoPushBtnControl(
-        this, kvoIdOK, kvoFlagModal | kSysPushBtnEscape, SS_Text(128).c_str(),
+        this, kvoIdOK, kvoFlagModal | kSysPushBtnEscape, SS_Text(kStr128_OK).c_str(),
         kvoRect(short((W - 55) / 2), short(H + 42), short((W + 55) / 2), short(H + 65))));
     AddControl(new kvoPushBtnControl(
         this, kShowPaths, 0, "Show Paths",
@@ -208,10 +210,10 @@ short kvoSplashDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
             kvoPoint p = event.m_pos;
             if (ScreenToClient(p)) Clicked(p);
         }
-    } else if (id == kvoIdOK && reason == 0x500) {
+    } else if (id == kvoIdOK && reason == kEvPushClick) {
         Unmanage();
         Terminate(0);
-    } else if (id == kShowPaths && reason == 0x500) {
+    } else if (id == kShowPaths && reason == kEvPushClick) {
         TogglePaths();
     } else {
         return kvoDialog::DispatchEvent(id, event);

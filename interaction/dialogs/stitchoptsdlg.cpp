@@ -3,9 +3,11 @@
 #include "interaction/dialogs/stitchoptsdlg.h"
 
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrledit.h"
 #include "interaction/ui/ctrlslider.h"
+#include "platform/system/sys_toolkit.h"
 
 DLG_StitchOptsResponder& DLG_StitchOptsResponderSlot() {
     static DLG_StitchOptsResponder responder;
@@ -13,13 +15,16 @@ DLG_StitchOptsResponder& DLG_StitchOptsResponderSlot() {
 }
 
 kvoStitchOptsDlgC::kvoStitchOptsDlgC(unsigned flags, unsigned style)
-    : kvoDialog(kvoIdDialog, SS_Text(2528).c_str(), kvoRect(0, 0, 243, 173), style, flags,
-                "Stitching Options") {
+    : kvoDialog(kvoIdDialog, SS_Text(kStr2528_StitchingOptions).c_str(), kvoRect(0, 0, 243, 173),
+                style, flags, "Stitching Options") {
     RestorePosition(0x10000000u, 0);
-    AddControl(new kvoGroupControl(this, 101, 0, SS_Text(2146).c_str(), kvoRect(4, 3, 239, 140)));
-    AddControl(new kvoTextControl(this, 102, 4, SS_Text(2529).c_str(), kvoRect(11, 20, 142, 33)));
+    AddControl(new kvoGroupControl(this, 101, 0, SS_Text(kStr2146_Options).c_str(),
+                                   kvoRect(4, 3, 239, 140)));
+    AddControl(new kvoTextControl(this, 102, 4, SS_Text(kStr2529_MaximumStitchGap).c_str(),
+                                  kvoRect(11, 20, 142, 33)));
     AddControl(new kvoEditControl(this, kStitchGap, 0, "", kvoRect(148, 17, 228, 38)));
-    AddControl(new kvoTextControl(this, 104, 4, SS_Text(2530).c_str(), kvoRect(11, 44, 142, 57)));
+    AddControl(new kvoTextControl(this, 104, 4, SS_Text(kStr2530_MaximumHealGap).c_str(),
+                                  kvoRect(11, 44, 142, 57)));
     AddControl(new kvoEditControl(this, kHealGap, 0, "", kvoRect(148, 41, 228, 62)));
     const unsigned captions[3] = {2531, 2532, 5095};
     for (int i = 0; i < 3; ++i) {
@@ -29,9 +34,9 @@ kvoStitchOptsDlgC::kvoStitchOptsDlgC(unsigned flags, unsigned style)
                                             kvoRect(14, top, 233, short(top + 15)), nullptr);
         AddControl(m_boxes[i]);
     }
-    AddControl(new kvoPushBtnControl(this, kvoIdOK, kvoFlagModal, SS_Text(128).c_str(),
+    AddControl(new kvoPushBtnControl(this, kvoIdOK, kvoFlagModal, SS_Text(kStr128_OK).c_str(),
                                      kvoRect(34, 145, 109, 168)));
-    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(129).c_str(),
+    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(kStr129_Cancel).c_str(),
                                      kvoRect(133, 145, 207, 168)));
     SwapBounds(kvoIdOK, kvoIdCancel);
 }
@@ -80,14 +85,14 @@ short kvoStitchOptsDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
     bool handled = true;
     if (id == kvoIdDialog && r == 257) {
         Shown();
-    } else if ((id == kStitchGap || id == kHealGap) && r == 0x800) {
+    } else if ((id == kStitchGap || id == kHealGap) && r == kEvTextChange) {
         GapChanged(id);
-    } else if (id == kvoIdOK && r == 0x500) {
+    } else if (id == kvoIdOK && r == kEvPushClick) {
         m_simplify = m_boxes[0]->IsChecked() == 1 ? 1 : 0;
         m_tolerant = m_boxes[1]->IsChecked() == 1 ? 1 : 0;
         m_volumeCheck = m_volumeOffered && m_boxes[2]->IsChecked() == 1 ? 1 : 0;
         Terminate(1);
-    } else if (id == kvoIdCancel && r == 0x500) {
+    } else if (id == kvoIdCancel && r == kEvPushClick) {
         Terminate(0);
     } else {
         handled = false;

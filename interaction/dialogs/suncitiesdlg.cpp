@@ -4,6 +4,7 @@
 #include "display/views/docwindow.h"
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "interaction/dialogs/sunlightdlg.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrledit.h"
@@ -13,6 +14,7 @@
 #include "model/render/renderutils.h"
 #include "model/render/sunlight.h"
 #include "platform/system/sys_controls.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <list>
 #include <strings.h>
@@ -161,17 +163,20 @@ void kvoSunLightSettingsDlgC::evtBTN_Orientation() {
 kvoAddCitySunLightSettingsDlgC::kvoAddCitySunLightSettingsDlgC(unsigned userValue, unsigned flags)
     : kvoDialog(kvoIdDialog, "Add City", kvoRect(0, 0, 321, 140), flags, userValue, "") {
     RestorePosition(0x10000000u, 0);
-    AddControl(new kvoTextControl(this, 101, 4, SS_Text(5398).c_str(), kvoRect(19, 23, 140, 36)));
+    AddControl(
+        new kvoTextControl(this, 101, 4, SS_Text(kStr5398_City).c_str(), kvoRect(19, 23, 140, 36)));
     AddControl(new kvoEditControl(this, kName, 0, "", kvoRect(145, 20, 265, 43)));
-    AddControl(new kvoTextControl(this, 103, 4, SS_Text(5401).c_str(), kvoRect(19, 52, 140, 68)));
+    AddControl(new kvoTextControl(this, 103, 4, SS_Text(kStr5401_LatitudeLongitude).c_str(),
+                                  kvoRect(19, 52, 140, 68)));
     AddControl(new kvoEditControl(this, kLatitude, 0, "", kvoRect(145, 49, 195, 65)));
     AddControl(new kvoTextControl(this, 105, 4, "/", kvoRect(200, 52, 205, 68)));
     AddControl(new kvoEditControl(this, kLongitude, 0, "", kvoRect(210, 49, 265, 65)));
-    AddControl(new kvoTextControl(this, 107, 4, SS_Text(5402).c_str(), kvoRect(19, 77, 140, 93)));
+    AddControl(new kvoTextControl(this, 107, 4, SS_Text(kStr5402_TimeZoneHoursFrom).c_str(),
+                                  kvoRect(19, 77, 140, 93)));
     AddControl(new kvoEditControl(this, kTimeZone, 0, "", kvoRect(145, 74, 265, 93)));
-    AddControl(new kvoPushBtnControl(this, kvoIdOK, kvoFlagModal, SS_Text(128).c_str(),
+    AddControl(new kvoPushBtnControl(this, kvoIdOK, kvoFlagModal, SS_Text(kStr128_OK).c_str(),
                                      kvoRect(150, 110, 215, 133)));
-    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(129).c_str(),
+    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(kStr129_Cancel).c_str(),
                                      kvoRect(220, 110, 295, 133)));
     DisableControl(kvoIdOK);
 }
@@ -195,25 +200,25 @@ short kvoAddCitySunLightSettingsDlgC::DispatchEvent(unsigned id, kvoEvent& event
     const short r = event.m_reason;
     kvoControl* c = FindCtl(id);
     bool handled = true;
-    if (id == kName && r == 0x800) {
+    if (id == kName && r == kEvTextChange) {
         char text[256] = {};
         c->GetText(text, sizeof text);
         name = text;
-    } else if (id == kLatitude && r == 0x800) {
+    } else if (id == kLatitude && r == kEvTextChange) {
         latitude = -100;
         double value = 0;
         if (c->GetText(&value)) latitude = value;
-    } else if (id == kLongitude && r == 0x800) {
+    } else if (id == kLongitude && r == kEvTextChange) {
         longitude = -200;
         double value = 0;
         if (c->GetText(&value)) longitude = value;
-    } else if (id == kTimeZone && r == 0x800) {
+    } else if (id == kTimeZone && r == kEvTextChange) {
         timeZone = -14;
         int value = 0;
         if (c->GetText(&value)) timeZone = value;
-    } else if (id == kvoIdOK && r == 0x500) {
+    } else if (id == kvoIdOK && r == kEvPushClick) {
         Terminate(1);
-    } else if (id == kvoIdCancel && r == 0x500) {
+    } else if (id == kvoIdCancel && r == kEvPushClick) {
         Terminate(0);
     } else {
         handled = false;
@@ -239,16 +244,16 @@ kvoOrientationSunLightDlgC::kvoOrientationSunLightDlgC(unsigned userValue, unsig
         for (unsigned i = 0; i < 3; ++i) {
             const short l = short(15 + 65 * i);
             AddControl(
-                new kvoTextControl(this, base + 1 + 2 * i, 4, SS_Text(150 + i).c_str(),
+                new kvoTextControl(this, base + 1 + 2 * i, 4, SS_Text(kStr150_DX + i).c_str(),
                                    kvoRect(l, short(top + 22), short(l + 12), short(top + 35))));
             AddControl(new kvoEditControl(
                 this, base + 2 + 2 * i, 0, "",
                 kvoRect(short(l + 15), short(top + 18), short(l + 65), short(top + 35))));
         }
     }
-    AddControl(new kvoPushBtnControl(this, kvoIdOK, kvoFlagModal, SS_Text(128).c_str(),
+    AddControl(new kvoPushBtnControl(this, kvoIdOK, kvoFlagModal, SS_Text(kStr128_OK).c_str(),
                                      kvoRect(60, 110, 135, 133)));
-    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(129).c_str(),
+    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(kStr129_Cancel).c_str(),
                                      kvoRect(140, 110, 215, 133)));
     DisableControl(kvoIdOK);
 }
@@ -292,11 +297,11 @@ short kvoOrientationSunLightDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         const double shown[6] = {north.x, north.y, north.z, east.x, east.y, east.z};
         for (int i = 0; i < 6; ++i)
             FindCtl(ids[i])->SetText(shown[i], 0, 16);
-    } else if (id == kvoIdOK && r == 0x500) {
+    } else if (id == kvoIdOK && r == kEvPushClick) {
         Terminate(1);
-    } else if (id == kvoIdCancel && r == 0x500) {
+    } else if (id == kvoIdCancel && r == kEvPushClick) {
         Terminate(0);
-    } else if (r == 0x800) {
+    } else if (r == kEvTextChange) {
         handled = false;
         for (int i = 0; i < 6; ++i) {
             if (id != ids[i]) continue;

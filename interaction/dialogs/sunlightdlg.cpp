@@ -4,6 +4,7 @@
 
 #include "display/views/docwindow.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrledit.h"
 #include "interaction/ui/ctrllist.h"
@@ -14,6 +15,7 @@
 #include "model/views/view.h"
 #include "platform/system/sys_controls.h"
 #include "platform/system/sys_draw2d.h"
+#include "platform/system/sys_toolkit.h"
 #include "platform/views/renderoptions.h"
 
 #include <algorithm>
@@ -62,7 +64,7 @@ int32_t SUN_ZoneHours(std::time_t when) {
 }
 
 kvoSunLightSettingsDlgC::kvoSunLightSettingsDlgC(unsigned userValue, unsigned flags, bool timeLine)
-    : kvoDialog(kvoIdDialog, Text(5396).c_str(),
+    : kvoDialog(kvoIdDialog, Text(kStr5396_SunLight).c_str(),
                 kvoRect(0, 0, short(timeLine ? 445 : 440), short(timeLine ? 891 : 691)), flags,
                 userValue, "SunLightSet"),
       m_timeLine(timeLine) {
@@ -71,26 +73,32 @@ kvoSunLightSettingsDlgC::kvoSunLightSettingsDlgC(unsigned userValue, unsigned fl
     m_swatchB = kvoRect(135, short(324 + lower), 155, short(344 + lower));
     RestorePosition(0x10000000u, 0);
 
-    AddControl(new kvoGroupControl(this, 101, 0, Text(5397).c_str(), kvoRect(5, 5, 355, 133)));
-    AddControl(new kvoTextControl(this, 102, 4, Text(5398).c_str(), kvoRect(15, 24, 90, 40)));
+    AddControl(new kvoGroupControl(this, 101, 0, Text(kStr5397_Location).c_str(),
+                                   kvoRect(5, 5, 355, 133)));
+    AddControl(
+        new kvoTextControl(this, 102, 4, Text(kStr5398_City).c_str(), kvoRect(15, 24, 90, 40)));
     m_city = new kvoDropDownControl(this, kCity, 0, kvoRect(95, 20, 215, 300));
     AddControl(m_city);
-    AddControl(
-        new kvoPushBtnControl(this, kAddCity, 0, Text(5798).c_str(), kvoRect(220, 20, 285, 42)));
-    AddControl(
-        new kvoPushBtnControl(this, kRemoveCity, 0, Text(5400).c_str(), kvoRect(290, 20, 350, 42)));
-    AddControl(new kvoTextControl(this, 104, 4, Text(5401).c_str(), kvoRect(15, 52, 140, 68)));
+    AddControl(new kvoPushBtnControl(this, kAddCity, 0, Text(kStr5798_Add).c_str(),
+                                     kvoRect(220, 20, 285, 42)));
+    AddControl(new kvoPushBtnControl(this, kRemoveCity, 0, Text(kStr5400_Remove).c_str(),
+                                     kvoRect(290, 20, 350, 42)));
+    AddControl(new kvoTextControl(this, 104, 4, Text(kStr5401_LatitudeLongitude).c_str(),
+                                  kvoRect(15, 52, 140, 68)));
     AddControl(new kvoEditControl(this, kLatitude, 0, "", kvoRect(145, 49, 215, 67)));
     AddControl(new kvoTextControl(this, 106, 4, "/", kvoRect(220, 52, 226, 68)));
     AddControl(new kvoEditControl(this, kLongitude, 0, "", kvoRect(230, 49, 300, 67)));
-    AddControl(new kvoTextControl(this, 128, 4, Text(5402).c_str(), kvoRect(15, 78, 140, 94)));
+    AddControl(new kvoTextControl(this, 128, 4, Text(kStr5402_TimeZoneHoursFrom).c_str(),
+                                  kvoRect(15, 78, 140, 94)));
     AddControl(new kvoEditControl(this, kTimeZone, 0, "", kvoRect(145, 75, 215, 93)));
-    m_drawCompass = new kvoCheckBtnControl(this, kDrawCompass, 0x10000000u, Text(5799).c_str(),
-                                           kvoRect(15, 104, 200, 120), nullptr);
+    m_drawCompass =
+        new kvoCheckBtnControl(this, kDrawCompass, 0x10000000u, Text(kStr5799_DrawCompass).c_str(),
+                               kvoRect(15, 104, 200, 120), nullptr);
     AddControl(m_drawCompass);
     AddControl(
         new kvoPushBtnControl(this, kOrientation, 0, "Orientation", kvoRect(230, 100, 350, 122)));
-    m_sceneLights = new kvoCheckBtnControl(this, kUseSceneLights, 0x10000000u, Text(5507).c_str(),
+    m_sceneLights = new kvoCheckBtnControl(this, kUseSceneLights, 0x10000000u,
+                                           Text(kStr5507_UseSceneSLights).c_str(),
                                            kvoRect(10, 137, 300, 153), nullptr);
     AddControl(m_sceneLights);
 
@@ -99,19 +107,23 @@ kvoSunLightSettingsDlgC::kvoSunLightSettingsDlgC(unsigned userValue, unsigned fl
         const auto r = [dy](short l, short t, short rr, short b) {
             return kvoRect(l, short(t + dy), rr, short(b + dy));
         };
-        AddControl(new kvoGroupControl(this, base, 0, Text(5405).c_str(), r(10, 172, 180, 270)));
-        AddControl(new kvoTextControl(this, base + 1, 4, Text(5406).c_str(), r(15, 190, 60, 206)));
+        AddControl(
+            new kvoGroupControl(this, base, 0, Text(kStr5405_Date).c_str(), r(10, 172, 180, 270)));
+        AddControl(new kvoTextControl(this, base + 1, 4, Text(kStr5406_Year).c_str(),
+                                      r(15, 190, 60, 206)));
         AddControl(new kvoEditControl(this, base + 2, 0, "", r(65, 188, 125, 206)));
-        AddControl(new kvoTextControl(this, base + 3, 4, Text(5407).c_str(), r(15, 214, 60, 230)));
+        AddControl(new kvoTextControl(this, base + 3, 4, Text(kStr5407_Month).c_str(),
+                                      r(15, 214, 60, 230)));
         auto* month = new kvoDropDownControl(this, base + 4, 0, r(65, 212, 175, 400));
         AddControl(month);
         for (unsigned i = 0; i < 12; ++i)
-            month->AddItem(Text(5408 + i).c_str(), i);
+            month->AddItem(Text(kStr5408_January + i).c_str(), i);
         m_month[base == 114 ? 0 : 1] = month;
-        AddControl(new kvoTextControl(this, base + 5, 4, Text(5420).c_str(), r(15, 240, 60, 256)));
-        AddControl(new kvoEditControl(this, base + 6, 0, "", r(65, 238, 125, 256)));
         AddControl(
-            new kvoGroupControl(this, base + 7, 0, Text(5421).c_str(), r(185, 172, 355, 270)));
+            new kvoTextControl(this, base + 5, 4, Text(kStr5420_Day).c_str(), r(15, 240, 60, 256)));
+        AddControl(new kvoEditControl(this, base + 6, 0, "", r(65, 238, 125, 256)));
+        AddControl(new kvoGroupControl(this, base + 7, 0, Text(kStr5421_Time).c_str(),
+                                       r(185, 172, 355, 270)));
         const unsigned labels[3] = {5422, 5423, 5424};
         for (unsigned i = 0; i < 3; ++i) {
             const short top = short(190 + 26 * i);
@@ -120,18 +132,19 @@ kvoSunLightSettingsDlgC::kvoSunLightSettingsDlgC(unsigned userValue, unsigned fl
             AddControl(new kvoEditControl(this, base + 9 + 2 * i, 0, "",
                                           r(260, short(top - 2), 320, short(top + 16))));
         }
-        AddControl(new kvoPushBtnControl(this, base == 114 ? kNow : kEndNow, 0, Text(5425).c_str(),
-                                         r(15, 276, 175, 298)));
+        AddControl(new kvoPushBtnControl(this, base == 114 ? kNow : kEndNow, 0,
+                                         Text(kStr5425_Now).c_str(), r(15, 276, 175, 298)));
     };
     AddControl(new kvoGroupControl(this, 113, 0, Text(timeLine ? 5404 : 5403).c_str(),
                                    kvoRect(5, 156, 360, 302)));
     dateBlock(114, 0);
     if (timeLine) {
-        m_useTimeLine = new kvoCheckBtnControl(this, kUseTimeLine, 0x10000000u, Text(5426).c_str(),
+        m_useTimeLine = new kvoCheckBtnControl(this, kUseTimeLine, 0x10000000u,
+                                               Text(kStr5426_UseTimeLine).c_str(),
                                                kvoRect(10, 307, 300, 323), nullptr);
         AddControl(m_useTimeLine);
-        AddControl(
-            new kvoGroupControl(this, 132, 0, Text(5486).c_str(), kvoRect(5, 328, 360, 474)));
+        AddControl(new kvoGroupControl(this, 132, 0, Text(kStr5486_EndDateAndTime).c_str(),
+                                       kvoRect(5, 328, 360, 474)));
         dateBlock(133, 172);
     }
 
@@ -139,20 +152,23 @@ kvoSunLightSettingsDlgC::kvoSunLightSettingsDlgC(unsigned userValue, unsigned fl
     const auto r = [b](short l, short t, short rr, short bb) {
         return kvoRect(l, short(b + t), rr, short(b + bb));
     };
-    AddControl(new kvoGroupControl(this, 148, 0, Text(5627).c_str(), r(5, 0, 360, 160)));
+    AddControl(
+        new kvoGroupControl(this, 148, 0, Text(kStr5627_SunColor).c_str(), r(5, 0, 360, 160)));
     m_mode = new kvoDropDownControl(this, kColorMode, 0, r(15, 18, 125, 120));
     AddControl(m_mode);
     for (unsigned id : {5628u, 5629u, 5631u})
         m_mode->AddItem(Text(id).c_str(), id);
     AddControl(new kvoTextControl(this, kColorName, 4, "123", r(165, 22, 260, 38)));
-    AddControl(new kvoPushBtnControl(this, kNewColor, 0, Text(2597).c_str(), r(265, 18, 350, 40)));
-    AddControl(new kvoGroupControl(this, kTempGroup, 0, Text(5632).c_str(), r(20, 60, 345, 145)));
-    AddControl(
-        new kvoTextControl(this, kTempPresetLabel, 4, Text(5633).c_str(), r(30, 78, 95, 94)));
+    AddControl(new kvoPushBtnControl(this, kNewColor, 0, Text(kStr2597_Color).c_str(),
+                                     r(265, 18, 350, 40)));
+    AddControl(new kvoGroupControl(this, kTempGroup, 0, Text(kStr5632_ColorTemperature).c_str(),
+                                   r(20, 60, 345, 145)));
+    AddControl(new kvoTextControl(this, kTempPresetLabel, 4, Text(kStr5633_Preset).c_str(),
+                                  r(30, 78, 95, 94)));
     m_preset = new kvoDropDownControl(this, kPreset, 0, r(100, 75, 250, 300));
     AddControl(m_preset);
     for (unsigned i = 0; i < 12; ++i)
-        m_preset->AddItem(Text(5615 + i).c_str(), i);
+        m_preset->AddItem(Text(kStr5615_Custom + i).c_str(), i);
     AddControl(new kvoTextControl(this, kTempLabel, 4, "", r(260, 78, 335, 94)));
     m_temperature = new kvoSliderControl(this, kTemperature, 0, r(30, 100, 335, 118));
     AddControl(m_temperature);
@@ -161,48 +177,54 @@ kvoSunLightSettingsDlgC::kvoSunLightSettingsDlgC(unsigned userValue, unsigned fl
     m_temperature->SetPageIncr(static_cast<unsigned short>(100));
     AddControl(new kvoBitmapControl(this, unsigned(-1), 0, r(30, 120, 335, 138), 24001));
 
-    AddControl(new kvoPushBtnControl(this, kvoIdOK, kvoFlagModal, Text(128).c_str(),
+    AddControl(new kvoPushBtnControl(this, kvoIdOK, kvoFlagModal, Text(kStr128_OK).c_str(),
                                      kvoRect(360, 10, 435, 33)));
-    AddControl(
-        new kvoPushBtnControl(this, kvoIdCancel, 0, Text(129).c_str(), kvoRect(360, 41, 435, 64)));
+    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, Text(kStr129_Cancel).c_str(),
+                                     kvoRect(360, 41, 435, 64)));
 
-    AddControl(new kvoGroupControl(this, 154, 0, Text(5634).c_str(), r(5, 165, 360, 238)));
-    m_autoIntensity =
-        new kvoRadioBtnControl(this, kAutoIntensity, 0, Text(5635).c_str(), r(15, 182, 180, 198));
+    AddControl(
+        new kvoGroupControl(this, 154, 0, Text(kStr5634_Intensity).c_str(), r(5, 165, 360, 238)));
+    m_autoIntensity = new kvoRadioBtnControl(
+        this, kAutoIntensity, 0, Text(kStr5635_Automatic).c_str(), r(15, 182, 180, 198));
     AddControl(m_autoIntensity);
-    m_customIntensity =
-        new kvoRadioBtnControl(this, kCustomIntensity, 0, Text(5636).c_str(), r(15, 206, 180, 222));
+    m_customIntensity = new kvoRadioBtnControl(this, kCustomIntensity, 0,
+                                               Text(kStr5636_Custom).c_str(), r(15, 206, 180, 222));
     AddControl(m_customIntensity);
     m_intensityLabels[0] =
-        new kvoTextControl(this, 157, 4, Text(5637).c_str(), r(185, 182, 240, 198));
+        new kvoTextControl(this, 157, 4, Text(kStr5637_Value).c_str(), r(185, 182, 240, 198));
     AddControl(m_intensityLabels[0]);
     AddControl(new kvoEditControl(this, kIntensity, 0, "", r(245, 180, 350, 198)));
     m_intensityLabels[1] =
-        new kvoTextControl(this, 157, 4, Text(5638).c_str(), r(185, 208, 240, 224));
+        new kvoTextControl(this, 157, 4, Text(kStr5638_Units).c_str(), r(185, 208, 240, 224));
     AddControl(m_intensityLabels[1]);
     m_units = new kvoDropDownControl(this, kUnits, 0, r(245, 205, 350, 300));
     AddControl(m_units);
     for (unsigned id : {5639u, 5640u, 5641u})
         m_units->AddItem(Text(id).c_str(), id);
 
-    m_useSky = new kvoCheckBtnControl(this, kUseSky, 0x10000000u, Text(5642).c_str(),
-                                      r(10, 245, 300, 261), nullptr);
+    m_useSky =
+        new kvoCheckBtnControl(this, kUseSky, 0x10000000u, Text(kStr5642_UseSkyModel).c_str(),
+                               r(10, 245, 300, 261), nullptr);
     AddControl(m_useSky);
-    m_skyGroup = new kvoGroupControl(this, 154, 0, Text(5643).c_str(), r(5, 263, 360, 377));
+    m_skyGroup = new kvoGroupControl(this, 154, 0, Text(kStr5643_Sky).c_str(), r(5, 263, 360, 377));
     AddControl(m_skyGroup);
-    AddControl(new kvoTextControl(this, 163, 4, Text(5644).c_str(), r(15, 280, 120, 296)));
+    AddControl(
+        new kvoTextControl(this, 163, 4, Text(kStr5644_Parameter).c_str(), r(15, 280, 120, 296)));
     m_skyList = new kvoListControl(this, kSkyParams, 0, r(15, 298, 120, 370), 0);
     AddControl(m_skyList);
     for (unsigned id : {5645u, 5646u, 5647u, 5648u})
         m_skyList->AddItem(Text(id).c_str(), id);
-    AddControl(
-        new kvoTextControl(this, kSkyValueLabel, 4, Text(5649).c_str(), r(130, 280, 350, 296)));
+    AddControl(new kvoTextControl(this, kSkyValueLabel, 4, Text(kStr5649_Value).c_str(),
+                                  r(130, 280, 350, 296)));
     AddControl(new kvoEditControl(this, kSkyValue, 0, "", r(130, 298, 230, 316)));
     m_skySlider = new kvoSliderControl(this, kSkySlider, 0, r(130, 322, 350, 340));
     AddControl(m_skySlider);
-    AddControl(new kvoTextControl(this, 168, 4, Text(5650).c_str(), r(130, 344, 200, 360)));
-    AddControl(new kvoTextControl(this, 169, 4, Text(5651).c_str(), r(205, 344, 275, 360)));
-    AddControl(new kvoTextControl(this, 170, 4, Text(5652).c_str(), r(280, 344, 350, 360)));
+    AddControl(
+        new kvoTextControl(this, 168, 4, Text(kStr5650_Clear).c_str(), r(130, 344, 200, 360)));
+    AddControl(
+        new kvoTextControl(this, 169, 4, Text(kStr5651_Hazy).c_str(), r(205, 344, 275, 360)));
+    AddControl(
+        new kvoTextControl(this, 170, 4, Text(kStr5652_Overcast).c_str(), r(280, 344, 350, 360)));
 }
 
 kvoSunLightSettingsDlgC::~kvoSunLightSettingsDlgC() {
@@ -271,7 +293,7 @@ void kvoSunLightSettingsDlgC::_Shown() {
     m_temperature->SetValue(static_cast<unsigned short>(v.temperature));
     bool matched = false;
     for (unsigned i = 0; i < 12 && !matched; ++i) {
-        if (strcasecmp(Text(5615 + i).c_str(), v.preset.c_str()) == 0) {
+        if (strcasecmp(Text(kStr5615_Custom + i).c_str(), v.preset.c_str()) == 0) {
             m_preset->SetCurItem(i);
             matched = true;
         }
@@ -444,7 +466,7 @@ void kvoSunLightSettingsDlgC::evtLB_SkyTypeParameters() {
     if (!m_skyList->GetCurItem(&index, nullptr, 0) || index > 3) return;
     m_skyIndex = index;
     const SkyRow& row = kSky[index];
-    SetControlText(kSkyValueLabel, (Text(5654) + row.range).c_str());
+    SetControlText(kSkyValueLabel, (Text(kStr5654_Value) + row.range).c_str());
     for (unsigned i = 0; i < 3; ++i)
         SetControlText(168 + i, Text(row.scale[i]).c_str());
     m_skySlider->SetMinMax(0.0, row.maximum, 100);
@@ -500,89 +522,89 @@ short kvoSunLightSettingsDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
     };
     if (id == kvoIdDialog && r == 257) {
         _Shown();
-    } else if (id == kvoIdDialog && r == 0x104) {
+    } else if (id == kvoIdDialog && r == kEvDlgRepaint) {
         _Paint();
-    } else if (id == kvoIdOK && r == 0x500) {
+    } else if (id == kvoIdOK && r == kEvPushClick) {
         Terminate(1);
-    } else if (id == kvoIdCancel && r == 0x500) {
+    } else if (id == kvoIdCancel && r == kEvPushClick) {
         Terminate(0);
-    } else if (id == kCity && r == 0xE00) {
+    } else if (id == kCity && r == kEvSelChange) {
         evtDD_City();
-    } else if (id == kAddCity && r == 0x500) {
+    } else if (id == kAddCity && r == kEvPushClick) {
         evtBTN_AddCity();
-    } else if (id == kRemoveCity && r == 0x500) {
+    } else if (id == kRemoveCity && r == kEvPushClick) {
         evtBTN_RemoveCity();
-    } else if ((id == kLatitude || id == kLongitude) && r == 0x800) {
+    } else if ((id == kLatitude || id == kLongitude) && r == kEvTextChange) {
         double& field = id == kLatitude ? v.latitude : v.longitude;
         field = 0;
         double value = 0;
         if (c->GetText(&value)) field = value;
         _UpdateColors();
-    } else if (id == kDrawCompass && r == 0x600) {
+    } else if (id == kDrawCompass && r == kEvCheckClick) {
         v.drawCompass = m_drawCompass->IsChecked() == 1;
-    } else if (id == kOrientation && r == 0x500) {
+    } else if (id == kOrientation && r == kEvPushClick) {
         evtBTN_Orientation();
-    } else if (id == kUseSceneLights && r == 0x600) {
+    } else if (id == kUseSceneLights && r == kEvCheckClick) {
         v.useSceneLights = m_sceneLights->IsChecked() == 1;
-    } else if (id == kYear + o && r == 0x800 && (o == 0 || m_timeLine)) {
+    } else if (id == kYear + o && r == kEvTextChange && (o == 0 || m_timeLine)) {
         int32_t& field = end ? v.yearEnd : v.year;
         field = 1984;
         int value = 0;
         if (c->GetText(&value)) field = value;
         _UpdateColors();
-    } else if (id == kMonth + o && r == 0xE00 && (o == 0 || m_timeLine)) {
+    } else if (id == kMonth + o && r == kEvSelChange && (o == 0 || m_timeLine)) {
         unsigned index = 0;
         if (m_month[end ? 1 : 0]->GetCurItem(&index, nullptr, 0) && index < 12)
             (end ? v.monthEnd : v.month) = int32_t(index + 1);
         _UpdateColors();
-    } else if (id == kDay + o && r == 0x800 && (o == 0 || m_timeLine)) {
+    } else if (id == kDay + o && r == kEvTextChange && (o == 0 || m_timeLine)) {
         parseUnsigned(end ? v.dayEnd : v.day, 1);
         _UpdateColors();
-    } else if (id == kHour + o && r == 0x800 && (o == 0 || m_timeLine)) {
+    } else if (id == kHour + o && r == kEvTextChange && (o == 0 || m_timeLine)) {
         parseUnsigned(end ? v.hourEnd : v.hour, 0);
         _UpdateColors();
-    } else if (id == kMinute + o && r == 0x800 && (o == 0 || m_timeLine)) {
+    } else if (id == kMinute + o && r == kEvTextChange && (o == 0 || m_timeLine)) {
         parseUnsigned(end ? v.minuteEnd : v.minute, 0);
         _UpdateColors();
-    } else if (id == kSecond + o && r == 0x800 && (o == 0 || m_timeLine)) {
+    } else if (id == kSecond + o && r == kEvTextChange && (o == 0 || m_timeLine)) {
         parseUnsigned(end ? v.secondEnd : v.second, 0);
         _UpdateColors();
-    } else if (id == kTimeZone && r == 0x800) {
+    } else if (id == kTimeZone && r == kEvTextChange) {
         v.timeZone = 0;
         int value = 0;
         if (c->GetText(&value)) v.timeZone = value;
         _UpdateColors();
-    } else if ((id == kNow || (id == kEndNow && m_timeLine)) && r == 0x500) {
+    } else if ((id == kNow || (id == kEndNow && m_timeLine)) && r == kEvPushClick) {
         _GetActualDateTime(id == kEndNow);
         _UpdateColors();
-    } else if (id == kUseTimeLine && m_timeLine && r == 0x600) {
+    } else if (id == kUseTimeLine && m_timeLine && r == kEvCheckClick) {
         v.useTimeLine = m_useTimeLine->IsChecked() == 1;
         _HideControlsForUseTimeLine(!v.useTimeLine);
-    } else if (id == kNewColor && r == 0x500) {
+    } else if (id == kNewColor && r == kEvPushClick) {
         short index = -1;
         RGB8 colour = v.customSunColor;
         if (G2D_PickColor(&index, &colour, 0, 0)) {
             v.customSunColor = colour;
             _UpdateColors();
         }
-    } else if ((id == kAutoIntensity || id == kCustomIntensity) && r == 0x700) {
+    } else if ((id == kAutoIntensity || id == kCustomIntensity) && r == kEvRadioClick) {
         v.automaticIntensity = id == kAutoIntensity;
         m_autoIntensity->SetChecked(v.automaticIntensity ? 1 : 0);
         m_customIntensity->SetChecked(v.automaticIntensity ? 0 : 1);
         _EnableCustomIntensity(!v.automaticIntensity);
-    } else if (id == kIntensity && r == 0x800) {
+    } else if (id == kIntensity && r == kEvTextChange) {
         double value = 0;
         if (c->GetText(&value)) v.intensity = value;
-    } else if (id == kUnits && r == 0xE00) {
+    } else if (id == kUnits && r == kEvSelChange) {
         unsigned index = 0;
         if (m_units->GetCurItem(&index, nullptr, 0) && index < 3)
             v.intensityUnits = uint16_t(index + 5);
-    } else if (id == kUseSky && r == 0x600) {
+    } else if (id == kUseSky && r == kEvCheckClick) {
         v.useSkyType = m_useSky->IsChecked() == 1;
         _EnableSkyTypeControls(v.useSkyType);
-    } else if (id == kSkyParams && r == 0xE00) {
+    } else if (id == kSkyParams && r == kEvSelChange) {
         evtLB_SkyTypeParameters();
-    } else if (id == kSkyValue && r == 0x800) {
+    } else if (id == kSkyValue && r == kEvTextChange) {
         double value = 0;
         if (c->GetText(&value)) {
             _SkyParameter() = value;
@@ -594,13 +616,13 @@ short kvoSunLightSettingsDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
             _SkyParameter() = value;
             FindCtl(kSkyValue)->SetText(value, 0, 16);
         }
-    } else if (id == kPreset && r == 0xE00) {
+    } else if (id == kPreset && r == kEvSelChange) {
         evtDD_ColorTemperature();
     } else if (id == kTemperature && r >= 0x900 && r <= 0x908) {
         unsigned short value = 0;
         if (m_temperature->GetValue(value)) v.temperature = value;
         _UpdateCustomPreset();
-    } else if (id == kColorMode && r == 0xE00) {
+    } else if (id == kColorMode && r == kEvSelChange) {
         evtDD_By();
     } else {
         handled = false;

@@ -13,6 +13,7 @@
 #include "platform/system/sys_cursor.h"
 #include "platform/system/sys_draw2d.h"
 #include "platform/system/sys_files.h"
+#include "platform/system/sys_toolkit.h"
 #include "platform/system/sys_windows.h"
 #include "platform/ui/btnface.h"
 
@@ -271,12 +272,12 @@ short kvoSymbolLibraryDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
 
 short kvoSymbolLibraryDlgC::evtSB_Grid(kvoEvent& event) {
     const short reason = event.m_reason;
-    if (reason == 0x900 || (reason >= 0x902 && reason <= 0x905)) {
+    if (reason == kEvValChange || (reason >= 0x902 && reason <= 0x905)) {
         _DoPaint();
         event.SetHandled();
         return 1;
     }
-    if (reason == 0x901) {
+    if (reason == kEvValDrag) {
         event.SetHandled();
         return 1;
     }

@@ -10,6 +10,7 @@
 #include "model/annotations/symbol.h"
 #include "platform/system/sys_controls.h"
 #include "platform/system/sys_draw2d.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <cstdio>
 #include <cstring>
@@ -99,7 +100,7 @@ short kvoSymManagerDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         }
         break;
     case kList:
-        if (reason == 0xE00) {
+        if (reason == kEvSelChange) {
             char text[400] = {};
             unsigned row = 0xFFFFFFFFu, rows = 0;
             // Rows of equal text: the first of them is the one taken.
@@ -122,7 +123,7 @@ short kvoSymManagerDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         break;
     case kNew:
     case kEdit:
-        if (reason == 0x500) {
+        if (reason == kEvPushClick) {
             SYMBOL_RunTool(id == kNew ? 20 : 21);
             SelectTool();
             Terminate(0);
@@ -131,7 +132,7 @@ short kvoSymManagerDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         }
         break;
     case kDelete:
-        if (reason == 0x500) {
+        if (reason == kEvPushClick) {
             SYMBOL_RunTool(22);
             LoadList();
             DrawPreview();
@@ -140,7 +141,7 @@ short kvoSymManagerDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         }
         break;
     case kRename:
-        if (reason == 0x500) {
+        if (reason == kEvPushClick) {
             // Renamed under undo; an empty text is refused rather than giving an empty name.
             if (SYMBOL_GetCurPtr(&m_current) && m_current) SYMBOL_Rename(m_current, m_renameText);
             LoadList();
@@ -149,7 +150,7 @@ short kvoSymManagerDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         }
         break;
     case kRenameText:
-        if (reason == 0x800) {
+        if (reason == kEvTextChange) {
             m_renameField->GetText(m_renameText, short(sizeof m_renameText));
             unsigned rows = 0;
             if (m_list->GetItemCount(&rows) && rows > 0 && m_renameText[0]) {
@@ -161,7 +162,7 @@ short kvoSymManagerDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         }
         break;
     case kOk:
-        if (reason == 0x500) {
+        if (reason == kEvPushClick) {
             Terminate(1);
             event.SetHandled();
             return 1;

@@ -3,6 +3,7 @@
 #include "interaction/dialogs/verifydlgs.h"
 
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/textformat/strformat.h"
 #include "foundation/units/units.h"
 #include "interaction/ui/ctrlbtn.h"
@@ -10,6 +11,7 @@
 #include "interaction/ui/ctrlslider.h"
 #include "interaction/ui/inputset.h"
 #include "platform/system/sys_appflags.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,11 +43,11 @@ kvoFloatControl* Field(kvoDialog& d, unsigned id) {
 }
 
 void AddOk(kvoDialog& d, unsigned flags, const kvoRect& r) {
-    d.AddControl(new kvoPushBtnControl(&d, kvoIdOK, flags, SS_Text(128).c_str(), r));
+    d.AddControl(new kvoPushBtnControl(&d, kvoIdOK, flags, SS_Text(kStr128_OK).c_str(), r));
 }
 
 bool Clicked(unsigned id, const kvoEvent& event) {
-    return id == kvoIdOK && event.m_reason == 0x500;
+    return id == kvoIdOK && event.m_reason == kEvPushClick;
 }
 
 } // namespace
@@ -59,7 +61,7 @@ short DLG_ManageMeasure(kvoDialog& dialog) {
     short result = 0;
     if (answer(dialog)) {
         // The script pressed OK: the dialog's own OK handling decides the result.
-        kvoEventPushBtn ok(0x500, dialog.FindCtl(kvoIdOK));
+        kvoEventPushBtn ok(kEvPushClick, dialog.FindCtl(kvoIdOK));
         kvoDialog::SysDispatchEvent(&dialog, kvoIdOK, ok);
         result = dialog.Result();
     }
@@ -71,8 +73,8 @@ short DLG_ManageMeasure(kvoDialog& dialog) {
 // ---- Distance and deltas
 
 kvoDistanceDeltasDlgC::kvoDistanceDeltasDlgC(const char* title, unsigned value, unsigned style)
-    : kvoDialog(kvoIdDialog, title ? title : SS_Text(4322).c_str(), kvoRect(291, 85, 431, 259),
-                style, value, "DistanceDeltasDlg") {
+    : kvoDialog(kvoIdDialog, title ? title : SS_Text(kStr4322_Distance).c_str(),
+                kvoRect(291, 85, 431, 259), style, value, "DistanceDeltasDlg") {
     RestorePosition(0x10000000u, 0);
     const std::string symbol = UnitSymbol();
     AddControl(
@@ -120,7 +122,7 @@ short kvoDistanceDeltasDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
 
 int DLG_DistanceDeltas(double* values) {
     if (!values) return 0;
-    kvoDistanceDeltasDlgC d(SS_Text(2972).c_str(), 1, kvoFlagModal);
+    kvoDistanceDeltasDlgC d(SS_Text(kStr2972_Distance).c_str(), 1, kvoFlagModal);
     d.distance = values[0];
     d.dx = values[1];
     d.dy = values[2];
@@ -131,13 +133,16 @@ int DLG_DistanceDeltas(double* values) {
 // ---- Three-point angle
 
 kvoVerify3PtAngleDlgC::kvoVerify3PtAngleDlgC(unsigned value, unsigned style)
-    : kvoDialog(kvoIdDialog, SS_Text(4320).c_str(), kvoRect(291, 85, 431, 188), style, value,
-                "Verify3PtAngleDlg") {
+    : kvoDialog(kvoIdDialog, SS_Text(kStr4320_VerifyAngle).c_str(), kvoRect(291, 85, 431, 188),
+                style, value, "Verify3PtAngleDlg") {
     RestorePosition(0x10000000u, 0);
-    AddControl(new kvoGroupControl(this, 101, 0, SS_Text(4648).c_str(), kvoRect(5, 3, 135, 71)));
-    AddControl(new kvoTextControl(this, 102, 4, SS_Text(4649).c_str(), kvoRect(10, 22, 32, 35)));
+    AddControl(
+        new kvoGroupControl(this, 101, 0, SS_Text(kStr4648_Angle).c_str(), kvoRect(5, 3, 135, 71)));
+    AddControl(
+        new kvoTextControl(this, 102, 4, SS_Text(kStr4649_A1).c_str(), kvoRect(10, 22, 32, 35)));
     AddControl(new kvoFloatControl(this, kOther, 2, 0.0, kvoRect(37, 19, 130, 42)));
-    AddControl(new kvoTextControl(this, 104, 4, SS_Text(4650).c_str(), kvoRect(10, 46, 32, 59)));
+    AddControl(
+        new kvoTextControl(this, 104, 4, SS_Text(kStr4650_A2).c_str(), kvoRect(10, 46, 32, 59)));
     AddControl(new kvoFloatControl(this, kAngle, 2, 0.0, kvoRect(37, 43, 130, 66)));
     AddOk(*this, kvoFlagModal, kvoRect(35, 77, 105, 100));
     m_set = new kvoInputSetAngle3Pt(this, 1, 101, 102, kOther, 104, kAngle);
@@ -180,12 +185,12 @@ std::string AreaText(double value) {
 } // namespace
 
 kvoVerifyAreaDlgC::kvoVerifyAreaDlgC(unsigned value, unsigned style)
-    : kvoDialog(kvoIdDialog, SS_Text(2524).c_str(), kvoRect(0, 0, 167, 126), style, value,
+    : kvoDialog(kvoIdDialog, SS_Text(kStr2524_Area).c_str(), kvoRect(0, 0, 167, 126), style, value,
                 "Verify Area") {
     RestorePosition(0x10000000u, 0);
     AddOk(*this, kvoFlagModal, kvoRect(46, 92, 121, 115));
-    AddControl(
-        new kvoGroupControl(this, kName, 0, SS_Text(5096).c_str(), kvoRect(10, 11, 157, 84)));
+    AddControl(new kvoGroupControl(this, kName, 0, SS_Text(kStr5096_Object).c_str(),
+                                   kvoRect(10, 11, 157, 84)));
     const short tops[3] = {29, 46, 64};
     for (unsigned i = 0; i < 3; ++i) {
         const std::string v = "Val" + std::to_string(i + 1);
@@ -240,7 +245,8 @@ int DLG_VerifyArea(const char* name, const char* unit1, const char* unit2, const
 // ---- Coordinates
 
 kvoVerifyXYZDlgC::kvoVerifyXYZDlgC(Pt3D& point, const char* caption, unsigned value, unsigned style)
-    : kvoDialog(200, SS_Text(2525).c_str(), kvoRect(0, 0, 189, 90), style, value, "Verify XYZ"),
+    : kvoDialog(200, SS_Text(kStr2525_Coordinates).c_str(), kvoRect(0, 0, 189, 90), style, value,
+                "Verify XYZ"),
       m_point(&point), m_caption(caption) {
     RestorePosition(0x10000000u, 0);
     const unsigned labels[3] = {2521, 2522, 2523};
@@ -255,11 +261,11 @@ kvoVerifyXYZDlgC::kvoVerifyXYZDlgC(Pt3D& point, const char* caption, unsigned va
         // The start values: OK writes only what differs from them.
         m_fields[i]->SetVal(UNIT_ConvertTo(coords[i], -1));
     }
-    const std::string frame = caption ? caption : SS_Text(2271);
+    const std::string frame = caption ? caption : SS_Text(kStr2271_Point);
     AddControl(new kvoGroupControl(this, kFrame, 0, frame.c_str(), kvoRect(3, 2, 113, 87)));
     AddOk(*this, 0x20000001u, kvoRect(120, 6, 185, 29));
-    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0x20000000u, SS_Text(129).c_str(),
-                                     kvoRect(120, 33, 185, 56)));
+    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0x20000000u,
+                                     SS_Text(kStr129_Cancel).c_str(), kvoRect(120, 33, 185, 56)));
     m_set = new kvoInputSetXYZ(this, 1, kFrame, 201, kX, 203, kY, 205, kZ);
     AddInputSet(m_set, 0);
 }
@@ -287,7 +293,7 @@ short kvoVerifyXYZDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         event.SetHandled();
         return 1;
     }
-    if ((id == kX || id == kY || id == kZ) && r == 0x800) {
+    if ((id == kX || id == kY || id == kZ) && r == kEvTextChange) {
         const short handled = kvoDialog::DispatchEvent(id, event);
         kvoControl* c = FindCtl(id);
         // Only the field just edited decides.
@@ -299,7 +305,7 @@ short kvoVerifyXYZDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
             event.SetHandled();
             return 1;
         }
-        if (r == 0x500) {
+        if (r == kEvPushClick) {
             if (id == kvoIdOK) Accept();
             Terminate(id == kvoIdOK ? 1 : 0);
             event.SetHandled();

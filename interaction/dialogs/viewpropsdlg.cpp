@@ -8,6 +8,7 @@
 #include "foundation/geometry/v3.h"
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "interaction/dialogs/viewdlgscript.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrledit.h"
@@ -20,6 +21,7 @@
 #include "model/globals/globals.h"
 #include "model/views/view.h"
 #include "model/views/viewlist.h"
+#include "platform/system/sys_toolkit.h"
 #include "platform/system/sys_windows.h"
 #include "platform/views/renderoptions.h"
 
@@ -79,10 +81,10 @@ kvoViewPropsDlgC::kvoViewPropsDlgC(ViewClass* view, unsigned value, unsigned fla
     auto field = [this](unsigned id, unsigned style, kvoRect r) {
         AddControl(new kvoFloatControl(this, id, style, 0.0, r));
     };
-    AddControl(
-        new kvoGroupControl(this, unsigned(-1), 0, SS_Text(2551).c_str(), kvoRect(3, 3, 321, 46)));
+    AddControl(new kvoGroupControl(this, unsigned(-1), 0, SS_Text(kStr2551_Name).c_str(),
+                                   kvoRect(3, 3, 321, 46)));
     AddControl(new kvoEditControl(this, kName, 0x20000000u, "", kvoRect(9, 19, 315, 40)));
-    AddControl(new kvoGroupControl(this, unsigned(-1), 0, SS_Text(2552).c_str(),
+    AddControl(new kvoGroupControl(this, unsigned(-1), 0, SS_Text(kStr2552_CreateBy).c_str(),
                                    kvoRect(3, 49, 321, 166)));
     auto* createBy = new kvoDropDownControl(this, kCreateBy, 0x10000000u, kvoRect(9, 65, 315, 265));
     AddControl(createBy);
@@ -100,18 +102,19 @@ kvoViewPropsDlgC::kvoViewPropsDlgC(ViewClass* view, unsigned value, unsigned fla
             field(label + 1, r == 0 ? 0x20000000u : 0u,
                   kvoRect(lefts[c][2], t, lefts[c][3], short(t + 21)));
         }
-    AddControl(new kvoCheckBtnControl(this, kPerspective, 0x10000000u, SS_Text(5097).c_str(),
+    AddControl(new kvoCheckBtnControl(this, kPerspective, 0x10000000u,
+                                      SS_Text(kStr5097_Perspective).c_str(),
                                       kvoRect(42, 175, 132, 188), nullptr));
     text(124, 5098, kvoRect(117, 175, 217, 188));
     field(kFocalLength, 0, kvoRect(220, 172, 285, 193));
     if (auto* box = dynamic_cast<kvoCheckBtnControl*>(FindCtl(kPerspective)))
         box->SetChecked(m_perspective);
     if (auto* f = dynamic_cast<kvoFloatControl*>(FindCtl(kFocalLength))) f->SetVal(m_focal);
-    AddControl(
-        new kvoPushBtnControl(this, kvoIdOK, 1, SS_Text(128).c_str(), kvoRect(333, 9, 403, 32)));
-    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0x20000000u, SS_Text(129).c_str(),
-                                     kvoRect(333, 37, 403, 60)));
-    AddControl(new kvoPushBtnControl(this, kvoIdApply, 0x20000000u, SS_Text(2159).c_str(),
+    AddControl(new kvoPushBtnControl(this, kvoIdOK, 1, SS_Text(kStr128_OK).c_str(),
+                                     kvoRect(333, 9, 403, 32)));
+    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0x20000000u,
+                                     SS_Text(kStr129_Cancel).c_str(), kvoRect(333, 37, 403, 60)));
+    AddControl(new kvoPushBtnControl(this, kvoIdApply, 0x20000000u, SS_Text(kStr2159_Apply).c_str(),
                                      kvoRect(333, 80, 403, 103)));
     m_sets[0] = new kvoInputSetXYZ(this, 0, 0, 103, 104, 105, 106, 107, 108);
     m_sets[1] = new kvoInputSetXYZ(this, 0, 0, 109, 110, 111, 112, 113, 114);
@@ -358,17 +361,17 @@ short kvoViewPropsDlgC::_Commit() {
 short kvoViewPropsDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
     const short r = event.Reason();
     bool handled = true;
-    if (id == kvoIdApply && r == 0x500) {
+    if (id == kvoIdApply && r == kEvPushClick) {
         _DoApply();
-    } else if (id == kvoIdOK && r == 0x500) {
+    } else if (id == kvoIdOK && r == kEvPushClick) {
         if (_DoApply()) Terminate(1);
-    } else if (id == kvoIdCancel && r == 0x500) {
+    } else if (id == kvoIdCancel && r == kEvPushClick) {
         Terminate(0);
     } else if (id == kvoIdDialog && r == 257) {
         evtDLG_ViewProps();
-    } else if (id == kCreateBy && r == 0xE00) {
+    } else if (id == kCreateBy && r == kEvSelChange) {
         _CreateBySelectChange();
-    } else if (id == kFocalLength && r == 0x800) {
+    } else if (id == kFocalLength && r == kEvTextChange) {
         if (kvoControl* c = FindCtl(id); !c || c->QryAPISetText()) handled = false;
     } else {
         handled = false;

@@ -3,6 +3,7 @@
 #include "interaction/dialogs/viewrotdlg.h"
 
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/units/units.h"
 #include "interaction/dialogs/viewdlgscript.h"
 #include "interaction/ui/ctrlbtn.h"
@@ -10,6 +11,7 @@
 #include "interaction/ui/ctrlslider.h"
 #include "interaction/ui/inputset.h"
 #include "model/entities/entlistextents.h"
+#include "platform/system/sys_toolkit.h"
 
 namespace {
 
@@ -27,20 +29,21 @@ kvoViewRotationDlgC::kvoViewRotationDlgC(short kind, short originKindIn, const P
     auto text = [this](unsigned id, unsigned style, unsigned caption, kvoRect r) {
         AddControl(new kvoTextControl(this, id, style, SS_Text(caption).c_str(), r));
     };
-    AddControl(
-        new kvoGroupControl(this, 101, 0x20000000u, SS_Text(2417).c_str(), kvoRect(4, 4, 163, 45)));
-    AddControl(new kvoRadioBtnControl(this, kKindModel, 0x30000000u, SS_Text(2540).c_str(),
-                                      kvoRect(19, 22, 71, 38)));
-    AddControl(new kvoRadioBtnControl(this, kKindScreen, 0, SS_Text(2541).c_str(),
+    AddControl(new kvoGroupControl(this, 101, 0x20000000u, SS_Text(kStr2417_Type).c_str(),
+                                   kvoRect(4, 4, 163, 45)));
+    AddControl(new kvoRadioBtnControl(this, kKindModel, 0x30000000u,
+                                      SS_Text(kStr2540_Model).c_str(), kvoRect(19, 22, 71, 38)));
+    AddControl(new kvoRadioBtnControl(this, kKindScreen, 0, SS_Text(kStr2541_Screen).c_str(),
                                       kvoRect(94, 22, 149, 38)));
-    AddControl(new kvoGroupControl(this, kAngleGroup, 0x20000000u, SS_Text(2542).c_str(),
+    AddControl(new kvoGroupControl(this, kAngleGroup, 0x20000000u, SS_Text(kStr2542_Angle).c_str(),
                                    kvoRect(170, 4, 248, 45)));
     AddControl(new kvoEditControl(this, kAngle, 0, "", kvoRect(175, 21, 243, 40)));
-    AddControl(new kvoGroupControl(this, unsigned(-1), 0x20000000u, SS_Text(2543).c_str(),
-                                   kvoRect(4, 46, 248, 119)));
-    AddControl(new kvoRadioBtnControl(this, kOriginModel, 0x30000000u, SS_Text(2544).c_str(),
+    AddControl(new kvoGroupControl(this, unsigned(-1), 0x20000000u,
+                                   SS_Text(kStr2543_Origin).c_str(), kvoRect(4, 46, 248, 119)));
+    AddControl(new kvoRadioBtnControl(this, kOriginModel, 0x30000000u,
+                                      SS_Text(kStr2544_GivenPoint).c_str(),
                                       kvoRect(23, 64, 103, 81)));
-    AddControl(new kvoRadioBtnControl(this, kOriginCenter, 0, SS_Text(2545).c_str(),
+    AddControl(new kvoRadioBtnControl(this, kOriginCenter, 0, SS_Text(kStr2545_Centre).c_str(),
                                       kvoRect(137, 64, 225, 81)));
     text(108, 0, 2546, kvoRect(10, 92, 22, 105));
     AddControl(new kvoFloatControl(this, kOriginX, 0, 0.0, kvoRect(23, 87, 83, 110)));
@@ -48,9 +51,9 @@ kvoViewRotationDlgC::kvoViewRotationDlgC(short kind, short originKindIn, const P
     AddControl(new kvoFloatControl(this, kOriginY, 0, 0.0, kvoRect(103, 87, 163, 110)));
     text(112, 0x20000000u, 2547, kvoRect(169, 92, 181, 105));
     AddControl(new kvoFloatControl(this, kOriginZ, 0, 0.0, kvoRect(182, 87, 242, 110)));
-    AddControl(new kvoPushBtnControl(this, kvoIdOK, 0x20000001u, SS_Text(128).c_str(),
+    AddControl(new kvoPushBtnControl(this, kvoIdOK, 0x20000001u, SS_Text(kStr128_OK).c_str(),
                                      kvoRect(25, 126, 113, 149)));
-    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(129).c_str(),
+    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(kStr129_Cancel).c_str(),
                                      kvoRect(137, 126, 225, 149)));
     SwapBounds(kvoIdOK, kvoIdCancel);
     m_xyz = new kvoInputSetXYZ(this, 0, 0, 108, kOriginX, 110, kOriginY, 112, kOriginZ);
@@ -77,13 +80,13 @@ void kvoViewRotationDlgC::evtDLG_ViewRotation() {
             return;
         }
     if (m_mode == 1) {
-        SetTitle(SS_Text(2548).c_str());
+        SetTitle(SS_Text(kStr2548_RotationOrigin).c_str());
         m_kindShown = 1;
         EnableControl(kKindScreen, 0);
         HideControl(kAngleGroup);
         HideControl(kAngle);
     } else {
-        SetTitle(SS_Text(2549).c_str());
+        SetTitle(SS_Text(kStr2549_RotationOptions).c_str());
         m_kindShown = rotationKind;
         SetControlAngle(kAngle, angle, 6);
     }
@@ -146,16 +149,16 @@ void kvoViewRotationDlgC::evtSYS_OID_OK() {
 short kvoViewRotationDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
     const short r = event.Reason();
     bool handled = true;
-    if (id == kvoIdOK && r == 0x500)
+    if (id == kvoIdOK && r == kEvPushClick)
         evtSYS_OID_OK();
-    else if (id == kvoIdCancel && r == 0x500)
+    else if (id == kvoIdCancel && r == kEvPushClick)
         Terminate(0);
     else if (id == kvoIdDialog && r == 257)
         evtDLG_ViewRotation();
-    else if ((id == kOriginModel || id == kOriginCenter) && r == 0x700) {
+    else if ((id == kOriginModel || id == kOriginCenter) && r == kEvRadioClick) {
         _OriginChange();
         _ShowKind();
-    } else if ((id == kKindModel || id == kKindScreen) && r == 0x700) {
+    } else if ((id == kKindModel || id == kKindScreen) && r == kEvRadioClick) {
         m_kindShown = id == kKindModel ? 1 : 2;
         Radio(*this, kOriginCenter)->SetChecked(originKind == 2 ? 1 : 0);
         Radio(*this, kOriginModel)->SetChecked(originKind == 1 ? 1 : 0);

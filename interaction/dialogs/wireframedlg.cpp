@@ -4,6 +4,7 @@
 
 #include "display/views/docwindow.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrllist.h"
 #include "interaction/ui/ctrlslider.h"
@@ -12,6 +13,7 @@
 #include "model/views/rgbtable.h"
 #include "platform/system/sys_controls.h"
 #include "platform/system/sys_draw2d.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <cmath>
 #include <cstdio>
@@ -66,7 +68,7 @@ void _LoadColorList(kvoList& list, kvoDropDownControl* dropDown, RGB8 current,
         const auto* r = static_cast<const _COLORDATAtag*>(list.Data(i));
         dropDown->AddItem(ColourName(r->colour).c_str(), unsigned(i));
     }
-    dropDown->AddItem(SS_Text(2355).c_str(), unsigned(list.Qty()));
+    dropDown->AddItem(SS_Text(kStr2355_Other).c_str(), unsigned(list.Qty()));
     unsigned index = 0xFFFFFFFFu;
     if (!_FindColor(list, current, index)) index = 0xFFFFFFFFu;
     if (index != 0xFFFFFFFFu) dropDown->SetCurItem(index);
@@ -76,7 +78,7 @@ void _LoadColorList(kvoList& list, kvoDropDownControl* dropDown, RGB8 current,
 void _SetWeights(kvoDropDownControl* dropDown) {
     if (!dropDown) return;
     dropDown->Reset();
-    const std::string unit = SS_Text(2354);
+    const std::string unit = SS_Text(kStr2354_Pixel);
     for (long n = 1; n <= 19; ++n) {
         char text[64];
         std::snprintf(text, sizeof text, "%ld %s", n, unit.c_str());
@@ -91,8 +93,8 @@ DLG_WireframeScript& DLG_WireframeScriptSlot() {
 
 kvoWireframeGeometrySettingsDlgC::kvoWireframeGeometrySettingsDlgC(unsigned int userValue,
                                                                    unsigned int flags)
-    : kvoDialog(kvoIdDialog, SS_Text(5672).c_str(), kvoRect(0, 0, 395, 220), flags, userValue,
-                "WireframeGeometrySet"),
+    : kvoDialog(kvoIdDialog, SS_Text(kStr5672_WireframeGeometrySettings).c_str(),
+                kvoRect(0, 0, 395, 220), flags, userValue, "WireframeGeometrySet"),
       m_commonColours(sizeof(_COLORDATAtag), 20), m_edgesColours(sizeof(_COLORDATAtag), 20) {
     RestorePosition(0x10000000u, 0);
     auto box = [this](unsigned id, unsigned caption, kvoRect r) {
@@ -109,18 +111,18 @@ kvoWireframeGeometrySettingsDlgC::kvoWireframeGeometrySettingsDlgC(unsigned int 
     box(kShadowReceive, 5679, kvoRect(10, 155, 190, 171));
     AddControl(new kvoGroupControl(this, 111, 0, "", kvoRect(200, 5, 390, 180)));
     box(kEdgesOn, 5680, kvoRect(205, 15, 345, 28));
-    AddControl(new kvoTextControl(this, kEdgesWeightLabel, 4, SS_Text(5671).c_str(),
+    AddControl(new kvoTextControl(this, kEdgesWeightLabel, 4, SS_Text(kStr5671_Weight).c_str(),
                                   kvoRect(225, 50, 305, 65)));
     AddControl(new kvoDropDownControl(this, kEdgesWeight, 0, kvoRect(290, 50, 385, 615)));
-    AddControl(new kvoTextControl(this, kEdgesColourLabel, 4, SS_Text(5681).c_str(),
+    AddControl(new kvoTextControl(this, kEdgesColourLabel, 4, SS_Text(kStr5681_Color).c_str(),
                                   kvoRect(225, 100, 385, 113)));
     AddControl(new kvoDropDownControl(this, kEdgesColour, 0, kvoRect(290, 95, 385, 660)));
     box(kVisibleEdges, 5682, kvoRect(205, 120, 385, 136));
     box(kSilhouetteEdges, 5683, kvoRect(205, 141, 385, 156));
     box(kHiddenEdges, 5684, kvoRect(205, 161, 385, 176));
-    AddControl(new kvoPushBtnControl(this, kvoIdOK, kvoFlagModal, SS_Text(128).c_str(),
+    AddControl(new kvoPushBtnControl(this, kvoIdOK, kvoFlagModal, SS_Text(kStr128_OK).c_str(),
                                      kvoRect(117, 190, 192, 213)));
-    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(129).c_str(),
+    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(kStr129_Cancel).c_str(),
                                      kvoRect(202, 190, 277, 213)));
 }
 
@@ -229,39 +231,39 @@ short kvoWireframeGeometrySettingsDlgC::DispatchEvent(unsigned id, kvoEvent& eve
     };
     if (id == kvoIdDialog && r == 257) {
         _Shown();
-    } else if (id == kvoIdOK && r == 0x500) {
+    } else if (id == kvoIdOK && r == kEvPushClick) {
         Terminate(1);
-    } else if (id == kvoIdCancel && r == 0x500) {
+    } else if (id == kvoIdCancel && r == kEvPushClick) {
         Terminate(0);
-    } else if (r == 0x600 && id == kWireframeOn) {
+    } else if (r == kEvCheckClick && id == kWireframeOn) {
         v.wireframeOn = _Checked(id);
         _EnableWireframeControls(v.wireframeOn);
-    } else if (r == 0x600 && id == kUseCommonWeight) {
+    } else if (r == kEvCheckClick && id == kUseCommonWeight) {
         v.useCommonLineWeight = _Checked(id);
         EnableControl(kCommonWeight, v.useCommonLineWeight ? 1 : 0);
-    } else if (r == 0x600 && id == kUseCommonColour) {
+    } else if (r == kEvCheckClick && id == kUseCommonColour) {
         v.useCommonLineColour = _Checked(id);
         EnableControl(kCommonColour, v.useCommonLineColour ? 1 : 0);
-    } else if (r == 0x600 && id == kShadowCast) {
+    } else if (r == kEvCheckClick && id == kShadowCast) {
         v.shadowCast = _Checked(id);
-    } else if (r == 0x600 && id == kShadowReceive) {
+    } else if (r == kEvCheckClick && id == kShadowReceive) {
         v.shadowReceive = _Checked(id);
-    } else if (r == 0x600 && id == kEdgesOn) {
+    } else if (r == kEvCheckClick && id == kEdgesOn) {
         v.edgesOn = _Checked(id);
         _EnableEdgesControls(v.edgesOn);
-    } else if (r == 0x600 && id == kVisibleEdges) {
+    } else if (r == kEvCheckClick && id == kVisibleEdges) {
         v.visibleEdges = _Checked(id);
-    } else if (r == 0x600 && id == kSilhouetteEdges) {
+    } else if (r == kEvCheckClick && id == kSilhouetteEdges) {
         v.silhouetteEdges = _Checked(id);
-    } else if (r == 0x600 && id == kHiddenEdges) {
+    } else if (r == kEvCheckClick && id == kHiddenEdges) {
         v.hiddenEdges = _Checked(id);
-    } else if (r == 0xE00 && id == kCommonWeight) {
+    } else if (r == kEvSelChange && id == kCommonWeight) {
         weight(id, v.commonLineWeight);
-    } else if (r == 0xE00 && id == kEdgesWeight) {
+    } else if (r == kEvSelChange && id == kEdgesWeight) {
         weight(id, v.edgesLineWeight);
-    } else if (r == 0xE00 && id == kCommonColour) {
+    } else if (r == kEvSelChange && id == kCommonColour) {
         _ChooseColour(id, m_commonColours, v.commonLineColour, m_commonChosen);
-    } else if (r == 0xE00 && id == kEdgesColour) {
+    } else if (r == kEvSelChange && id == kEdgesColour) {
         _ChooseColour(id, m_edgesColours, v.edgesColour, m_edgesChosen);
     } else {
         handled = false;

@@ -3,11 +3,13 @@
 #include "interaction/dialogs/workplndlg.h"
 
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "interaction/dialogs/viewdlgscript.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrledit.h"
 #include "interaction/ui/ctrlslider.h"
 #include "interaction/ui/inputset.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <cstdio>
 #include <cstring>
@@ -30,7 +32,8 @@ kvoWorkPlnDlgC::kvoWorkPlnDlgC(unsigned options, unsigned flags)
     RestorePosition(0x10000000u, 0);
     const short d = m_nameRow ? 27 : 0;
     if (m_nameRow) {
-        AddControl(new kvoTextControl(this, 101, 4, SS_Text(2128).c_str(), kvoRect(3, 6, 66, 19)));
+        AddControl(new kvoTextControl(this, 101, 4, SS_Text(kStr2128_Name).c_str(),
+                                      kvoRect(3, 6, 66, 19)));
         AddControl(new kvoEditControl(this, kName, 0, "", kvoRect(70, 3, 234, 24)));
         if (m_nameFixed) EnableControl(kName, 0);
     }
@@ -47,9 +50,9 @@ kvoWorkPlnDlgC::kvoWorkPlnDlgC(unsigned options, unsigned flags)
                 this, id + 1, 0, 0.0,
                 kvoRect(lefts[c][2], short(t + 3), lefts[c][3], short(t + 24))));
         }
-    AddControl(new kvoPushBtnControl(this, kvoIdOK, 1, SS_Text(128).c_str(),
+    AddControl(new kvoPushBtnControl(this, kvoIdOK, 1, SS_Text(kStr128_OK).c_str(),
                                      kvoRect(74, short(d + 76), 149, short(d + 98))));
-    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(129).c_str(),
+    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(kStr129_Cancel).c_str(),
                                      kvoRect(186, short(d + 76), 261, short(d + 98))));
     SwapBounds(kvoIdOK, kvoIdCancel);
     m_sets[0] = new kvoInputSetXYZ(this, 1, 0, 103, 104, 105, 106, 107, 108);
@@ -97,10 +100,10 @@ void kvoWorkPlnDlgC::_SetWorkingPlane() {
 short kvoWorkPlnDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
     const short r = event.Reason();
     bool handled = true;
-    if (id == kvoIdOK && r == 0x500) {
+    if (id == kvoIdOK && r == kEvPushClick) {
         _SetWorkingPlane();
         Terminate(1);
-    } else if (id == kvoIdCancel && r == 0x500) {
+    } else if (id == kvoIdCancel && r == kEvPushClick) {
         Terminate(0);
     } else if (id == kvoIdDialog && r == 257) {
         if (m_nameRow) SetControlText(kName, m_name);

@@ -47,7 +47,7 @@ EntData* WholeSelection(SelectInfoStruct const& r) {
 }
 
 void Message(unsigned id) {
-    SYS_AlertDialog(1, SS_Text(id).c_str(), SS_Text(2948).c_str());
+    SYS_AlertDialog(1, SS_Text(id).c_str(), SS_Text(kStr2948_CrossHatch).c_str());
 }
 
 // Whether the layout of settings at a scale (inches) over the curves stays within the most lines
@@ -111,7 +111,7 @@ short xhd_Apply(SelectClass* selection, double scale, double rotation,
     const double inches = UNIT_ConvertFrom(scale, CurrentUnit());
     bool opened = false;
     auto open = [&] {
-        if (!opened && undo) opened = undo->InitList(SS_Text(2195).c_str(), 1) != 0;
+        if (!opened && undo) opened = undo->InitList(SS_Text(kStr2195_Hatch).c_str(), 1) != 0;
     };
     short result = 0;
     kvoList curves;

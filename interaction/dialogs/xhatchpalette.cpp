@@ -3,6 +3,7 @@
 #include "interaction/dialogs/xhatchpalette.h"
 
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/units/units.h"
 #include "interaction/dialogs/itemlist.h"
 #include "interaction/dialogs/xhatchdlg.h"
@@ -17,6 +18,7 @@
 #include "model/preferences/prefs.h"
 #include "platform/system/sys_controls.h"
 #include "platform/system/sys_draw2d.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <cmath>
 #include <cstdio>
@@ -70,22 +72,28 @@ long& kvoCrossHatchDlgC::CurrentOf(ItemList* list) {
 }
 
 kvoCrossHatchDlgC::kvoCrossHatchDlgC(unsigned flags)
-    : kvoDialog(kvoIdDialog, SS_Text(2227).c_str(), DlgRect, flags, 0, "Cross Hatch") {
+    : kvoDialog(kvoIdDialog, SS_Text(kStr2227_CrossHatchDefault).c_str(), DlgRect, flags, 0,
+                "Cross Hatch") {
     RestorePosition(0x10000000u, 0);
-    AddControl(new kvoTextControl(this, 101, 0, SS_Text(2190).c_str(), kvoRect(8, 8, 80, 22)));
+    AddControl(new kvoTextControl(this, 101, 0, SS_Text(kStr2190_Standard).c_str(),
+                                  kvoRect(8, 8, 80, 22)));
     AddControl(new kvoDropDownControl(this, kStandard, 0, kvoRect(84, 5, 394, 26)));
-    AddControl(new kvoGroupControl(this, 104, 0, SS_Text(2191).c_str(), kvoRect(6, 34, 140, 172)));
+    AddControl(new kvoGroupControl(this, 104, 0, SS_Text(kStr2191_Categories).c_str(),
+                                   kvoRect(6, 34, 140, 172)));
     AddControl(new kvoListControl(this, kCategories, 0, kvoRect(12, 50, 134, 166), 0));
-    AddControl(
-        new kvoGroupControl(this, 106, 0, SS_Text(2189).c_str(), kvoRect(146, 34, 396, 172)));
+    AddControl(new kvoGroupControl(this, 106, 0, SS_Text(kStr2189_Patterns).c_str(),
+                                   kvoRect(146, 34, 396, 172)));
     AddControl(new kvoListControl(this, kPatterns, 0, kvoRect(152, 50, 284, 166), 0));
-    AddControl(new kvoGroupControl(this, 109, 0, SS_Text(2192).c_str(), kvoRect(6, 178, 300, 238)));
-    AddControl(new kvoTextControl(this, 110, 0, SS_Text(2193).c_str(), kvoRect(14, 196, 80, 210)));
+    AddControl(new kvoGroupControl(this, 109, 0, SS_Text(kStr2192_Settings).c_str(),
+                                   kvoRect(6, 178, 300, 238)));
+    AddControl(new kvoTextControl(this, 110, 0, SS_Text(kStr2193_Rotation).c_str(),
+                                  kvoRect(14, 196, 80, 210)));
     AddControl(new kvoEditControl(this, kRotation, 0, "", kvoRect(84, 193, 170, 213)));
-    AddControl(new kvoTextControl(this, 112, 0, SS_Text(2194).c_str(), kvoRect(14, 216, 80, 230)));
+    AddControl(new kvoTextControl(this, 112, 0, SS_Text(kStr2194_Scale).c_str(),
+                                  kvoRect(14, 216, 80, 230)));
     AddControl(new kvoEditControl(this, kScale, 0, "", kvoRect(84, 213, 170, 233)));
-    AddControl(new kvoPushBtnControl(this, kvoIdApply, kvoFlagModal, SS_Text(2159).c_str(),
-                                     kvoRect(310, 208, 394, 232)));
+    AddControl(new kvoPushBtnControl(this, kvoIdApply, kvoFlagModal,
+                                     SS_Text(kStr2159_Apply).c_str(), kvoRect(310, 208, 394, 232)));
 }
 
 kvoCrossHatchDlgC::~kvoCrossHatchDlgC() {
@@ -223,7 +231,7 @@ void kvoCrossHatchDlgC::_SetControlsTo(const char* name, double scale, double ro
 short kvoCrossHatchDlgC::Update(SelectClass* selection) {
     if (!selection) return 0;
     if (!xhd_StdIList || xhd_StdIList->Qty() == 0) {
-        SetTitle(SS_Text(2950).c_str());
+        SetTitle(SS_Text(kStr2950_CrossHatchNoPatterns).c_str());
         return 1;
     }
     if (!IsManaged()) return 1;
@@ -301,13 +309,14 @@ short kvoCrossHatchDlgC::_ValidateRotation(double& value, const char* title) {
 }
 
 short kvoCrossHatchDlgC::_ValidateInputs(double& scale, double& rotation) {
-    const std::string title = SS_Text(2388);
+    const std::string title = SS_Text(kStr2388_InvalidInput);
     return _ValidateScale(scale, title.c_str()) && _ValidateRotation(rotation, title.c_str());
 }
 
 void kvoCrossHatchDlgC::_DoApply() {
     if (!m_settings.specName[0]) {
-        ShowMsgBox(1, SS_Text(2951).c_str(), SS_Text(2952).c_str());
+        ShowMsgBox(1, SS_Text(kStr2951_ChoosePatternFirst).c_str(),
+                   SS_Text(kStr2952_CrossHatch).c_str());
         return;
     }
     double scale = 1, rotation = 0;
@@ -376,21 +385,21 @@ short kvoCrossHatchDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
     } else if (id == kvoIdDialog && r == 260) {
         _UpdatePreview(true);
         handled = false;
-    } else if (id == kStandard && r == 0xE00) {
+    } else if (id == kStandard && r == kEvSelChange) {
         _StandardSelChg(0);
-    } else if (id == kCategories && r == 0xE00) {
+    } else if (id == kCategories && r == kEvSelChange) {
         _CategorySelChg(0);
-    } else if (id == kPatterns && r == 0xE00) {
+    } else if (id == kPatterns && r == kEvSelChange) {
         _HatchSelChg(0);
     } else if (id == kPatterns && r == 513) {
         _DoApply();
-    } else if ((id == kRotation || id == kScale) && r == 0x800) {
+    } else if ((id == kRotation || id == kScale) && r == kEvTextChange) {
         double v = 0;
         if (id == kScale ? _ValidateScale(v, nullptr) : _ValidateRotation(v, nullptr)) {
             (id == kScale ? m_settings.scale : m_settings.rotation) = v;
             if (xhd_Redraw < 1) Invalidate();
         }
-    } else if (id == kvoIdApply && r == 0x500) {
+    } else if (id == kvoIdApply && r == kEvPushClick) {
         _DoApply();
     } else {
         handled = false;

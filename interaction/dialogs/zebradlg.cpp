@@ -5,6 +5,7 @@
 #include "display/views/zebra.h"
 #include "foundation/base/kvolist.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrledit.h"
 #include "interaction/ui/ctrlslider.h"
@@ -12,6 +13,7 @@
 #include "model/entities/entlistextents.h"
 #include "model/globals/globals.h"
 #include "platform/system/sys_appflags.h"
+#include "platform/system/sys_toolkit.h"
 #include "platform/system/sys_windows.h"
 #include "platform/system/sys_winmgr.h"
 #include "platform/views/renderoptions.h"
@@ -56,22 +58,25 @@ kvoZebraSettingsDlgC::kvoZebraSettingsDlgC(const char* title, CZebraPlotData& pl
     };
     text(101, 3598, kvoRect(8, 7, 115, 24));
     AddControl(new kvoEditControl(this, kStripes, 0, "", kvoRect(120, 4, 150, 27)));
-    AddControl(new kvoGroupControl(this, 103, 0, SS_Text(3599).c_str(), kvoRect(4, 29, 226, 65)));
-    AddControl(new kvoRadioBtnControl(this, kAxisX, 0x20000000u, SS_Text(2296).c_str(),
+    AddControl(new kvoGroupControl(this, 103, 0, SS_Text(kStr3599_StripeDirection).c_str(),
+                                   kvoRect(4, 29, 226, 65)));
+    AddControl(new kvoRadioBtnControl(this, kAxisX, 0x20000000u, SS_Text(kStr2296_XAxis).c_str(),
                                       kvoRect(8, 43, 77, 63)));
-    AddControl(
-        new kvoRadioBtnControl(this, kAxisY, 0, SS_Text(2297).c_str(), kvoRect(80, 43, 149, 63)));
-    AddControl(
-        new kvoRadioBtnControl(this, kAxisZ, 0, SS_Text(2298).c_str(), kvoRect(152, 43, 221, 63)));
-    AddControl(new kvoRadioBtnControl(this, kStripeColour, 0x20000000u, SS_Text(3600).c_str(),
+    AddControl(new kvoRadioBtnControl(this, kAxisY, 0, SS_Text(kStr2297_YAxis).c_str(),
+                                      kvoRect(80, 43, 149, 63)));
+    AddControl(new kvoRadioBtnControl(this, kAxisZ, 0, SS_Text(kStr2298_ZAxis).c_str(),
+                                      kvoRect(152, 43, 221, 63)));
+    AddControl(new kvoRadioBtnControl(this, kStripeColour, 0x20000000u,
+                                      SS_Text(kStr3600_Stripes).c_str(),
                                       kvoRect(46, 87, 104, 104)));
-    AddControl(new kvoRadioBtnControl(this, kBackColour, 0, SS_Text(3601).c_str(),
+    AddControl(new kvoRadioBtnControl(this, kBackColour, 0, SS_Text(kStr3601_Background).c_str(),
                                       kvoRect(134, 87, 222, 104)));
     const kvoRect labels[3] = {{16, 137, 56, 154}, {16, 162, 56, 179}, {16, 187, 56, 204}};
     const kvoRect fields[3] = {{61, 134, 91, 157}, {61, 159, 91, 182}, {61, 184, 91, 207}};
     const kvoRect sliders[3] = {{96, 136, 214, 155}, {96, 161, 214, 180}, {96, 186, 214, 205}};
     m_picker.AddControls(*this, kvoRect(16, 110, 214, 215), labels, fields, sliders);
-    AddControl(new kvoGroupControl(this, 107, 0, SS_Text(3602).c_str(), kvoRect(4, 69, 226, 211)));
+    AddControl(new kvoGroupControl(this, 107, 0, SS_Text(kStr3602_Colours).c_str(),
+                                   kvoRect(4, 69, 226, 211)));
 
     double lo[3] = {1e12, 1e12, 1e12}, hi[3] = {-1e12, -1e12, -1e12};
     if (m_entities && m_entities->Qty() > 0)
@@ -181,7 +186,7 @@ void kvoZebraSettingsDlgC::ChannelTyped(int channel) {
 
 void kvoZebraSettingsDlgC::Slider(int channel, unsigned reason) {
     m_timer.Disable();
-    if (reason == 0x906) {
+    if (reason == kEvPageValDrop) {
         _SyncDropDown();
         m_timer.Enable(1);
         return;
@@ -192,7 +197,7 @@ void kvoZebraSettingsDlgC::Slider(int channel, unsigned reason) {
         SetControlText(m_picker.FieldId(channel), static_cast<unsigned int>(v));
     }
     // A drag only moves the channel; the value change at its end starts the update.
-    if (reason == 0x900) {
+    if (reason == kEvValChange) {
         _SyncDropDown();
         m_pending = 1;
         m_timer.Enable(1);
@@ -240,11 +245,11 @@ short kvoZebraSettingsDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         kvoUpdateTimerDlgC::DispatchEvent(1, event);
         return event.m_handled ? 1 : kvoDialog::DispatchEvent(id, event);
     }
-    if (id == kStripes && reason == 0x800) {
+    if (id == kStripes && reason == kEvTextChange) {
         m_timer.Disable();
         StripesTyped();
         m_timer.Enable(1);
-    } else if (id >= kAxisX && id <= kAxisZ && reason == 0x700) {
+    } else if (id >= kAxisX && id <= kAxisZ && reason == kEvRadioClick) {
         m_timer.Disable();
         if (id != m_dir) {
             _SetStripeDir(id);
@@ -253,18 +258,18 @@ short kvoZebraSettingsDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         for (unsigned r = kAxisX; r <= kAxisZ; ++r)
             Check(*this, r, r == m_dir ? 1 : 0);
         m_timer.Enable(1);
-    } else if ((id == kStripeColour || id == kBackColour) && reason == 0x700) {
+    } else if ((id == kStripeColour || id == kBackColour) && reason == kEvRadioClick) {
         m_timer.Disable();
         if (id != m_mode) _SetColorMode(id);
         Check(*this, kStripeColour, m_mode == kStripeColour ? 1 : 0);
         Check(*this, kBackColour, m_mode == kBackColour ? 1 : 0);
         m_timer.Enable(1);
-    } else if (id == kNames && reason == 0xE00) {
+    } else if (id == kNames && reason == kEvSelChange) {
         m_timer.Disable();
         _ColorNameSelChange();
         m_pending = 1;
         m_timer.Enable(1);
-    } else if (field >= 0 && reason == 0x800) {
+    } else if (field >= 0 && reason == kEvTextChange) {
         m_timer.Disable();
         ChannelTyped(field);
         m_timer.Enable(1);

@@ -5,6 +5,7 @@
 #include "foundation/base/kvolist.h"
 #include "foundation/geometry/mathu.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/ui/prompt.h"
 #include "interaction/exchange/filefilter_ai.h"
 #include "model/annotations/fonttable.h"
@@ -595,7 +596,7 @@ AI_ReadResult AI_ReadText(const std::string& text, const AI_ReadOptions& options
     size_t at = 0;
     long nextLine = 1;
     // The progress counts the characters read, a line at a time.
-    const std::string caption = SS_Text(3992);
+    const std::string caption = SS_Text(kStr3992_ReadingIllustratorFile);
     const long size = long(text.size());
     PROMPT_ShowStatus(1, caption.c_str(), size, 1, 0);
     while (at < text.size()) {

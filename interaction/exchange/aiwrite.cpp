@@ -7,6 +7,7 @@
 #include "foundation/base/kvolist.h"
 #include "foundation/basics/replacefile.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/ui/prompt.h"
 #include "model/annotations/fonttable.h"
 #include "model/annotations/group.h"
@@ -601,7 +602,7 @@ short AI_Write(FileNameSpec& file, short kind) {
         for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
             if (EntData* e = el->Data(); e && e->LayerId() == id && ai_FileThis(e, kind))
                 total += ai_Count(e);
-    const std::string caption = SS_Text(3993);
+    const std::string caption = SS_Text(kStr3993_WritingIllustratorFile);
     long done = 0;
     if (!layers.empty()) PROMPT_ShowStatus(1, caption.c_str(), total + 1, 1, 0);
     for (unsigned short id : layers) {

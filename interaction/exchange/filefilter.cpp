@@ -7,6 +7,7 @@
 #include "foundation/base/kvolist.h"
 #include "foundation/basics/replacefile.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "interaction/dialogs/importexportdlg.h"
 #include "interaction/filemgr/fileopen.h"
 #include "interaction/filemgr/filesave.h"
@@ -46,7 +47,8 @@ const char* kvoFileFilterC::QueryTagLine(short forImport) {
 
 short kvoFileFilterC::Import(FileNameSpec* file) {
     FileNameSpec record;
-    std::snprintf(record.name, sizeof record.name, "%s.%s", SS_Text(605).c_str(), _postFix);
+    std::snprintf(record.name, sizeof record.name, "%s.%s", SS_Text(kStr605_Untitled).c_str(),
+                  _postFix);
     if (file) {
         record = *file;
     } else if (!SYS_OpenFile(&record, _fileType)) {
@@ -132,7 +134,8 @@ void kvoFileFilterC::RefreshDialog() {
 }
 
 std::string FILTER_ImportUndoName(const char* fileName) {
-    std::string name = SS_Text(770) + " " + std::string(fileName ? fileName : "").substr(0, 10);
+    std::string name =
+        SS_Text(kStr770_CopyOf) + " " + std::string(fileName ? fileName : "").substr(0, 10);
     if (name.size() > 17) name.resize(17);
     return name;
 }

@@ -6,6 +6,7 @@
 // the owning dialog's settings file under the section of their tag line.
 
 #include "platform/filemgr/filenamerec.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <cstddef>
 #include <string>
@@ -18,8 +19,8 @@ class EntData;
 
 // The OK button's id and the reasons of the events the pages answer.
 inline constexpr unsigned SYS_OID_OK = 98;
-inline constexpr unsigned kFilterPushReason = 0x500, kFilterCheckReason = 0x600,
-                          kFilterRadioReason = 0x700;
+inline constexpr unsigned kFilterPushReason = kEvPushClick, kFilterCheckReason = kEvCheckClick,
+                          kFilterRadioReason = kEvRadioClick;
 
 class kvoFileFilterC {
 public:

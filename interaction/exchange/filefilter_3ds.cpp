@@ -4,6 +4,7 @@
 
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/system/sys_memory.h"
 #include "interaction/dialogs/importexportdlg.h"
 #include "interaction/ui/ctrlbtn.h"
@@ -47,14 +48,16 @@ short kvo3DSFilterC::Activate(short importMode) {
     if (!m_groupMesh && !m_smoothNormals) {
         m_groupMesh = static_cast<kvoCheckBtnControl*>(
             AddToPage(_pPage,
-                      new kvoCheckBtnControl(_pDlg, kGroupMesh, 0x10000000u, SS_Text(3492).c_str(),
+                      new kvoCheckBtnControl(_pDlg, kGroupMesh, 0x10000000u,
+                                             SS_Text(kStr3492_GroupMeshesByColour).c_str(),
                                              kvoRect(162, 33, 320, 50), nullptr),
                       0));
-        m_smoothNormals = static_cast<kvoCheckBtnControl*>(AddToPage(
-            _pPage,
-            new kvoCheckBtnControl(_pDlg, kSmoothNormals, 0x10000000u, SS_Text(3493).c_str(),
-                                   kvoRect(162, 53, 320, 70), nullptr),
-            0));
+        m_smoothNormals = static_cast<kvoCheckBtnControl*>(
+            AddToPage(_pPage,
+                      new kvoCheckBtnControl(_pDlg, kSmoothNormals, 0x10000000u,
+                                             SS_Text(kStr3493_SmoothNormals).c_str(),
+                                             kvoRect(162, 53, 320, 70), nullptr),
+                      0));
         RestoreSettings();
     }
     if (m_groupMesh) {

@@ -7,6 +7,7 @@
 #include "foundation/entities/drawmodes.h"
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/system/sys_memory.h"
 #include "interaction/dialogs/importexportdlg.h"
 #include "interaction/ui/ctrlbtn.h"
@@ -84,7 +85,7 @@ bool Lossless(std::string const& name) {
 
 // The tag line names the settings section too: never empty, even without a string file.
 std::string RasterTagLine() {
-    const std::string tag = SS_Text(5545);
+    const std::string tag = SS_Text(kStr5545_RasterImage);
     return tag.empty() ? "Raster Image" : tag;
 }
 
@@ -98,7 +99,9 @@ short BMP_FormatType(const char* name) {
     if (!name) return 0;
     for (Format const& f : kFormats)
         if (!std::strcmp(f.name, name)) return f.type;
-    if (const std::string bitmap = SS_Text(5556); !bitmap.empty() && bitmap == name) return 66;
+    if (const std::string bitmap = SS_Text(kStr5556_WindowsBitmap);
+        !bitmap.empty() && bitmap == name)
+        return 66;
     return 0;
 }
 
@@ -117,7 +120,7 @@ void kvoBMPFilterC::ChooseFormat(const char* name) {
         return;
     }
     m_format = std::string(name).substr(0, 255);
-    m_note = Lossless(m_format) ? SS_Text(5604) : std::string();
+    m_note = Lossless(m_format) ? SS_Text(kStr5604_KeepsEveryPixelExactly) : std::string();
     if (m_noteText) m_noteText->SetText(m_note.c_str());
 }
 
@@ -177,7 +180,7 @@ short kvoBMPFilterC::Import(FileNameSpec* file) {
     const bool refused = !picture || picture->LoadError();
     if (refused) {
         delete picture;
-        DLG_MessageBox(SS_Text(5555).c_str(), "Error", 1);
+        DLG_MessageBox(SS_Text(kStr5555_ImageCouldNotBe).c_str(), "Error", 1);
     } else {
         picture->Data().source = record;
         SYS_CompactMem();
@@ -216,22 +219,26 @@ short kvoBMPFilterC::Activate(short importMode) {
     auto add = [&](kvoControl* c) { return AddToPage(_pPage, c, 0); };
     if (!m_typeLabel)
         m_typeLabel = static_cast<kvoTextControl*>(add(new kvoTextControl(
-            _pDlg, unsigned(-1), 0, SS_Text(2417).c_str(), kvoRect(160, 30, 225, 50))));
+            _pDlg, unsigned(-1), 0, SS_Text(kStr2417_Type).c_str(), kvoRect(160, 30, 225, 50))));
     if (!m_noteText)
         m_noteText = static_cast<kvoTextControl*>(
             add(new kvoTextControl(_pDlg, unsigned(-1), 0, "", kvoRect(160, 75, 320, 90))));
     if (!m_center)
-        m_center = static_cast<kvoCheckBtnControl*>(add(new kvoCheckBtnControl(
-            _pDlg, unsigned(-1), 0, SS_Text(5580).c_str(), kvoRect(160, 105, 320, 120), nullptr)));
+        m_center = static_cast<kvoCheckBtnControl*>(add(
+            new kvoCheckBtnControl(_pDlg, unsigned(-1), 0, SS_Text(kStr5580_CentreImage).c_str(),
+                                   kvoRect(160, 105, 320, 120), nullptr)));
     if (!m_centerText)
-        m_centerText = static_cast<kvoTextControl*>(add(new kvoTextControl(
-            _pDlg, unsigned(-1), 0, SS_Text(5581).c_str(), kvoRect(178, 120, 320, 135))));
+        m_centerText = static_cast<kvoTextControl*>(
+            add(new kvoTextControl(_pDlg, unsigned(-1), 0, SS_Text(kStr5581_OnStartPoint).c_str(),
+                                   kvoRect(178, 120, 320, 135))));
     if (!m_workPlane)
         m_workPlane = static_cast<kvoCheckBtnControl*>(add(new kvoCheckBtnControl(
-            _pDlg, unsigned(-1), 0, SS_Text(5582).c_str(), kvoRect(160, 135, 320, 150), nullptr)));
+            _pDlg, unsigned(-1), 0, SS_Text(kStr5582_StartAtWorkPlane).c_str(),
+            kvoRect(160, 135, 320, 150), nullptr)));
     if (!m_workPlaneText)
-        m_workPlaneText = static_cast<kvoTextControl*>(add(new kvoTextControl(
-            _pDlg, unsigned(-1), 0, SS_Text(5583).c_str(), kvoRect(178, 150, 320, 165))));
+        m_workPlaneText = static_cast<kvoTextControl*>(add(
+            new kvoTextControl(_pDlg, unsigned(-1), 0, SS_Text(kStr5583_AndNotModelOrigin).c_str(),
+                               kvoRect(178, 150, 320, 165))));
     if (!m_types) {
         m_types = static_cast<kvoDropDownControl*>(
             add(new kvoDropDownControl(_pDlg, kTypeList, 0, kvoRect(160, 50, 275, 530))));

@@ -5,6 +5,7 @@
 #include "foundation/applog/msglog.h"
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/system/sys_memory.h"
 #include "foundation/units/units.h"
 #include "interaction/dialogs/importexportdlg.h"
@@ -188,15 +189,15 @@ short kvoAutocadFilterC::Activate(short importMode) {
         m_importGroup = static_cast<kvoGroupControl*>(add(new kvoGroupControl(
             _pDlg, unsigned(-1), 0x20000000u, SS_Text(_fileType == 18 ? 771 : 780).c_str(),
             kvoRect(168, 21, 300, 98))));
-        m_create = static_cast<kvoCheckBtnControl*>(
-            add(new kvoCheckBtnControl(_pDlg, kCreateLayers, 0x10000000u, SS_Text(772).c_str(),
-                                       kvoRect(177, 38, 292, 55), nullptr)));
-        m_keep = static_cast<kvoCheckBtnControl*>(
-            add(new kvoCheckBtnControl(_pDlg, kKeepEmptyLayers, 0x10000000u, SS_Text(773).c_str(),
-                                       kvoRect(177, 56, 292, 72), nullptr)));
-        m_displayAll = static_cast<kvoCheckBtnControl*>(
-            add(new kvoCheckBtnControl(_pDlg, kDisplayAllLayers, 0x10000000u, SS_Text(774).c_str(),
-                                       kvoRect(177, 74, 292, 90), nullptr)));
+        m_create = static_cast<kvoCheckBtnControl*>(add(new kvoCheckBtnControl(
+            _pDlg, kCreateLayers, 0x10000000u, SS_Text(kStr772_CreateLayers).c_str(),
+            kvoRect(177, 38, 292, 55), nullptr)));
+        m_keep = static_cast<kvoCheckBtnControl*>(add(new kvoCheckBtnControl(
+            _pDlg, kKeepEmptyLayers, 0x10000000u, SS_Text(kStr773_KeepEmptyLayers).c_str(),
+            kvoRect(177, 56, 292, 72), nullptr)));
+        m_displayAll = static_cast<kvoCheckBtnControl*>(add(new kvoCheckBtnControl(
+            _pDlg, kDisplayAllLayers, 0x10000000u, SS_Text(kStr774_DisplayAllLayers).c_str(),
+            kvoRect(177, 74, 292, 90), nullptr)));
         m_unitsGroup = static_cast<kvoGroupControl*>(add(new kvoGroupControl(
             _pDlg, unsigned(-1), 0x20000000u, SS_Text(_fileType == 18 ? 3206 : 3202).c_str(),
             kvoRect(157, 131, 280, 174))));
@@ -369,7 +370,8 @@ void DXF_Install() {
     DXF_ProgressWindow() = [] { return std::make_unique<DxfProgressWindow>(); };
     DxfReader::LogOffer() = [](const std::string& path) {
         // Shown in our own window: a desktop without a viewer for text would show nothing.
-        if (DLG_MessageBox(SS_Text(5766).c_str(), SS_Text(5783).c_str(), 4) &&
+        if (DLG_MessageBox(SS_Text(kStr5766_ImportLeftNotesIn).c_str(),
+                           SS_Text(kStr5783_DXFImport).c_str(), 4) &&
             !MSGLOG_ShowFile(path))
             SYS_DisplayDataFile(path.c_str());
     };

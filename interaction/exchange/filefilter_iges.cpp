@@ -4,6 +4,7 @@
 
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/system/sys_memory.h"
 #include "foundation/ui/appversion.h"
 #include "interaction/dialogs/importexportdlg.h"
@@ -98,47 +99,57 @@ void ShowAll(std::initializer_list<kvoControl*> controls, short show) {
 
 void kvoIGSFilterC::BuildImportPage() {
     auto add = [this](kvoControl* c) { return AddToPage(_pPage, c, 0); };
-    m_group = static_cast<kvoGroupControl*>(add(new kvoGroupControl(
-        _pDlg, unsigned(-1), 0x20000000u, SS_Text(782).c_str(), kvoRect(157, 21, 280, 64))));
+    m_group = static_cast<kvoGroupControl*>(
+        add(new kvoGroupControl(_pDlg, unsigned(-1), 0x20000000u, SS_Text(kStr782_Flavor).c_str(),
+                                kvoRect(157, 21, 280, 64))));
     m_flavors = static_cast<kvoDropDownControl*>(
         add(new kvoDropDownControl(_pDlg, kFlavor, 0x10000000u, kvoRect(162, 37, 275, 189))));
-    m_trimGroup = static_cast<kvoGroupControl*>(add(new kvoGroupControl(
-        _pDlg, unsigned(-1), 0x20000000u, SS_Text(4963).c_str(), kvoRect(157, 68, 280, 111))));
+    m_trimGroup = static_cast<kvoGroupControl*>(add(
+        new kvoGroupControl(_pDlg, unsigned(-1), 0x20000000u,
+                            SS_Text(kStr4963_TrimmingCurves).c_str(), kvoRect(157, 68, 280, 111))));
     m_trim = static_cast<kvoDropDownControl*>(
         add(new kvoDropDownControl(_pDlg, kTrim, 0x10000004u, kvoRect(162, 84, 275, 236))));
     m_check = static_cast<kvoCheckBtnControl*>(add(new kvoCheckBtnControl(
-        _pDlg, kCheck, 0x10000000u, SS_Text(783).c_str(), kvoRect(163, 121, 320, 137), nullptr)));
-    m_second = static_cast<kvoCheckBtnControl*>(add(new kvoCheckBtnControl(
-        _pDlg, kSecondCheck, 0, SS_Text(775).c_str(), kvoRect(163, 138, 320, 154), nullptr)));
-    m_flavors->AddItem(SS_Text(784).c_str(), 0);
+        _pDlg, kCheck, 0x10000000u, SS_Text(kStr783_WriteSolidsAsMSBO).c_str(),
+        kvoRect(163, 121, 320, 137), nullptr)));
+    m_second = static_cast<kvoCheckBtnControl*>(add(
+        new kvoCheckBtnControl(_pDlg, kSecondCheck, 0, SS_Text(kStr775_RecognizeFeatures).c_str(),
+                               kvoRect(163, 138, 320, 154), nullptr)));
+    m_flavors->AddItem(SS_Text(kStr784_Generic).c_str(), 0);
     m_flavors->AddItem("AutoCAD", 1);
     m_flavors->AddItem("SolidWorks", 2);
-    m_trim->AddItem(SS_Text(4964).c_str(), unsigned(-1));
-    m_trim->AddItem(SS_Text(4965).c_str(), 2);
-    m_trim->AddItem(SS_Text(4966).c_str(), 3);
+    m_trim->AddItem(SS_Text(kStr4964_AsInFile).c_str(), unsigned(-1));
+    m_trim->AddItem(SS_Text(kStr4965_ParameterSpace).c_str(), 2);
+    m_trim->AddItem(SS_Text(kStr4966_ModelSpace).c_str(), 3);
 }
 
 void kvoIGSFilterC::BuildExportPage() {
     auto add = [this](kvoControl* c) { return AddToPage(_pPage, c, 0); };
-    m_group = static_cast<kvoGroupControl*>(add(new kvoGroupControl(
-        _pDlg, unsigned(-1), 0x20000000u, SS_Text(782).c_str(), kvoRect(157, 21, 280, 64))));
+    m_group = static_cast<kvoGroupControl*>(
+        add(new kvoGroupControl(_pDlg, unsigned(-1), 0x20000000u, SS_Text(kStr782_Flavor).c_str(),
+                                kvoRect(157, 21, 280, 64))));
     m_flavors = static_cast<kvoDropDownControl*>(
         add(new kvoDropDownControl(_pDlg, kFlavor, 0x10000000u, kvoRect(162, 37, 275, 189))));
     m_check = static_cast<kvoCheckBtnControl*>(add(new kvoCheckBtnControl(
-        _pDlg, kCheck, 0x10000000u, SS_Text(783).c_str(), kvoRect(163, 73, 320, 89), nullptr)));
+        _pDlg, kCheck, 0x10000000u, SS_Text(kStr783_WriteSolidsAsMSBO).c_str(),
+        kvoRect(163, 73, 320, 89), nullptr)));
     m_nurbs = static_cast<kvoCheckBtnControl*>(add(new kvoCheckBtnControl(
-        _pDlg, kNurbs, 0x10000000u, SS_Text(786).c_str(), kvoRect(163, 93, 330, 109), nullptr)));
-    m_curveGroup = static_cast<kvoGroupControl*>(add(new kvoGroupControl(
-        _pDlg, unsigned(-1), 0x20000000u, SS_Text(787).c_str(), kvoRect(157, 112, 320, 163))));
+        _pDlg, kNurbs, 0x10000000u, SS_Text(kStr786_TrimmedSurfacesAsNURBS).c_str(),
+        kvoRect(163, 93, 330, 109), nullptr)));
+    m_curveGroup = static_cast<kvoGroupControl*>(
+        add(new kvoGroupControl(_pDlg, unsigned(-1), 0x20000000u, SS_Text(kStr787_2DCurves).c_str(),
+                                kvoRect(157, 112, 320, 163))));
     m_mode1 = static_cast<kvoRadioBtnControl*>(add(new kvoRadioBtnControl(
-        _pDlg, kMode1, 0x10000000u, SS_Text(788).c_str(), kvoRect(165, 127, 312, 143))));
+        _pDlg, kMode1, 0x10000000u, SS_Text(kStr788_ParameterSpaceCurves).c_str(),
+        kvoRect(165, 127, 312, 143))));
     m_mode2 = static_cast<kvoRadioBtnControl*>(add(new kvoRadioBtnControl(
-        _pDlg, kMode2, 0, SS_Text(789).c_str(), kvoRect(165, 144, 312, 160))));
-    m_unitGroup = static_cast<kvoGroupControl*>(add(new kvoGroupControl(
-        _pDlg, unsigned(-1), 0x20000000u, SS_Text(3603).c_str(), kvoRect(157, 164, 280, 207))));
+        _pDlg, kMode2, 0, SS_Text(kStr789_ModelSpaceCurves).c_str(), kvoRect(165, 144, 312, 160))));
+    m_unitGroup = static_cast<kvoGroupControl*>(
+        add(new kvoGroupControl(_pDlg, unsigned(-1), 0x20000000u, SS_Text(kStr3603_Units).c_str(),
+                                kvoRect(157, 164, 280, 207))));
     m_units = static_cast<kvoDropDownControl*>(
         add(new kvoDropDownControl(_pDlg, kUnits, 0x10000000u, kvoRect(162, 181, 275, 334))));
-    m_flavors->AddItem(SS_Text(784).c_str(), 0);
+    m_flavors->AddItem(SS_Text(kStr784_Generic).c_str(), 0);
     const char* const names[] = {"AutoCAD",     "SolidWorks", "Lanrek v3.0",
                                  "Lanrek v2.7", "Pro/E",      "Alias"};
     unsigned k = 1;
@@ -181,7 +192,7 @@ short kvoIGSFilterC::Activate(short importMode) {
     if (_importMode) {
         m_flavors->SetCurItem(settings.importFlavor < 3 ? settings.importFlavor : 0);
         m_flavors->Show(1);
-        m_check->SetText(SS_Text(785).c_str());
+        m_check->SetText(SS_Text(kStr785_HealSolids).c_str());
         m_check->SetChecked(settings.autoHeal ? 1 : 0);
         m_check->Show(1);
         if (m_second) {

@@ -13,7 +13,7 @@ class kvoRadioBtnControl;
 class kvoDropDownControl;
 
 // The reason of a drop-down's selection change.
-inline constexpr unsigned kFilterSelectReason = 0xE00;
+inline constexpr unsigned kFilterSelectReason = kEvSelChange;
 
 // What the export page shows for a flavour: the first check box's caption (string id), whether
 // it is shown and its value, whether the NURBS box is shown, the 2D-curve mode that results and

@@ -5,6 +5,7 @@
 #include "foundation/filestream/fileio_header.h"
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/system/sys_memory.h"
 #include "interaction/dialogs/importexportdlg.h"
 #include "interaction/filemgr/filesave.h"
@@ -71,11 +72,11 @@ short kvoFlavorFilterC::Activate(short importMode) {
     kvoFileFilterC::Activate(importMode);
     if (!_pDlg || _importMode != 0 || !_pPage) return 0;
     if (!m_group) {
-        m_group = static_cast<kvoGroupControl*>(
-            AddToPage(_pPage,
-                      new kvoGroupControl(_pDlg, unsigned(-1), 0x20000000u, SS_Text(791).c_str(),
-                                          kvoRect(157, 21, 280, 64)),
-                      _layout));
+        m_group = static_cast<kvoGroupControl*>(AddToPage(
+            _pPage,
+            new kvoGroupControl(_pDlg, unsigned(-1), 0x20000000u,
+                                SS_Text(kStr791_FileVersion).c_str(), kvoRect(157, 21, 280, 64)),
+            _layout));
         m_versions = static_cast<kvoDropDownControl*>(AddToPage(
             _pPage,
             new kvoDropDownControl(_pDlg, m_dropDownId, 0x10000000u, kvoRect(162, 37, 275, 189)),
@@ -190,11 +191,11 @@ short kvoLNRFilterC::Activate(short importMode) {
     kvoFileFilterC::Activate(importMode);
     if (!_pDlg || _importMode != 1 || !_pPage) return 0;
     if (!m_group) {
-        m_group = static_cast<kvoGroupControl*>(
-            AddToPage(_pPage,
-                      new kvoGroupControl(_pDlg, unsigned(-1), 0x20000000u, SS_Text(792).c_str(),
-                                          kvoRect(156, 21, 281, 98)),
-                      _layout));
+        m_group = static_cast<kvoGroupControl*>(AddToPage(
+            _pPage,
+            new kvoGroupControl(_pDlg, unsigned(-1), 0x20000000u,
+                                SS_Text(kStr792_ImportOptions).c_str(), kvoRect(156, 21, 281, 98)),
+            _layout));
         const unsigned captions[5] = {772, 773, 774, 785, 775};
         const unsigned flags[5] = {0x10000000u, 0x10000000u, 0x10000000u, 0, 0};
         const kvoRect rects[5] = {kvoRect(162, 38, 277, 51), kvoRect(162, 57, 277, 70),

@@ -9,6 +9,7 @@
 #include "foundation/applog/msglog.h"
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/ui/prompt.h"
 #include "interaction/dialogs/importexportdlg.h"
 #include "interaction/ui/ctrlbtn.h"
@@ -432,8 +433,10 @@ short PDF_Write(FileNameSpec& file, kvoPDFFilterC* filter) {
     struct StatusClear {
         ~StatusClear() { PROMPT_ClearStatus(1); }
     } clearStatus;
-    const std::string creating = SS_Text(5587), attaching = SS_Text(5588), loading = SS_Text(5589),
-                      writing = SS_Text(5590);
+    const std::string creating = SS_Text(kStr5587_CreatingPDFDocument),
+                      attaching = SS_Text(kStr5588_AttachingFilesToPDF),
+                      loading = SS_Text(kStr5589_LoadingPDFImages),
+                      writing = SS_Text(kStr5590_WritingPDFPage);
     const long P = long(pages.size());
     try {
         if (!writer.BeginDocument(&file)) return 0;
@@ -537,17 +540,19 @@ short kvoPDFFilterC::Activate(short importMode) {
     if (!_chkAttachItself) {
         _chkAttachItself = static_cast<kvoCheckBtnControl*>(
             AddToPage(_pPage,
-                      new kvoCheckBtnControl(_pDlg, kAttachItself, 0, SS_Text(5494).c_str(),
+                      new kvoCheckBtnControl(_pDlg, kAttachItself, 0,
+                                             SS_Text(kStr5494_AttachDrawingItself).c_str(),
                                              kvoRect(160, 25, 320, 45), nullptr),
                       _layout));
         _chkOpenResult = static_cast<kvoCheckBtnControl*>(
             AddToPage(_pPage,
-                      new kvoCheckBtnControl(_pDlg, kOpenResult, 0, SS_Text(5606).c_str(),
+                      new kvoCheckBtnControl(_pDlg, kOpenResult, 0,
+                                             SS_Text(kStr5606_OpenPDFWhenWritten).c_str(),
                                              kvoRect(160, 50, 320, 70), nullptr),
                       _layout));
         _btnOptions = static_cast<kvoPushBtnControl*>(
             AddToPage(_pPage,
-                      new kvoPushBtnControl(_pDlg, kOptions, 0, SS_Text(5495).c_str(),
+                      new kvoPushBtnControl(_pDlg, kOptions, 0, SS_Text(kStr5495_Options).c_str(),
                                             kvoRect(160, 85, 260, 105)),
                       _layout));
     }

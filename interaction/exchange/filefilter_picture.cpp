@@ -5,6 +5,7 @@
 #include "foundation/applog/msglog.h"
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/ui/prompt.h"
 #include "interaction/dialogs/importexportdlg.h"
 #include "interaction/ui/ctrlbtn.h"
@@ -59,7 +60,7 @@ void WindowSize(unsigned short* w, unsigned short* h) {
 
 // The tag line names the settings section too: never empty, even without a string file.
 std::string RasterTagLine() {
-    const std::string tag = SS_Text(5545);
+    const std::string tag = SS_Text(kStr5545_RasterImage);
     return tag.empty() ? "Raster Image" : tag;
 }
 
@@ -85,7 +86,8 @@ std::vector<std::string> PICTEXPORT_FormatNames() {
 short PICTEXPORT_FormatType(std::string const& name) {
     for (Format const& f : kFormats)
         if (name == f.name) return f.type;
-    if (const std::string bitmap = StringToUpper(SS_Text(5556)); !bitmap.empty() && name == bitmap)
+    if (const std::string bitmap = StringToUpper(SS_Text(kStr5556_WindowsBitmap));
+        !bitmap.empty() && name == bitmap)
         return 67;
     return 0;
 }
@@ -103,7 +105,8 @@ short kvoPictureFilterC::GetFileType() {
 
 void kvoPictureFilterC::ChooseFormat(const char* name) {
     m_format = name ? std::string(name).substr(0, 255) : "NONE";
-    m_note = m_format == "BMP" || m_format == "PNG" ? SS_Text(5604) : std::string();
+    m_note = m_format == "BMP" || m_format == "PNG" ? SS_Text(kStr5604_KeepsEveryPixelExactly)
+                                                    : std::string();
     if (m_noteText) m_noteText->SetText(m_note.c_str());
 }
 
@@ -116,8 +119,8 @@ short kvoPictureFilterC::Export(FileNameSpec& file) {
     int w = 0, h = 0;
     const bool captured =
         CaptureHook() && CaptureHook()(viewAreaOnly, ignoreBackground, &w, &h, &rgba);
-    PROMPT_ShowStatus(1, SS_Text(5552).c_str(), 10, 1, 3);
-    PROMPT_ShowStatus(1, SS_Text(5552).c_str(), 10, 1, 5);
+    PROMPT_ShowStatus(1, SS_Text(kStr5552_SavingImage).c_str(), 10, 1, 3);
+    PROMPT_ShowStatus(1, SS_Text(kStr5552_SavingImage).c_str(), 10, 1, 5);
     short result = 0;
     if (captured) {
         PictClass picture;
@@ -125,7 +128,7 @@ short kvoPictureFilterC::Export(FileNameSpec& file) {
         if (picture.SetPixels(w, h, std::move(rgba)) && file.FullName(full, sizeof full))
             result = picture.SaveToFile(full) == 1 ? 1 : 0;
     }
-    PROMPT_ShowStatus(1, SS_Text(5552).c_str(), 10, 1, 8);
+    PROMPT_ShowStatus(1, SS_Text(kStr5552_SavingImage).c_str(), 10, 1, 8);
     PROMPT_ClearStatus(1);
     SYS_SetCursor(38);
     return result;
@@ -148,14 +151,15 @@ short kvoPictureFilterC::Activate(short importMode) {
         if (m_width) m_width->SetText(Width);
         if (m_height) m_height->SetText(Height);
         m_typeLabel = static_cast<kvoTextControl*>(add(new kvoTextControl(
-            _pDlg, unsigned(-1), 0, SS_Text(2417).c_str(), kvoRect(160, 30, 225, 50))));
+            _pDlg, unsigned(-1), 0, SS_Text(kStr2417_Type).c_str(), kvoRect(160, 30, 225, 50))));
         m_noteText = static_cast<kvoTextControl*>(
             add(new kvoTextControl(_pDlg, unsigned(-1), 0, "", kvoRect(160, 75, 320, 90))));
-        m_viewArea = static_cast<kvoCheckBtnControl*>(add(new kvoCheckBtnControl(
-            _pDlg, kViewAreaOnly, 0, SS_Text(5595).c_str(), kvoRect(160, 105, 320, 125), nullptr)));
-        m_ignoreBackground = static_cast<kvoCheckBtnControl*>(
-            add(new kvoCheckBtnControl(_pDlg, kIgnoreBackground, 0, SS_Text(5596).c_str(),
-                                       kvoRect(160, 125, 320, 145), nullptr)));
+        m_viewArea = static_cast<kvoCheckBtnControl*>(add(
+            new kvoCheckBtnControl(_pDlg, kViewAreaOnly, 0, SS_Text(kStr5595_ViewAreaOnly).c_str(),
+                                   kvoRect(160, 105, 320, 125), nullptr)));
+        m_ignoreBackground = static_cast<kvoCheckBtnControl*>(add(new kvoCheckBtnControl(
+            _pDlg, kIgnoreBackground, 0, SS_Text(kStr5596_IgnoreBackground).c_str(),
+            kvoRect(160, 125, 320, 145), nullptr)));
         m_types = static_cast<kvoDropDownControl*>(
             add(new kvoDropDownControl(_pDlg, kTypeList, 0, kvoRect(160, 50, 275, 530))));
         if (m_types)

@@ -4,6 +4,7 @@
 
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/system/sys_memory.h"
 #include "interaction/dialogs/importexportdlg.h"
 #include "interaction/exchange/rhinoread.h"
@@ -40,14 +41,17 @@ short kvoRhinoFilterC::Activate(short importMode) {
     if (!m_group) {
         auto add = [this](kvoControl* c) { return AddToPage(_pPage, c, _layout); };
         m_group = static_cast<kvoGroupControl*>(add(new kvoGroupControl(
-            _pDlg, unsigned(-1), 0x20000000u, SS_Text(5106).c_str(), kvoRect(157, 21, 320, 80))));
+            _pDlg, unsigned(-1), 0x20000000u, SS_Text(kStr5106_TrimmedSurfaces).c_str(),
+            kvoRect(157, 21, 320, 80))));
         m_first = static_cast<kvoRadioBtnControl*>(add(new kvoRadioBtnControl(
-            _pDlg, kFirst, 0x30000000u, SS_Text(5107).c_str(), kvoRect(165, 38, 312, 55))));
-        m_second = static_cast<kvoRadioBtnControl*>(add(new kvoRadioBtnControl(
-            _pDlg, kSecond, 0, SS_Text(5108).c_str(), kvoRect(165, 58, 312, 75))));
-        m_heal = static_cast<kvoCheckBtnControl*>(
-            add(new kvoCheckBtnControl(_pDlg, kHeal, 0x10000000u, SS_Text(5109).c_str(),
-                                       kvoRect(166, 91, 340, 108), nullptr)));
+            _pDlg, kFirst, 0x30000000u, SS_Text(kStr5107_Use2DTrimCurves).c_str(),
+            kvoRect(165, 38, 312, 55))));
+        m_second = static_cast<kvoRadioBtnControl*>(
+            add(new kvoRadioBtnControl(_pDlg, kSecond, 0, SS_Text(kStr5108_Use3DEdgeCurves).c_str(),
+                                       kvoRect(165, 58, 312, 75))));
+        m_heal = static_cast<kvoCheckBtnControl*>(add(new kvoCheckBtnControl(
+            _pDlg, kHeal, 0x10000000u, SS_Text(kStr5109_SewClosedBrepsInto).c_str(),
+            kvoRect(166, 91, 340, 108), nullptr)));
         RestoreSettings();
     }
     if (!m_group || !m_first || !m_second || !m_heal) return base;

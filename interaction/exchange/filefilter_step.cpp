@@ -5,6 +5,7 @@
 #include "foundation/inicache/iniutils.h"
 #include "foundation/kernel/file_info.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/system/sys_memory.h"
 #include "foundation/ui/appversion.h"
 #include "interaction/dialogs/importexportdlg.h"
@@ -56,11 +57,11 @@ short kvoSTEPFilterC::Activate(short importMode) {
     kvoFileFilterC::Activate(importMode);
     if (!_pDlg || !_pPage || !_importMode) return 0;
     if (!m_repair) {
-        m_repair = static_cast<kvoCheckBtnControl*>(
-            AddToPage(_pPage,
-                      new kvoCheckBtnControl(_pDlg, kRepair, 0, SS_Text(3212).c_str(),
-                                             kvoRect(163, 25, 280, 41), nullptr),
-                      _layout));
+        m_repair = static_cast<kvoCheckBtnControl*>(AddToPage(
+            _pPage,
+            new kvoCheckBtnControl(_pDlg, kRepair, 0, SS_Text(kStr3212_VerifyCheckObject).c_str(),
+                                   kvoRect(163, 25, 280, 41), nullptr),
+            _layout));
         RestoreSettings();
     }
     if (!m_repair) return 0;
@@ -162,7 +163,8 @@ short kvoSATFilterC::Export(FileNameSpec& file) {
     if (!SAT_VersionOf(version, major, minor)) GEI_GetGEVersion(&major, &minor);
     // A version the modeler layer cannot write is refused before anything is written.
     if (!SAT_Writable(major, minor)) {
-        SYS_AlertDialog(3, SS_Text(5612).c_str(), SS_Text(5611).c_str());
+        SYS_AlertDialog(3, SS_Text(kStr5612_ModelerCannotWriteSAT).c_str(),
+                        SS_Text(kStr5611_SATVersion).c_str());
         return 0;
     }
     return GEI_WriteSATFile(file, _useSelection ? 3 : 4, major, minor);
@@ -172,11 +174,11 @@ short kvoSATFilterC::Activate(short importMode) {
     kvoFileFilterC::Activate(importMode);
     if (!_pDlg || !_pPage || _importMode) return 0;
     if (!m_group) {
-        m_group = static_cast<kvoGroupControl*>(
-            AddToPage(_pPage,
-                      new kvoGroupControl(_pDlg, unsigned(-1), 0x20000000u, SS_Text(5611).c_str(),
-                                          kvoRect(157, 21, 280, 64)),
-                      _layout));
+        m_group = static_cast<kvoGroupControl*>(AddToPage(
+            _pPage,
+            new kvoGroupControl(_pDlg, unsigned(-1), 0x20000000u,
+                                SS_Text(kStr5611_SATVersion).c_str(), kvoRect(157, 21, 280, 64)),
+            _layout));
         m_versions = static_cast<kvoDropDownControl*>(AddToPage(
             _pPage,
             new kvoDropDownControl(_pDlg, kVersion, 0x10000000u, kvoRect(162, 37, 275, 189)),

@@ -5,6 +5,7 @@
 #include "foundation/basics/replacefile.h"
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/ui/prompt.h"
 #include "interaction/dialogs/importexportdlg.h"
 #include "interaction/filemgr/filesave.h"
@@ -102,11 +103,11 @@ short QM_Write(const char* path, short mode, short quadFormat, short framed) {
     auto fail = [&] {
         const std::string text =
             out.Told("Could not write the file \"" + std::string(path ? path : "") + "\"");
-        SYS_AlertDialog(1, text.c_str(), SS_Text(763).c_str());
+        SYS_AlertDialog(1, text.c_str(), SS_Text(kStr763_WritingQuadrilateralMeshes).c_str());
         return short(0);
     };
     if (!out.Good()) return fail();
-    PROMPT_Message(4, 0, SS_Text(763).c_str());
+    PROMPT_Message(4, 0, SS_Text(kStr763_WritingQuadrilateralMeshes).c_str());
     if (framed)
         for (const char* line : kHeader)
             out.Write(std::string(line));
@@ -146,7 +147,7 @@ short QM_Write(const char* path, short mode, short quadFormat, short framed) {
         for (const char* line : kFooter)
             out.Write(std::string(line));
     if (!out.Commit()) return fail();
-    PROMPT_Message(4, 0, SS_Text(764).c_str());
+    PROMPT_Message(4, 0, SS_Text(kStr764_QuadrilateralMeshesWritten).c_str());
     return 1;
 }
 
@@ -168,23 +169,24 @@ short kvoMeshFilterC::Activate(short importMode) {
     kvoFileFilterC::Activate(importMode);
     if (!_pDlg || _importMode != 0 || !_pPage) return 0;
     if (!m_group) {
-        m_group = static_cast<kvoGroupControl*>(
-            AddToPage(_pPage,
-                      new kvoGroupControl(_pDlg, unsigned(-1), 0x20000000u, SS_Text(765).c_str(),
-                                          kvoRect(157, 21, 320, 100)),
-                      _layout));
+        m_group = static_cast<kvoGroupControl*>(AddToPage(
+            _pPage,
+            new kvoGroupControl(_pDlg, unsigned(-1), 0x20000000u,
+                                SS_Text(kStr765_MeshFormat).c_str(), kvoRect(157, 21, 320, 100)),
+            _layout));
         const unsigned flags[3] = {0, 0, 0x80000000u};
         const kvoRect rects[3] = {kvoRect(165, 38, 312, 55), kvoRect(165, 58, 312, 74),
                                   kvoRect(165, 77, 312, 93)};
         for (int i = 0; i < 3; ++i)
-            m_radio[i] = static_cast<kvoRadioBtnControl*>(
-                AddToPage(_pPage,
-                          new kvoRadioBtnControl(_pDlg, kGrid + unsigned(i), flags[i],
-                                                 SS_Text(766u + unsigned(i)).c_str(), rects[i]),
-                          _layout));
+            m_radio[i] = static_cast<kvoRadioBtnControl*>(AddToPage(
+                _pPage,
+                new kvoRadioBtnControl(_pDlg, kGrid + unsigned(i), flags[i],
+                                       SS_Text(kStr766_PanelGrids + unsigned(i)).c_str(), rects[i]),
+                _layout));
         m_frame = static_cast<kvoCheckBtnControl*>(
             AddToPage(_pPage,
-                      new kvoCheckBtnControl(_pDlg, kFrame, 0x10000000u, SS_Text(769).c_str(),
+                      new kvoCheckBtnControl(_pDlg, kFrame, 0x10000000u,
+                                             SS_Text(kStr769_CMARCHeaderAndFooter).c_str(),
                                              kvoRect(166, 111, 312, 128), nullptr),
                       _layout));
         RestoreSettings();

@@ -5,6 +5,7 @@
 #include "foundation/applog/msglog.h"
 #include "foundation/base/kvolist.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/units/units.h"
 #include "interaction/dialogs/progress.h"
 #include "interaction/exchange/filefilter_rhino.h"
@@ -449,7 +450,7 @@ void COpenNurbsModel::DumpObjectTable(ON_TextLog& log) {
         log.PopIndent();
     }
     if (n) {
-        Label1(SS_Text(4530));
+        Label1(SS_Text(kStr4530_ObjectsConverted));
         Label2(4531);
     }
 }
@@ -876,7 +877,8 @@ std::string rhino_Summary(const int stats[7]) {
     std::string out;
     char b[400];
     if (stats[0]) {
-        std::snprintf(b, sizeof b, "%s:\t\t%4d", SS_Text(4538).c_str(), stats[0]);
+        std::snprintf(b, sizeof b, "%s:\t\t%4d", SS_Text(kStr4538_CurvesNotImported).c_str(),
+                      stats[0]);
         out += b;
     }
     for (int i = 1; i <= 5; ++i)
@@ -886,7 +888,8 @@ std::string rhino_Summary(const int stats[7]) {
             out += b;
         }
     if (stats[6]) {
-        std::snprintf(b, sizeof b, "%c%s:\t%4d", 13, SS_Text(745).c_str(), stats[6]);
+        std::snprintf(b, sizeof b, "%c%s:\t%4d", 13, SS_Text(kStr745_UnknownLayers).c_str(),
+                      stats[6]);
         out += b;
     }
     return out;
@@ -899,7 +902,7 @@ void RhinoRead(FileNameSpec file, kvoFileFilterC* filter) {
     for (int& s : Stats)
         s = 0;
     rhino_failure.clear();
-    rhino_report = FILE_ImportReport(SS_Text(746).c_str());
+    rhino_report = FILE_ImportReport(SS_Text(kStr746_Rhino3DMImport).c_str());
     rhino_textsMade = 0;
     rhino_facesLost = 0;
 
@@ -910,9 +913,9 @@ void RhinoRead(FileNameSpec file, kvoFileFilterC* filter) {
 
     rhino_progDlg = new kvoProgressDlgC(1, 0, 0);
     rhino_progDlg->Manage();
-    rhino_progDlg->SetLabel1(SS_Text(4544).c_str(), 1);
+    rhino_progDlg->SetLabel1(SS_Text(kStr4544_ImportingRhino3DM).c_str(), 1);
     rhino_progDlg->SetProgressVal1(0);
-    rhino_progDlg->SetLabel2(SS_Text(4545).c_str(), 1);
+    rhino_progDlg->SetLabel2(SS_Text(kStr4545_Reading).c_str(), 1);
     rhino_progDlg->SetProgressVal2(0);
 
     char path[1100] = {};
@@ -930,7 +933,8 @@ void RhinoRead(FileNameSpec file, kvoFileFilterC* filter) {
     delete rhino_progDlg;
     rhino_progDlg = nullptr;
 
-    if (!rhino_failure.empty()) SYS_AlertDialog(1, rhino_failure.c_str(), SS_Text(746).c_str());
+    if (!rhino_failure.empty())
+        SYS_AlertDialog(1, rhino_failure.c_str(), SS_Text(kStr746_Rhino3DMImport).c_str());
     // The counters by kind go to the log; the alert tells what of the file did not come in,
     // annotations that became texts not among them.
     const std::string summary = rhino_Summary(Stats);

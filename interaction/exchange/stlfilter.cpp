@@ -4,6 +4,7 @@
 
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/system/sys_memory.h"
 #include "interaction/dialogs/importexportdlg.h"
 #include "interaction/filemgr/filesave.h"
@@ -46,11 +47,11 @@ short kvoSTLFilterC::Activate(short importMode) {
     if (!_pDlg || !_pPage) return 0;
     if (_importMode) {
         if (!m_importGroup) {
-            m_importGroup = static_cast<kvoGroupControl*>(
-                AddToPage(_pPage,
-                          new kvoGroupControl(_pDlg, unsigned(-1), 0x20000000u,
-                                              SS_Text(4046).c_str(), kvoRect(157, 21, 280, 64)),
-                          _layout));
+            m_importGroup = static_cast<kvoGroupControl*>(AddToPage(
+                _pPage,
+                new kvoGroupControl(_pDlg, unsigned(-1), 0x20000000u,
+                                    SS_Text(kStr4046_FileUnits).c_str(), kvoRect(157, 21, 280, 64)),
+                _layout));
             m_units = static_cast<kvoDropDownControl*>(AddToPage(
                 _pPage, new kvoDropDownControl(_pDlg, kUnits, 0, kvoRect(162, 37, 275, 189)),
                 _layout));
@@ -66,21 +67,21 @@ short kvoSTLFilterC::Activate(short importMode) {
         return 1;
     }
     if (!m_exportGroup) {
-        m_exportGroup = static_cast<kvoGroupControl*>(
-            AddToPage(_pPage,
-                      new kvoGroupControl(_pDlg, unsigned(-1), 0x20000000u, SS_Text(3209).c_str(),
-                                          kvoRect(169, 21, 268, 80)),
-                      _layout));
-        m_ascii = static_cast<kvoRadioBtnControl*>(
-            AddToPage(_pPage,
-                      new kvoRadioBtnControl(_pDlg, kAscii, 0x30000000u, SS_Text(3210).c_str(),
-                                             kvoRect(181, 38, 254, 55)),
-                      _layout));
-        m_binary = static_cast<kvoRadioBtnControl*>(
-            AddToPage(_pPage,
-                      new kvoRadioBtnControl(_pDlg, kBinary, 0x80000000u, SS_Text(3211).c_str(),
-                                             kvoRect(181, 56, 254, 73)),
-                      _layout));
+        m_exportGroup = static_cast<kvoGroupControl*>(AddToPage(
+            _pPage,
+            new kvoGroupControl(_pDlg, unsigned(-1), 0x20000000u,
+                                SS_Text(kStr3209_STLFormat).c_str(), kvoRect(169, 21, 268, 80)),
+            _layout));
+        m_ascii = static_cast<kvoRadioBtnControl*>(AddToPage(
+            _pPage,
+            new kvoRadioBtnControl(_pDlg, kAscii, 0x30000000u, SS_Text(kStr3210_ASCII).c_str(),
+                                   kvoRect(181, 38, 254, 55)),
+            _layout));
+        m_binary = static_cast<kvoRadioBtnControl*>(AddToPage(
+            _pPage,
+            new kvoRadioBtnControl(_pDlg, kBinary, 0x80000000u, SS_Text(kStr3211_Binary).c_str(),
+                                   kvoRect(181, 56, 254, 73)),
+            _layout));
         RestoreSettings();
     }
     if (!m_exportGroup || !m_ascii || !m_binary) return 1;

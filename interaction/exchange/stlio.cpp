@@ -7,6 +7,7 @@
 #include "foundation/geometry/facet.h"
 #include "foundation/geometry/v3.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/ui/appversion.h"
 #include "foundation/ui/prompt.h"
 #include "foundation/units/units.h"
@@ -77,7 +78,7 @@ void ParseBinary(const std::string& bytes, const char* fileName, short scaleUnit
                  STL_ReadResult& r) {
     const size_t size = bytes.size();
     if (size <= 133 || (size - 84) % kRecordSize != 0) {
-        r.message = std::string(fileName ? fileName : "") + " " + SS_Text(3728);
+        r.message = std::string(fileName ? fileName : "") + " " + SS_Text(kStr3728_IsNotBinarySTL);
         return;
     }
     const size_t count = (size - 84) / kRecordSize;
@@ -229,13 +230,14 @@ short WriteStl(FileNameSpec spec, short mode, bool ascii) {
         }
     // Nothing is opened before the question and the count, so neither leaves a file behind.
     if (exported == 0) {
-        SYS_AlertDialog(1, SS_Text(mode == 3 ? 836 : 837).c_str(), SS_Text(838).c_str());
+        SYS_AlertDialog(1, SS_Text(mode == 3 ? 836 : 837).c_str(),
+                        SS_Text(kStr838_STLExport).c_str());
         return 0;
     }
     if (body && !STL_PrepBodies(body, mode)) return 0;
-    PROMPT_ShowStatus(1, SS_Text(839).c_str(), exported + 1, 1, 1);
-    PROMPT_Message(4, 0, SS_Text(840).c_str());
-    const std::string writing = SS_Text(840);
+    PROMPT_ShowStatus(1, SS_Text(kStr839_PreparingSTLExport).c_str(), exported + 1, 1, 1);
+    PROMPT_Message(4, 0, SS_Text(kStr840_WritingSTL).c_str());
+    const std::string writing = SS_Text(kStr840_WritingSTL);
     std::vector<Block> blocks;
     uint32_t triangles = 0;
     long step = 2;
@@ -297,11 +299,11 @@ short WriteStl(FileNameSpec spec, short mode, bool ascii) {
                 WriteRecord(out, &b.records[i], false);
     }
     const bool ok = out.Commit();
-    PROMPT_Message(4, 0, SS_Text(841).c_str());
+    PROMPT_Message(4, 0, SS_Text(kStr841_STLFileWritten).c_str());
     PROMPT_ClearStatus(1);
     if (!ok) {
         SYS_AlertDialog(1, out.Told("Could not write the file \"" + path + "\"").c_str(),
-                        SS_Text(838).c_str());
+                        SS_Text(kStr838_STLExport).c_str());
         return 0;
     }
     return 1;
@@ -337,7 +339,7 @@ short STL_Read(FileNameSpec spec, kvoFileFilterC* filter) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         SYS_AlertDialog(1, ("Could not open the file \"" + path + "\".").c_str(),
-                        SS_Text(3727).c_str());
+                        SS_Text(kStr3727_STLImport).c_str());
         return 0;
     }
     in.seekg(0, std::ios::end);
@@ -346,18 +348,20 @@ short STL_Read(FileNameSpec spec, kvoFileFilterC* filter) {
     std::string bytes(size > 0 ? size_t(size) : 0, '\0');
     if (size < 0 || !in.read(bytes.data(), std::streamsize(bytes.size()))) {
         SYS_AlertDialog(1, ("Could not read the file \"" + path + "\".").c_str(),
-                        SS_Text(3727).c_str());
+                        SS_Text(kStr3727_STLImport).c_str());
         return 0;
     }
     STL_ReadResult r = STL_Parse(bytes, spec.name, stl_ScaleUnits);
     PROMPT_Message(4, 0, SS_Text(r.binary ? 3725 : 3726).c_str());
-    if (r.countDiffers) SYS_AlertDialog(1, SS_Text(3729).c_str(), SS_Text(3727).c_str());
+    if (r.countDiffers)
+        SYS_AlertDialog(1, SS_Text(kStr3729_TriangleCountStoredIn).c_str(),
+                        SS_Text(kStr3727_STLImport).c_str());
     size_t triangles = 0;
     for (const auto& m : r.meshes)
         triangles += m.size() / 3;
     if (r.ok && triangles == 0) r = {false, r.binary, "The file holds no triangles.", false, 0, {}};
     if (!r.ok) {
-        SYS_AlertDialog(1, r.message.c_str(), SS_Text(3727).c_str());
+        SYS_AlertDialog(1, r.message.c_str(), SS_Text(kStr3727_STLImport).c_str());
         PROMPT_Message(5, 0, nullptr);
         return 0;
     }
@@ -365,7 +369,7 @@ short STL_Read(FileNameSpec spec, kvoFileFilterC* filter) {
         const std::string text = std::to_string(r.skipped) +
                                  " triangles with coordinates that are not finite numbers were "
                                  "skipped.";
-        SYS_AlertDialog(1, text.c_str(), SS_Text(3727).c_str());
+        SYS_AlertDialog(1, text.c_str(), SS_Text(kStr3727_STLImport).c_str());
     }
     short made = 0;
     for (const auto& corners : r.meshes)

@@ -4,6 +4,7 @@
 #include "foundation/basics/replacefile.h"
 #include "foundation/geometry/facet.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/ui/prompt.h"
 #include "foundation/units/units.h"
 #include "interaction/exchange/vrmlfilter.h"
@@ -143,10 +144,10 @@ void WriteLight(Sink& out, LightClass* light) {
 }
 
 void Fail(const char* path, FILE_ReplacingFile const& file) {
-    std::string text = SS_Text(696);
+    std::string text = SS_Text(kStr696_SelectObjectsToMeasure);
     if (text.empty()) text = "Could not write the VRML file";
     text += std::string(" \"") + path + "\"";
-    SYS_AlertDialog(1, file.Told(text).c_str(), SS_Text(843).c_str());
+    SYS_AlertDialog(1, file.Told(text).c_str(), SS_Text(kStr843_VRMLExport).c_str());
 }
 
 } // namespace
@@ -157,9 +158,9 @@ short VRML_WriteVersion(const char* path, short mode, short version1) {
     for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next())
         if (Counted(el->Data(), mode)) ++count;
     if (count == 0 && mode == 3) {
-        std::string text = SS_Text(696);
+        std::string text = SS_Text(kStr696_SelectObjectsToMeasure);
         if (text.empty()) text = "Nothing is selected to export.";
-        SYS_AlertDialog(1, text.c_str(), SS_Text(843).c_str());
+        SYS_AlertDialog(1, text.c_str(), SS_Text(kStr843_VRMLExport).c_str());
         return 0;
     }
     FILE_ReplacingFile file(path ? path : "");
@@ -169,7 +170,7 @@ short VRML_WriteVersion(const char* path, short mode, short version1) {
     }
     const long total = count + 2;
     Sink out(file);
-    PROMPT_ShowStatus(1, SS_Text(844).c_str(), total, 1, 1);
+    PROMPT_ShowStatus(1, SS_Text(kStr844_WritingVRMLHeader).c_str(), total, 1, 1);
     if (v1) {
         out.Put("#VRML V1.0 ascii\n#\n");
         out.Format("# created by: Murtov Lanrek %s\n", kAppTitle);
@@ -184,17 +185,17 @@ short VRML_WriteVersion(const char* path, short mode, short version1) {
                    double(sky.green / 255.0f), double(sky.blue / 255.0f));
         out.Put("}\n");
     }
-    PROMPT_ShowStatus(1, SS_Text(845).c_str(), total, 1, 2);
+    PROMPT_ShowStatus(1, SS_Text(kStr845_WritingLights).c_str(), total, 1, 2);
     if (v1)
         for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next())
             if (EntData* e = el->Data(); e && e->m_flags.type == ENT_LIGHT && e->CheckFlags())
                 WriteLight(out, static_cast<LightClass*>(e));
-    PROMPT_Message(4, 0, SS_Text(846).c_str());
+    PROMPT_Message(4, 0, SS_Text(kStr846_WritingObjects).c_str());
     long step = 3;
     for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next()) {
         EntData* e = el->Data();
         if (!Counted(e, mode)) continue;
-        PROMPT_ShowStatus(1, SS_Text(846).c_str(), total, 1, step++);
+        PROMPT_ShowStatus(1, SS_Text(kStr846_WritingObjects).c_str(), total, 1, step++);
         FacetStruct* facets = nullptr;
         DPt3D *vertices = nullptr, *normals = nullptr;
         long nVerts = 0, nFacets = 0, nNorms = 0;
@@ -229,7 +230,7 @@ short VRML_WriteVersion(const char* path, short mode, short version1) {
         Fail(path ? path : "", file);
         return 0;
     }
-    PROMPT_Message(4, 0, SS_Text(847).c_str());
+    PROMPT_Message(4, 0, SS_Text(kStr847_VRMLFileWritten).c_str());
     return 1;
 }
 

@@ -5,6 +5,7 @@
 #include "foundation/geometry/facet.h"
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/system/sys_memory.h"
 #include "foundation/ui/prompt.h"
 #include "interaction/dialogs/importexportdlg.h"
@@ -87,7 +88,7 @@ const char* AttenuationName(unsigned short id) {
 bool WriteLight(std::FILE* f, LightClass* light) {
     char name[256] = {};
     light->GetName(name, sizeof name);
-    const std::string text = SS_Text(4488) + " [" + name + "]...";
+    const std::string text = SS_Text(kStr4488_WritingLight) + " [" + name + "]...";
     PROMPT_Message(4, 0, text.c_str());
     return Str(f, ">>LIGHT<<") && Str(f, name) && Colour(f, light->Color()) &&
            Str(f, KindName(light->Kind())) && Str(f, AttenuationName(light->m_attenuation)) &&
@@ -104,7 +105,7 @@ bool WriteMesh(std::FILE* f, EntData* e) {
     if (nFacets <= 0 || !facets || !vertices || !normals) return true;
     char name[256] = {};
     e->GetName(name, sizeof name);
-    const std::string text = SS_Text(4487) + " [" + name + "]...";
+    const std::string text = SS_Text(kStr4487_WritingMesh) + " [" + name + "]...";
     PROMPT_Message(4, 0, text.c_str());
     bool ok = Str(f, ">>MESH<<") && Str(f, name) && Colour(f, e->m_flags.pen.GetRGB()) &&
               Int(f, int32_t(nFacets));
@@ -139,7 +140,7 @@ bool W3D_WriteIntermediate(std::FILE* f, short mode, float quality, short log) {
     uint32_t bits;
     std::memcpy(&bits, &quality, sizeof bits);
     if (!Str(f, ">>HDRW3D<<") || !Int(f, int32_t(bits)) || !Int(f, log ? 1 : 0)) return false;
-    PROMPT_Message(4, 0, SS_Text(4489).c_str());
+    PROMPT_Message(4, 0, SS_Text(kStr4489_WritingShockwave3DIntermediate).c_str());
     bool ok = true;
     for (EntListElement* el = thelist->GetFirst(); ok && el; el = el->Next()) {
         EntData* e = el->Data();
@@ -168,16 +169,18 @@ kvoW3DFilterC::kvoW3DFilterC(kvoIOFilesDlgC* dialog, int spare, kvoCtlPage* page
     : kvoFileFilterC(dialog, 47, "*.W3D", "w3d", 0, 1, 0), _pPage(page), _spare(spare) {
     RestoreSettings();
     if (!_pDlg || !_pPage) return;
-    m_label = static_cast<kvoTextControl*>(AddToPage(
-        _pPage,
-        new kvoTextControl(_pDlg, kLabel, 0, SS_Text(4485).c_str(), kvoRect(160, 31, 277, 48)), 0));
+    m_label = static_cast<kvoTextControl*>(
+        AddToPage(_pPage,
+                  new kvoTextControl(_pDlg, kLabel, 0, SS_Text(kStr4485_GeometryQuality).c_str(),
+                                     kvoRect(160, 31, 277, 48)),
+                  0));
     m_slider = static_cast<kvoSliderControl*>(
         AddToPage(_pPage, new kvoSliderControl(_pDlg, kQuality, 0, kvoRect(160, 49, 247, 72)), 0));
     m_qualityText = static_cast<kvoTextControl*>(AddToPage(
         _pPage, new kvoTextControl(_pDlg, kQualityText, 0, "0.9", kvoRect(250, 49, 290, 66)), 0));
     m_log = static_cast<kvoCheckBtnControl*>(
         AddToPage(_pPage,
-                  new kvoCheckBtnControl(_pDlg, kLog, 0, SS_Text(4493).c_str(),
+                  new kvoCheckBtnControl(_pDlg, kLog, 0, SS_Text(kStr4493_CreateLogFile).c_str(),
                                          kvoRect(160, 95, 277, 112), nullptr),
                   0));
     if (m_slider) {
@@ -211,7 +214,7 @@ short kvoW3DFilterC::Export(FileNameSpec& file) {
     }
     FILE_SetSelection(mode, 0);
     SYS_CompactMem();
-    PROMPT_Message(4, 0, SS_Text(4492).c_str());
+    PROMPT_Message(4, 0, SS_Text(kStr4492_StartingShockwave3DConverter).c_str());
     // A converter never starts on a file that was not written whole.
     if (!written) {
         std::remove(intermediate.c_str());
@@ -226,7 +229,7 @@ short kvoW3DFilterC::Export(FileNameSpec& file) {
         return 0;
     }
     std::remove(intermediate.c_str());
-    PROMPT_Message(4, 0, SS_Text(4491).c_str());
+    PROMPT_Message(4, 0, SS_Text(kStr4491_Shockwave3DExportDone).c_str());
     return 1;
 }
 

@@ -6,6 +6,7 @@
 #include "foundation/geometry/mathu.h"
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -25,7 +26,7 @@ unsigned char DRAFTPREFS_HitRadius(long setting) {
 }
 
 kvoDraftAsstPrefsGroup::kvoDraftAsstPrefsGroup()
-    : kvoPrefsGroup(1, kGroupId, SS_Text(3500).c_str(), kPrefsVendorName) {
+    : kvoPrefsGroup(1, kGroupId, SS_Text(kStr3500_DraftingAssistant).c_str(), kPrefsVendorName) {
     delete SmartCursor;
     SmartCursor = new SCData;
     kvoDraftAsstPrefsGroup::RestoreSettings();

@@ -5,6 +5,7 @@
 
 #include "display/windows/window.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "interaction/ui/events/events.h"
 #include "interaction/ui/popup.h"
 #include "interaction/ui/snap/smartcursor.h"
@@ -73,7 +74,7 @@ void ENTSEL_menu() {
     auto* p = new PopUpClass(2, POPUP_SKINS, static_cast<EToolType>(2), 1, 100, 100);
     p->SetGeometry1D(MONO_ROW, 30, 24);
     p->SetMenuHierarchy(100, 0, 0);
-    p->SetName(SS_Text(913));
+    p->SetName(SS_Text(kStr913_Select));
     p->SetKeyName("Select:");
     for (SelectItem const& item : kItems)
         p->AddItemPict(item.picture, SS_Text(item.label), SS_Text(item.help), item.name);

@@ -2,12 +2,14 @@
 #include "interaction/system/sys_demodlg.h"
 
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrllist.h"
 #include "interaction/ui/ctrlslider.h"
 #include "model/filemgr/appfolders.h"
 #include "platform/system/sys_journal.h"
 #include "platform/system/sys_journalmovie.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <filesystem>
 #include <system_error>
@@ -63,7 +65,7 @@ kvoDemoDlgC::kvoDemoDlgC()
         new kvoCheckBtnControl(this, kFast, 0, "Fast Replay", kvoRect(168, 91, 260, 108), nullptr));
     AddControl(
         new kvoPushBtnControl(this, kvoIdOK, kvoFlagModal, "Run", kvoRect(185, 116, 240, 139)));
-    const std::string cancel = SS_Text(129);
+    const std::string cancel = SS_Text(kStr129_Cancel);
     AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0,
                                      cancel.empty() ? "Cancel" : cancel.c_str(),
                                      kvoRect(185, 147, 240, 169)));
@@ -93,12 +95,12 @@ void kvoDemoDlgC::LoadList() {
 short kvoDemoDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
     if (id == kvoIdDialog && event.m_reason == 257) {
         LoadList();
-    } else if (id >= 104 && id <= 106 && event.m_reason == 0x700) {
+    } else if (id >= 104 && id <= 106 && event.m_reason == kEvRadioClick) {
         mode = static_cast<short>(id - 103);
         LoadList();
         event.SetHandled();
         return 1;
-    } else if (id == kvoIdOK && event.m_reason == 0x500) {
+    } else if (id == kvoIdOK && event.m_reason == kEvPushClick) {
         auto* fast = static_cast<kvoCheckBtnControl*>(FindCtl(kFast));
         fastReplay = fast && fast->IsChecked() ? 1 : 0;
         if (auto* list = static_cast<kvoListControl*>(FindCtl(kList))) {
@@ -109,7 +111,7 @@ short kvoDemoDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         Terminate(1);
         event.SetHandled();
         return 1;
-    } else if (id == kvoIdCancel && event.m_reason == 0x500) {
+    } else if (id == kvoIdCancel && event.m_reason == kEvPushClick) {
         Terminate(0);
         event.SetHandled();
         return 1;

@@ -6,6 +6,7 @@
 #include "platform/system/sys_controls.h"
 #include "platform/system/sys_cursor.h"
 #include "platform/system/sys_draw2d.h"
+#include "platform/system/sys_toolkit.h"
 #include "platform/system/sys_windows.h"
 #include "platform/ui/btnface.h"
 
@@ -33,7 +34,7 @@ short kvoBitmapBtnControl::SetPicId(long id) {
 }
 
 short kvoBitmapBtnControl::_HandleEvent(kvoDialog* dialog, kvoEvent& event) {
-    if (event.m_group != 5 || event.m_reason != 0x502) return 0;
+    if (event.m_group != 5 || event.m_reason != kEvPushPaint) return 0;
     auto& e = static_cast<kvoEventPushBtn&>(event);
     const bool pressed = (e.m_state & 0x2) != 0;
     kvoRect r = e.m_bounds;
@@ -63,7 +64,7 @@ short kvoPopBoxControl::SetCmdId(unsigned id) {
 }
 
 short kvoPopBoxControl::_HandleEvent(kvoDialog* dialog, kvoEvent& event) {
-    if (event.m_group == 5 && event.m_reason == 0x502) {
+    if (event.m_group == 5 && event.m_reason == kEvPushPaint) {
         auto& e = static_cast<kvoEventPushBtn&>(event);
         if (kvoPopupItem* item = m_grid->FindItem(m_cmdId, nullptr)) {
             if (dialog) SYS_SetCurrentDialogWindow(dialog->GetSysObj(), 1);
@@ -72,7 +73,7 @@ short kvoPopBoxControl::_HandleEvent(kvoDialog* dialog, kvoEvent& event) {
         event.SetHandled();
         return 1;
     }
-    if (event.m_group == 5 && event.m_reason == 0x500) return _HandleActivate(event);
+    if (event.m_group == 5 && event.m_reason == kEvPushClick) return _HandleActivate(event);
     if (event.m_group == 5 && event.m_reason == 0x501) {
         event.SetHandled();
         return 1;
@@ -155,9 +156,9 @@ short kvoCheckBtnControl::SetBoolVar(short* variable) {
 
 short kvoCheckBtnControl::_HandleEvent(kvoDialog*, kvoEvent& event) {
     if (!m_var) return 0;
-    if (event.m_group == 1 && event.m_reason == 0x101) {
+    if (event.m_group == 1 && event.m_reason == kEvDlgOver) {
         SetChecked(*m_var);
-    } else if (event.m_group == 6 && event.m_reason == 0x600) {
+    } else if (event.m_group == 6 && event.m_reason == kEvCheckClick) {
         *m_var = IsChecked() ? 1 : 0;
         event.SetHandled();
     }
@@ -213,14 +214,14 @@ short kvoBoolChkBtnControl::_CtrlPgActivate(short show) {
 }
 
 short kvoBoolChkBtnControl::_HandleEvent(kvoDialog*, kvoEvent& event) {
-    if (event.m_group == 6 && event.m_reason == 0x600) {
+    if (event.m_group == 6 && event.m_reason == kEvCheckClick) {
         if (IsUnknown()) SYS_SetCheckBtnState(m_sysObj, 0);
         m_current = IsChecked() ? 1 : 0;
         m_ambiguous = 0;
         event.SetHandled();
         return 1;
     }
-    if (event.m_group == 1 && event.m_reason == 0x101) return ManageVal();
+    if (event.m_group == 1 && event.m_reason == kEvDlgOver) return ManageVal();
     return 0;
 }
 
@@ -240,7 +241,7 @@ short kvoRadioBtnControl::SetChecked(short on) {
 }
 
 short kvoRadioBtnControl::_HandleEvent(kvoDialog*, kvoEvent& event) {
-    if (!m_set || event.m_group != 7 || event.m_reason != 0x700) return 0;
+    if (!m_set || event.m_group != 7 || event.m_reason != kEvRadioClick) return 0;
     m_set->NotifySelectChange(this);
     event.SetHandled();
     return 1;

@@ -11,6 +11,7 @@
 #include "platform/system/sys_cursor.h"
 #include "platform/system/sys_eventsource.h"
 #include "platform/system/sys_getevent.h"
+#include "platform/system/sys_toolkit.h"
 #include "platform/system/sys_windows.h"
 
 #include <cmath>
@@ -38,7 +39,7 @@ short kvoEditControl::SetSelect(short start, short end) {
 }
 
 short kvoEditControl::_HandleEvent(kvoDialog*, kvoEvent& event) {
-    if (event.m_group != 8 || event.m_reason != 0x800) return 0;
+    if (event.m_group != 8 || event.m_reason != kEvTextChange) return 0;
     // Only a key typed into the field ends the tool: the program setting the text after an
     // Escape (a palette refilling itself as the tool restarts) is no second Escape.
     if (!QryAPISetText() && globals && globals->m_lastChar == 27) {
@@ -137,8 +138,8 @@ short kvoFloatControl::ShowValue() {
 }
 
 short kvoFloatControl::_HandleEvent(kvoDialog* dialog, kvoEvent& event) {
-    if (event.m_group == 1 && event.m_reason == 0x101) return ShowValue();
-    if (event.m_group != 8 || event.m_reason != 0x800) return 0;
+    if (event.m_group == 1 && event.m_reason == kEvDlgOver) return ShowValue();
+    if (event.m_group != 8 || event.m_reason != kEvTextChange) return 0;
     kvoEditControl::_HandleEvent(dialog, event);
     if (QryAPISetText()) return 0;
     double v = 0;

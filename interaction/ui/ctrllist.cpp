@@ -5,6 +5,7 @@
 #include "foundation/base/strutil.h"
 #include "platform/system/sys_controls.h"
 #include "platform/system/sys_cursor.h"
+#include "platform/system/sys_toolkit.h"
 #include "platform/system/sys_windows.h"
 
 kvoEventBaseList::kvoEventBaseList(short reason, kvoControl* control)
@@ -87,7 +88,7 @@ short kvoBaseListControl::SetCurItemByUserData(unsigned value, unsigned& index) 
 }
 
 short kvoBaseListControl::_HandleEvent(kvoDialog*, kvoEvent& event) {
-    if (event.m_group == 1 && event.m_reason == 0x101) {
+    if (event.m_group == 1 && event.m_reason == kEvDlgOver) {
         if (KeepsUserValues() && m_boundValue) {
             unsigned index = 0;
             if (SetCurItemByUserData(*m_boundValue, index)) {
@@ -98,7 +99,7 @@ short kvoBaseListControl::_HandleEvent(kvoDialog*, kvoEvent& event) {
         if (m_boundIndex && !_SetCurItem(*m_boundIndex)) _SetCurItem(0u);
         return 1;
     }
-    if (event.m_group == 14 && event.m_reason == 0xE00) {
+    if (event.m_group == 14 && event.m_reason == kEvSelChange) {
         auto* e = dynamic_cast<kvoEventBaseList*>(&event);
         if (!e) return 0;
         if (e->m_hasCurItem && m_boundIndex) *m_boundIndex = e->m_curItem;
@@ -279,7 +280,7 @@ short kvoListPgMgrControl::DispatchEvent(unsigned id, kvoEvent& event) {
 }
 
 short kvoListPgMgrControl::evtListPageMgr(unsigned, kvoEvent& event) {
-    if (event.m_reason != 0xE00) return 0;
+    if (event.m_reason != kEvSelChange) return 0;
     char text[129] = {};
     if (kvoBaseListControl::GetCurItem(text, sizeof text) && text[0]) SetCurItem(text);
     event.SetHandled();

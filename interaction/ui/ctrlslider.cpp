@@ -5,6 +5,7 @@
 #include "foundation/base/strutil.h"
 #include "platform/system/sys_controls.h"
 #include "platform/system/sys_cursor.h"
+#include "platform/system/sys_toolkit.h"
 #include "platform/system/sys_windows.h"
 
 #include <cmath>
@@ -218,7 +219,7 @@ short kvoTabPgMgrControl::RevertSettings(short all) {
 }
 
 short kvoTabPgMgrControl::evtTabPageMgr(unsigned, kvoEvent& event) {
-    if (event.m_reason == 0x301) {
+    if (event.m_reason == kEvTabChanged) {
         char title[129] = {};
         char work[256] = {};
         short n = 0;

@@ -5,6 +5,7 @@
 
 #include "interaction/ui/uobj.h"
 #include "platform/system/sys_mouse.h"
+#include "platform/system/sys_toolkit.h"
 #include "platform/ui/kvorect.h"
 
 #include <cstdio>
@@ -162,10 +163,10 @@ public:
 protected:
     const char* _EvtDesc(char* buffer, unsigned size) override {
         if (!buffer || !size) return nullptr;
-        const char* name = m_reason == 0x800   ? "TEXTCHANGE"
-                           : m_reason == 0x801 ? "SETFOCUS"
-                           : m_reason == 0x802 ? "KILLFOCUS"
-                                               : nullptr;
+        const char* name = m_reason == kEvTextChange  ? "TEXTCHANGE"
+                           : m_reason == 0x801        ? "SETFOCUS"
+                           : m_reason == kEvKillFocus ? "KILLFOCUS"
+                                                      : nullptr;
         if (name) std::snprintf(buffer, size, "kvoEventEdit:%s", name);
         return buffer;
     }

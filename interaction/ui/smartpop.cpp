@@ -93,8 +93,8 @@ bool InActiveView(EntData const* e) {
 
 void AddKindItems(kvoMenu* menu, unsigned menuId) {
     for (unsigned item = 1; item <= 6; ++item)
-        menu->AddItem(new kvoMenuItem(Text(4729 + item).c_str(), menuId * 256 + item, 0, 0, nullptr,
-                                      menuId, item));
+        menu->AddItem(new kvoMenuItem(Text(kStr4729_Show + item).c_str(), menuId * 256 + item, 0, 0,
+                                      nullptr, menuId, item));
 }
 
 kvoMenu* KindMenu(unsigned menuId, unsigned label) {

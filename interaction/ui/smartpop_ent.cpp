@@ -169,7 +169,7 @@ void CopyObjectWithHistory(EntData* e) {
     kvoList made;
     EntData* copy = nullptr;
     if (!FEATU_CopyHistory(e, &made, &copy) || !copy || !thelist) return;
-    const bool opened = undo && undo->InitList(Text(5272).c_str(), 1);
+    const bool opened = undo && undo->InitList(Text(kStr5272_CopyWithHistory).c_str(), 1);
     for (long i = 0; i < made.Qty(); ++i)
         if (auto* n = static_cast<EntData*>(made.Data(i)); n && thelist->Insert(n))
             n->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
@@ -322,7 +322,7 @@ int AddResolution(std::vector<EntData*>& objects, kvoPopupMenu* popup) {
     auto* menu = new kvoMenu(Text(kStr2111_Resolution).c_str(), 37 * 256, 0);
     static const unsigned char kLevels[] = {4, 5, 3, 2, 1};
     for (unsigned item = 1; item <= 5; ++item)
-        Item(menu, 37, item, Text(2105 + item));
+        Item(menu, 37, item, Text(kStr2105_CurvesAreImprinted + item));
     if (AllShare(objects, [](EntData* e) { return e->m_flags.resolution; }))
         for (int item = 1; item <= 5; ++item)
             if (kLevels[item - 1] == objects.front()->m_flags.resolution)
@@ -366,7 +366,7 @@ void AddStyle(std::vector<EntData*>& objects, kvoPopupMenu* popup) {
     menu->SetEnabled(3, users);
     menu->AddSeparatorItem();
     for (unsigned item = 5; item <= 13; ++item)
-        Item(menu, 43, item, Text(4776 + item));
+        Item(menu, 43, item, Text(kStr4776_NoStyle + item));
     menu->AddSeparatorItem();
     unsigned item = 15;
     for (long n = builtIn; n <= all; ++n, ++item)
@@ -387,7 +387,7 @@ void AddColor(std::vector<EntData*>& objects, kvoPopupMenu* popup) {
     if (objects.empty() || !popup) return;
     auto* menu = new kvoMenu(Text(kStr1968_Color).c_str(), 40 * 256, 0);
     for (unsigned item = 1; item <= 9; ++item)
-        Item(menu, 40, item, Text(1968 + item));
+        Item(menu, 40, item, Text(kStr1968_Color + item));
     auto colour = [](EntData* e) {
         const RGB8 c = e->m_flags.pen.GetRGB();
         return (unsigned(c.red) << 16) | (unsigned(c.green) << 8) | c.blue;

@@ -5,6 +5,7 @@
 #include "display/views/lights.h"
 #include "display/windows/window.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/system/sys_beep.h"
 #include "foundation/toolstore/tooloptions.h"
 #include "foundation/ui/prompt.h"
@@ -56,8 +57,8 @@ constexpr double kPointsPipeRadius = 0.15;
 void OpenPipeBox() {
     if (!Prompt) return;
     Prompt->Open();
-    Prompt->Add(kPromptCheck, 0, 1, gLightCreateSolid, 0, SS_Text(5723).c_str(),
-                SS_Text(5723).c_str());
+    Prompt->Add(kPromptCheck, 0, 1, gLightCreateSolid, 0, SS_Text(kStr5723_MakeGlowingTube).c_str(),
+                SS_Text(kStr5723_MakeGlowingTube).c_str());
     Prompt->Close();
     Prompt->Draw();
 }
@@ -155,7 +156,8 @@ void PointsTool(unsigned char kind, short prompt, short undoName) {
         if (kind == kLightSpot && (p1 - p0).length() <= 1e-4) {
             // A spot needs somewhere to point.
             SYS_Beep(0);
-            SYS_AlertDialog(1, SS_Text(3322).c_str(), SS_Text(2388).c_str());
+            SYS_AlertDialog(1, SS_Text(kStr3322_SpotLightNeedsIts).c_str(),
+                            SS_Text(kStr2388_InvalidInput).c_str());
             continue;
         }
         Place(kind, p0, p1, undoName);
@@ -185,7 +187,8 @@ void DropPreview(EVT_DAClass& input, short mode) {
 // The line light from the first point to the cursor, as the cursor moves.
 short Update2Pt(EVT_DAClass* input, Pt3D cursor, short phase) {
     if (!input || input->count < 1) return 1;
-    if (phase == 1 && input->count == 1) PROMPT_Message(1, 0, SS_Text(5499).c_str());
+    if (phase == 1 && input->count == 1)
+        PROMPT_Message(1, 0, SS_Text(kStr5499_PickEndOfLine).c_str());
     LightClass* light = Preview(input, kLightLine);
     const Pt3D p0 = input->GetPts(0);
     if (Same(cursor, p0)) return 1;
@@ -200,8 +203,10 @@ short Update2Pt(EVT_DAClass* input, Pt3D cursor, short phase) {
 // The area light's rectangle on the two corners and the cursor, as the cursor moves.
 short Update3Pt(EVT_DAClass* input, Pt3D cursor, short phase) {
     if (!input) return 1;
-    if (phase == 1 && input->count == 1) PROMPT_Message(1, 0, SS_Text(5501).c_str());
-    if (phase == 1 && input->count == 2) PROMPT_Message(1, 0, SS_Text(5502).c_str());
+    if (phase == 1 && input->count == 1)
+        PROMPT_Message(1, 0, SS_Text(kStr5501_PickSecondCorner).c_str());
+    if (phase == 1 && input->count == 2)
+        PROMPT_Message(1, 0, SS_Text(kStr5502_PickPointAcross).c_str());
     if (input->count < 2) return 1;
     LightClass* light = Preview(input, kLightArea);
     const Pt3D p0 = input->GetPts(0), p1 = input->GetPts(1);
@@ -219,7 +224,7 @@ short Update3Pt(EVT_DAClass* input, Pt3D cursor, short phase) {
 // box asks for one.
 void LineTool() {
     OpenPipeBox();
-    PROMPT_Message(1, 0, SS_Text(5498).c_str());
+    PROMPT_Message(1, 0, SS_Text(kStr5498_PickStartOfLine).c_str());
     while (ToolGoesOn()) {
         EVT_DAClass input(2, 2);
         input.dragCB = Update2Pt;
@@ -227,13 +232,14 @@ void LineTool() {
         DropPreview(input, NewOption ? 4 : -2);
         if (NewOption || input.count < 2) continue;
         const Pt3D p0 = input.GetPts(0), p1 = input.GetPts(1);
-        PROMPT_Message(1, 0, SS_Text(5498).c_str());
+        PROMPT_Message(1, 0, SS_Text(kStr5498_PickStartOfLine).c_str());
         if (Same(p1, p0)) {
-            SYS_AlertDialog(1, SS_Text(5497).c_str(), SS_Text(5496).c_str());
+            SYS_AlertDialog(1, SS_Text(kStr5497_LightCouldNotBe).c_str(),
+                            SS_Text(kStr5496_Light).c_str());
             continue;
         }
         ReadPipeBox();
-        if (!thelist || !undo || !undo->InitList(SS_Text(5374).c_str(), 1)) continue;
+        if (!thelist || !undo || !undo->InitList(SS_Text(kStr5374_LineLight).c_str(), 1)) continue;
         auto* light = new LightClass(kLightLine, 0.75);
         const Pt3D pts[2] = {p0, p1};
         light->AssignPts(pts, 2);
@@ -274,7 +280,7 @@ void LineTool() {
 // An area light on the rectangle of two picked corners and a third point across.
 void AreaTool() {
     while (!NewOption) {
-        PROMPT_Message(1, 0, SS_Text(5500).c_str());
+        PROMPT_Message(1, 0, SS_Text(kStr5500_PickTwoCornersOf).c_str());
         EVT_DAClass input(3, 3);
         input.dragCB = Update3Pt;
         input.GetPlanarPoints(1);
@@ -285,7 +291,8 @@ void AreaTool() {
         auto* light = new LightClass(kLightArea, 0.75);
         if (!LIGHT_MakeRectangle(light, input.GetPts(0), input.GetPts(1), input.GetPts(2), x, y)) {
             delete light;
-            SYS_AlertDialog(1, SS_Text(5497).c_str(), SS_Text(5496).c_str());
+            SYS_AlertDialog(1, SS_Text(kStr5497_LightCouldNotBe).c_str(),
+                            SS_Text(kStr5496_Light).c_str());
             continue;
         }
         Insert(light, 5381);
@@ -344,7 +351,8 @@ void SourceTool(unsigned char kind, short prompt, short undoName) {
         const unsigned char type = picked->m_flags.type;
         if ((kind == kLightLine || type == ENT_SOLID || type == ENT_ASURF) &&
             HasLiveLight(source, link)) {
-            SYS_AlertDialog(1, SS_Text(5714).c_str(), SS_Text(5715).c_str());
+            SYS_AlertDialog(1, SS_Text(kStr5714_ThisObjectAlreadyHas).c_str(),
+                            SS_Text(kStr5715_Light).c_str());
             break;
         }
         if (!thelist || !undo || !undo->InitList(SS_Text(undoName).c_str(), 1)) continue;
@@ -434,7 +442,7 @@ short LIGHTUIO_MenuAmbLightSettingsCB(short, short) {
     double intensity = ambient ? ambient->m_intensity : LIGHT_DefAmbientIntensity;
     LightPropsDialog& dialog = LIGHTUIO_AmbientDialogSlot();
     if (!dialog || !dialog(colour, intensity) || !thelist) return 1;
-    const bool opened = undo && undo->InitList(SS_Text(3325).c_str(), 1);
+    const bool opened = undo && undo->InitList(SS_Text(kStr3325_AmbientLight).c_str(), 1);
     if (ambient) {
         // The light was there before: its data and colour come back on undo.
         if (opened) {
@@ -472,7 +480,7 @@ short LIGHTUIO_Init(short create) {
         delete p;
         return 1;
     }
-    p->SetName(SS_Text(3162));
+    p->SetName(SS_Text(kStr3162_Lights));
     p->SetKeyName("Light:");
     // Hidden until shown (its slot's shown flag stays clear).
     if (globals) globals->SetInputWinId(kLightsSlot, p->GetWindowID());

@@ -4,6 +4,7 @@
 #include "display/views/hideshow.h"
 #include "display/windows/window.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "interaction/ui/popup.h"
 #include "interaction/views/viewtools.h"
 #include "model/globals/globals.h"
@@ -119,7 +120,7 @@ void VIEWUIO_InitMenu(short toolHeight) {
         return;
     }
     p->SetCurSel(-1);
-    p->SetName(SS_Text(4463));
+    p->SetName(SS_Text(kStr4463_ViewTools));
     p->SetKeyName("ViewTools:");
     p->SetSelectCB(&ViewSelect);
     p->SetDisplayCB(&ViewDisplay);
@@ -139,9 +140,9 @@ void BLANK_menu() {
         delete p;
         return;
     }
-    p->SetName(SS_Text(527));
+    p->SetName(SS_Text(kStr527_ShowHide));
     p->SetKeyName("Show:");
-    if (WindowRef w = SYS_WindowOfId(p->GetWindowID())) WM_SetTitle(w, SS_Text(538));
+    if (WindowRef w = SYS_WindowOfId(p->GetWindowID())) WM_SetTitle(w, SS_Text(kStr538_ShowHide));
     p->SetSelectCB(&BlankSelect);
     if (globals) globals->SetInputWinId(kHideShowSlot, p->GetWindowID());
 }

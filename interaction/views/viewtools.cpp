@@ -9,6 +9,7 @@
 #include "foundation/base/quickbarhooks.h"
 #include "foundation/geometry/mat.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/ui/prompt.h"
 #include "interaction/ui/cpuio.h"
 #include "interaction/ui/popup.h"
@@ -163,7 +164,7 @@ void VIEWUIO_Zoom(short kind) {
 void AddScaleQB() {
     if (!curview) return;
     char labels[1][255] = {};
-    std::snprintf(labels[0], sizeof labels[0], "%s", SS_Text(873).c_str());
+    std::snprintf(labels[0], sizeof labels[0], "%s", SS_Text(kStr873_Scale).c_str());
     const double values[1] = {curview->GetScale() / 100};
     const unsigned char types[1] = {QB_NUMBER};
     QBAR_Load(1, labels, values, types);

@@ -5,6 +5,7 @@
 #include "display/views/docwindow.h"
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/ui/menuids.h"
 #include "interaction/ui/dialogc.h"
 #include "interaction/ui/palwindow.h"
@@ -238,11 +239,11 @@ short WINDOW_DoFlip(DoFlipMenuData& data, short x, short y) {
         item = WINDOW_flipChooser(data);
     } else {
         kvoPopupMenu menu(kWindowMenu);
-        menu.AddItem(1, SS_Text(4621).c_str());
-        menu.AddItem(2, SS_Text(4622).c_str());
+        menu.AddItem(1, SS_Text(kStr4621_Horizontal).c_str());
+        menu.AddItem(2, SS_Text(kStr4622_Vertical).c_str());
         menu.AddSeparator(3);
         for (unsigned i = 4; i <= 7; ++i)
-            menu.AddItem(i, SS_Text(4619 + i).c_str());
+            menu.AddItem(i, SS_Text(kStr4619_MakeInstance + i).c_str());
         menu.CheckItem(1, data.flipped2);
         menu.CheckItem(2, data.flipped3);
         menu.EnableItem(1, data.flipAllowed);

@@ -7,6 +7,7 @@
 #include "foundation/filestream/fileio_state.h"
 #include "foundation/geometry/geomu.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "model/annotations/group.h"
 #include "model/annotations/poly.h"
 #include "model/curves/line.h"
@@ -840,7 +841,7 @@ EntData* HATCH_MakeLinked(std::vector<EntData*> const& selection) {
         LINK_AddPCLink(e, hatch, LINK_HATCH, 0, 1);
     hatch->Regen();
     hatch->DrawAllWindows(kDrawNormal);
-    if (undo && undo->InitList(SS_Text(2195).c_str(), 1)) {
+    if (undo && undo->InitList(SS_Text(kStr2195_Hatch).c_str(), 1)) {
         hatch->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
         undo->CloseList();
     }

@@ -7,6 +7,7 @@
 #include "foundation/filestream/fileio_header.h"
 #include "foundation/filestream/fileio_state.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/ui/prompt.h"
 #include "model/entities/entheader.h"
 #include "model/entities/entlist.h"
@@ -229,19 +230,19 @@ short CPClass::GetStringSymbol(char* text, unsigned len) const {
     std::string label;
     if (Kind() == CP_KIND_NAMED) {
         code = 12;
-        label = SS_Text(848);
+        label = SS_Text(kStr848_WorkPlane);
     } else if (Kind() == CP_KIND_WORLD) {
         code = 1;
         label = "GLOBAL";
     } else if (n.z > kOrient && x.x > kOrient) {
         code = 4;
-        label = SS_Text(850);
+        label = SS_Text(kStr850_Top);
     } else if (CPIsSidePlane(m_cp, 1)) {
         code = 3;
-        label = SS_Text(851);
+        label = SS_Text(kStr851_Side);
     } else if (Aerospace() ? CPIsSidePlane(m_cp, 0) : (n.y < -kOrient && x.x > kOrient)) {
         code = 2;
-        label = SS_Text(849);
+        label = SS_Text(kStr849_Front);
     } else {
         bool view = false;
         if (curview) {
@@ -338,7 +339,7 @@ short CP_Read(long file, char mode) {
     fileio_ClearReadFailure();
     const short type = FILEIO_read_short(file, mode);
     if (fileio_ReadFailed() || type != ENT_CPLANE) {
-        PROMPT_Message(4, 1, SS_Text(853).c_str());
+        PROMPT_Message(4, 1, SS_Text(kStr853_WorkPlaneRecordOf).c_str());
         return 0;
     }
     CPClass* plane = nullptr;
@@ -425,16 +426,16 @@ CPClass* cp_FindAnyWorkPln(char const* name, unsigned char kind, long id, short 
 }
 
 CPClass* cp_FindDynWorkPln(short create) {
-    return cp_FindAnyWorkPln(SS_Text(4668).c_str(), CP_KIND_DYNAMIC, 0, create);
+    return cp_FindAnyWorkPln(SS_Text(kStr4668_DynamicPlane).c_str(), CP_KIND_DYNAMIC, 0, create);
 }
 
 CPClass* cp_FindGlobalWorkPln(short create) {
-    return cp_FindAnyWorkPln(SS_Text(4667).c_str(), CP_KIND_WORLD, 0, create);
+    return cp_FindAnyWorkPln(SS_Text(kStr4667_WorldPlane).c_str(), CP_KIND_WORLD, 0, create);
 }
 
 char* CP_MakeWorkPlaneName() {
     static char name[128];
-    const std::string stem = SS_Text(4666);
+    const std::string stem = SS_Text(kStr4666_Plane);
     for (int i = 1; i <= 99; ++i) {
         std::snprintf(name, sizeof name, "%s%02d", stem.c_str(), i);
         if (!cp_FindAnyWorkPln(name, 255, 0, 0)) return name;

@@ -10,6 +10,7 @@
 #include "foundation/kernel/api_save.h"
 #include "foundation/kernel/entity_list.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/units/units.h"
 #include "model/annotations/group.h"
 #include "model/annotations/hatch.h"
@@ -358,7 +359,7 @@ void DbDumper::dumpLinetypes() {
     for (const OdDbLinetypeRecord& lt : m_db.linetypes) {
         Step(n++, m_db.linetypes.size());
         if (lt.hasTextOrShape) {
-            summary += summary.empty() ? SS_Text(5731) : std::string(",");
+            summary += summary.empty() ? SS_Text(kStr5731_TextAndShapeElements) : std::string(",");
             summary += "\r" + lt.name;
         }
         if (lt.dashes.empty()) continue;
@@ -368,7 +369,8 @@ void DbDumper::dumpLinetypes() {
         LFM_AddFont(name, description, short(lt.dashes.size() > 512 ? 512 : lt.dashes.size()),
                     lt.dashes.data());
     }
-    if (!summary.empty()) LOGGER_AddMessage(summary + "\r" + SS_Text(5732));
+    if (!summary.empty())
+        LOGGER_AddMessage(summary + "\r" + SS_Text(kStr5732_LineTypesWereImported));
 }
 
 bool DbDumper::GetOdLayerLineFont(const OdDbLayerRecord* layer, pwLineFont& pen) {
@@ -1816,7 +1818,7 @@ bool DxfReader::StartImport(const FileNameSpec* file, short units, bool createLa
         NoteError(m_error.c_str());
     }
     odUninitialize();
-    if (!m_error.empty()) SYS_AlertDialog(1, m_error.c_str(), SS_Text(5783).c_str());
+    if (!m_error.empty()) SYS_AlertDialog(1, m_error.c_str(), SS_Text(kStr5783_DXFImport).c_str());
     if (logging) {
         // The log is written out and closed before it is offered: the offer opens the file. A
         // failed read offers what it noted before it stopped too.

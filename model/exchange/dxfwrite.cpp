@@ -7,6 +7,7 @@
 #include "foundation/base/safemalloc.h"
 #include "foundation/basics/replacefile.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "model/annotations/group.h"
 #include "model/annotations/hatch.h"
 #include "model/annotations/linefonts.h"
@@ -186,7 +187,7 @@ void DbFiller::fillDatabase(DxfProgress* progress) {
     // Registered so that peers keep the extended data written under these names.
     m_db.appIds = {"ODA", "AVE_FINISH"};
     addStyle();
-    if (m_progress) m_progress->SetLabel1(SS_Text(5803));
+    if (m_progress) m_progress->SetLabel1(SS_Text(kStr5803_ExportingDXFFile));
     stage(0.25, 5804);
     addLinetypes();
     stage(0.5, 5805);
@@ -1156,16 +1157,17 @@ bool DxfWriter::StartExport(const std::string& path, kvoAutoCadVer version, int 
         db->writeFile(buf, 1, version, false, 16);
         FILE_ReplacingFile out(path);
         if (!out.Good() || !out.Write(buf.bytes()) || !out.Commit())
-            throw OdError(eCantOpenFile, SS_Text(5785) + path + ": " + out.Reason());
+            throw OdError(eCantOpenFile,
+                          SS_Text(kStr5785_DXFFileCouldNot) + path + ": " + out.Reason());
         ok = true;
     } catch (const OdError& e) {
         m_error = e.description();
     } catch (const std::exception&) {
-        m_error = SS_Text(5785) + path;
+        m_error = SS_Text(kStr5785_DXFFileCouldNot) + path;
     }
     if (!ok) {
         MSGLOG_AddErrorMsg(m_error.c_str(), __FILE__, __LINE__);
-        SYS_AlertDialog(1, m_error.c_str(), SS_Text(5784).c_str());
+        SYS_AlertDialog(1, m_error.c_str(), SS_Text(kStr5784_DXFExport).c_str());
     }
     return ok;
 }

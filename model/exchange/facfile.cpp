@@ -5,6 +5,7 @@
 #include "foundation/basics/replacefile.h"
 #include "foundation/geometry/v3.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/ui/appversion.h"
 #include "foundation/ui/prompt.h"
 #include "model/entities/entlist.h"
@@ -77,7 +78,7 @@ short FAC_Read(FileNameSpec file) {
         SYS_AlertDialog(1, ("Could not open the file \"" + path + "\".").c_str(), kTitle);
         return 0;
     }
-    PROMPT_Message(4, 0, SS_Text(759).c_str());
+    PROMPT_Message(4, 0, SS_Text(kStr759_ReadingFacetFile).c_str());
     std::stringstream s;
     s << in.rdbuf();
     const FAC_ReadResult r = FAC_Parse(s.str());
@@ -155,7 +156,7 @@ short FAC_Write(FileNameSpec file, short mode) {
         if (Faceted f = FacetsOf(el->Data(), mode); f.nf > 0) objects.push_back(f);
     FILE_ReplacingFile out(path);
     bool ok = out.Good() && out.Printf("FACET FILE %s\n%ld\n", kvoAppTitle, long(objects.size()));
-    PROMPT_Message(4, 0, SS_Text(760).c_str());
+    PROMPT_Message(4, 0, SS_Text(kStr760_WritingFacetFile).c_str());
     for (const Faceted& f : objects) {
         if (!ok) break;
         // Faceting one entity may flatten the facet list of another: ask again.
@@ -169,6 +170,6 @@ short FAC_Write(FileNameSpec file, short mode) {
                         kTitle);
         return 0;
     }
-    PROMPT_Message(4, 0, SS_Text(761).c_str());
+    PROMPT_Message(4, 0, SS_Text(kStr761_FacetFileWritten).c_str());
     return 1;
 }

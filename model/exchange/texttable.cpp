@@ -4,6 +4,7 @@
 
 #include "foundation/basics/replacefile.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/ui/prompt.h"
 #include "model/annotations/text.h"
 #include "model/entities/entlist.h"
@@ -58,11 +59,13 @@ short TEXT_ReadFile(FileNameSpec file) {
     bool isText = false;
     const std::vector<TEXT_Cell> cells = TEXT_Layout(bytes, &isText);
     if (!isText) {
-        SYS_AlertDialog(1, SS_Text(4391).c_str(), SS_Text(4392).c_str());
+        SYS_AlertDialog(1, SS_Text(kStr4391_FileIsEmptyOr).c_str(),
+                        SS_Text(kStr4392_ImportTextTable).c_str());
         return 0;
     }
     // An import into the current drawing has its command open already: the texts join it.
-    const bool own = undo && !undo->CommandOpen() && undo->InitList(SS_Text(4393).c_str(), 1);
+    const bool own = undo && !undo->CommandOpen() &&
+                     undo->InitList(SS_Text(kStr4393_ImportTextTable).c_str(), 1);
     for (const TEXT_Cell& cell : cells)
         MakeText(cell, own);
     if (own) undo->CloseList();
@@ -84,7 +87,7 @@ short TEXT_WriteFile(FileNameSpec file, short mode) {
             if (EntData* e = el->Data(); e && e->CheckFlags()) entities.push_back(e);
     }
     FILE_ReplacingFile out(path);
-    PROMPT_Message(4, 0, SS_Text(4394).c_str());
+    PROMPT_Message(4, 0, SS_Text(kStr4394_WritingTextTable).c_str());
     bool ok = out.Good();
     for (EntData* e : entities)
         ok = ok && WriteLine(out, e);
@@ -92,7 +95,7 @@ short TEXT_WriteFile(FileNameSpec file, short mode) {
     PROMPT_Message(5, 0, nullptr);
     if (!ok) {
         SYS_AlertDialog(1, out.Told("The text table \"" + path + "\" could not be written").c_str(),
-                        SS_Text(4392).c_str());
+                        SS_Text(kStr4392_ImportTextTable).c_str());
         return 0;
     }
     return 1;

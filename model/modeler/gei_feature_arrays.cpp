@@ -430,7 +430,7 @@ short _Are3PtsOn1Line(Pt3D const& a, Pt3D const& b, Pt3D const& c) {
 
 short XFORM_SD_GetMerFrom3Pt(Pt3D const& centre, Pt3D const& ref1, Pt3D const& ref2, Pt3D& axis) {
     if (_Are3PtsOn1Line(centre, ref1, ref2)) {
-        DLG_MessageBox(SS_Text(5602).c_str(), "Error", 1);
+        DLG_MessageBox(SS_Text(kStr5602_CentreAndTwoReference).c_str(), "Error", 1);
         return 0;
     }
     axis = (ref1 - centre) ^ (ref2 - centre);

@@ -2,6 +2,7 @@
 
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "model/preferences/prefs.h"
 #include "platform/system/sys_draw3d.h"
 
@@ -19,7 +20,7 @@ std::string Key(int kind, const char* field) {
 } // namespace
 
 kvoDisplayPrefsGroup::kvoDisplayPrefsGroup(bool read)
-    : kvoPrefsGroup(1, kGroupId, SS_Text(3499).c_str(), kPrefsVendorName) {
+    : kvoPrefsGroup(1, kGroupId, SS_Text(kStr3499_Display).c_str(), kPrefsVendorName) {
     if (read) kvoDisplayPrefsGroup::RestoreSettings();
 }
 

@@ -3,6 +3,7 @@
 #include "foundation/applog/msglog.h"
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/toolstore/store.h"
 #include "foundation/units/unitprefs.h"
 #include "foundation/units/units.h"
@@ -265,7 +266,7 @@ struct kvoFilePrefsGroup::Drawing {
 };
 
 kvoFilePrefsGroup::kvoFilePrefsGroup()
-    : kvoPrefsGroup(1, kGroupId, Text(3501).c_str(), kPrefsVendorName),
+    : kvoPrefsGroup(1, kGroupId, Text(kStr3501_Filing).c_str(), kPrefsVendorName),
       m_waiting(std::make_unique<AutoSaveTimer>(*this, -1, 0)) {
     kvoFilePrefsGroup::RestoreSettings();
 }
@@ -528,7 +529,7 @@ short kvoFilePrefsGroup::WriteBackup(short windowId) {
     if (windowId == CurrentWindow()) d.name = m_curFile.name;
     // An untitled drawing without a name goes by the untitled name.
     const std::string name =
-        BackupName(windowId, d.name.empty() ? SS_Text(605).c_str() : d.name.c_str());
+        BackupName(windowId, d.name.empty() ? SS_Text(kStr605_Untitled).c_str() : d.name.c_str());
     FileNameSpec target(FILE_BuildBackupFile("").c_str(), name.c_str());
     target.untitled = 0;
     target.SyncLocation();
@@ -537,7 +538,7 @@ short kvoFilePrefsGroup::WriteBackup(short windowId) {
     const short ok = write ? write(windowId, target) : 0;
     --m_suspended;
     d.retry = !ok;
-    if (!ok) Tell(SS_Text(3762) + " " + name);
+    if (!ok) Tell(SS_Text(kStr3762_AutomaticBackupCouldNot) + " " + name);
     return ok;
 }
 
@@ -561,7 +562,7 @@ bool AutoSaveDisable::Active() {
 // ---- Units ----
 
 kvoUnitPrefsGroup::kvoUnitPrefsGroup()
-    : kvoPrefsGroup(1, kGroupId, Text(3498).c_str(), kPrefsVendorName) {
+    : kvoPrefsGroup(1, kGroupId, Text(kStr3498_Units).c_str(), kPrefsVendorName) {
     kvoUnitPrefsGroup::RestoreSettings();
 }
 
@@ -619,7 +620,7 @@ short kvoUnitPrefsGroup::IsMetric() const {
 // ---- Localization ----
 
 kvoLocalPrefsGroup::kvoLocalPrefsGroup()
-    : kvoPrefsGroup(1, kGroupId, Text(3504).c_str(), kPrefsVendorName) {
+    : kvoPrefsGroup(1, kGroupId, Text(kStr3504_Localization).c_str(), kPrefsVendorName) {
     kvoLocalPrefsGroup::RestoreSettings();
     ISTR_GetAllLanguages(m_languages);
 }
@@ -701,7 +702,7 @@ constexpr short kPlanesMenu = 133, kTriadItem = 16;
 } // namespace
 
 kvoGeneralPrefsGroup::kvoGeneralPrefsGroup()
-    : kvoPrefsGroup(1, kGroupId, Text(3502).c_str(), kPrefsVendorName) {
+    : kvoPrefsGroup(1, kGroupId, Text(kStr3502_General).c_str(), kPrefsVendorName) {
     kvoGeneralPrefsGroup::RestoreSettings();
 }
 
@@ -773,7 +774,7 @@ short kvoKeylessPrefsGroup::SaveSettings() {
 // ---- Folders ----
 
 kvoPathesPrefsGroup::kvoPathesPrefsGroup()
-    : kvoPrefsGroup(1, kGroupId, Text(5562).c_str(), kPrefsVendorName) {
+    : kvoPrefsGroup(1, kGroupId, Text(kStr5562_Folders).c_str(), kPrefsVendorName) {
     kvoPathesPrefsGroup::RestoreSettings();
 }
 
@@ -809,8 +810,9 @@ UserPrefs::UserPrefs()
     m_groups.push_back(new kvoDCMPrefsGroup);
     m_groups.push_back(m_display = new kvoDisplayPrefsGroup);
     auto& draft = PREFS_DraftAsstMakerSlot();
-    m_groups.push_back(
-        draft ? draft() : new kvoKeylessPrefsGroup(12, "Drafting Assistant", Text(3500).c_str()));
+    m_groups.push_back(draft ? draft()
+                             : new kvoKeylessPrefsGroup(12, "Drafting Assistant",
+                                                        Text(kStr3500_DraftingAssistant).c_str()));
     m_groups.push_back(m_filing = new kvoFilePrefsGroup);
     m_groups.push_back(m_general = new kvoGeneralPrefsGroup);
     m_groups.push_back(m_grid = new kvoGridPrefsGroup);

@@ -4,6 +4,7 @@
 #include "foundation/applog/msglog.h"
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/units/units.h"
 #include "model/annotations/dcmcolors.h"
 #include "model/exchange/folder_c.h"
@@ -120,7 +121,7 @@ short kvoColorPrefsGroup::ReadBackgroundImage() {
 }
 
 kvoColorPrefsGroup::kvoColorPrefsGroup()
-    : kvoPrefsGroup(1, kGroupId, SS_Text(3497).c_str(), kPrefsVendorName) {
+    : kvoPrefsGroup(1, kGroupId, SS_Text(kStr3497_Colors).c_str(), kPrefsVendorName) {
     kvoColorPrefsGroup::RestoreSettings();
 }
 
@@ -185,7 +186,7 @@ short kvoColorPrefsGroup::SaveSettings() {
 // ---- Grid ----
 
 kvoGridPrefsGroup::kvoGridPrefsGroup()
-    : kvoPrefsGroup(1, kGroupId, SS_Text(3503).c_str(), kPrefsVendorName) {}
+    : kvoPrefsGroup(1, kGroupId, SS_Text(kStr3503_Grid).c_str(), kPrefsVendorName) {}
 
 short kvoGridPrefsGroup::RestoreSettings2() {
     corners[0] = corners[1] = Pt3D();
@@ -278,7 +279,7 @@ short kvoGridPrefsGroup::ShowGrid(short on) {
 // ---- Copying ----
 
 kvoCopyingPrefsGroup::kvoCopyingPrefsGroup()
-    : kvoPrefsGroup(1, kGroupId, SS_Text(5390).c_str(), kPrefsVendorName) {
+    : kvoPrefsGroup(1, kGroupId, SS_Text(kStr5390_Copying).c_str(), kPrefsVendorName) {
     kvoCopyingPrefsGroup::RestoreSettings();
 }
 
@@ -332,7 +333,7 @@ short kvoCopyingPrefsGroup::SaveSettings() {
 // ---- Select ----
 
 kvoSelectPrefsGroup::kvoSelectPrefsGroup()
-    : kvoPrefsGroup(1, kGroupId, SS_Text(3505).c_str(), kPrefsVendorName) {
+    : kvoPrefsGroup(1, kGroupId, SS_Text(kStr3505_Select).c_str(), kPrefsVendorName) {
     kvoSelectPrefsGroup::RestoreSettings();
 }
 

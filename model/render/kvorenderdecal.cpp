@@ -8,6 +8,7 @@
 #include "foundation/filestream/fileio_state.h"
 #include "foundation/geometry/geomu.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "model/entities/entheader.h"
 #include "model/entities/entlist.h"
 #include "model/entities/entlistextents.h"
@@ -1014,7 +1015,7 @@ EntData* kvoRenderDecal::Copy(Matrix4 const& m) {
 
 char* kvoRenderDecal::GetSubName(char* buf, short len, short full) {
     static char shared[64];
-    std::string text = SS_Text(3644);
+    std::string text = SS_Text(kStr3644_Decal);
     if (const char* mask = DECAL_MaskModeIdToStr(m_data.maskMode)) text += mask;
     if (full) {
         text += "_";

@@ -5,6 +5,7 @@
 #include "foundation/filestream/fileio_state.h"
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "model/entities/entheader.h"
 #include "model/entities/enttypes.h"
 #include "model/filemgr/native_reader.h"
@@ -196,7 +197,7 @@ EntData* kvoRenderProps::Copy(Matrix4 const&) {
 char* kvoRenderProps::GetSubName(char* buf, short len, short full) {
     static char shared[256];
     // The label of render properties in lists, in the user's language.
-    std::string text = SS_Text(3633);
+    std::string text = SS_Text(kStr3633_RenderProperties);
     if (full) {
         text += "_";
         if (m_material)

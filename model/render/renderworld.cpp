@@ -9,6 +9,7 @@
 #include "foundation/geometry/v3.h"
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/units/units.h"
 #include "model/annotations/group.h"
 #include "model/annotations/pict.h"
@@ -93,7 +94,7 @@ constexpr unsigned kStrPreparingMaterial = 3780, kStrAdding = 3781;
 // warning, 28 for debugging, none not at all); the renderer's own words as an error.
 void LogFailure(uint32_t status, const std::string& rendererSaid) {
     if (status == 64) {
-        MSGLOG_AddWarningMsg(SS_Text(3779).c_str(), kLogSource, 0);
+        MSGLOG_AddWarningMsg(SS_Text(kStr3779_RenderWasStopped).c_str(), kLogSource, 0);
     } else {
         char text[96];
         std::snprintf(text, sizeof text, "Lightworks Error: %lu (0x%08lX)", (unsigned long)status,
@@ -161,7 +162,7 @@ std::string kvoRenderWorld::MovieCopyrightText() {
     std::tm local{};
     localtime_r(&now, &local);
     char text[512];
-    std::snprintf(text, sizeof text, "%s%ld %s%s%s", SS_Text(3776).c_str(),
+    std::snprintf(text, sizeof text, "%s%ld %s%s%s", SS_Text(kStr3776_Copyright).c_str(),
                   long(local.tm_year) + 1900, user.c_str(), company.empty() ? "" : ", ",
                   company.c_str());
     return std::string(text).substr(0, kMovieText);
@@ -176,7 +177,7 @@ kvoRenderWorld::kvoRenderWorld() : _PhotoProps(std::make_unique<PhotorealisticRe
         static bool movieTexts = false;
         if (!movieTexts) {
             movieTexts = true;
-            SetMovieDesc(SS_Text(2901).c_str());
+            SetMovieDesc(SS_Text(kStr2901_RenderedMovie).c_str());
             SetMovieCopyright(MovieCopyrightText().c_str());
         }
     }

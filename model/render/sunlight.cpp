@@ -4,6 +4,7 @@
 #include "foundation/filestream/fileio_state.h"
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "model/render/kvoshader.h"
 
 #include <algorithm>
@@ -204,7 +205,7 @@ void SUN_Irradiance(double altitude, double* irradiance, RGBFloat* colour, const
     if (colour) *colour = SUN_TemperatureColor(1700.0 + (5800.0 - 1700.0) * k);
 }
 
-SunLightRenderProperties::SunLightRenderProperties() : m_preset(SS_Text(5616)) {}
+SunLightRenderProperties::SunLightRenderProperties() : m_preset(SS_Text(kStr5616_MatchFlame)) {}
 
 void SunLightRenderProperties::GenerateIncreaseTime(int32_t n) {
     Backup();

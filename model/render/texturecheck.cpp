@@ -2,6 +2,7 @@
 
 #include "foundation/basics/replacefile.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "model/exchange/folder_c.h"
 
 #include <cstdio>
@@ -73,8 +74,9 @@ short CheckTextureFileExist(const char* name, short folderId) {
         if (id == folderId && strcasecmp(asked.c_str(), name) == 0) return 0;
     s.asked.emplace_back(name, folderId);
     if (!s.hooks.ask) return 0;
-    const std::string message =
-        " " + SS_Text(5262) + " " + name + " " + SS_Text(5263) + " " + SS_Text(5264);
+    const std::string message = " " + SS_Text(kStr5262_Picture) + " " + name + " " +
+                                SS_Text(kStr5263_IsNotInTextures) + " " +
+                                SS_Text(kStr5264_DoYouWantTo);
     switch (s.hooks.ask(message)) {
     case TEXTURE_PICK: {
         std::string picked;
@@ -88,8 +90,8 @@ short CheckTextureFileExist(const char* name, short folderId) {
         const bool ok = !bare.empty() && bare != "." && bare != ".." &&
                         folder.BuildFullName(bare, target) && CopyBeside(picked, target);
         if (s.hooks.tell)
-            s.hooks.tell(SS_Text(ok ? 5265 : 5266) + "\r\r" + SS_Text(5267) + "\r" + picked +
-                             "\r\r" + SS_Text(5268) + "\r" + target,
+            s.hooks.tell(SS_Text(ok ? 5265 : 5266) + "\r\r" + SS_Text(kStr5267_From) + "\r" +
+                             picked + "\r\r" + SS_Text(kStr5268_To) + "\r" + target,
                          !ok);
         break;
     }

@@ -5,6 +5,7 @@
 #include "foundation/applog/msglog.h"
 #include "foundation/base/safemalloc.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/ui/prompt.h"
 #include "model/annotations/penstyles.h"
 #include "model/entities/entdata.h"
@@ -365,7 +366,7 @@ short DSP_ClipVector(Pt3D* a, Pt3D* b, unsigned char* moved) {
         (first ? ca : cb) = OutCode(p);
     }
     if (!(ca | cb)) return 1;
-    if (!(ca & cb)) PROMPT_Message(4, 0, SS_Text(555).c_str());
+    if (!(ca & cb)) PROMPT_Message(4, 0, SS_Text(kStr555_LineCouldNotBe).c_str());
     return 0;
 }
 

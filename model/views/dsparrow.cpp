@@ -1,6 +1,7 @@
 // Arrowheads, markers, points, normals, boxes and the origin marker drawn over geometry.
 #include "foundation/geometry/geomu.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/ui/prompt.h"
 #include "model/entities/pen.h"
 #include "model/geometry/v3view.h"
@@ -476,7 +477,7 @@ void HIDDEN_Lines(short mode) {
     if (!gHiddenLines) return;
     // The prompt tells of the work meanwhile and then says again what it said.
     const std::string said = promptState.text.substr(0, 255);
-    PROMPT_Message(4, 0, SS_Text(560).c_str());
+    PROMPT_Message(4, 0, SS_Text(kStr560_WorkingOutHiddenLines).c_str());
     G2D_pendrawmode(1, 1, 1);
     gHiddenLines(mode);
     PROMPT_Message(1, 0, said.c_str());

@@ -4,6 +4,7 @@
 #include "foundation/filestream/fileio.h"
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "model/exchange/folder_c.h"
 #include "model/filemgr/appfile.h"
 #include "model/filemgr/initable.h"
@@ -34,7 +35,7 @@ bool PlainName(std::string const& name) {
 }
 
 std::string DefaultFileName() {
-    return SS_Text(1877).substr(0, 4);
+    return SS_Text(kStr1877_None).substr(0, 4);
 }
 
 void PutLE(std::vector<unsigned char>& out, uint32_t v, int bytes) {

@@ -4,6 +4,7 @@
 #include "foundation/applog/msglog.h"
 #include "foundation/basics/replacefile.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "platform/filemgr/filenamerec.h"
 #include "platform/system/sys_alert.h"
 #include "platform/system/sys_appstate.h"
@@ -332,7 +333,7 @@ const char* QTMOV_ErrorText(short err) {
 void CheckError(short err, const char* label) {
     if (err == 0) return;
     const char* text = QTMOV_ErrorText(err);
-    const std::string title = SS_Text(5016);
+    const std::string title = SS_Text(kStr5016_Movie);
     SYS_AlertDialog(1, text ? text : (label ? label : ""), title.c_str());
 }
 

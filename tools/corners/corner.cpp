@@ -2,11 +2,13 @@
 // split, fillet arcs of two and three curves, chamfers and corner trims.
 #include "tools/corners/corner.h"
 #include "foundation/entities/drawmodes.h"
+#include "foundation/toolstore/families.h"
 
 #include "foundation/base/kvolist.h"
 #include "foundation/geometry/mat.h"
 #include "foundation/geometry/v3.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "model/curves/circle.h"
 #include "model/curves/circleconstruct.h"
 #include "model/curves/curve.h"
@@ -130,12 +132,9 @@ bool CurvesOutOfPlane(CurveClass* c1, CurveClass* c2, std::unique_ptr<EntData>* 
 
 } // namespace
 
-double gRadius = 0.5, gChamferLength = 0.25, gChamferAngle = 45;
-int gTrimOpt = 3;
 CurveClass *gCurve1 = nullptr, *gCurve2 = nullptr, *gSaveCurve1 = nullptr, *gSaveCurve2 = nullptr;
 Pt3D gSelPts[2];
 Pt3D gDig;
-unsigned char noTrim = 0;
 
 void ExtendOneCurve(CurveClass* c, Pt3D const& target) {
     if (!c || (c->m_flags.type != ENT_LINE && c->m_flags.type != ENT_CIRCLE)) return;
@@ -384,7 +383,7 @@ CurveClass* CreateFilletArc(CurveClass* c1, CurveClass* c2, Pt3D near, double ra
     if (GEI_FilletCurve(c1, c2, radius, picks[0], picks[1], &arc) && arc) return arc;
     EntData* two[2] = {c1, c2};
     if (CircleClass* c = CIRCLE_2Tangents(radius, two, near, 1)) return c;
-    SYS_AlertDialog(1, SS_Text(608).c_str(), SS_Text(609).c_str());
+    SYS_AlertDialog(1, SS_Text(kStr608_NoFilletArcOf).c_str(), SS_Text(kStr609_Fillet).c_str());
     return nullptr;
 }
 
@@ -461,8 +460,8 @@ CircleClass* FILLET_3Curves(CurveClass* curves[3], Pt3D picks[3]) {
         return nullptr;
     }
     ENTU_CopyLayerFonts(curves[0], arc);
-    if (undo) undo->InitList(SS_Text(629).c_str(), 1);
-    if (!noTrim) {
+    if (undo) undo->InitList(SS_Text(kStr629_Fillet3Curves).c_str(), 1);
+    if (!STORE_Families().corners.noTrim) {
         for (int i = 0; i < 3; ++i)
             curves[i]->Undo(UNDO_FLAG, UNDO_FLG_DELETE);
         int middle = -1;

@@ -9,13 +9,10 @@ class CircleClass;
 class LineClass;
 class PopUpClass;
 
-// ---- State
-extern double gRadius, gChamferLength, gChamferAngle;
-extern int gTrimOpt; // 3 trim, 1 no trim
+// ---- State (the options are the store's: STORE_Families().corners, families.h)
 extern CurveClass *gCurve1, *gCurve2, *gSaveCurve1, *gSaveCurve2;
 extern Pt3D gSelPts[2];
 extern Pt3D gDig;
-extern unsigned char noTrim;
 extern PopUpClass* corner_popup;
 
 // ---- Geometry (records into the caller's open undo command)

@@ -1,10 +1,12 @@
 // The corner palette and its loops: picking two coplanar curves, Fillet 2, Fillet 3, Chamfer,
 // Chamfer Ang and Corner Trim, the Option key for no trim and the quick bar's re-runs.
 #include "foundation/entities/drawmodes.h"
+#include "foundation/toolstore/families.h"
 #include "tools/corners/corner.h"
 
 #include "display/windows/window.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/system/sys_beep.h"
 #include "foundation/ui/prompt.h"
 #include "foundation/units/units.h"
@@ -35,6 +37,8 @@ PopUpClass* corner_popup = nullptr;
 
 namespace {
 
+// The corner tools' options: the store's record of the family.
+CornerOptions& options = STORE_Families().corners;
 int lastTrimID = -2, last3CurveTrim = -2;
 // The Shift pick: the press tick last handled, the palette of the running pick, and whether
 // the pick was answered by it.
@@ -65,9 +69,9 @@ void Load(unsigned label, double value, unsigned char type) {
 }
 void LoadAngle() {
     char labels[2][255];
-    std::snprintf(labels[0], 255, "%s", Text(618).c_str());
-    std::snprintf(labels[1], 255, "%s", Text(623).c_str());
-    const double v[2] = {gChamferLength, gChamferAngle};
+    std::snprintf(labels[0], 255, "%s", Text(kStr618_Length).c_str());
+    std::snprintf(labels[1], 255, "%s", Text(kStr623_Angle).c_str());
+    const double v[2] = {options.gChamferLength, options.gChamferAngle};
     const unsigned char types[2] = {QB_LENGTH, QB_ANGLE};
     QBAR_Load(2, labels, v, types);
     QBAR_SetFieldType(1, QB_ANGLE);
@@ -78,11 +82,11 @@ short TrimOptions(unsigned relSet, unsigned relNull, unsigned preSet, unsigned p
     if (!globals) return 0;
     const int32_t tick = globals->m_optionKey;
     if (tick == 0 || tick == -1) {
-        gTrimOpt = 3;
+        options.gTrimOpt = 3;
         Prompt1(gCurve1 ? relSet : relNull);
     } else if (tick != lastTrimID) {
         lastTrimID = tick;
-        gTrimOpt = 1;
+        options.gTrimOpt = 1;
         PROMPT_Message(4, 0, Text(gCurve1 ? preSet : preNull).c_str());
     }
     return 0;
@@ -105,14 +109,14 @@ void Finish(short kind, CurveClass* made) {
 }
 
 double SizeOf(short kind) {
-    return kind == 0 ? gRadius : gChamferLength;
+    return kind == 0 ? options.gRadius : options.gChamferLength;
 }
 
 void LoadFor(short kind) {
     if (kind == 0)
-        Load(612, gRadius, QB_LENGTH);
+        Load(612, options.gRadius, QB_LENGTH);
     else if (kind == 1)
-        Load(618, gChamferLength, QB_LENGTH);
+        Load(618, options.gChamferLength, QB_LENGTH);
     else
         LoadAngle();
 }
@@ -134,18 +138,19 @@ CurveClass* CORNER_Run(short kind, CurveClass* c1, CurveClass* c2, Pt3D mid, Pt3
     c2->Undo(UNDO_PTS, UNDO_FLG_NONE);
     CurveClass* made = nullptr;
     if (kind == 0) {
-        made = Fillet2Curves(c1, c2, gRadius, mid, picks, static_cast<short>(gTrimOpt & 0xFF));
+        made = Fillet2Curves(c1, c2, options.gRadius, mid, picks,
+                             static_cast<short>(options.gTrimOpt & 0xFF));
     } else {
         // The sketch constraints of chamfered curves no longer hold. They go before the chamfer,
         // whose trim moves the curves' links to their kept pieces; when no line is made the
         // command is taken back below, and they with it.
         DCM_RemoveConstraints(c1, 1);
         DCM_RemoveConstraints(c2, 1);
-        made = ChamferCurves(c1, c2, gChamferLength, kind == 2 ? gChamferAngle : 0, mid,
-                             static_cast<short>(gTrimOpt & 0xFF));
+        made = ChamferCurves(c1, c2, options.gChamferLength, kind == 2 ? options.gChamferAngle : 0,
+                             mid, static_cast<short>(options.gTrimOpt & 0xFF));
     }
     if (made && kind == 0)
-        DCM_UpdateFilletConstraint(made, c1, c2, static_cast<short>(gTrimOpt & 0xFF));
+        DCM_UpdateFilletConstraint(made, c1, c2, static_cast<short>(options.gTrimOpt & 0xFF));
     // Recorded as new, the arc or line joins the drawing view being edited.
     Finish(kind, made);
     CORNER_FollowCorner(made);
@@ -244,7 +249,7 @@ short CORNER_Get2Curves(short kind, CurveClass* curves[2], Pt3D* mid, Pt3D picks
         static const short kCursors[5] = {93, 96, 99, 101, 60};
         EVT_SetLanrekCursor(kCursors[kind >= 0 && kind < 5 ? kind : 0]);
         if (promptTrim && promptNoTrim)
-            PROMPT_Message(1, 0, gTrimOpt == 3 ? promptTrim : promptNoTrim);
+            PROMPT_Message(1, 0, options.gTrimOpt == 3 ? promptTrim : promptNoTrim);
         gShiftPrompt = Prompt ? Prompt->message : "";
     }
     bool strip = false;
@@ -321,11 +326,11 @@ short Fillet3NoTrim(short ch) {
     if (!globals) return 0;
     if (ch == 0 && globals->m_optionKey == -1) {
         PROMPT_Message(5, 0, "");
-        noTrim = 0;
+        options.noTrim = 0;
     } else if (globals->m_optionKey != last3CurveTrim) {
         last3CurveTrim = globals->m_optionKey;
-        PROMPT_Message(4, 0, Text(627).c_str());
-        noTrim = 1;
+        PROMPT_Message(4, 0, Text(kStr627_CurvesAreNotTrimmed).c_str());
+        options.noTrim = 1;
     }
     return 0;
 }
@@ -337,12 +342,12 @@ void QBFillet(char fields[][255], const unsigned char* types, unsigned char, sho
         SYS_Beep(1);
         return;
     }
-    gRadius = r;
+    options.gRadius = r;
     if (parseOnly) return;
     Rerun(0, 611);
-    const double v = gRadius;
+    const double v = options.gRadius;
     char labels[1][255];
-    std::snprintf(labels[0], 255, "%s", Text(612).c_str());
+    std::snprintf(labels[0], 255, "%s", Text(kStr612_Radius).c_str());
     static const unsigned char kType = QB_LENGTH;
     QBAR_Load(1, labels, &v, types ? types : &kType);
 }
@@ -354,13 +359,13 @@ void QBChamfer(char fields[][255], const unsigned char* types, unsigned char, sh
         SYS_Beep(1);
         return;
     }
-    gChamferLength = l;
+    options.gChamferLength = l;
     if (parseOnly) return;
     Rerun(1, 617);
     char labels[1][255];
-    std::snprintf(labels[0], 255, "%s", Text(618).c_str());
+    std::snprintf(labels[0], 255, "%s", Text(kStr618_Length).c_str());
     static const unsigned char kType = QB_LENGTH;
-    QBAR_Load(1, labels, &gChamferLength, types ? types : &kType);
+    QBAR_Load(1, labels, &options.gChamferLength, types ? types : &kType);
 }
 
 void QBChamferAngle(char fields[][255], const unsigned char*, unsigned char, short parseOnly) {
@@ -370,8 +375,8 @@ void QBChamferAngle(char fields[][255], const unsigned char*, unsigned char, sho
         SYS_Beep(1);
         return;
     }
-    gChamferLength = l;
-    gChamferAngle = Parse(fields[1]);
+    options.gChamferLength = l;
+    options.gChamferAngle = Parse(fields[1]);
     if (parseOnly) return;
     Rerun(2, 622);
     LoadAngle();
@@ -393,14 +398,14 @@ void TwoCurveLoop(short kind) {
     LoadFor(kind);
     QBAR_Activate(kHandlers[kind], 1);
     if (globals) globals->SetExecuteWhenOptionHit(kOptions[kind]);
-    gTrimOpt = 3;
+    options.gTrimOpt = 3;
     gCurve1 = gCurve2 = nullptr;
     lastMade = nullptr;
     lastTrimID = -3 - kind;
     const std::string second[2] = {Text(kSecondTrim[kind]), Text(kSecondNo[kind])};
     while (!NewOption) {
         EVT_SetLanrekCursor(kCursor[kind]);
-        Prompt1(gTrimOpt == 3 ? kFirstTrim[kind] : kFirstNo[kind]);
+        Prompt1(options.gTrimOpt == 3 ? kFirstTrim[kind] : kFirstNo[kind]);
         if (lastMade) QBAR_Hilite(lastMade);
         CurveClass* curves[2] = {nullptr, nullptr};
         Pt3D mid, picks[2];
@@ -422,7 +427,7 @@ void HandleChamferAngle() {
 }
 
 void Fillet3Curves() {
-    noTrim = 0;
+    options.noTrim = 0;
     Prompt1(628);
     last3CurveTrim = -2;
     if (globals) globals->SetExecuteWhenOptionHit(Fillet3NoTrim);
@@ -462,7 +467,7 @@ void Fillet3Curves() {
 }
 
 void CORNER_2Entity(PopUpClass* palette) {
-    const std::string second = Text(630);
+    const std::string second = Text(kStr630_SecondCurveToTrim);
     while (!NewOption) {
         EVT_SetLanrekCursor(98);
         Prompt1(631);
@@ -470,7 +475,7 @@ void CORNER_2Entity(PopUpClass* palette) {
         Pt3D mid, picks[2];
         if (!CORNER_Get2Curves(2, curves, &mid, picks, second.c_str(), second.c_str(), palette))
             continue;
-        const bool opened = undo && undo->InitList(Text(632).c_str(), 1);
+        const bool opened = undo && undo->InitList(Text(kStr632_CornerTrim).c_str(), 1);
         curves[0]->Undo(UNDO_PTS, UNDO_FLG_NONE);
         curves[1]->Undo(UNDO_PTS, UNDO_FLG_NONE);
         Fillet2Curves(curves[0], curves[1], 0, mid, picks, 4);
@@ -487,14 +492,14 @@ void CORNER_menu() {
                                                   {1303, 640, 641, "Chamfer Ang"}};
     corner_popup = CURVETOOL_Palette(POPUP_SKINS, 9, kItems, 4);
     if (corner_popup) {
-        corner_popup->SetName(Text(633));
+        corner_popup->SetName(Text(kStr633_Corner));
         corner_popup->SetKeyName("Corner:");
     }
-    gRadius = 0.5;
-    gChamferLength = 0.25;
+    options.gRadius = 0.5;
+    options.gChamferLength = 0.25;
     const short unit = UNIT_GetDefUnits();
-    if (unit == 4) gRadius = gChamferLength = UNIT_ConvertFrom(10.0, 4);
-    if (unit == 5) gRadius = gChamferLength = UNIT_ConvertFrom(1.0, 5);
+    if (unit == 4) options.gRadius = options.gChamferLength = UNIT_ConvertFrom(10.0, 4);
+    if (unit == 5) options.gRadius = options.gChamferLength = UNIT_ConvertFrom(1.0, 5);
 }
 
 void CORNER_uio() {

@@ -5,6 +5,7 @@
 
 #include "display/windows/window.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/ui/prompt.h"
 #include "foundation/units/units.h"
 #include "interaction/selection/entsel.h"
@@ -69,7 +70,7 @@ double Field(char fields[][255], int i) {
 
 void LoadCount() {
     char labels[1][255];
-    std::snprintf(labels[0], 255, "%s", Text(1384).c_str());
+    std::snprintf(labels[0], 255, "%s", Text(kStr1384_Samples).c_str());
     const double values[1] = {double(gN)};
     const unsigned char types[1] = {QB_INTEGER};
     QBAR_Load(1, labels, values, types);
@@ -115,7 +116,8 @@ void FromCurves() {
     ENTSEL_SetMask(mask.typeMask, ENT_POINT, 1);
     if (Prompt) {
         Prompt->Open();
-        Prompt->Add(kPromptOption, 0, 1, gCMeshOption, 19, "", Text(1389).c_str());
+        Prompt->Add(kPromptOption, 0, 1, gCMeshOption, 19, "",
+                    Text(kStr1389_SpacingOfPointsAlong).c_str());
         Prompt->Close();
         Prompt->Draw();
     }
@@ -183,7 +185,7 @@ void Extrude() {
                 if (e->ClassType() == ENT_CLASS_CURVE || e->m_flags.type == ENT_POLY)
                     profiles.push_back(e);
         if (!profiles.empty()) {
-            if (undo) undo->InitList(Text(1387).c_str(), 1);
+            if (undo) undo->InitList(Text(kStr1387_ExtrudeMesh).c_str(), 1);
             made.clear();
             for (EntData* profile : profiles) {
                 auto* mesh = new MeshClass();
@@ -215,10 +217,11 @@ void MESH_menu() {
     auto* p = new PopUpClass(3, POPUP_SKINS, TOOLTYPE_2D, 1, 100, 100);
     p->SetGeometry1D(MONO_COLUMN, 30, 24);
     p->SetMenuID(kMeshMenu);
-    p->AddItemPict(800, Text(1400), Text(1401), "3 Nodes");
-    p->AddItemPict(801, Text(1402), Text(1403), "4 Nodes");
-    p->AddItemPict(803, Text(1404), Text(1405), "From Curves");
-    p->AddItemPict(804, Text(1406), Text(1407), "Extrude");
+    p->AddItemPict(800, Text(kStr1400_3Nodes), Text(kStr1401_FacetThroughThreePoints), "3 Nodes");
+    p->AddItemPict(801, Text(kStr1402_4Nodes), Text(kStr1403_FacetThroughFourPoints), "4 Nodes");
+    p->AddItemPict(803, Text(kStr1404_FromCurves), Text(kStr1405_MeshThroughTwoOr), "From Curves");
+    p->AddItemPict(804, Text(kStr1406_Extrude), Text(kStr1407_MeshesExtrudedFromProfiles),
+                   "Extrude");
     if (!p->Create(0)) {
         delete p;
         return;
@@ -228,7 +231,7 @@ void MESH_menu() {
         globals->SetInputWinId(kMeshSlot, p->GetWindowID());
         globals->HideInputWin(kMeshSlot);
     }
-    p->SetName(Text(1399));
+    p->SetName(Text(kStr1399_Meshes));
     p->SetKeyName("Mesh:");
 }
 
@@ -283,7 +286,7 @@ void QBSetN(char fields[][255], unsigned char const*, unsigned char, short store
         if (auto* mesh = e && e->m_flags.type == ENT_MESH ? dynamic_cast<MeshClass*>(e) : nullptr) {
             mesh->DrawAllWindows(kDrawEraseOutline);
             if (undo) {
-                undo->InitList(Text(1388).c_str(), 1);
+                undo->InitList(Text(kStr1388_ChangeSamples).c_str(), 1);
                 mesh->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
                 undo->CloseList();
             }
@@ -305,7 +308,7 @@ void QBExtrude(char fields[][255], unsigned char const*, unsigned char, short st
     if (storeOnly) return;
     const Pt3D vector(gdX, gdY, gdZ);
     if (vector.length() > 1e-4 && n && mesh_ents) {
-        if (undo) undo->InitList(Text(1383).c_str(), 1);
+        if (undo) undo->InitList(Text(kStr1383_ChangeExtrusion).c_str(), 1);
         for (EntData* e : *mesh_ents) {
             auto* mesh = e->m_flags.type == ENT_MESH && !e->m_flags.deleted
                              ? dynamic_cast<MeshClass*>(e)

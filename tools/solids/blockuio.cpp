@@ -3,6 +3,7 @@
 
 #include "tools/solids/blockuio.h"
 #include "foundation/entities/drawmodes.h"
+#include "foundation/strings/stringids.h"
 
 #include "display/windows/window.h"
 #include "foundation/geometry/geomu.h"
@@ -266,7 +267,7 @@ void QBModifyBlock(char fields[][255], const unsigned char* types, unsigned char
     if (flag) return;
     static constexpr short kLabels[3] = {303, 647, 648};
     if (SolidClass* block = ModifyBlock()) {
-        if (undo) undo->InitList(primuio::Text(1061).c_str(), 1);
+        if (undo) undo->InitList(primuio::Text(kStr1061_ChangeBlock).c_str(), 1);
         block->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
         // Only a command that holds the block's data may be taken back.
         const bool recorded = undo && undo->CloseList() != 0;

@@ -7,6 +7,7 @@
 #include "display/windows/window.h"
 #include "foundation/geometry/v3.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/units/units.h"
 #include "interaction/ui/events/events.h"
 #include "interaction/ui/promptbar.h"
@@ -197,7 +198,7 @@ void Write(char fields[][255], int i, double value) {
 }
 
 void Alert(short message) {
-    SYS_AlertDialog(1, Text(message).c_str(), Text(2388).c_str());
+    SYS_AlertDialog(1, Text(message).c_str(), Text(kStr2388_InvalidInput).c_str());
 }
 
 SolidClass* BeginEdit(unsigned char subtype, std::function<SolidClass*()> const& make,

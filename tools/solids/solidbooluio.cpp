@@ -7,6 +7,7 @@
 #include "display/windows/window.h"
 #include "foundation/base/kvolist.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/ui/prompt.h"
 #include "interaction/selection/entsel.h"
 #include "interaction/ui/events/events.h"
@@ -129,7 +130,8 @@ bool Keep(SolidClass* s, short title) {
         Drop(s);
         return false;
     }
-    if (s->data.S1 == 0 && !SYS_AlertDialog(2, Text(1146).c_str(), Text(title).c_str())) {
+    if (s->data.S1 == 0 &&
+        !SYS_AlertDialog(2, Text(kStr1146_SolidsDoNotOverlap).c_str(), Text(title).c_str())) {
         Drop(s);
         return false;
     }
@@ -325,7 +327,7 @@ short KeepToolCallback(short) {
         gBoolKeepTool = 0;
     } else if (state != 0 && state != lastKeepID) {
         lastKeepID = state;
-        PROMPT_Message(4, 0, Text(3054).c_str());
+        PROMPT_Message(4, 0, Text(kStr3054_SelectToolsToSubtract).c_str());
         gBoolKeepTool = 1;
     }
     return 1;
@@ -338,7 +340,8 @@ void SolidIntersectUIO() {
     const std::vector<EntData*> ops = Picked();
     if (ops.size() < 2) return DeselectAll();
     if (ops.size() > 2) {
-        SYS_AlertDialog(1, Text(5322).c_str(), Text(1153).c_str());
+        SYS_AlertDialog(1, Text(kStr5322_SelectOnlyTwoSolids).c_str(),
+                        Text(kStr1153_Intersect).c_str());
         return;
     }
     const bool related = LINK_ObjectsRelated(ops[0], ops[1]) != 0;

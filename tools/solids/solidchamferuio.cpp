@@ -3,9 +3,11 @@
 
 #include "tools/solids/solidchamferuio.h"
 #include "foundation/entities/drawmodes.h"
+#include "foundation/toolstore/families.h"
 
 #include "display/windows/window.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/toolstore/tooloptions.h"
 #include "foundation/ui/prompt.h"
 #include "interaction/dialogs/advblendoptsdlg.h"
@@ -35,6 +37,14 @@
 #include <set>
 
 namespace {
+// The solid tools' sizes: the store's record of the family.
+SolidOptions& solids = STORE_Families().solids;
+} // namespace
+
+namespace {
+
+// The chamfer angle is the corner tools' (STORE_Families().corners).
+CornerOptions& corners = STORE_Families().corners;
 
 using primuio::Field;
 
@@ -59,10 +69,10 @@ TwoValueKind KindOf(short kind) {
     switch (kind) {
     case 257:
         return {257,
-                {{256, QB_LENGTH, gChamfer1},
-                 {257, QB_LENGTH, gChamfer2},
-                 {3105, QB_LENGTH, gChamfer3},
-                 {3106, QB_LENGTH, gChamfer4}},
+                {{256, QB_LENGTH, solids.gChamfer1},
+                 {257, QB_LENGTH, solids.gChamfer2},
+                 {3105, QB_LENGTH, solids.gChamfer3},
+                 {3106, QB_LENGTH, solids.gChamfer4}},
                 4,
                 &QBModifyChamfer4Lengths,
                 1204,
@@ -70,20 +80,21 @@ TwoValueKind KindOf(short kind) {
                 1164};
     case 258:
         return {258,
-                {{256, QB_LENGTH, gChamfer1},
-                 {258, QB_ANGLE, gChamferAngle},
-                 {257, QB_LENGTH, gChamfer2},
-                 {259, QB_ANGLE, gChamferAngle2}},
+                {{256, QB_LENGTH, solids.gChamfer1},
+                 {258, QB_ANGLE, corners.gChamferAngle},
+                 {257, QB_LENGTH, solids.gChamfer2},
+                 {259, QB_ANGLE, solids.gChamferAngle2}},
                 4,
                 &QBModifyVarChamferAngle,
                 1202,
                 5276,
                 1163};
     default:
-        return {256,  {{256, QB_LENGTH, gChamfer1}, {257, QB_LENGTH, gChamfer2}, {}, {}},
-                2,    &QBModifyChamferLinear,
-                1206, 5279,
-                1159};
+        return {
+            256,  {{256, QB_LENGTH, solids.gChamfer1}, {257, QB_LENGTH, solids.gChamfer2}, {}, {}},
+            2,    &QBModifyChamferLinear,
+            1206, 5279,
+            1159};
     }
 }
 
@@ -123,24 +134,24 @@ void ApplyRule(SolidClass& s, short rule) {
     switch (rule) {
     case kConstant:
         // The length shown in the bar is the solid's too.
-        d.D1 = gChamfer1;
+        d.D1 = solids.gChamfer1;
         d.D6 = gSetBack;
         break;
     case 256:
-        d.D1 = gChamfer1;
-        d.D2 = gChamfer2;
+        d.D1 = solids.gChamfer1;
+        d.D2 = solids.gChamfer2;
         break;
     case 257:
-        d.D1 = gChamfer1;
-        d.D2 = gChamfer2;
-        d.D3 = gChamfer3;
-        d.D4 = gChamfer4;
+        d.D1 = solids.gChamfer1;
+        d.D2 = solids.gChamfer2;
+        d.D3 = solids.gChamfer3;
+        d.D4 = solids.gChamfer4;
         break;
     case 258:
-        d.D1 = gChamfer1;
-        d.D2 = gChamferAngle;
-        d.D3 = gChamfer2;
-        d.D4 = gChamferAngle2;
+        d.D1 = solids.gChamfer1;
+        d.D2 = corners.gChamferAngle;
+        d.D3 = solids.gChamfer2;
+        d.D4 = solids.gChamferAngle2;
         break;
     default:
         return;
@@ -155,19 +166,21 @@ void ApplyRule(SolidClass& s, short rule) {
         switch (rule) {
         case kConstant:
             BlendSolidClass::GetEdgeProperties(s, edge, &f1, &f2, &a, &flag);
-            BlendSolidClass::SetEdgeProperties(s, edge, f1, f2, gChamfer1, flag);
+            BlendSolidClass::SetEdgeProperties(s, edge, f1, f2, solids.gChamfer1, flag);
             break;
         case 256:
             BlendSolidClass::GetLinearEdgeProperties(s, edge, &f1, &f2, &a, &b, &flag);
-            BlendSolidClass::SetLinearEdgeProperties(s, edge, f1, f2, gChamfer1, gChamfer2, flag);
+            BlendSolidClass::SetLinearEdgeProperties(s, edge, f1, f2, solids.gChamfer1,
+                                                     solids.gChamfer2, flag);
             break;
         case 257:
-            BlendSolidClass::SetChamferEdgeProperties(s, edge, gChamfer1, gChamfer2, gChamfer3,
-                                                      gChamfer4);
+            BlendSolidClass::SetChamferEdgeProperties(s, edge, solids.gChamfer1, solids.gChamfer2,
+                                                      solids.gChamfer3, solids.gChamfer4);
             break;
         case 258:
-            BlendSolidClass::SetChamferEdgeProperties(s, edge, gChamfer1, gChamferAngle, gChamfer2,
-                                                      gChamferAngle2);
+            BlendSolidClass::SetChamferEdgeProperties(s, edge, solids.gChamfer1,
+                                                      corners.gChamferAngle, solids.gChamfer2,
+                                                      solids.gChamferAngle2);
             break;
         default:
             break;
@@ -176,7 +189,7 @@ void ApplyRule(SolidClass& s, short rule) {
 }
 
 short ModifyByRule(SolidClass* solid, short rule) {
-    return SOLIDUIO_ModifyBlend(solid, Text(1200).c_str(),
+    return SOLIDUIO_ModifyBlend(solid, Text(kStr1200_ChangeChamfer).c_str(),
                                 [rule](SolidClass& s) { ApplyRule(s, rule); });
 }
 
@@ -204,13 +217,13 @@ void TakeLengths(char fields[][255], short mode, bool inclusive, double* const (
     if (!ReadLengths(fields, N, v, inclusive)) return;
     for (int i = 0; i < N; ++i)
         *into[i] = v[i];
-    if (mode == 0) QBChamferModify(QuickBarSolid(), Text(1200).c_str());
+    if (mode == 0) QBChamferModify(QuickBarSolid(), Text(kStr1200_ChangeChamfer).c_str());
 }
 
 } // namespace
 
 void SetSolidChamferPrompts() {
-    SOLIDUIO_ShowKindPrompt(gVarChamferType, 54, 3365, &gChamferType);
+    SOLIDUIO_ShowKindPrompt(solids.gVarChamferType, 54, 3365, &solids.gChamferType);
 }
 
 void SolidChamferVarLengthUIO() {
@@ -230,7 +243,7 @@ void SolidChamferUIO() {
     gFeaturesInside = 0;
     SetSolidChamferPrompts();
     for (;;) {
-        switch (gChamferType) {
+        switch (solids.gChamferType) {
         case 256:
             SolidChamferVarLengthUIO();
             break;
@@ -255,10 +268,10 @@ void SolidChamferUIO() {
             SetOptionCallback(nullptr);
             return;
         }
-        double v = gVarChamferType + 1;
+        double v = solids.gVarChamferType + 1;
         if (Prompt) Prompt->Get(2, &v, nullptr);
         v = std::min(5.0, std::max(1.0, v));
-        gVarChamferType = static_cast<short>(static_cast<int>(v) - 1);
+        solids.gVarChamferType = static_cast<short>(static_cast<int>(v) - 1);
         SetSolidChamferPrompts();
     }
 }
@@ -277,11 +290,14 @@ short MakeChamfer(short kind) {
         if (kind == 256) {
             long f1 = 0, f2 = 0;
             GEI_GetFaceFromEdge(parent, edge, &f1, &f2);
-            s->SetLinearEdgeProperties(edge, f1, f2, gChamfer1, gChamfer2, gGetTangents);
+            s->SetLinearEdgeProperties(edge, f1, f2, solids.gChamfer1, solids.gChamfer2,
+                                       gGetTangents);
         } else if (kind == 257) {
-            s->SetChamferEdgeProperties(edge, gChamfer1, gChamfer2, gChamfer3, gChamfer4);
+            s->SetChamferEdgeProperties(edge, solids.gChamfer1, solids.gChamfer2, solids.gChamfer3,
+                                        solids.gChamfer4);
         } else {
-            s->SetChamferEdgeProperties(edge, gChamfer1, gChamferAngle, gChamfer2, gChamferAngle2);
+            s->SetChamferEdgeProperties(edge, solids.gChamfer1, corners.gChamferAngle,
+                                        solids.gChamfer2, solids.gChamferAngle2);
         }
     }
     LINK_AddPCLink(parent, s, LINK_SOLID_FILLET, 0, LINK_CLASS_FEATURE);
@@ -290,24 +306,24 @@ short MakeChamfer(short kind) {
     const double pickId = static_cast<double>(SOLIDUIO_PickId(0));
     if (kind == 256) {
         s->m_flags.SetSubType(176);
-        d.D1 = gChamfer1;
-        d.D2 = gChamfer2;
+        d.D1 = solids.gChamfer1;
+        d.D2 = solids.gChamfer2;
         d.S1 = 4;
         d.S4 = gGetTangents == 0 ? 1 : 0;
     } else if (kind == 257) {
         s->m_flags.SetSubType(176);
-        d.D1 = gChamfer1;
-        d.D2 = gChamfer2;
-        d.D3 = gChamfer3;
-        d.D4 = gChamfer4;
+        d.D1 = solids.gChamfer1;
+        d.D2 = solids.gChamfer2;
+        d.D3 = solids.gChamfer3;
+        d.D4 = solids.gChamfer4;
         d.D5 = pickId;
         d.S2 = 30;
     } else {
         s->m_flags.SetSubType(175);
-        d.D1 = gChamfer1;
-        d.D2 = gChamferAngle;
-        d.D3 = gChamfer2;
-        d.D4 = gChamferAngle2;
+        d.D1 = solids.gChamfer1;
+        d.D2 = corners.gChamferAngle;
+        d.D3 = solids.gChamfer2;
+        d.D4 = solids.gChamferAngle2;
         d.D5 = pickId;
         d.S2 = 40;
     }
@@ -329,7 +345,7 @@ short MakeFixedWidthChamfer() {
     for (long edge : edges) {
         long f1 = 0, f2 = 0;
         if (!GEI_GetFaceFromEdge(parent, edge, &f1, &f2)) f1 = f2 = 0;
-        s->SetEdgeProperties(edge, f1, f2, gFilletRadius1, gGetTangents);
+        s->SetEdgeProperties(edge, f1, f2, solids.gFilletRadius1, gGetTangents);
     }
     if (gGetTangents && !edges.empty()) {
         G2D_pendrawmode(1, 1, 1);
@@ -338,7 +354,7 @@ short MakeFixedWidthChamfer() {
     LINK_AddPCLink(parent, s, LINK_SOLID_FILLET, 0, LINK_CLASS_FEATURE);
     s->m_flags.SetSubType(211);
     s->data.S3 = gFeaturesInside;
-    s->data.D1 = gFilletRadius1;
+    s->data.D1 = solids.gFilletRadius1;
     s->data.D2 = 0.0;
     s->data.D3 = 0.0;
     s->data.S2 = 51;
@@ -356,9 +372,10 @@ short BlendFlipOptionCallback(short key) {
     SolidClass* s = QuickBarSolid();
     if (!s || !s->m_flags.selected) return 0;
     // One undo step, taken back when the flipped chamfer does not regenerate.
-    const short ok = SOLIDUIO_ModifyBlend(s, Text(1200).c_str(), [](SolidClass& c) {
-        c.data.D7 = std::fabs(c.data.D7) < 1e-4 ? 1.0 : 0.0;
-    });
+    const short ok =
+        SOLIDUIO_ModifyBlend(s, Text(kStr1200_ChangeChamfer).c_str(), [](SolidClass& c) {
+            c.data.D7 = std::fabs(c.data.D7) < 1e-4 ? 1.0 : 0.0;
+        });
     if (!ok) return 0;
     s->DrawAllWindows(kDrawNormal);
     QBAR_Hilite(s);
@@ -366,7 +383,7 @@ short BlendFlipOptionCallback(short key) {
 }
 
 void LoadChamfer(SolidClass* solid) {
-    const Field f[2] = {{256, QB_LENGTH, solid ? solid->data.D1 : gChamfer1},
+    const Field f[2] = {{256, QB_LENGTH, solid ? solid->data.D1 : solids.gChamfer1},
                         {2455, QB_LENGTH, solid ? solid->data.D6 : gSetBack}};
     primuio::Load(f, 2);
 }
@@ -378,15 +395,18 @@ void SOLIDUIO_ChamferQuickbar(SolidClass* solid) {
 }
 
 void QBModifyChamferLinear(char fields[][255], const unsigned char*, unsigned char, short mode) {
-    TakeLengths(fields, mode, false, {&gChamfer1, &gChamfer2});
+    TakeLengths(fields, mode, false, {&solids.gChamfer1, &solids.gChamfer2});
 }
 
 void QBModifyChamfer4Lengths(char fields[][255], const unsigned char*, unsigned char, short mode) {
-    TakeLengths(fields, mode, false, {&gChamfer1, &gChamfer2, &gChamfer3, &gChamfer4});
+    TakeLengths(fields, mode, false,
+                {&solids.gChamfer1, &solids.gChamfer2, &solids.gChamfer3, &solids.gChamfer4});
 }
 
 void QBModifyVarChamferAngle(char fields[][255], const unsigned char*, unsigned char, short mode) {
-    TakeLengths(fields, mode, true, {&gChamfer1, &gChamferAngle, &gChamfer2, &gChamferAngle2});
+    TakeLengths(
+        fields, mode, true,
+        {&solids.gChamfer1, &corners.gChamferAngle, &solids.gChamfer2, &solids.gChamferAngle2});
 }
 
 void QBModifyChamfer(char fields[][255], const unsigned char*, unsigned char, short mode) {
@@ -395,7 +415,7 @@ void QBModifyChamfer(char fields[][255], const unsigned char*, unsigned char, sh
     v[0] = std::fabs(v[0]);
     v[1] = std::fabs(v[1]);
     if (v[0] <= 1e-6) return;
-    gChamfer1 = v[0];
+    solids.gChamfer1 = v[0];
     gSetBack = v[1];
     if (mode != 0) return;
     SolidClass* s = gQBarEnt ? static_cast<SolidClass*>(gQBarEnt) : QuickBarSolid();
@@ -404,6 +424,7 @@ void QBModifyChamfer(char fields[][255], const unsigned char*, unsigned char, sh
 
 short QBChamferModify(SolidClass* solid, char const* undoName) {
     if (!solid) return 0;
-    const short rule = gChamferType >= 256 && gChamferType <= 258 ? gChamferType : -1;
+    const short rule =
+        solids.gChamferType >= 256 && solids.gChamferType <= 258 ? solids.gChamferType : -1;
     return SOLIDUIO_ModifyBlend(solid, undoName, [rule](SolidClass& s) { ApplyRule(s, rule); });
 }

@@ -5,6 +5,8 @@
 
 #include "display/windows/window.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
+#include "foundation/toolstore/families.h"
 #include "foundation/toolstore/tooloptions.h"
 #include "foundation/units/units.h"
 #include "interaction/ui/events/events.h"
@@ -16,15 +18,10 @@
 
 #include <map>
 
-double gDistance = 1.0;
-double gExtrudeDX = 0.0, gExtrudeDY = 0.0, gExtrudeDZ = 1.0;
-double gExtrudeDraftAngle = 0.0, gAddOnDraftAngle = 0.0, gCutOutDraftAngle = 0.0;
-double gThinOffset = 0.1, gThickness = 0.1;
-double gOutRadius = 0.5, gInRadius = 0.0;
-double gLathe = 360.0, gLatheDraftAngle = 0.0;
-double gTwistAngle = 0.0, gPathDraftAngle = 0.0;
-short gAutoExtrudeOk = 0;
-short LastProtrudeSelect = 1;
+namespace {
+// The solid tools' sizes: the store's record of the family.
+SolidOptions& solids = STORE_Families().solids;
+} // namespace
 
 namespace {
 
@@ -66,7 +63,8 @@ void SOLIDU_UIO(short kind) {
 }
 
 void SOLIDU_ExtrudeFamily() {
-    QBLoadExtrudeVec(gExtrudeDX, gExtrudeDY, gExtrudeDZ, gExtrudeDraftAngle);
+    QBLoadExtrudeVec(solids.gExtrudeDX, solids.gExtrudeDY, solids.gExtrudeDZ,
+                     solids.gExtrudeDraftAngle);
     QBAR_SetCurrentEdit(3);
     QBAR_Activate(QBExtrusion, 1);
     // A damaged settings file may hold any entry: the field shows what runs.
@@ -74,7 +72,8 @@ void SOLIDU_ExtrudeFamily() {
     if (Prompt) {
         Prompt->Open();
         Prompt->selected = LastExtrudeSelect;
-        Prompt->Add(kPromptOption, 0, 1, LastExtrudeSelect, 56, "", SS_Text(1044).c_str());
+        Prompt->Add(kPromptOption, 0, 1, LastExtrudeSelect, 56, "",
+                    SS_Text(kStr1044_KindOfExtrusion).c_str());
         Prompt->Close();
     }
     while (!NewOption) {
@@ -100,5 +99,6 @@ void SolidCrv_InitValues() {
     const short unit = prefs && prefs->m_units ? prefs->m_units->m_unitType : 1;
     if (unit != 4 && unit != 5) return;
     const double value = UNIT_ConvertFrom(unit == 4 ? 10.0 : 1.0, unit);
-    gOutRadius = gExtrudeDZ = gDistance = gThickness = gThinOffset = value;
+    solids.gOutRadius = solids.gExtrudeDZ = solids.gDistance = solids.gThickness =
+        solids.gThinOffset = value;
 }

@@ -1,18 +1,8 @@
 #pragma once
-// The profile solid tools' driver and the settings they keep between uses: lengths in inches,
-// angles in degrees, for the whole process (not stored in drawings).
+// The profile solid tools' driver; the settings they keep between uses are the solid family's
+// record (STORE_Families().solids, not stored in drawings).
 
 class EntData;
-
-extern double gDistance;                          // extrusion length
-extern double gExtrudeDX, gExtrudeDY, gExtrudeDZ; // the quick bar's extrusion vector
-extern double gExtrudeDraftAngle, gAddOnDraftAngle, gCutOutDraftAngle;
-extern double gThinOffset, gThickness;      // thin wall, thicken
-extern double gOutRadius, gInRadius;        // pipe radii
-extern double gLathe, gLatheDraftAngle;     // revolution angle and draft
-extern double gTwistAngle, gPathDraftAngle; // sweep twist and draft
-extern short gAutoExtrudeOk;     // 1 while the quick bar may extrude the selection at once
-extern short LastProtrudeSelect; // the add-on option field's current entry
 
 // Runs the profile tool of kind (8 lathe, 9 the extrude family, 10 sweep, 11 pipe, 21 cut-out,
 // 22 add-on, 41 thicken) until another tool or command is chosen; a kind without a tool shows

@@ -2,6 +2,7 @@
 
 #include "tools/solids/solidextrudeuio.h"
 #include "foundation/entities/drawmodes.h"
+#include "foundation/toolstore/families.h"
 
 #include "display/windows/window.h"
 #include "foundation/base/kvolist.h"
@@ -36,6 +37,11 @@
 #include <cstdio>
 #include <new>
 #include <string>
+
+namespace {
+// The solid tools' sizes: the store's record of the family.
+SolidOptions& solids = STORE_Families().solids;
+} // namespace
 
 namespace {
 
@@ -138,10 +144,10 @@ void ExtrudeHandler(char fields[][255], unsigned char field, short flag, double&
     double v[5] = {0, 0, 0, 0, 0};
     for (int i = 0; i < 5; ++i)
         if (!fields || std::sscanf(fields[i], "%lf", &v[i]) != 1) v[i] = 0;
-    gExtrudeDX = v[0];
-    gExtrudeDY = v[1];
-    gExtrudeDZ = v[2];
-    gDistance = v[3];
+    solids.gExtrudeDX = v[0];
+    solids.gExtrudeDY = v[1];
+    solids.gExtrudeDZ = v[2];
+    solids.gDistance = v[3];
     draft = v[4];
     if (RightAngle(draft)) {
         draft = v[4] = 0;
@@ -167,8 +173,8 @@ void ExtrudeHandler(char fields[][255], unsigned char field, short flag, double&
     // Only the family's own solids take these values.
     if (solid && !IsExtrudeFamily(solid)) solid = nullptr;
     if (!solid) {
-        if (gAutoExtrudeOk) {
-            gDistance = length;
+        if (solids.gAutoExtrudeOk) {
+            solids.gDistance = length;
             AutoExtrudeFromSelects(draft);
         }
         return;
@@ -184,7 +190,7 @@ void ExtrudeHandler(char fields[][255], unsigned char field, short flag, double&
     }
     const Pt3D unit = Unit(vector);
     ExtrudeSlots slots(solid->data);
-    gDistance = slots.Length() = length;
+    solids.gDistance = slots.Length() = length;
     slots.Draft() = draft;
     slots.SetDirection(unit);
     short ok = solid->Regen() > 0 ? 1 : 0;
@@ -192,7 +198,8 @@ void ExtrudeHandler(char fields[][255], unsigned char field, short flag, double&
         // An inner step of a history: what follows it must follow too.
         if (solid->m_flags.membership) ok = LINKUIO_RegenAll(0) ? 1 : 0;
         solid->DrawAllWindows(kDrawInvalidate);
-        QBLoadExtrudeVec(gDistance * unit.x, gDistance * unit.y, gDistance * unit.z, draft);
+        QBLoadExtrudeVec(solids.gDistance * unit.x, solids.gDistance * unit.y,
+                         solids.gDistance * unit.z, draft);
     }
     // Only the command just recorded is taken back.
     if (!ok && recorded && undo->TopUndoCmd() == recorded) {
@@ -213,7 +220,7 @@ struct AddOnOrCut {
 void ProtrudeOptionField() {
     if (!Prompt) return;
     Prompt->Open();
-    Prompt->selected = static_cast<unsigned char>(LastProtrudeSelect);
+    Prompt->selected = static_cast<unsigned char>(solids.LastProtrudeSelect);
     Prompt->Add(kPromptOption, 0, 1, gProtrudeType, 21, "", Text(kStr1044_KindOfExtrusion).c_str());
     Prompt->Close();
     Prompt->Draw();
@@ -227,7 +234,7 @@ void ReadProtrudeType() {
 }
 
 void FeatureLoop(AddOnOrCut const& tool) {
-    QBLoadExtrudeVec(gExtrudeDX, gExtrudeDY, gExtrudeDZ, *tool.draft);
+    QBLoadExtrudeVec(solids.gExtrudeDX, solids.gExtrudeDY, solids.gExtrudeDZ, *tool.draft);
     QBAR_SetCurrentEdit(3);
     Activate(tool.handler, false);
     SolidClass* last = nullptr;
@@ -307,7 +314,7 @@ void FeatureLoop(AddOnOrCut const& tool) {
             // The faces the feature made are drawn selected.
             s->SetSelectFaces();
             s->DrawAllWindows(kDrawNormal);
-            gDistance = slots.Length();
+            solids.gDistance = slots.Length();
             *tool.draft = slots.Draft();
             QBLoadExtrudeVec(slots.Length() * unit.x, slots.Length() * unit.y,
                              slots.Length() * unit.z, slots.Draft());
@@ -330,11 +337,11 @@ void FeatureLoop(AddOnOrCut const& tool) {
 } // namespace
 
 void QBLoadExtrudeVec(double x, double y, double z, double draftAngle) {
-    gExtrudeDX = x;
-    gExtrudeDY = y;
-    gExtrudeDZ = z;
-    gDistance = Pt3D(x, y, z).length();
-    const double values[5] = {x, y, z, gDistance, draftAngle};
+    solids.gExtrudeDX = x;
+    solids.gExtrudeDY = y;
+    solids.gExtrudeDZ = z;
+    solids.gDistance = Pt3D(x, y, z).length();
+    const double values[5] = {x, y, z, solids.gDistance, draftAngle};
     LoadFields(values);
 }
 
@@ -347,7 +354,7 @@ void CreateSolidExtrudeVec(SolidClass** solid, long faceId, Pt3D vector) {
     s->m_flags.SetSubType(kSolidExtrude);
     ExtrudeSlots slots(s->data);
     slots.Length() = vector.length();
-    slots.Draft() = gExtrudeDraftAngle;
+    slots.Draft() = solids.gExtrudeDraftAngle;
     slots.TerminationFace() = 0;
     slots.SetDirection(Unit(vector));
 }
@@ -357,8 +364,9 @@ void AutoExtrudeFromSelects(double draftAngle) {
     EntData* profile = nullptr;
     long faceId = 0;
     if (!BuildProfile(&profile, &faceId, 0, 0)) return;
-    Pt3D vector = Unit(Pt3D(gExtrudeDX, gExtrudeDY, gExtrudeDZ));
-    vector = Pt3D(vector.x * gDistance, vector.y * gDistance, vector.z * gDistance);
+    Pt3D vector = Unit(Pt3D(solids.gExtrudeDX, solids.gExtrudeDY, solids.gExtrudeDZ));
+    vector =
+        Pt3D(vector.x * solids.gDistance, vector.y * solids.gDistance, vector.z * solids.gDistance);
     SolidClass* s = nullptr;
     CreateSolidExtrudeVec(&s, 0, vector);
     if (!s) {
@@ -402,7 +410,8 @@ SolidClass* ExtrudePass(short mode, EntData* profile, long faceId) {
     const bool hasNormal = Planar(profile) && GEOMU_NormFromEntity(profile, &normal);
     if (alongNormal) {
         if (hasNormal) direction = Unit(normal);
-        direction = Pt3D(direction.x * gDistance, direction.y * gDistance, direction.z * gDistance);
+        direction = Pt3D(direction.x * solids.gDistance, direction.y * solids.gDistance,
+                         direction.z * solids.gDistance);
     } else {
         Prompt1(kStr1036_ClickStartAndEnd);
         // While the vector is asked for, a length confirmed in the bar extrudes this profile
@@ -455,10 +464,10 @@ SolidClass* ExtrudePass(short mode, EntData* profile, long faceId) {
         CleanUpProfile(profile);
         return nullptr;
     }
-    if (!alongNormal) gDistance = direction.length();
+    if (!alongNormal) solids.gDistance = direction.length();
     ExtrudeSlots slots(s->data);
     slots.Mode() = mode;
-    slots.Length() = gDistance;
+    slots.Length() = solids.gDistance;
     slots.DirectionKind() = 1;
     LINK_AddPCLink(profile, s, LINK_SOLID_EXTRUDE_VEC, 0, LINK_CLASS_NORMAL);
     if (term) {
@@ -485,7 +494,7 @@ SolidClass* ExtrudePass(short mode, EntData* profile, long faceId) {
         profile->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
     s->DrawAllWindows(kDrawNormal);
     if (undo) undo->CloseList();
-    QBLoadExtrudeVec(direction.x, direction.y, direction.z, gExtrudeDraftAngle);
+    QBLoadExtrudeVec(direction.x, direction.y, direction.z, solids.gExtrudeDraftAngle);
     // The picked curves would otherwise be taken again as the next pass's selection.
     DeselectAll();
     return s;
@@ -498,10 +507,11 @@ void SolidExtrudeVecUIO(short mode) {
         0, kStr5217_SelectProfileToExtrude, kStr1035_SelectProfileToExtrude,
         kStr5218_SelectProfileToExtrude, kStr5219_SelectProfileToExtrude};
     if (mode < 1 || mode > 4) mode = 2;
-    QBLoadExtrudeVec(gExtrudeDX, gExtrudeDY, gExtrudeDZ, gExtrudeDraftAngle);
+    QBLoadExtrudeVec(solids.gExtrudeDX, solids.gExtrudeDY, solids.gExtrudeDZ,
+                     solids.gExtrudeDraftAngle);
     QBAR_SetCurrentEdit(3);
     Activate(QBExtrusion, mode == 1 || mode == 4);
-    gAutoExtrudeOk = 1;
+    solids.gAutoExtrudeOk = 1;
     SolidClass* last = nullptr;
     while (!NewOption) {
         Prompt1(kPrompts[mode]);
@@ -512,7 +522,7 @@ void SolidExtrudeVecUIO(short mode) {
         bool built = SelectProfile(&request, &profile, &faceId, 1, 1) != 0;
         if (!built) DeselectAll();
         // A draft needs a plane to start from.
-        if (built && gExtrudeDraftAngle != 0 && gSelect && gSelect->count > 0) {
+        if (built && solids.gExtrudeDraftAngle != 0 && gSelect && gSelect->count > 0) {
             EntData* first = gSelect->records[0].entity;
             if (first && (first->m_flags.type == ENT_SOLID || first->m_flags.type == ENT_ASURF) &&
                 GEI_GetFaceType(first, faceId, nullptr, nullptr, nullptr, nullptr, nullptr) > 1) {
@@ -530,28 +540,28 @@ void SolidExtrudeVecUIO(short mode) {
             NewOption = 0;
         }
     }
-    gAutoExtrudeOk = 0;
+    solids.gAutoExtrudeOk = 0;
     QBAR_Activate(nullptr, 1);
 }
 
 void SolidAddOnUIO() {
     FeatureLoop(
-        {true, kSolidAddOn, LINK_SOLID_ADDON, &gAddOnDraftAngle, QBAddOn, 1045, 1046, 1049});
+        {true, kSolidAddOn, LINK_SOLID_ADDON, &solids.gAddOnDraftAngle, QBAddOn, 1045, 1046, 1049});
 }
 
 void SolidCutOutUIO() {
-    FeatureLoop(
-        {false, kSolidCutOut, LINK_SOLID_CUTOUT, &gCutOutDraftAngle, QBCutOut, 1051, 1052, 1050});
+    FeatureLoop({false, kSolidCutOut, LINK_SOLID_CUTOUT, &solids.gCutOutDraftAngle, QBCutOut, 1051,
+                 1052, 1050});
 }
 
 void QBExtrusion(char fields[][255], unsigned char const*, unsigned char field, short flag) {
-    ExtrudeHandler(fields, field, flag, gExtrudeDraftAngle, kStr1034_ChangeExtrusion);
+    ExtrudeHandler(fields, field, flag, solids.gExtrudeDraftAngle, kStr1034_ChangeExtrusion);
 }
 void QBAddOn(char fields[][255], unsigned char const*, unsigned char field, short flag) {
-    ExtrudeHandler(fields, field, flag, gAddOnDraftAngle, kStr1033_ChangeAddOn);
+    ExtrudeHandler(fields, field, flag, solids.gAddOnDraftAngle, kStr1033_ChangeAddOn);
 }
 void QBCutOut(char fields[][255], unsigned char const*, unsigned char field, short flag) {
-    ExtrudeHandler(fields, field, flag, gCutOutDraftAngle, kStr1032_ChangeCutOut);
+    ExtrudeHandler(fields, field, flag, solids.gCutOutDraftAngle, kStr1032_ChangeCutOut);
 }
 
 void SOLIDCRVUIO_Quickbar(EntData* e) {
@@ -560,20 +570,20 @@ void SOLIDCRVUIO_Quickbar(EntData* e) {
     const ExtrudeSlots slots(s->data);
     const double d1 = slots.Length(), d2 = slots.Draft();
     const Pt3D along = slots.Direction();
-    gDistance = d1;
+    solids.gDistance = d1;
     switch (s->m_flags.subtype) {
     case kSolidExtrude:
-        gExtrudeDraftAngle = d2;
+        solids.gExtrudeDraftAngle = d2;
         QBLoadExtrudeVec(d1 * along.x, d1 * along.y, d1 * along.z, d2);
         Activate(QBExtrusion, slots.Mode() == 1 || slots.Mode() == 4);
         break;
     case kSolidAddOn:
-        gAddOnDraftAngle = d2;
+        solids.gAddOnDraftAngle = d2;
         QBLoadExtrudeVec(d1 * along.x, d1 * along.y, d1 * along.z, d2);
         Activate(QBAddOn, false);
         break;
     default:
-        gCutOutDraftAngle = d2;
+        solids.gCutOutDraftAngle = d2;
         QBLoadExtrudeVec(d1 * along.x, d1 * along.y, d1 * along.z, d2);
         Activate(QBCutOut, false);
         break;

@@ -3,6 +3,7 @@
 
 #include "tools/solids/solidfilletuio.h"
 #include "foundation/entities/drawmodes.h"
+#include "foundation/toolstore/families.h"
 
 #include "display/windows/window.h"
 #include "foundation/base/kvolist.h"
@@ -49,6 +50,11 @@
 #include <new>
 #include <utility>
 #include <vector>
+
+namespace {
+// The solid tools' sizes: the store's record of the family.
+SolidOptions& solids = STORE_Families().solids;
+} // namespace
 
 double gSetBack = 0.0;
 short gGetTangents = 1, gFeaturesInside = 0, gOrientation = 0;
@@ -125,7 +131,8 @@ void LoadFields(Field const* f, int count, QBAR_Callback cb) {
 
 // Kind 0: one edge, two radii, the pick's half of the edge decides which radius starts.
 void TwoRadiusLoop() {
-    const Field f[2] = {{1160, QB_LENGTH, gFilletRadius1}, {1161, QB_LENGTH, gFilletRadius2}};
+    const Field f[2] = {{1160, QB_LENGTH, solids.gFilletRadius1},
+                        {1161, QB_LENGTH, solids.gFilletRadius2}};
     LoadFields(f, 2, &QBModifyLinearFillet);
     while (!NewOption) {
         if (!SOLIDUIO_Pick(2, 1, 1, false, 4, 0, kStr1193_PickEdgeToBlend) || NewOption) continue;
@@ -157,7 +164,7 @@ void CurveRadiusLoop() {
         LINK_AddPCLink(parent, s, LINK_SOLID_FILLET, 0, LINK_CLASS_FEATURE);
         LINK_AddPCLink(curve, s, LINK_SOLID_FILLET, 0, LINK_CLASS_FEATURE);
         s->m_flags.SetSubType(236);
-        s->data.D1 = gFilletRadius1;
+        s->data.D1 = solids.gFilletRadius1;
         s->data.RefId1 = SOLIDUIO_PickId(0);
         s->data.RefId2 = SOLIDUIO_PickId(1);
         s->data.S1 = 6;
@@ -288,7 +295,7 @@ short SOLIDUIO_FinishFeature(SolidClass* s, SolidClass* parent, FeatureFinish co
 // ---- the tool
 
 void SetSolidFilletPrompts() {
-    SOLIDUIO_ShowKindPrompt(gVarFilletType, 28, kStr3048_KindOfBlend, &gFilletType);
+    SOLIDUIO_ShowKindPrompt(solids.gVarFilletType, 28, kStr3048_KindOfBlend, &solids.gFilletType);
 }
 
 void SolidFilletUIO() {
@@ -298,7 +305,7 @@ void SolidFilletUIO() {
     gGetTangents = 1;
     gFeaturesInside = 0;
     for (;;) {
-        switch (gVarFilletType) {
+        switch (solids.gVarFilletType) {
         case 0:
             TwoRadiusLoop();
             break;
@@ -322,7 +329,7 @@ void SolidFilletUIO() {
         }
         PromptMenuClass::CheckNewOption();
         if (NewOption || (SYS_EventSource() && SYS_EventSource()->Exhausted() && !NewOption &&
-                          gVarFilletType > 4)) {
+                          solids.gVarFilletType > 4)) {
             if (Prompt) Prompt->Remove();
             return;
         }
@@ -330,7 +337,7 @@ void SolidFilletUIO() {
             double v = 1;
             Prompt->Get(2, &v, nullptr);
             v = std::min(5.0, std::max(1.0, v));
-            gVarFilletType = static_cast<short>(static_cast<int>(v) - 1);
+            solids.gVarFilletType = static_cast<short>(static_cast<int>(v) - 1);
         }
         SetSolidFilletPrompts();
     }
@@ -346,8 +353,8 @@ short MakeTwoRadiusFillet() {
     auto* s = new (std::nothrow) BlendSolidClass;
     if (!s) return 0;
     s->m_flags.SetSubType(235);
-    s->data.D1 = gFilletRadius1;
-    s->data.D2 = gFilletRadius2;
+    s->data.D1 = solids.gFilletRadius1;
+    s->data.D2 = solids.gFilletRadius2;
     s->data.S1 = 4;
     s->data.S3 = gFeaturesInside;
     for (int i = 0; i < Records(); ++i) {
@@ -356,7 +363,7 @@ short MakeTwoRadiusFillet() {
         const long edge = r->pickIds[0];
         long f1 = 0, f2 = 0;
         GEI_GetFaceFromEdge(parent, edge, &f1, &f2);
-        double a = gFilletRadius1, b = gFilletRadius2;
+        double a = solids.gFilletRadius1, b = solids.gFilletRadius2;
         short reversed = 0;
         for (SolidEdgeCurve const& c : parent->data.EdgeCurves) {
             if (!c.curve || c.curve->EdgeId() != edge) continue;
@@ -377,7 +384,7 @@ short MakeTwoRadiusFillet() {
 // ---- variable radius
 
 void SOLIDUIO_VariableRadiusLoop(VariableLoop const& how) {
-    const Field f[1] = {{how.label, QB_LENGTH, gFilletRadius1}};
+    const Field f[1] = {{how.label, QB_LENGTH, solids.gFilletRadius1}};
     LoadFields(f, 1, &QBModifyVariableFillet);
     gVarRadius = reinterpret_cast<double*>(
         SafeMalloc(static_cast<long>(kVarBlendLocations * sizeof(double)), 12345));
@@ -388,7 +395,7 @@ void SOLIDUIO_VariableRadiusLoop(VariableLoop const& how) {
         QBAR_Activate(nullptr, 1);
         return;
     }
-    gVarRadius[0] = gFilletRadius1;
+    gVarRadius[0] = solids.gFilletRadius1;
     SetOptionCallback(how.option);
     while (!NewOption) {
         if (!SOLIDUIO_Pick(2, 1, 1000, true, 4, 0, how.pickPrompt) || NewOption) continue;
@@ -437,7 +444,7 @@ short UpdateVarBlend(EVT_DAClass* input, Pt3D, short mode) {
         SYS_AlertDialog(1, Text(kStr1194_LocationIsNotOn).c_str(), Text(kStr1189_Blend).c_str());
         return 0;
     }
-    gVarRadius[index] = gFilletRadius1;
+    gVarRadius[index] = solids.gFilletRadius1;
     DSP_DrawHilitePnt(p, 1);
     if (curview) {
         short x = 0, y = 0;
@@ -445,7 +452,7 @@ short UpdateVarBlend(EVT_DAClass* input, Pt3D, short mode) {
         const short precision =
             prefs && prefs->m_units ? static_cast<short>(prefs->m_units->m_decimalDigits) : 3;
         G2D_writer(static_cast<short>(x - 8 * (precision / 2)), static_cast<short>(y - 10),
-                   UNIT_ConvertTo(gFilletRadius1, -1), static_cast<short>(precision + 2),
+                   UNIT_ConvertTo(solids.gFilletRadius1, -1), static_cast<short>(precision + 2),
                    precision);
     }
     return 1;
@@ -501,7 +508,7 @@ short MakeVariableEdgeFillet(Pt3D* locations, long count, short subtype) {
                                      params[static_cast<size_t>(i)]);
     LINK_AddPCLink(parent, s, LINK_SOLID_FILLET, 0, LINK_CLASS_FEATURE);
     s->m_flags.SetSubType(static_cast<unsigned char>(subtype));
-    s->data.D1 = gFilletRadius1;
+    s->data.D1 = solids.gFilletRadius1;
     s->data.S1 = 3;
     s->data.S3 = gFeaturesInside;
     s->data.S4 = gGetTangents == 0 ? 1 : 0;
@@ -542,7 +549,8 @@ short MakeEdgeFillet(short) {
         if (r->kind == 6) {
             SelectInfoStruct const* next = Record(i + 1);
             if (next && next->kind == 6 && next->pickCount > 0) {
-                s->SetEdgeProperties(pairKey, id, next->pickIds[0], gFilletRadius1, gGetTangents);
+                s->SetEdgeProperties(pairKey, id, next->pickIds[0], solids.gFilletRadius1,
+                                     gGetTangents);
                 pairKey = pairKey == 0 ? -2 : pairKey - 1;
             }
             continue;
@@ -556,7 +564,7 @@ short MakeEdgeFillet(short) {
         }
         long f1 = 0, f2 = 0;
         GEI_GetFaceFromEdge(parent, id, &f1, &f2);
-        s->SetEdgeProperties(id, f1, f2, gFilletRadius1, gGetTangents);
+        s->SetEdgeProperties(id, f1, f2, solids.gFilletRadius1, gGetTangents);
     }
     if (gGetTangents && SOLIDUIO_PickId(0) != -1) {
         G2D_pendrawmode(1, 1, 1);
@@ -565,7 +573,7 @@ short MakeEdgeFillet(short) {
     LINK_AddPCLink(parent, s, LINK_SOLID_FILLET, 0, LINK_CLASS_FEATURE);
     s->m_flags.SetSubType(235);
     s->data.S3 = gFeaturesInside;
-    s->data.D1 = gFilletRadius1;
+    s->data.D1 = solids.gFilletRadius1;
     s->data.D2 = 0.0;
     s->data.D3 = 0.0;
     auto abandon = [&] {
@@ -574,7 +582,7 @@ short MakeEdgeFillet(short) {
         parent->DrawAllWindows(kDrawNormal);
         return short(0);
     };
-    if (gFilletType == 259) {
+    if (solids.gFilletType == 259) {
         s->data.S2 = 1;
     } else {
         s->data.S2 = 0;
@@ -596,18 +604,18 @@ short MakeEdgeFillet(short) {
 // ---- quick bar
 
 void QBSetSolidFilletVarFixedWidth() {
-    if (gFilletRadius1 <= 0.0) {
-        gFilletRadius1 = 0.5;
+    if (solids.gFilletRadius1 <= 0.0) {
+        solids.gFilletRadius1 = 0.5;
         const short unit = UNIT_GetDefUnits();
-        if (unit == 4) gFilletRadius1 = UNIT_ConvertFrom(10.0, 4);
-        if (unit == 5) gFilletRadius1 = UNIT_ConvertFrom(1.0, 5);
+        if (unit == 4) solids.gFilletRadius1 = UNIT_ConvertFrom(10.0, 4);
+        if (unit == 5) solids.gFilletRadius1 = UNIT_ConvertFrom(1.0, 5);
     }
-    const Field f[1] = {{647, QB_LENGTH, gFilletRadius1}};
+    const Field f[1] = {{647, QB_LENGTH, solids.gFilletRadius1}};
     primuio::Load(f, 1);
 }
 
 void QBSetSolidFilletConstRadial(SolidClass* solid) {
-    const Field f[2] = {{153, QB_LENGTH, solid ? solid->data.D1 : gFilletRadius1},
+    const Field f[2] = {{153, QB_LENGTH, solid ? solid->data.D1 : solids.gFilletRadius1},
                         {2455, QB_LENGTH, solid ? solid->data.D2 : gSetBack}};
     primuio::Load(f, 2);
 }
@@ -621,8 +629,8 @@ void SOLIDUIO_FilletQuickbar(SolidClass* solid) {
 void QBModifyLinearFillet(char fields[][255], const unsigned char*, unsigned char, short mode) {
     double v[2];
     primuio::Read(fields, 2, v);
-    gFilletRadius1 = v[0];
-    gFilletRadius2 = v[1];
+    solids.gFilletRadius1 = v[0];
+    solids.gFilletRadius2 = v[1];
     if (mode != 0) return;
     if (auto* s = dynamic_cast<SolidClass*>(QBAR_ModifyEnt(1)))
         QBModifyFillet(s, Text(kStr3055_ChangeBlendRadii).c_str());
@@ -631,7 +639,7 @@ void QBModifyLinearFillet(char fields[][255], const unsigned char*, unsigned cha
 void QBModifyVariableFillet(char fields[][255], const unsigned char*, unsigned char, short) {
     double v[1];
     primuio::Read(fields, 1, v);
-    gFilletRadius1 = v[0];
+    solids.gFilletRadius1 = v[0];
 }
 
 void QBModifyFilletVarFixedWidth(char fields[][255], const unsigned char*, unsigned char,
@@ -640,7 +648,7 @@ void QBModifyFilletVarFixedWidth(char fields[][255], const unsigned char*, unsig
     primuio::Read(fields, 1, v);
     v[0] = std::fabs(v[0]);
     if (v[0] < 1e-6) return;
-    gFilletRadius1 = v[0];
+    solids.gFilletRadius1 = v[0];
     if (mode != 0) return;
     if (auto* s = dynamic_cast<SolidClass*>(QBAR_ModifyEnt(1)))
         QBModifyFillet(s, Text(kStr3059_ChangeBlendWidth).c_str());
@@ -653,7 +661,7 @@ void QBModifyFilletConstRadial(char fields[][255], const unsigned char*, unsigne
     v[0] = std::fabs(v[0]);
     v[1] = std::fabs(v[1]);
     if (v[0] < 1e-6) return;
-    gFilletRadius1 = v[0];
+    solids.gFilletRadius1 = v[0];
     gSetBack = v[1];
     if (mode != 0) return;
     SolidClass* s = gQBarEnt ? static_cast<SolidClass*>(gQBarEnt)
@@ -696,7 +704,7 @@ short SOLIDUIO_ModifyBlend(SolidClass* solid, char const* undoName,
 short QBModifyFillet(SolidClass* solid, char const* undoName) {
     return SOLIDUIO_ModifyBlend(solid, undoName, [](SolidClass& s) {
         SolidStruct& d = s.data;
-        d.D1 = gFilletRadius1;
+        d.D1 = solids.gFilletRadius1;
         const unsigned char subtype = s.m_flags.subtype;
         if (subtype != kSolidFillet && subtype != kSolidChamfer && subtype != kSolidVertexBlend)
             return;
@@ -707,7 +715,7 @@ short QBModifyFillet(SolidClass* solid, char const* undoName) {
             long f1 = 0, f2 = 0;
             short flag = 0;
             if (subtype == kSolidFillet && (d.S1 == 4 || d.D3 != 0.0)) {
-                d.D2 = gFilletRadius2;
+                d.D2 = solids.gFilletRadius2;
                 double a = 0, b = 0;
                 BlendSolidClass::GetLinearEdgeProperties(s, edge, &f1, &f2, &a, &b, &flag);
                 const bool swap = d.S1 == 4 && flag;

@@ -4,6 +4,7 @@
 
 #include "tools/solids/solidholeuio.h"
 #include "foundation/entities/drawmodes.h"
+#include "foundation/toolstore/families.h"
 
 #include "display/windows/window.h"
 #include "foundation/strings/istring.h"
@@ -42,6 +43,11 @@
 #include <new>
 #include <string>
 #include <vector>
+
+namespace {
+// The solid tools' sizes: the store's record of the family.
+SolidOptions& solids = STORE_Families().solids;
+} // namespace
 
 namespace {
 
@@ -94,7 +100,7 @@ double PromptValue(unsigned char index, double fallback) {
 
 // The through type the prompt bar shows (its list value minus 1), 0 for anything but 0 to 3.
 short ThruTypeShown() {
-    const short t = static_cast<short>(PromptValue(3, gHoleThruType + 1) - 1);
+    const short t = static_cast<short>(PromptValue(3, solids.gHoleThruType + 1) - 1);
     return HoleClass::IsValidThruType(t) ? t : 0;
 }
 
@@ -108,10 +114,10 @@ struct FeatureKind {
 };
 
 void LoadBoss(SolidClass*) {
-    const Field f[4] = {{kStr1139_Thickness, QB_LENGTH, gHeight},
-                        {kStr378_Diameter, QB_LENGTH, 2 * gHoleRadius},
-                        {kStr1233_FilletRadius, QB_LENGTH, gBossFilletRadius},
-                        {kStr1030_Taper, QB_ANGLE, gHoleDraftAngle}};
+    const Field f[4] = {{kStr1139_Thickness, QB_LENGTH, solids.gHeight},
+                        {kStr378_Diameter, QB_LENGTH, 2 * solids.gHoleRadius},
+                        {kStr1233_FilletRadius, QB_LENGTH, solids.gBossFilletRadius},
+                        {kStr1030_Taper, QB_ANGLE, solids.gHoleDraftAngle}};
     Load(f, 4);
 }
 
@@ -125,19 +131,21 @@ const FeatureKind kBoss{215, &LoadBoss, &soliduio_QBBoss, 5827, 5794, 1166, true
 
 void StoreSizes(SolidClass* f, FeatureKind const& k, double u, double v) {
     const HoleSlots d(f->data);
-    d.Radius() = gHoleRadius;
+    d.Radius() = solids.gHoleRadius;
     if (k.boss) {
-        d.Depth() = gHeight;
-        d.BossFilletRadius() = gBossFilletRadius;
-        d.BossDraft() = gHoleDraftAngle;
+        d.Depth() = solids.gHeight;
+        d.BossFilletRadius() = solids.gBossFilletRadius;
+        d.BossDraft() = solids.gHoleDraftAngle;
     } else {
-        d.Depth() = gDepth;
-        d.HoleDraft() = gHoleDraftAngle;
-        if (k.subtype == kSolidCounterbore) d.BoreRadius() = gCBRadius, d.BoreValue() = gCBDepth;
-        if (k.subtype == kSolidCountersink) d.BoreRadius() = gCSRadius, d.BoreValue() = gCSAngle;
+        d.Depth() = solids.gDepth;
+        d.HoleDraft() = solids.gHoleDraftAngle;
+        if (k.subtype == kSolidCounterbore)
+            d.BoreRadius() = solids.gCBRadius, d.BoreValue() = solids.gCBDepth;
+        if (k.subtype == kSolidCountersink)
+            d.BoreRadius() = solids.gCSRadius, d.BoreValue() = solids.gCSAngle;
     }
     if (k.boss || k.subtype != kSolidHole) d.U() = u, d.V() = v;
-    d.DirectionKind() = gHoleDirType;
+    d.DirectionKind() = solids.gHoleDirType;
 }
 
 // One run of positions on one picked solid: the feature they make, the points made for them.
@@ -220,7 +228,7 @@ Step AddPosition(Feature& r, FeatureKind const& k) {
         r.positions.pop_back();
         return Step::kNext;
     }
-    if (!SetHoleBossAxis(r.feature, 0, gHoleDirType)) {
+    if (!SetHoleBossAxis(r.feature, 0, solids.gHoleDirType)) {
         r.positions.pop_back();
         return Step::kEndTool;
     }
@@ -269,7 +277,8 @@ void FeatureLoop(FeatureKind const& k) {
         Feature r;
         r.solid = SOLIDUIO_PickWholeSolid(k.solidPrompt);
         if (!r.solid) continue;
-        if (k.boss) gHoleDirType = static_cast<short>(PromptValue(0, gHoleDirType + 1) - 1);
+        if (k.boss)
+            solids.gHoleDirType = static_cast<short>(PromptValue(0, solids.gHoleDirType + 1) - 1);
         SCData& snap = EVT_Snap();
         const short faceSnap = snap.GetFilterOption(SNAP_FACE);
         snap.SetFilterOption(SNAP_FACE, 1, 0);
@@ -407,15 +416,15 @@ short SetHoleBossAxis(SolidClass* feature, short flag, short kind) {
 void SetPrompts() {
     if (!Prompt) return;
     Prompt->Open();
-    Prompt->selected = LastHoleSelect;
+    Prompt->selected = solids.LastHoleSelect;
     Prompt->Add(kPromptMode, 0, 1, 1071, 0, "", Text(kStr1229_SimpleHole).c_str());
     Prompt->Add(kPromptMode, 1, 1, 1070, 0, "", Text(kStr1230_CounterboredHole).c_str());
     Prompt->Add(kPromptMode, 2, 1, 264, 0, "", Text(kStr1231_CountersunkHole).c_str());
-    Prompt->Add(kPromptOption, 3, 1, gHoleThruType + 1, 20, "",
+    Prompt->Add(kPromptOption, 3, 1, solids.gHoleThruType + 1, 20, "",
                 Text(kStr97202_ThroughType).c_str());
-    Prompt->Add(kPromptOption, 4, 1, gHoleDirType + 1, 25, "",
+    Prompt->Add(kPromptOption, 4, 1, solids.gHoleDirType + 1, 25, "",
                 Text(kStr5853_DirectionOfHole).c_str());
-    Prompt->selected = LastHoleSelect;
+    Prompt->selected = solids.LastHoleSelect;
     Prompt->Close();
     Prompt->Draw();
 }
@@ -426,12 +435,12 @@ void SolidHoleUIO() {
     SetPrompts();
     do {
         // A kind the options store should not hold: the countersunk default, after a beep.
-        if (LastHoleSelect > 2) {
+        if (solids.LastHoleSelect > 2) {
             SYS_Beep(7);
-            LastHoleSelect = 2;
-            if (Prompt) Prompt->selected = LastHoleSelect;
+            solids.LastHoleSelect = 2;
+            if (Prompt) Prompt->selected = solids.LastHoleSelect;
         }
-        switch (LastHoleSelect) {
+        switch (solids.LastHoleSelect) {
         case 0:
             SimpleHoleUIO();
             break;
@@ -445,13 +454,15 @@ void SolidHoleUIO() {
         if (NewOption == 2 && Prompt) {
             const unsigned char hit = Prompt->selected;
             if (hit == 3) {
-                gHoleThruType = static_cast<short>(PromptValue(3, gHoleThruType + 1) - 1);
+                solids.gHoleThruType =
+                    static_cast<short>(PromptValue(3, solids.gHoleThruType + 1) - 1);
                 SetPrompts();
             } else if (hit == 4) {
-                gHoleDirType = static_cast<short>(PromptValue(4, gHoleDirType + 1) - 1);
+                solids.gHoleDirType =
+                    static_cast<short>(PromptValue(4, solids.gHoleDirType + 1) - 1);
                 SetPrompts();
             } else if (hit <= 2) {
-                LastHoleSelect = hit;
+                solids.LastHoleSelect = hit;
             }
         }
         PromptMenuClass::CheckNewOption();
@@ -467,7 +478,7 @@ void SolidBossUIO() {
     if (!gSelect || !thelist || !globals) return EVT_NotImplementedYet();
     if (Prompt) {
         Prompt->Open();
-        Prompt->Add(kPromptOption, 0, 0, gHoleDirType + 1, 25, "",
+        Prompt->Add(kPromptOption, 0, 0, solids.gHoleDirType + 1, 25, "",
                     Text(kStr3064_DirectionOfBoss).c_str());
         Prompt->Close();
         Prompt->Draw();
@@ -483,31 +494,38 @@ void LoadHoleStatusLine(SolidClass* hole) {
         {kStr134_X, QB_POINT_X, at.x},
         {kStr135_Y, QB_POINT_Y, at.y},
         {kStr136_Z, QB_POINT_Z, at.z},
-        {kStr1218_Depth, QB_LENGTH, hole ? HoleSlots(hole->data).Depth() : gDepth},
-        {kStr378_Diameter, QB_LENGTH, 2 * (hole ? HoleSlots(hole->data).Radius() : gHoleRadius)},
-        {kStr1030_Taper, QB_ANGLE, hole ? HoleSlots(hole->data).HoleDraft() : gHoleDraftAngle}};
+        {kStr1218_Depth, QB_LENGTH, hole ? HoleSlots(hole->data).Depth() : solids.gDepth},
+        {kStr378_Diameter, QB_LENGTH,
+         2 * (hole ? HoleSlots(hole->data).Radius() : solids.gHoleRadius)},
+        {kStr1030_Taper, QB_ANGLE,
+         hole ? HoleSlots(hole->data).HoleDraft() : solids.gHoleDraftAngle}};
     Load(f, 6);
 }
 
 void QBLoadCounterBore(SolidClass* hole) {
     const Field f[5] = {
-        {kStr1218_Depth, QB_LENGTH, hole ? HoleSlots(hole->data).Depth() : gDepth},
-        {kStr378_Diameter, QB_LENGTH, 2 * (hole ? HoleSlots(hole->data).Radius() : gHoleRadius)},
-        {kStr1030_Taper, QB_ANGLE, hole ? HoleSlots(hole->data).HoleDraft() : gHoleDraftAngle},
-        {kStr1226_BoreDepth, QB_LENGTH, hole ? HoleSlots(hole->data).BoreValue() : gCBDepth},
+        {kStr1218_Depth, QB_LENGTH, hole ? HoleSlots(hole->data).Depth() : solids.gDepth},
+        {kStr378_Diameter, QB_LENGTH,
+         2 * (hole ? HoleSlots(hole->data).Radius() : solids.gHoleRadius)},
+        {kStr1030_Taper, QB_ANGLE,
+         hole ? HoleSlots(hole->data).HoleDraft() : solids.gHoleDraftAngle},
+        {kStr1226_BoreDepth, QB_LENGTH, hole ? HoleSlots(hole->data).BoreValue() : solids.gCBDepth},
         {kStr1225_BoreDiameter, QB_LENGTH,
-         2 * (hole ? HoleSlots(hole->data).BoreRadius() : gCBRadius)}};
+         2 * (hole ? HoleSlots(hole->data).BoreRadius() : solids.gCBRadius)}};
     Load(f, 5);
 }
 
 void QBLoadCounderSink(SolidClass* hole) {
     const Field f[5] = {
-        {kStr1218_Depth, QB_LENGTH, hole ? HoleSlots(hole->data).Depth() : gDepth},
-        {kStr378_Diameter, QB_LENGTH, 2 * (hole ? HoleSlots(hole->data).Radius() : gHoleRadius)},
-        {kStr1030_Taper, QB_ANGLE, hole ? HoleSlots(hole->data).HoleDraft() : gHoleDraftAngle},
+        {kStr1218_Depth, QB_LENGTH, hole ? HoleSlots(hole->data).Depth() : solids.gDepth},
+        {kStr378_Diameter, QB_LENGTH,
+         2 * (hole ? HoleSlots(hole->data).Radius() : solids.gHoleRadius)},
+        {kStr1030_Taper, QB_ANGLE,
+         hole ? HoleSlots(hole->data).HoleDraft() : solids.gHoleDraftAngle},
         {kStr1221_CountersinkDiameter, QB_LENGTH,
-         2 * (hole ? HoleSlots(hole->data).BoreRadius() : gCSRadius)},
-        {kStr1222_CountersinkAngle, QB_ANGLE, hole ? HoleSlots(hole->data).BoreValue() : gCSAngle}};
+         2 * (hole ? HoleSlots(hole->data).BoreRadius() : solids.gCSRadius)},
+        {kStr1222_CountersinkAngle, QB_ANGLE,
+         hole ? HoleSlots(hole->data).BoreValue() : solids.gCSAngle}};
     Load(f, 5);
 }
 
@@ -516,9 +534,9 @@ void soliduio_QBSimpleHole(char fields[][255], const unsigned char[], unsigned c
     double v[6];
     Read(fields, 6, v);
     const Pt3D typed(v[0], v[1], v[2]);
-    gDepth = std::fabs(v[3]);
-    gHoleRadius = std::fabs(v[4]) / 2;
-    gHoleDraftAngle = v[5];
+    solids.gDepth = std::fabs(v[3]);
+    solids.gHoleRadius = std::fabs(v[4]) / 2;
+    solids.gHoleDraftAngle = v[5];
     if (mode != 0) return;
     SolidClass* hole = HoleShown();
     if (!hole) return;
@@ -548,9 +566,9 @@ void soliduio_QBSimpleHole(char fields[][255], const unsigned char[], unsigned c
     }
     ChangeFeature(hole, kStr1179_ChangeHole, 5, point, [&](SolidClass* s) {
         const HoleSlots d(s->data);
-        d.Radius() = gHoleRadius;
-        d.Depth() = gDepth;
-        d.HoleDraft() = gHoleDraftAngle;
+        d.Radius() = solids.gHoleRadius;
+        d.Depth() = solids.gDepth;
+        d.HoleDraft() = solids.gHoleDraftAngle;
         if (!moving) return;
         s->AssignPts(&closest, 1);
         d.U() = u;
@@ -573,9 +591,9 @@ void TakeHeadedHole(char fields[][255], short mode, short undoText, double& head
                     double& head2, bool halve2, double const& d4, double const& d5) {
     double v[5];
     Read(fields, 5, v);
-    gDepth = std::fabs(v[0]);
-    gHoleRadius = std::fabs(v[1]) / 2;
-    gHoleDraftAngle = v[2];
+    solids.gDepth = std::fabs(v[0]);
+    solids.gHoleRadius = std::fabs(v[1]) / 2;
+    solids.gHoleDraftAngle = v[2];
     head1 = std::fabs(v[3]) / (halve1 ? 2 : 1);
     head2 = std::fabs(v[4]) / (halve2 ? 2 : 1);
     if (mode != 0) return;
@@ -583,9 +601,9 @@ void TakeHeadedHole(char fields[][255], short mode, short undoText, double& head
     if (!hole) return;
     ChangeFeature(hole, undoText, 5, nullptr, [&](SolidClass* s) {
         const HoleSlots d(s->data);
-        d.Radius() = gHoleRadius;
-        d.Depth() = gDepth;
-        d.HoleDraft() = gHoleDraftAngle;
+        d.Radius() = solids.gHoleRadius;
+        d.Depth() = solids.gDepth;
+        d.HoleDraft() = solids.gHoleDraftAngle;
         d.BoreRadius() = d4;
         d.BoreValue() = d5;
     });
@@ -594,31 +612,31 @@ void TakeHeadedHole(char fields[][255], short mode, short undoText, double& head
 } // namespace
 
 void soliduio_QBCounterBore(char fields[][255], const unsigned char[], unsigned char, short mode) {
-    TakeHeadedHole(fields, mode, kStr1181_ChangeCounterboredHole, gCBDepth, false, gCBRadius, true,
-                   gCBRadius, gCBDepth);
+    TakeHeadedHole(fields, mode, kStr1181_ChangeCounterboredHole, solids.gCBDepth, false,
+                   solids.gCBRadius, true, solids.gCBRadius, solids.gCBDepth);
 }
 
 void soliduio_QBCounterSink(char fields[][255], const unsigned char[], unsigned char, short mode) {
-    TakeHeadedHole(fields, mode, kStr1180_ChangeCountersunkHole, gCSRadius, true, gCSAngle, false,
-                   gCSRadius, gCSAngle);
+    TakeHeadedHole(fields, mode, kStr1180_ChangeCountersunkHole, solids.gCSRadius, true,
+                   solids.gCSAngle, false, solids.gCSRadius, solids.gCSAngle);
 }
 
 void soliduio_QBBoss(char fields[][255], const unsigned char[], unsigned char, short mode) {
     double v[4];
     Read(fields, 4, v);
-    gHeight = std::fabs(v[0]);
-    gHoleRadius = std::fabs(v[1]) / 2;
-    gBossFilletRadius = std::fabs(v[2]);
-    gHoleDraftAngle = v[3];
+    solids.gHeight = std::fabs(v[0]);
+    solids.gHoleRadius = std::fabs(v[1]) / 2;
+    solids.gBossFilletRadius = std::fabs(v[2]);
+    solids.gHoleDraftAngle = v[3];
     if (mode != 0) return;
     auto* boss = dynamic_cast<SolidClass*>(QBAR_ModifyEnt(1));
     if (!boss || boss->m_flags.deleted || boss->m_flags.subtype != kSolidBoss) return;
     ChangeFeature(boss, kStr1182_ChangeBoss, 4, nullptr, [](SolidClass* s) {
         const HoleSlots d(s->data);
-        d.Radius() = gHoleRadius;
-        d.Depth() = gHeight;
-        d.BossFilletRadius() = gBossFilletRadius;
-        d.BossDraft() = gHoleDraftAngle;
+        d.Radius() = solids.gHoleRadius;
+        d.Depth() = solids.gHeight;
+        d.BossFilletRadius() = solids.gBossFilletRadius;
+        d.BossDraft() = solids.gHoleDraftAngle;
     });
 }
 

@@ -5,6 +5,7 @@
 #include "foundation/entities/drawmodes.h"
 #include "foundation/strings/istring.h"
 #include "foundation/strings/stringids.h"
+#include "foundation/toolstore/families.h"
 #include "interaction/selection/entsel.h"
 #include "model/entities/entlist.h"
 #include "model/entities/linkmgr.h"
@@ -20,6 +21,11 @@
 #include "tools/solids/soliduio_quickbar.h"
 
 #include <new>
+
+namespace {
+// The solid tools' sizes: the store's record of the family.
+SolidOptions& solids = STORE_Families().solids;
+} // namespace
 
 namespace {
 
@@ -41,8 +47,8 @@ SolidClass* MakeLathe(EntData* profile, long faceId, EntData* axis) {
         return nullptr;
     }
     s->m_flags.SetSubType(1);
-    s->data.D1 = gLathe;
-    s->data.D2 = gLatheDraftAngle;
+    s->data.D1 = solids.gLathe;
+    s->data.D2 = solids.gLatheDraftAngle;
     s->data.RefId1 = faceId;
     LINK_AddPCLink(profile, s, LINK_SOLID_LATHE_AXIS, 0, LINK_CLASS_NORMAL);
     LINK_AddPCLink(axis, s, LINK_SOLID_LATHE_AXIS, 0, LINK_CLASS_NORMAL);
@@ -58,7 +64,7 @@ SolidClass* MakeLathe(EntData* profile, long faceId, EntData* axis) {
 
 short ValidLatheInputs() {
     // Only a full turn cannot taper.
-    if (gLathe == 360.0 && gLatheDraftAngle != 0.0) {
+    if (solids.gLathe == 360.0 && solids.gLatheDraftAngle != 0.0) {
         SYS_AlertDialog(1, SS_Text(kStr1037_FullTurnCannotHave).c_str(),
                         SS_Text(kStr1038_DraftAngle).c_str());
         return 0;
@@ -67,7 +73,7 @@ short ValidLatheInputs() {
 }
 
 void SolidLatheUIO() {
-    LoadLatheBar(gLathe, gLatheDraftAngle);
+    LoadLatheBar(solids.gLathe, solids.gLatheDraftAngle);
     QBAR_Activate(&solidu_QBLathe, 1);
     SolidClass* last = nullptr;
     while (!NewOption && gSelect) {
@@ -99,16 +105,16 @@ void SolidLatheUIO() {
             continue;
         }
         EntData* axis = gSelect->records[0].entity;
-        if (gLathe > -0.0001 && gLathe < 0.0001) gLathe = 1.0;
+        if (solids.gLathe > -0.0001 && solids.gLathe < 0.0001) solids.gLathe = 1.0;
         if (SolidClass* s = MakeLathe(profile, faceId, axis)) {
             proftool::Open(1043, 1);
             // A text or a sketch is the user's own entity, not made for the lathe.
             if (profile->m_flags.type == ENT_ASURF) proftool::RecordAdded(profile);
             proftool::RecordAdded(s);
             s->DrawAllWindows(kDrawNormal);
-            gLathe = s->data.D1;
-            gLatheDraftAngle = s->data.D2;
-            LoadLatheBar(gLathe, gLatheDraftAngle);
+            solids.gLathe = s->data.D1;
+            solids.gLatheDraftAngle = s->data.D2;
+            LoadLatheBar(solids.gLathe, solids.gLatheDraftAngle);
             proftool::Close();
             last = s;
         } else {
@@ -123,14 +129,14 @@ void SolidLatheUIO() {
 void solidu_QBLathe(char fields[][255], unsigned char const*, unsigned char, short flag) {
     double v[2];
     primuio::Read(fields, 2, v);
-    gLathe = v[0];
-    gLatheDraftAngle = v[1];
+    solids.gLathe = v[0];
+    solids.gLatheDraftAngle = v[1];
     if (flag) return;
     auto* s = dynamic_cast<SolidClass*>(QBAR_ModifyEnt(1));
     if (!s || s->m_flags.subtype != kSolidLathe || !ValidLatheInputs()) return;
     struct Angles {
         double angle, draft;
-    } angles{gLathe, gLatheDraftAngle};
+    } angles{solids.gLathe, solids.gLatheDraftAngle};
     if (SOLIDUIO_ChangeSolid(
             s, kStr1039_ChangeLathe,
             [](SolidClass* t, void* d) {
@@ -138,8 +144,8 @@ void solidu_QBLathe(char fields[][255], unsigned char const*, unsigned char, sho
                 t->data.D2 = static_cast<Angles*>(d)->draft;
             },
             &angles)) {
-        gLathe = s->data.D1;
-        gLatheDraftAngle = s->data.D2;
-        LoadLatheBar(gLathe, gLatheDraftAngle);
+        solids.gLathe = s->data.D1;
+        solids.gLatheDraftAngle = s->data.D2;
+        LoadLatheBar(solids.gLathe, solids.gLatheDraftAngle);
     }
 }

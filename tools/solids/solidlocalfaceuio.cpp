@@ -4,6 +4,7 @@
 
 #include "tools/solids/solidlocalfaceuio.h"
 #include "foundation/entities/drawmodes.h"
+#include "foundation/toolstore/families.h"
 
 #include "display/windows/window.h"
 #include "foundation/strings/istring.h"
@@ -36,6 +37,11 @@
 #include <cmath>
 #include <string>
 #include <utility>
+
+namespace {
+// The solid tools' sizes: the store's record of the family.
+SolidOptions& solids = STORE_Families().solids;
+} // namespace
 
 double gTaper1 = -2.0, gTaper2 = -2.0;
 double gTwistAng1 = 0.0, gTwistAng2 = 90.0, gStretchDist = 1.0;
@@ -483,7 +489,7 @@ void SolidMatchFaceUIO() {
 }
 
 void SolidOffsetFaceUIO() {
-    const Field field{222, QB_LENGTH, gOffsetFace};
+    const Field field{222, QB_LENGTH, solids.gOffsetFace};
     LoadQuickBar(&field, 1, &QBModifyOffset);
     while (!NewOption) {
         DeselectAll();
@@ -495,7 +501,7 @@ void SolidOffsetFaceUIO() {
         auto* s = new TaperSolidClass;
         LINK_AddPCLink(source, s, LINK_SOLID_OFFSET_FACE, 0, LINK_CLASS_FEATURE);
         s->m_flags.SetSubType(239);
-        s->data.D1 = gOffsetFace;
+        s->data.D1 = solids.gOffsetFace;
         s->data.RefId1 = face;
         ENTSEL_ExpandPIdSelects();
         for (long id : SOLIDU_SelectedFaces())
@@ -608,11 +614,11 @@ void QBModifyTaper(char fields[][255], const unsigned char*, unsigned char, shor
 }
 
 void QBModifyOffset(char fields[][255], const unsigned char*, unsigned char, short loading) {
-    primuio::Read(fields, 1, &gOffsetFace);
+    primuio::Read(fields, 1, &solids.gOffsetFace);
     if (loading) return;
     ChangeResult(239, kStr1185_ChangeOffset, [](SolidClass* s) {
-        s->data.D1 = gOffsetFace;
-        SetAllFaces(s, gOffsetFace);
+        s->data.D1 = solids.gOffsetFace;
+        SetAllFaces(s, solids.gOffsetFace);
     });
 }
 

@@ -4,6 +4,8 @@
 
 #include "display/windows/window.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
+#include "foundation/toolstore/families.h"
 #include "foundation/units/units.h"
 #include "interaction/selection/entsel.h"
 #include "interaction/ui/events/events.h"
@@ -28,14 +30,10 @@
 
 #include <string>
 
-double gFilletRadius1 = 0.5, gFilletRadius2 = 0.5;
-double gChamfer1 = 0.5, gChamfer2 = 0.5, gChamfer3 = 0.5, gChamfer4 = 0.5;
-double gHoleRadius = 0.5, gDepth = 0.5, gHeight = 0.5;
-double gCBDepth = 0.25, gCBRadius = 0.75, gCSRadius = 0.75;
-double gMaxStitchGapSize = 0.1, gMaxHealGapSize = 0.1;
-double gOffsetFace = 0.25, gShell = 0.25;
-// gChamferAngle is the corner tools' (45 at start), which the solid chamfers share.
-double gCSAngle = 45, gChamferAngle2 = 45, gHoleDraftAngle = 0, gBossFilletRadius = 0;
+namespace {
+// The solid tools' sizes: the store's record of the family.
+SolidOptions& solids = STORE_Families().solids;
+} // namespace
 
 namespace {
 
@@ -122,16 +120,17 @@ void SOLID_ConvertDefaults() {
     auto set = [&](double& v, double millimetres, double centimetres) {
         v = UNIT_ConvertFrom(mm ? millimetres : centimetres, unit);
     };
-    for (double* v : {&gFilletRadius1, &gFilletRadius2, &gChamfer1, &gChamfer2, &gChamfer3,
-                      &gChamfer4, &gHoleRadius, &gDepth, &gHeight})
+    for (double* v : {&solids.gFilletRadius1, &solids.gFilletRadius2, &solids.gChamfer1,
+                      &solids.gChamfer2, &solids.gChamfer3, &solids.gChamfer4, &solids.gHoleRadius,
+                      &solids.gDepth, &solids.gHeight})
         set(*v, 10, 1);
-    set(gCBDepth, 30, 3);
-    set(gCBRadius, 20, 2);
-    set(gCSRadius, 20, 2);
-    set(gMaxStitchGapSize, 1, 0.1);
-    set(gMaxHealGapSize, 1, 0.1);
-    set(gOffsetFace, 3, 0.3);
-    set(gShell, 3, 0.3);
+    set(solids.gCBDepth, 30, 3);
+    set(solids.gCBRadius, 20, 2);
+    set(solids.gCSRadius, 20, 2);
+    set(solids.gMaxStitchGapSize, 1, 0.1);
+    set(solids.gMaxHealGapSize, 1, 0.1);
+    set(solids.gOffsetFace, 3, 0.3);
+    set(solids.gShell, 3, 0.3);
 }
 
 short SOLID_MenuCreate() {
@@ -152,7 +151,7 @@ short SOLID_MenuCreate() {
         delete p;
     } else {
         solids_popup = p;
-        p->SetName(SS_Text(1335));
+        p->SetName(SS_Text(kStr1335_Solids));
         p->SetKeyName("Solids:");
         if (globals) globals->SetInputWinId(kSolidsSlot, p->GetWindowID());
         primitives_popup = SubPalette(0, kPrimitives, 2, 1275, "SolPrim:");

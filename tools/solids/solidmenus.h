@@ -31,14 +31,7 @@ void SOLID_LocalFaceUIO();
 // pending command stays on the Solids palette.
 void SOLID_RunFamilies();
 
-// The sizes the solid tools keep (inches, degrees), for the whole process.
-extern double gFilletRadius1, gFilletRadius2;
-extern double gChamfer1, gChamfer2, gChamfer3, gChamfer4;
-extern double gHoleRadius, gDepth, gHeight;
-extern double gCBDepth, gCBRadius, gCSRadius;
-extern double gMaxStitchGapSize, gMaxHealGapSize;
-extern double gOffsetFace, gShell;
-extern double gCSAngle, gChamferAngle, gChamferAngle2, gHoleDraftAngle, gBossFilletRadius;
+// The sizes the solid tools keep are the store's record of the family, STORE_Families().solids.
 // The unit-dependent sizes in the preferred unit (millimetres and centimetres have their own
 // values, any other unit keeps the ones at start).
 void SOLID_ConvertDefaults();

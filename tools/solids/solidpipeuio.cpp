@@ -4,6 +4,8 @@
 #include "foundation/base/kvolist.h"
 #include "foundation/entities/drawmodes.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
+#include "foundation/toolstore/families.h"
 #include "foundation/units/units.h"
 #include "interaction/selection/entsel.h"
 #include "interaction/ui/events/events.h"
@@ -22,6 +24,11 @@
 #include "tools/solids/soliduio_quickbar.h"
 
 #include <cmath>
+
+namespace {
+// The solid tools' sizes: the store's record of the family.
+SolidOptions& solids = STORE_Families().solids;
+} // namespace
 
 namespace {
 
@@ -60,8 +67,8 @@ SolidClass* MakePipe(kvoList& chain) {
         return nullptr;
     }
     pipe->m_flags.SetSubType(217);
-    pipe->data.D1 = gOutRadius;
-    pipe->data.D2 = gInRadius;
+    pipe->data.D1 = solids.gOutRadius;
+    pipe->data.D2 = solids.gInRadius;
     for (long i = 0; i < chain.Qty(); ++i)
         LINK_AddPCLink(static_cast<EntData*>(chain.Data(i)), pipe, LINK_SOLID_PIPE, 0,
                        LINK_CLASS_NORMAL);
@@ -79,10 +86,10 @@ void SolidPipeUIO() {
     if (gPipeFirstUse) {
         gPipeFirstUse = false;
         const short unit = UNIT_GetDefUnits();
-        if (unit == 4) gOutRadius = UNIT_ConvertFrom(5.0, 4);
-        if (unit == 5) gOutRadius = UNIT_ConvertFrom(0.5, 5);
+        if (unit == 4) solids.gOutRadius = UNIT_ConvertFrom(5.0, 4);
+        if (unit == 5) solids.gOutRadius = UNIT_ConvertFrom(0.5, 5);
     }
-    LoadPipeBar(2 * gOutRadius, 2 * gInRadius);
+    LoadPipeBar(2 * solids.gOutRadius, 2 * solids.gInRadius);
     QBAR_Activate(&solidu_QBPipe, 1);
     SelectStruct request = ENTSEL_Filter();
     ENTSEL_SetMask(request.typeMask, 1, 3);
@@ -98,8 +105,9 @@ void SolidPipeUIO() {
             continue;
         }
         // A wall as thick as the pipe would come out as a solid rod without a word.
-        if (gInRadius >= gOutRadius) {
-            SYS_AlertDialog(3, SS_Text(5019).c_str(), SS_Text(5020).c_str());
+        if (solids.gInRadius >= solids.gOutRadius) {
+            SYS_AlertDialog(3, SS_Text(kStr5019_InnerDiameterMustBe).c_str(),
+                            SS_Text(kStr5020_Pipe).c_str());
             gSelect->DeSelect(1);
             if (proftool::Dry()) break;
             continue;
@@ -127,9 +135,9 @@ void SolidPipeUIO() {
         }
         if (opened) {
             proftool::Close();
-            gOutRadius = made->data.D1;
-            gInRadius = made->data.D2;
-            LoadPipeBar(2 * gOutRadius, 2 * gInRadius);
+            solids.gOutRadius = made->data.D1;
+            solids.gInRadius = made->data.D2;
+            LoadPipeBar(2 * solids.gOutRadius, 2 * solids.gInRadius);
             last = made;
             QBAR_Hilite(made);
         }
@@ -142,18 +150,19 @@ void SolidPipeUIO() {
 void solidu_QBPipe(char fields[][255], unsigned char const*, unsigned char, short flag) {
     double v[2];
     primuio::Read(fields, 2, v);
-    gOutRadius = std::fabs(v[0]) / 2;
-    gInRadius = std::fabs(v[1]) / 2;
+    solids.gOutRadius = std::fabs(v[0]) / 2;
+    solids.gInRadius = std::fabs(v[1]) / 2;
     if (flag) return;
     auto* pipe = dynamic_cast<SolidClass*>(QBAR_ModifyEnt(1));
     if (!pipe) return;
-    if (gInRadius >= gOutRadius) {
-        SYS_AlertDialog(3, SS_Text(5019).c_str(), SS_Text(5020).c_str());
+    if (solids.gInRadius >= solids.gOutRadius) {
+        SYS_AlertDialog(3, SS_Text(kStr5019_InnerDiameterMustBe).c_str(),
+                        SS_Text(kStr5020_Pipe).c_str());
         return;
     }
     struct Radii {
         double outer, inner;
-    } radii{gOutRadius, gInRadius};
+    } radii{solids.gOutRadius, solids.gInRadius};
     if (SOLIDUIO_ChangeSolid(
             pipe, 1013,
             [](SolidClass* s, void* d) {

@@ -6,6 +6,7 @@
 
 #include "foundation/base/kvolist.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "interaction/selection/entsel.h"
 #include "model/annotations/dcmregen.h"
 #include "model/annotations/group.h"
@@ -133,7 +134,8 @@ short BuildProfile(EntData** profile, long* faceId, short usedCurrentSelection,
             *profile = e;
             if (static_cast<TextClass*>(e)->IsTrueType()) return 1;
             *profile = nullptr;
-            SYS_AlertDialog(1, Text(5023).c_str(), Text(5024).c_str());
+            SYS_AlertDialog(1, Text(kStr5023_OnlyTextsInOutline).c_str(),
+                            Text(kStr5024_TextProfile).c_str());
             DeselectAll();
             return 0;
         }
@@ -164,8 +166,9 @@ short BuildProfile(EntData** profile, long* faceId, short usedCurrentSelection,
             DeselectAll();
             return 0;
         }
-        const std::string question = Text(5021) + "\r" + Text(5717);
-        if (SYS_AlertDialog(2, question.c_str(), Text(5022).c_str()) != 1) {
+        const std::string question =
+            Text(kStr5021_CurvesDoNotLie) + "\r" + Text(kStr5717_MakeProfileAnyway);
+        if (SYS_AlertDialog(2, question.c_str(), Text(kStr5022_Profile).c_str()) != 1) {
             DeselectAll();
             return 0;
         }
@@ -221,15 +224,19 @@ void LockProfiles(kvoList& entities, unsigned char locked) {
 }
 
 short AskShowCurveGaps(kvoList* curves) {
-    if (SYS_AlertDialog(2, Text(5282).c_str(), Text(5283).c_str()) != 1) return 1;
-    const std::string info = Text(5284) + "\r" + Text(5285) + "\r" + Text(5286);
-    SYS_AlertDialog(1, info.c_str(), Text(5283).c_str());
+    if (SYS_AlertDialog(2, Text(kStr5282_CurvesDoNotForm).c_str(),
+                        Text(kStr5283_OpenProfile).c_str()) != 1)
+        return 1;
+    const std::string info = Text(kStr5284_RedPointsMarkOpen) + "\r" +
+                             Text(kStr5285_CloseGapsAndSelect) + "\r" +
+                             Text(kStr5286_DeleteMarkersWhenYou);
+    SYS_AlertDialog(1, info.c_str(), Text(kStr5283_OpenProfile).c_str());
     DeselectAll();
     kvoList markers;
     PROF_CheckCurvesClosed(curves, &markers);
     if (markers.Qty() == 0 || !thelist) return 0;
     DeselectAll();
-    if (undo) undo->InitList(Text(3367).c_str(), 1);
+    if (undo) undo->InitList(Text(kStr3367_ShowGaps).c_str(), 1);
     for (long i = 0; i < markers.Qty(); ++i) {
         auto* m = static_cast<EntData*>(markers.Data(i));
         if (!m || !thelist->Insert(m)) {

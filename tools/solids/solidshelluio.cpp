@@ -3,6 +3,7 @@
 
 #include "tools/solids/solidshelluio.h"
 #include "foundation/entities/drawmodes.h"
+#include "foundation/toolstore/families.h"
 
 #include "display/windows/window.h"
 #include "foundation/strings/istring.h"
@@ -31,6 +32,11 @@
 #include <string>
 
 namespace {
+// The solid tools' sizes: the store's record of the family.
+SolidOptions& solids = STORE_Families().solids;
+} // namespace
+
+namespace {
 
 std::string Text(unsigned id) {
     return SS_Text(id);
@@ -38,7 +44,7 @@ std::string Text(unsigned id) {
 
 void LoadThickness() {
     char labels[QuickBarClass::kFields][255] = {};
-    double values[QuickBarClass::kFields] = {gShell};
+    double values[QuickBarClass::kFields] = {solids.gShell};
     unsigned char types[QuickBarClass::kFields] = {QB_LENGTH};
     std::snprintf(labels[0], 255, "%s", Text(kStr222_Distance).c_str());
     QBAR_Load(1, labels, values, types);
@@ -89,7 +95,7 @@ SolidClass* MakeShell(SolidClass* solid) {
     auto* shell = new (std::nothrow) ShellSolidClass;
     if (!shell) return nullptr;
     shell->m_flags.SetSubType(230);
-    shell->data.D1 = gShell;
+    shell->data.D1 = solids.gShell;
     ENTSEL_ExpandPIdSelects();
     for (int32_t i = 0; gSelect->records && i < gSelect->count; ++i) {
         SelectInfoStruct const& r = gSelect->records[i];
@@ -117,7 +123,7 @@ SolidClass* MakeShell(SolidClass* solid) {
         solid->Undo(UNDO_FLAG, UNDO_FLG_CONSUME);
     else
         solid->m_flags.membership = 1;
-    if (gKeepCore) MakeCore(solid, shell);
+    if (solids.gKeepCore) MakeCore(solid, shell);
     if (undo) undo->CloseList();
     shell->DrawAllWindows(kDrawNormal);
     return shell;
@@ -130,7 +136,7 @@ void SolidShellUIO() {
     if (!gSelect || !thelist) return EVT_NotImplementedYet();
     if (Prompt) {
         Prompt->Open();
-        Prompt->Add(kPromptCheck, 0, 1, gKeepCore, 0, Text(kStr5721_KeepCore).c_str(),
+        Prompt->Add(kPromptCheck, 0, 1, solids.gKeepCore, 0, Text(kStr5721_KeepCore).c_str(),
                     Text(kStr5721_KeepCore).c_str());
         Prompt->Close();
         Prompt->Draw();
@@ -142,9 +148,9 @@ void SolidShellUIO() {
     while (!NewOption && gSelect && thelist) {
         if (Prompt) {
             Prompt->Draw();
-            double v = gKeepCore;
+            double v = solids.gKeepCore;
             Prompt->Get(0, &v, nullptr);
-            gKeepCore = v != 0 ? 1 : 0;
+            solids.gKeepCore = v != 0 ? 1 : 0;
         }
         if (SolidClass* last = current) QBAR_Hilite(last);
         if (SolidClass* solid = SOLIDUIO_PickWholeSolid(kStr97201_ShellPickSolidTo)) {
@@ -172,7 +178,7 @@ void QBModifyShell(char fields[][255], const unsigned char[], unsigned char, sho
     if (!fields || std::sscanf(fields[0], "%lf", &x) != 1 || !std::isfinite(x)) x = 0;
     x = std::fabs(x);
     if (!(x > 1e-6)) return;
-    gShell = x;
+    solids.gShell = x;
     if (mode != 0) return;
     auto* shell = dynamic_cast<SolidClass*>(QBAR_ModifyEnt(1));
     if (!shell || shell->m_flags.deleted || shell->m_flags.subtype != kSolidShell) return;
@@ -185,7 +191,7 @@ void QBModifyShell(char fields[][255], const unsigned char[], unsigned char, sho
         undo->CloseList();
         if (undo->TopUndoCmd() != before) recorded = undo->TopUndoCmd();
     }
-    shell->data.D1 = gShell;
+    shell->data.D1 = solids.gShell;
     if (shell->Regen() > 0 && shell->data.Body) {
         shell->DrawAllWindows(kDrawNormal);
         return;

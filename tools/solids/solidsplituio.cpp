@@ -5,6 +5,7 @@
 #include "foundation/base/kvolist.h"
 #include "foundation/entities/drawmodes.h"
 #include "foundation/kernel/topology.h"
+#include "foundation/strings/stringids.h"
 #include "interaction/selection/entsel.h"
 #include "model/entities/entlist.h"
 #include "model/entities/linkmgr.h"
@@ -78,7 +79,7 @@ void SplitPass() {
         return;
     }
     EntData* by = gSelect->records[gSelect->count - 1].entity;
-    if (undo) undo->InitList(Text(1167).c_str(), 1);
+    if (undo) undo->InitList(Text(kStr1167_SplitSolid).c_str(), 1);
     if (by && by != solid) {
         if (auto* plane = dynamic_cast<SurfClass*>(by); plane && plane->IsPlane()) {
             SplitSolidWithSurface(solid, nullptr, plane, nullptr);

@@ -4,6 +4,8 @@
 #include "display/windows/window.h"
 #include "foundation/base/kvolist.h"
 #include "foundation/entities/drawmodes.h"
+#include "foundation/strings/stringids.h"
+#include "foundation/toolstore/families.h"
 #include "interaction/dialogs/stitchoptsdlg.h"
 #include "interaction/selection/entsel.h"
 #include "model/entities/entlist.h"
@@ -21,6 +23,11 @@
 #include <algorithm>
 #include <new>
 #include <vector>
+
+namespace {
+// The solid tools' sizes: the store's record of the family.
+SolidOptions& solids = STORE_Families().solids;
+} // namespace
 
 short gSimplifyStitch = 0, gUseTolerantEdges = 1, gCheckVolume = 1;
 
@@ -49,7 +56,7 @@ std::vector<EntData*> Inputs() {
 }
 
 void Alert(short kind, short message) {
-    SYS_AlertDialog(kind, Text(message).c_str(), Text(4953).c_str());
+    SYS_AlertDialog(kind, Text(message).c_str(), Text(kStr4953_SolidFromSurfaces).c_str());
 }
 
 // The free edges and the failing faces' edges of an open result, shown red and selected in a
@@ -59,7 +66,7 @@ void ShowOpenEdges(SolidClass* s) {
     GEI_GetFreeEdges(s, &curves);
     GEI_CheckBadFaces(s, &curves);
     if (curves.Qty() == 0 || !thelist) return;
-    if (undo) undo->InitList(Text(3367).c_str(), 1);
+    if (undo) undo->InitList(Text(kStr3367_ShowGaps).c_str(), 1);
     for (long i = 0; i < curves.Qty(); ++i) {
         auto* c = static_cast<EntData*>(curves.Data(i));
         if (!thelist->Insert(c)) {
@@ -97,9 +104,9 @@ void StitchPass() {
     s->m_flags.SetSubType(kSubStitch);
     s->data.S1 = gSimplifyStitch;
     s->data.S4 = gUseTolerantEdges;
-    s->data.D1 = gMaxStitchGapSize;
+    s->data.D1 = solids.gMaxStitchGapSize;
     s->data.D2 = 1.0;
-    s->data.D3 = gMaxHealGapSize;
+    s->data.D3 = solids.gMaxHealGapSize;
     s->data.D4 = gCheckVolume ? 0.0 : 1.0;
     CheckSelects(1, s);
     if (!thelist->Insert(s)) {
@@ -117,7 +124,7 @@ void StitchPass() {
     }
     if (s->data.S3 != 0) {
         s->m_flags.membership = 0;
-        if (undo) undo->InitList(Text(1177).c_str(), 1);
+        if (undo) undo->InitList(Text(kStr1177_SolidFromSurfaces).c_str(), 1);
         s->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
         CheckSelects(2, s);
         if (undo) undo->CloseList();
@@ -132,7 +139,8 @@ void StitchPass() {
         return;
     }
     // Open: the user may see where it stays open; the solid goes either way.
-    const bool show = SYS_AlertDialog(2, Text(4952).c_str(), Text(4953).c_str()) != 0;
+    const bool show = SYS_AlertDialog(2, Text(kStr4952_StitchedSolidIsNot).c_str(),
+                                      Text(kStr4953_SolidFromSurfaces).c_str()) != 0;
     gSelect->DeSelect(1);
     if (show) {
         Alert(1, 4954);
@@ -164,14 +172,14 @@ short StitchOptions(short key) {
     if (Busy || key != 0 || !globals || globals->m_optionKey != -1) return 1;
     Busy = 1;
     kvoStitchOptsDlgC dialog(0, 1);
-    dialog.SetMaxStitchGapSize(gMaxStitchGapSize);
-    dialog.SetMaxHealGapSize(gMaxHealGapSize);
+    dialog.SetMaxStitchGapSize(solids.gMaxStitchGapSize);
+    dialog.SetMaxHealGapSize(solids.gMaxHealGapSize);
     dialog.SetSimplifyToAnalytics(gSimplifyStitch);
     dialog.SetUseTolerantEdges(gUseTolerantEdges);
     dialog.SetVolumeCheck(1);
     if (dialog.Manage()) {
-        gMaxStitchGapSize = dialog.GetMaxStitchGapSize();
-        gMaxHealGapSize = dialog.GetMaxHealGapSize();
+        solids.gMaxStitchGapSize = dialog.GetMaxStitchGapSize();
+        solids.gMaxHealGapSize = dialog.GetMaxHealGapSize();
         gSimplifyStitch = dialog.GetSimplifyToAnalytics();
         gUseTolerantEdges = dialog.GetUseTolerantEdges();
         gCheckVolume = dialog.GetVolumeCheck();
@@ -184,7 +192,7 @@ void SolidSurfaceUIO() {
     if (NewOption) return;
     gCheckVolume = 1;
     gUseTolerantEdges = 1;
-    gMaxStitchGapSize = gMaxHealGapSize = 0.1;
+    solids.gMaxStitchGapSize = solids.gMaxHealGapSize = 0.1;
     gSimplifyStitch = 0;
     if (globals) {
         globals->m_strokesOn = 0;

@@ -6,6 +6,7 @@
 #include "foundation/entities/drawmodes.h"
 #include "foundation/strings/istring.h"
 #include "foundation/strings/stringids.h"
+#include "foundation/toolstore/families.h"
 #include "foundation/toolstore/tooloptions.h"
 #include "interaction/selection/entsel.h"
 #include "interaction/ui/events/events.h"
@@ -26,6 +27,11 @@
 #include <cmath>
 #include <new>
 #include <vector>
+
+namespace {
+// The solid tools' sizes: the store's record of the family.
+SolidOptions& solids = STORE_Families().solids;
+} // namespace
 
 namespace {
 
@@ -90,8 +96,8 @@ SolidClass* MakeSweep(Pass const& p) {
         LINK_AddPCLink(e, s, LINK_SOLID_SWEEP_PATH, 0, LINK_CLASS_NORMAL);
     if (p.guide) LINK_AddPCLink(p.guide, s, LINK_SOLID_SWEEP_PATH, 0, LINK_CLASS_NORMAL);
     EntData* marker = p.placement == 0 ? AddSweepOrigin(s, p.origin) : nullptr;
-    s->data.D1 = gTwistAngle;
-    s->data.D2 = gPathDraftAngle;
+    s->data.D1 = solids.gTwistAngle;
+    s->data.D2 = solids.gPathDraftAngle;
     s->data.S1 = p.placement;
     s->data.S2 = p.extent;
     if (!thelist->Insert(s)) {
@@ -175,9 +181,9 @@ SolidClass* SweepPass(Pass& p, SolidClass* last) {
     SolidClass* made = nullptr;
     if (!NewOption && !p.path.empty()) made = MakeSweep(p);
     if (made) {
-        gTwistAngle = made->data.D1;
-        gPathDraftAngle = made->data.D2;
-        LoadSweepBar(gTwistAngle, gPathDraftAngle);
+        solids.gTwistAngle = made->data.D1;
+        solids.gPathDraftAngle = made->data.D2;
+        LoadSweepBar(solids.gTwistAngle, solids.gPathDraftAngle);
     } else {
         CleanUpProfile(p.profile);
     }
@@ -215,7 +221,7 @@ void SolidExtrudePathUIO() {
             if (Prompt) Prompt->Set(1, 1, nullptr);
             continue;
         }
-        LoadSweepBar(gTwistAngle, gPathDraftAngle);
+        LoadSweepBar(solids.gTwistAngle, solids.gPathDraftAngle);
         QBAR_Activate(&solidu_QBSweep, 1);
         const short placement = LastStyleSelect == 2 ? 0 : LastStyleSelect == 3 ? 2 : 1;
         SolidClass* last = nullptr;
@@ -236,14 +242,14 @@ void SolidExtrudePathUIO() {
 void solidu_QBSweep(char fields[][255], unsigned char const*, unsigned char, short flag) {
     double v[2];
     primuio::Read(fields, 2, v);
-    gTwistAngle = std::fabs(v[0]);
-    gPathDraftAngle = v[1];
+    solids.gTwistAngle = std::fabs(v[0]);
+    solids.gPathDraftAngle = v[1];
     if (flag) return;
     auto* s = dynamic_cast<SolidClass*>(QBAR_ModifyEnt(1));
     if (!s || s->m_flags.subtype != kSolidSweep) return;
     struct Angles {
         double twist, draft;
-    } angles{gTwistAngle, gPathDraftAngle};
+    } angles{solids.gTwistAngle, solids.gPathDraftAngle};
     if (SOLIDUIO_ChangeSolid(
             s, kStr1022_ChangeSweep,
             [](SolidClass* t, void* d) {

@@ -6,6 +6,7 @@
 #include "foundation/strings/istring.h"
 #include "foundation/strings/stringids.h"
 #include "foundation/system/sys_beep.h"
+#include "foundation/toolstore/families.h"
 #include "interaction/selection/entsel.h"
 #include "interaction/ui/events/events.h"
 #include "interaction/ui/promptbar.h"
@@ -24,9 +25,14 @@
 #include "tools/solids/soliduio_quickbar.h"
 
 namespace {
+// The solid tools' sizes: the store's record of the family.
+SolidOptions& solids = STORE_Families().solids;
+} // namespace
+
+namespace {
 
 void LoadThickness() {
-    const primuio::Field f[1] = {{1054, QB_LENGTH, gThickness}};
+    const primuio::Field f[1] = {{1054, QB_LENGTH, solids.gThickness}};
     primuio::Load(f, 1);
 }
 
@@ -45,7 +51,7 @@ SolidClass* Thicken(SelectInfoStruct const& picked) {
         return nullptr;
     }
     thick->m_flags.SetSubType(242);
-    thick->data.D1 = gThickness;
+    thick->data.D1 = solids.gThickness;
     if (solidSource) {
         const long faces = picked.pickIds ? picked.pickCount : 0;
         // The whole solid when every face (or none in particular) was picked.
@@ -114,12 +120,12 @@ void QBThickenSurface(char fields[][255], unsigned char const*, unsigned char, s
         SYS_Beep(1);
         return;
     }
-    gThickness = v;
+    solids.gThickness = v;
     if (flag) return;
     auto* s = dynamic_cast<SolidClass*>(QBAR_ModifyEnt(1));
     if (!s || s->m_flags.subtype != kSolidThicken) return;
     SOLIDUIO_ChangeSolid(
-        s, kStr1055_Thicken, [](SolidClass* solid, void*) { solid->data.D1 = gThickness; },
+        s, kStr1055_Thicken, [](SolidClass* solid, void*) { solid->data.D1 = solids.gThickness; },
         nullptr);
 }
 

@@ -6,6 +6,7 @@
 #include "foundation/strings/istring.h"
 #include "foundation/strings/stringids.h"
 #include "foundation/system/sys_beep.h"
+#include "foundation/toolstore/families.h"
 #include "foundation/units/units.h"
 #include "interaction/selection/entsel.h"
 #include "interaction/ui/events/events.h"
@@ -22,6 +23,11 @@
 #include "tools/solids/soliduio_quickbar.h"
 
 #include <new>
+
+namespace {
+// The solid tools' sizes: the store's record of the family.
+SolidOptions& solids = STORE_Families().solids;
+} // namespace
 
 namespace {
 
@@ -84,12 +90,13 @@ struct ThinRun {
     ThinRun() {
         QBAR_EnableDeSelect(0);
         if (globals) globals->SetExecuteWhenOptionHit(&ThinOptionCallback);
-        QBLoadThinExtrudeVec(gExtrudeDX, gExtrudeDY, gExtrudeDZ, gThinOffset);
+        QBLoadThinExtrudeVec(solids.gExtrudeDX, solids.gExtrudeDY, solids.gExtrudeDZ,
+                             solids.gThinOffset);
         QBAR_Activate(&QBThinExtrusion, 1);
-        gAutoExtrudeOk = 1;
+        solids.gAutoExtrudeOk = 1;
     }
     ~ThinRun() {
-        gAutoExtrudeOk = 0;
+        solids.gAutoExtrudeOk = 0;
         QBAR_Activate(nullptr, 1);
         if (globals) globals->SetExecuteWhenOptionHit(nullptr);
         QBAR_EnableDeSelect(1);
@@ -113,15 +120,15 @@ void CreateThinSolid(SolidClass** solid, Pt3D vector, double thickness, short si
 }
 
 void QBLoadThinExtrudeVec(double x, double y, double z, double thickness) {
-    gExtrudeDX = x;
-    gExtrudeDY = y;
-    gExtrudeDZ = z;
-    gDistance = Pt3D(x, y, z).length();
-    gThinOffset = thickness;
+    solids.gExtrudeDX = x;
+    solids.gExtrudeDY = y;
+    solids.gExtrudeDZ = z;
+    solids.gDistance = Pt3D(x, y, z).length();
+    solids.gThinOffset = thickness;
     const primuio::Field f[5] = {{150, QB_VECTOR_X, x},
                                  {151, QB_VECTOR_Y, y},
                                  {152, QB_VECTOR_Z, z},
-                                 {236, QB_LENGTH, gDistance},
+                                 {236, QB_LENGTH, solids.gDistance},
                                  {222, QB_LENGTH, thickness}};
     primuio::Load(f, 5);
 }
@@ -130,8 +137,8 @@ void SolidThinUIO() {
     if (gThinFirstUse) {
         gThinFirstUse = false;
         const short unit = UNIT_GetDefUnits();
-        if (unit == 4) gThinOffset = UNIT_ConvertFrom(10.0, 4);
-        if (unit == 5) gThinOffset = UNIT_ConvertFrom(1.0, 5);
+        if (unit == 4) solids.gThinOffset = UNIT_ConvertFrom(10.0, 4);
+        if (unit == 5) solids.gThinOffset = UNIT_ConvertFrom(1.0, 5);
     }
     ThinRun run;
     SolidClass* last = nullptr;
@@ -154,12 +161,12 @@ void SolidThinUIO() {
             const Pt3D vector = pts[1] - pts[0];
             if (!NewOption && n >= 2 && vector.length() > 0) {
                 SolidClass* thin = nullptr;
-                CreateThinSolid(&thin, vector, gThinOffset, 2);
+                CreateThinSolid(&thin, vector, solids.gThinOffset, 2);
                 if (thin) LinkWall(thin);
                 if (SolidClass* made = Commit(thin)) {
                     last = made;
                     QBAR_Hilite(made);
-                    QBLoadThinExtrudeVec(vector.x, vector.y, vector.z, gThinOffset);
+                    QBLoadThinExtrudeVec(vector.x, vector.y, vector.z, solids.gThinOffset);
                 }
             }
             gSelect->DeSelect(1);
@@ -176,11 +183,11 @@ void SolidThinUIO() {
 void QBThinExtrusion(char fields[][255], unsigned char const*, unsigned char changed, short flag) {
     double v[5];
     primuio::Read(fields, 5, v);
-    gExtrudeDX = v[0];
-    gExtrudeDY = v[1];
-    gExtrudeDZ = v[2];
-    gDistance = v[3];
-    gThinOffset = v[4];
+    solids.gExtrudeDX = v[0];
+    solids.gExtrudeDY = v[1];
+    solids.gExtrudeDZ = v[2];
+    solids.gDistance = v[3];
+    solids.gThinOffset = v[4];
     Pt3D vector(v[0], v[1], v[2]);
     if (vector.length() == 0 || (changed == 3 && v[3] == 0)) {
         SYS_Beep(1);
@@ -192,14 +199,14 @@ void QBThinExtrusion(char fields[][255], unsigned char const*, unsigned char cha
     if (s) {
         if (changed == 3) {
             vector.normalize();
-            vector = vector * gDistance;
+            vector = vector * solids.gDistance;
         } else {
-            gDistance = vector.length();
+            solids.gDistance = vector.length();
         }
         struct Values {
             Pt3D vector;
             double length, wall;
-        } values{vector, gDistance, gThinOffset};
+        } values{vector, solids.gDistance, solids.gThinOffset};
         if (SOLIDUIO_ChangeSolid(
                 s, kStr1057_ChangeThinExtrusion,
                 [](SolidClass* t, void* d) {
@@ -211,21 +218,21 @@ void QBThinExtrusion(char fields[][255], unsigned char const*, unsigned char cha
                     t->data.D7 = w.vector.z;
                 },
                 &values))
-            QBLoadThinExtrudeVec(vector.x, vector.y, vector.z, gThinOffset);
+            QBLoadThinExtrudeVec(vector.x, vector.y, vector.z, solids.gThinOffset);
         return;
     }
-    if (!gAutoExtrudeOk || !gSelect || gSelect->Count() == 0) return;
-    gDistance = changed == 3 || changed == 4 ? v[3] : vector.length();
+    if (!solids.gAutoExtrudeOk || !gSelect || gSelect->Count() == 0) return;
+    solids.gDistance = changed == 3 || changed == 4 ? v[3] : vector.length();
     vector.normalize();
-    vector = vector * gDistance;
+    vector = vector * solids.gDistance;
     SolidClass* thin = nullptr;
-    CreateThinSolid(&thin, vector, gThinOffset, 2);
+    CreateThinSolid(&thin, vector, solids.gThinOffset, 2);
     if (!thin) return;
     for (int32_t i = 0; gSelect->records && i < gSelect->count; ++i)
         if (EntData* e = gSelect->records[i].entity)
             LINK_AddPCLink(e, thin, LINK_SOLID_THIN, 0, LINK_CLASS_NORMAL);
     if (SolidClass* made = Commit(thin)) {
-        QBLoadThinExtrudeVec(vector.x, vector.y, vector.z, gThinOffset);
+        QBLoadThinExtrudeVec(vector.x, vector.y, vector.z, solids.gThinOffset);
         QBAR_Hilite(made);
         NewOption = 66;
     }

@@ -8,6 +8,7 @@
 #include "foundation/applog/msglog.h"
 #include "foundation/base/kvolist.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "interaction/selection/entsel.h"
 #include "interaction/ui/events/events.h"
 #include "interaction/ui/promptbar.h"
@@ -112,7 +113,7 @@ void MakeTrim(SolidClass* solid, EntData* cutter, Pt3D const& at) {
         t->m_flags.SetDeleted(2);
         return;
     }
-    if (undo) undo->InitList(Text(4601).c_str(), 1);
+    if (undo) undo->InitList(Text(kStr4601_TrimSolid).c_str(), 1);
     SOLIDU_PushDownLinksFonts(solid, t);
     solid->DrawAllWindows(kDrawErase);
     solid->Undo(UNDO_FLAG, UNDO_FLG_CONSUME);
@@ -235,7 +236,7 @@ short TrimFlipOptionCallback(short key) {
     if (!trim || trim->m_flags.subtype != kSubTrim) return 1;
     trim->DrawAllWindows(kDrawEraseOutline);
     bool recorded = false;
-    if (undo) undo->InitList(Text(4606).c_str(), 1);
+    if (undo) undo->InitList(Text(kStr4606_FlipTrimSide).c_str(), 1);
     trim->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
     const short previous = trim->data.S1;
     trim->data.S1 = previous ? 0 : 1;
@@ -256,7 +257,8 @@ void SolidTrimUIO() {
     if (globals) globals->SetExecuteWhenOptionHit(&TrimFlipOptionCallback);
     if (Prompt) {
         Prompt->Open();
-        Prompt->Add(kPromptOption, 0, 1, gTrimSweepOption, 29, "", Text(4608).c_str());
+        Prompt->Add(kPromptOption, 0, 1, gTrimSweepOption, 29, "",
+                    Text(kStr4608_DirectionAlongWhichCurve).c_str());
         Prompt->Close();
     }
     while (!NewOption && !Quitting) {

@@ -19,9 +19,9 @@ extern short gTrimSweepOption;
 extern Pt3D gFlipSweepDirection;
 extern short gCurveFlip;
 
-// The stitch's settings: the largest gaps closed and healed, simplification to analytic
-// surfaces, tolerant edges and the volume check; each stitch tool start resets them.
-extern double gMaxStitchGapSize, gMaxHealGapSize;
+// The stitch's settings: simplification to analytic surfaces, tolerant edges and the volume
+// check (the largest gaps closed and healed are the solid family's record,
+// STORE_Families().solids); each stitch tool start resets them.
 extern short gSimplifyStitch, gUseTolerantEdges, gCheckVolume;
 
 // The tools (Utils options 3, 4 and 5); each runs until another tool or command is chosen.

@@ -6,6 +6,7 @@
 #include "display/windows/window.h"
 #include "foundation/geometry/v3.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/ui/prompt.h"
 #include "interaction/selection/entsel.h"
 #include "interaction/ui/events/events.h"
@@ -372,7 +373,8 @@ short SOLIDUIO_GetPtOnFace(SolidClass* solid, long& faceId, short dirType, Pt3D*
         long face = faceId;
         if (GEI_FindClosestPoint(solid, k, &closest, &cu, &cv, &face) &&
             (closest - k).length() > 0.001 &&
-            SYS_AlertDialog(2, SS_Text(4604).c_str(), SS_Text(4605).c_str())) {
+            SYS_AlertDialog(2, SS_Text(kStr4604_PointDoesNotLie).c_str(),
+                            SS_Text(kStr4605_PointOnSolid).c_str())) {
             if (dirType == 0) {
                 faceId = face;
                 if (pt) *pt = closest;
@@ -394,7 +396,8 @@ short SOLIDUIO_GetPtOnFace(SolidClass* solid, long& faceId, short dirType, Pt3D*
 long SOLID_TerminationFaceOf(SolidClass* solid, SelectInfoStruct const& picked) {
     if (picked.entity != solid) {
         // A face of another solid is never the answer, whether or not the alert is confirmed.
-        SYS_AlertDialog(1, SS_Text(1214).c_str(), SS_Text(1215).c_str());
+        SYS_AlertDialog(1, SS_Text(kStr1214_FaceBelongsToAnother).c_str(),
+                        SS_Text(kStr1215_TerminationFace).c_str());
         return 0;
     }
     return picked.pickCount > 0 && picked.pickIds ? picked.pickIds[0] : 0;

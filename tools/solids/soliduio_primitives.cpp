@@ -3,6 +3,7 @@
 // clicked solid or make a new one, each change one undo command taken back when it fails.
 #include "tools/solids/soliduio_primitives.h"
 #include "foundation/entities/drawmodes.h"
+#include "foundation/strings/stringids.h"
 
 #include "display/windows/window.h"
 #include "foundation/geometry/geomu.h"
@@ -546,7 +547,7 @@ void SLABUIO_uio() {
     auto* previous = globals ? globals->GetExecuteWinDblClick() : nullptr;
     if (globals) globals->SetExecuteWinDblClick(&EVT_EndInput);
     while (!NewOption) {
-        PROMPT_Message(1, 0, Text(1140).c_str());
+        PROMPT_Message(1, 0, Text(kStr1140_ClickOutlineOfSlab).c_str());
         EVT_DAClass acc(3, 500);
         acc.rightButtonEnds = 1;
         acc.GetPlanarPoints(2);
@@ -785,7 +786,7 @@ void slabuio_QBCreate(char fields[][255], const unsigned char*, unsigned char, s
     slab->DrawAllWindows(kDrawEraseOutline);
     UndoCmd* before = undo ? undo->TopUndoCmd() : nullptr;
     if (undo) {
-        undo->InitList(Text(1137).c_str(), 1);
+        undo->InitList(Text(kStr1137_ChangeSlab).c_str(), 1);
         slab->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
         undo->CloseList();
     }

@@ -4,6 +4,7 @@
 
 #include "display/windows/window.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/units/units.h"
 #include "interaction/ui/events/events.h"
 #include "interaction/ui/popup.h"
@@ -125,7 +126,7 @@ void SURF_MenuCreate() {
         delete p;
     } else {
         surface_popup = p;
-        p->SetName(SS_Text(1576));
+        p->SetName(SS_Text(kStr1576_Surfaces));
         p->SetKeyName("Surfaces:");
         if (globals) globals->SetInputWinId(kSurfacesSlot, p->GetWindowID());
         SURF_menu();

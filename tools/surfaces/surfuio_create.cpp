@@ -7,6 +7,7 @@
 #include "display/windows/window.h"
 #include "foundation/base/kvolist.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/toolstore/tooloptions.h"
 #include "foundation/ui/prompt.h"
 #include "interaction/dialogs/advskinoptsdlg.h"
@@ -179,7 +180,7 @@ short ValidSkinCurves(kvoList* sections, short mode) {
     for (int32_t i = 0; i < gSelect->count; ++i)
         if (EntData* e = Picked(gSelect->records[i], true)) sections->Add(e);
     std::string refusal;
-    if (sections->Qty() > kMaxSections) refusal = Text(1512);
+    if (sections->Qty() > kMaxSections) refusal = Text(kStr1512_SkinTakesAtMost);
     if (refusal.empty() && mode != 10) {
         // A closed section in the plane of its neighbour makes no skin between them.
         CurveClass* previous = nullptr;
@@ -207,7 +208,7 @@ short ValidSkinCurves(kvoList* sections, short mode) {
             prevStart = start;
             prevEnd = end;
         }
-        if (coplanar) refusal = Text(1513);
+        if (coplanar) refusal = Text(kStr1513_ClosedCrossSectionLies);
     }
     if (refusal.empty()) {
         for (long i = 0; i < sections->Qty(); ++i) {
@@ -364,7 +365,7 @@ void SURF_SkinUIO(short mode) {
             }
         }
         if (ready && gUseDraft && IsLine(first) && IsLine(last)) {
-            Alert(Text(4031), 1515);
+            Alert(Text(kStr4031_SkinWithDraftAngles), 1515);
             ready = false;
         }
         if (ready) {
@@ -384,8 +385,10 @@ void SkinModes() {
     if (Prompt) {
         Prompt->Open();
         Prompt->selected = LastSkinSelect;
-        Prompt->Add(kPromptMode, 0, 1, 5039, 0, "", Text(1516).c_str());
-        Prompt->Add(kPromptMode, 1, 1, 5040, 0, "", Text(1517).c_str());
+        Prompt->Add(kPromptMode, 0, 1, 5039, 0, "",
+                    Text(kStr1516_SkinThroughCrossSections).c_str());
+        Prompt->Add(kPromptMode, 1, 1, 5040, 0, "",
+                    Text(kStr1517_SkinThroughCrossSections).c_str());
         Prompt->selected = LastSkinSelect;
         Prompt->Close();
         Prompt->Draw();
@@ -444,7 +447,7 @@ void BranchedSurfaceUIO() {
                 AddBranchLinks(s, &g);
             if (s->Regen()) {
                 thelist->Insert(s);
-                if (undo) undo->InitList(Text(4812).c_str(), 1);
+                if (undo) undo->InitList(Text(kStr4812_BranchedSurface).c_str(), 1);
                 s->DrawAllWindows(kDrawNormal);
                 s->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
                 for (kvoList& g : groups)
@@ -491,7 +494,7 @@ void CoverUIO() {
                 DropMadeEdges();
             } else if (CURVE_CheckForOverlaps(&boundary, 1)) {
                 DropMadeEdges();
-                Alert(Text(1504), 1505);
+                Alert(Text(kStr1504_OutlineSCurvesOverlap), 1505);
             } else if (!PROF_CheckCurvesClosed(&boundary, nullptr)) {
                 AskShowCurveGaps(&boundary);
                 DropMadeEdges();
@@ -505,7 +508,7 @@ void CoverUIO() {
                     links.push_back({static_cast<EntData*>(order->Data(i)), LINK_COONS_SURF});
                 made = Pass(
                     14, [](ASurfClass*) {}, links, 1440);
-                if (!made) Alert(Text(1508), 1509);
+                if (!made) Alert(Text(kStr1508_OutlineCouldNotBe), 1509);
             }
         }
         EndPass(made);
@@ -538,7 +541,7 @@ ASurfClass* SURF_RevolvePass(EntData* profile, EntData* axis) {
 
 void SURF_RevolveUIO() {
     char labels[1][255] = {};
-    std::snprintf(labels[0], 255, "%s", Text(623).c_str());
+    std::snprintf(labels[0], 255, "%s", Text(kStr623_Angle).c_str());
     double values[1] = {gSORDegree};
     unsigned char types[1] = {QB_ANGLE};
     QBAR_Load(1, labels, values, types);
@@ -579,7 +582,7 @@ void surfrev_QBCreate(char fields[][255], unsigned char const*, unsigned char, s
     for (long i = 0; i < selSurfaces.Qty(); ++i)
         if (auto* s = static_cast<ASurfClass*>(selSurfaces.Data(i)); Live(s)) live.push_back(s);
     if (live.empty()) return;
-    if (undo) undo->InitList(Text(1429).c_str(), 1);
+    if (undo) undo->InitList(Text(kStr1429_ChangeRevolutionAngle).c_str(), 1);
     bool failed = false;
     for (ASurfClass* s : live) {
         s->DrawAllWindows(kDrawEraseOutline);

@@ -2,6 +2,7 @@
 // faces or edges, keeps it only when it regenerates, and the quick bar edits the surface made.
 #include "tools/surfaces/surfuio_feature.h"
 #include "foundation/entities/drawmodes.h"
+#include "foundation/strings/stringids.h"
 
 #include "display/windows/window.h"
 #include "foundation/base/kvolist.h"
@@ -118,7 +119,7 @@ long SURF_MakeOffsets(std::vector<std::pair<EntData*, std::vector<long>>> const&
         thelist->Insert(made);
         SrfList.Add(made);
         // All the offsets of one pass are one command.
-        if (!opened && undo) undo->InitList(Text(1445).c_str(), 1);
+        if (!opened && undo) undo->InitList(Text(kStr1445_OffsetSurface).c_str(), 1);
         opened = true;
         made->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
         made->DrawAllWindows(kDrawNormal);
@@ -205,7 +206,7 @@ void surfoffset_QBCreate(char fields[][255], unsigned char const*, unsigned char
         if (auto* e = static_cast<EntData*>(SrfList.Data(i));
             e && Live(e) && (ASURF_Cast(e) || AsStation(e)))
             live.push_back(e);
-    if (undo) undo->InitList(Text(1433).c_str(), 1);
+    if (undo) undo->InitList(Text(kStr1433_ChangeOffset).c_str(), 1);
     bool failed = false;
     for (EntData* e : live) {
         e->DrawAllWindows(kDrawEraseOutline);
@@ -320,8 +321,8 @@ short DraftSurfaceOptions(short key) {
 
 void DraftSurfUIO() {
     char labels[2][255] = {};
-    std::snprintf(labels[0], 255, "%s", Text(623).c_str());
-    std::snprintf(labels[1], 255, "%s", Text(618).c_str());
+    std::snprintf(labels[0], 255, "%s", Text(kStr623_Angle).c_str());
+    std::snprintf(labels[1], 255, "%s", Text(kStr618_Length).c_str());
     double values[2] = {gDraftAngle, gDraftMag};
     unsigned char types[2] = {QB_ANGLE, QB_LENGTH};
     QBAR_Load(2, labels, values, types);
@@ -421,7 +422,7 @@ ASurfClass* SURF_FilletPass(EntData* first, EntData* second, Pt3D const pts[2], 
     kvoList bodies, pieces;
     if (holder->Regen() && GEI_GetFacesFromSurf(holder, &bodies) &&
         SURFU_MakeSurfaces(holder, &bodies, &pieces) && pieces.Qty() > 0) {
-        if (undo) undo->InitList(Text(1439).c_str(), 1);
+        if (undo) undo->InitList(Text(kStr1439_FilletSurface).c_str(), 1);
         for (long i = 0; i < pieces.Qty(); ++i) {
             auto* e = static_cast<EntData*>(pieces.Data(i));
             e->DrawAllWindows(kDrawNormal);

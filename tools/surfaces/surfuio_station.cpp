@@ -93,7 +93,7 @@ long SURFUIO_StationsAlong(CurveClass* curve, long n) {
     const double length = curve->GetCurveLength(0, 1);
     const double step = n > 1 ? length / double(n - 1) : 0;
     long made = 0;
-    if (undo) undo->InitList(Text(5716).c_str(), 1);
+    if (undo) undo->InitList(Text(kStr5716_PlaneStation).c_str(), 1);
     for (long k = 0; k < n; ++k) {
         Pt3D at, tangent;
         double t = 0;
@@ -139,7 +139,7 @@ void planestation_QBCreate(char fields[][255], unsigned char const*, unsigned ch
     if (s && (!s->IsPlane() || !Live(s))) s = nullptr;
     if (s) {
         s->DrawAllWindows(kDrawEraseOutline);
-        if (undo) undo->InitList(Text(1435).c_str(), 1);
+        if (undo) undo->InitList(Text(kStr1435_MovePlaneStation).c_str(), 1);
         s->Undo(UNDO_PTS, UNDO_FLG_NONE);
         s->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
     } else {
@@ -147,7 +147,7 @@ void planestation_QBCreate(char fields[][255], unsigned char const*, unsigned ch
         if (!n.normalize()) return;
         s = NewPlane(p, n);
         thelist->Insert(s);
-        if (undo) undo->InitList(Text(1436).c_str(), 1);
+        if (undo) undo->InitList(Text(kStr1436_NewPlaneStation).c_str(), 1);
         s->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
     }
     const bool recorded = undo && undo->CloseList() != 0;
@@ -165,7 +165,7 @@ void planestation_QBCreate(char fields[][255], unsigned char const*, unsigned ch
 void SURFUIO_uio() {
     if (Prompt) {
         Prompt->Open();
-        Prompt->Add(kPromptOption, 0, 1, gPlaneOption, 14, Text(1522).c_str(), "");
+        Prompt->Add(kPromptOption, 0, 1, gPlaneOption, 14, Text(kStr1522_Station).c_str(), "");
         Prompt->Close();
         Prompt->Draw();
     }
@@ -196,7 +196,7 @@ void SURFUIO_uio() {
             if (Select(request) && gSelect->count > 0) {
                 auto* curve = dynamic_cast<CurveClass*>(gSelect->records[0].entity);
                 double count = 5;
-                if (curve && Calc(Text(1521).c_str(), 1, 1000, &count))
+                if (curve && Calc(Text(kStr1521_NumberOfStations).c_str(), 1, 1000, &count))
                     SURFUIO_StationsAlong(curve, long(count));
             }
             DeselectAll();

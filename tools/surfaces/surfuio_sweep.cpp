@@ -2,6 +2,8 @@
 // its regeneration reads them, and keeps the surface only when it regenerates.
 #include "tools/surfaces/surfuio_sweep.h"
 #include "foundation/entities/drawmodes.h"
+#include "foundation/strings/stringids.h"
+#include "foundation/toolstore/families.h"
 
 #include "display/windows/window.h"
 #include "foundation/base/kvolist.h"
@@ -23,6 +25,11 @@
 #include <cmath>
 #include <cstdio>
 #include <vector>
+
+namespace {
+// The surface tools' options: the store's record of the family.
+SurfaceOptions& surfaceOptions = STORE_Families().surfaces;
+} // namespace
 
 using namespace surfpass;
 using surfuio::gDistance;
@@ -114,7 +121,7 @@ void Swept2PtsUIO() {
         if (picked && !NewOption && n >= 2 && gSelect->count > 0) {
             selSurfaces.Reset();
             ENTSel_ExpandEdgeSelects(0, 22);
-            if (undo) undo->InitList(Text(1443).c_str(), 1);
+            if (undo) undo->InitList(Text(kStr1443_TwoPointSweep).c_str(), 1);
             std::vector<EntData*> profiles;
             bool allCurves = true;
             for (int32_t i = 0; i < gSelect->count; ++i) {
@@ -190,7 +197,7 @@ void QBSweep2Pts(char fields[][255], unsigned char const*, unsigned char edited,
         if (auto* s = static_cast<ASurfClass*>(selSurfaces.Data(i)); Live(s)) live.push_back(s);
     if (live.empty()) return;
     dir.normalize();
-    if (undo) undo->InitList(Text(1432).c_str(), 1);
+    if (undo) undo->InitList(Text(kStr1432_ChangeSweep).c_str(), 1);
     bool failed = false;
     for (ASurfClass* s : live) {
         s->DrawAllWindows(kDrawEraseOutline);
@@ -228,9 +235,11 @@ unsigned char StyleCode(unsigned char item) {
 void PathRow() {
     if (!Prompt) return;
     Prompt->Open();
-    Prompt->selected = gLastStyleSelect;
-    Prompt->Add(kPromptOption, 0, 1, gLastStyleSelect, 60, "", Text(1044).c_str());
-    Prompt->Add(kPromptOption, 1, 1, gLastTermSelect, 63, "", Text(1044).c_str());
+    Prompt->selected = surfaceOptions.gLastStyleSelect;
+    Prompt->Add(kPromptOption, 0, 1, surfaceOptions.gLastStyleSelect, 60, "",
+                Text(kStr1044_KindOfExtrusion).c_str());
+    Prompt->Add(kPromptOption, 1, 1, surfaceOptions.gLastTermSelect, 63, "",
+                Text(kStr1044_KindOfExtrusion).c_str());
     Prompt->Close();
     Prompt->Draw();
 }
@@ -253,19 +262,20 @@ void SweepPathUIO() {
     while (!NewOption) {
         if (Prompt) {
             Prompt->Draw();
-            double style = gLastStyleSelect, term = gLastTermSelect;
+            double style = surfaceOptions.gLastStyleSelect, term = surfaceOptions.gLastTermSelect;
             Prompt->Get(0, &style, nullptr);
             Prompt->Get(1, &term, nullptr);
-            gLastStyleSelect = static_cast<unsigned char>(style);
-            gLastTermSelect = static_cast<unsigned char>(term);
+            surfaceOptions.gLastStyleSelect = static_cast<unsigned char>(style);
+            surfaceOptions.gLastTermSelect = static_cast<unsigned char>(term);
         }
-        if (gLastStyleSelect == 3 && gLastTermSelect == 3) {
+        if (surfaceOptions.gLastStyleSelect == 3 && surfaceOptions.gLastTermSelect == 3) {
             // Style 3 does not combine with termination 3.
-            gLastTermSelect = 1;
+            surfaceOptions.gLastTermSelect = 1;
             if (Prompt) Prompt->Set(1, 1.0, nullptr);
             continue;
         }
-        const unsigned char style = StyleCode(gLastStyleSelect), term = gLastTermSelect;
+        const unsigned char style = StyleCode(surfaceOptions.gLastStyleSelect),
+                            term = surfaceOptions.gLastTermSelect;
         SelectStruct request = ProfileRequest();
         request.allowExtend = 0;
         request.countWanted = 1;
@@ -340,7 +350,7 @@ void SweepPathUIO() {
                     if (s->Regen()) {
                         thelist->Insert(s);
                         s->DrawAllWindows(kDrawNormal);
-                        if (undo) undo->InitList(Text(1444).c_str(), 1);
+                        if (undo) undo->InitList(Text(kStr1444_SweepSurface).c_str(), 1);
                         s->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
                         // The marker is made with the surface and goes with it on undo.
                         if (point) point->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
@@ -479,7 +489,7 @@ void surftube_QBCreate(char fields[][255], unsigned char const*, unsigned char, 
     ASurfClass* s = ASURF_Cast(QBAR_ModifyEnt(1));
     if (!s || !Live(s)) return;
     s->DrawAllWindows(kDrawEraseOutline);
-    if (undo) undo->InitList(Text(1434).c_str(), 1);
+    if (undo) undo->InitList(Text(kStr1434_ChangeTube).c_str(), 1);
     s->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
     const bool recorded = undo && undo->CloseList() != 0;
     s->m_constructDoubles[0] = gTubeRadius;

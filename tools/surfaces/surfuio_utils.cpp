@@ -3,6 +3,8 @@
 // kind; inputs that a result replaces are hidden undoably. Each pass is one undo command.
 #include "tools/surfaces/surfuio_utils.h"
 #include "foundation/entities/drawmodes.h"
+#include "foundation/strings/stringids.h"
+#include "foundation/toolstore/families.h"
 
 #include "display/windows/window.h"
 #include "foundation/base/kvolist.h"
@@ -39,6 +41,11 @@
 
 #include <string>
 #include <vector>
+
+namespace {
+// The surface tools' options: the store's record of the family.
+SurfaceOptions& surfaceOptions = STORE_Families().surfaces;
+} // namespace
 
 using namespace surfpass;
 
@@ -272,7 +279,7 @@ short ProjectOptions(short key) {
     } else if (state != lastImprintID) {
         lastImprintID = state;
         gImprintOpt = 1;
-        PROMPT_Message(4, 0, Text(2105).c_str());
+        PROMPT_Message(4, 0, Text(kStr2105_CurvesAreImprinted).c_str());
     }
     return 0;
 }
@@ -282,20 +289,21 @@ short ProjectOptions(short key) {
 void CurveSurfProjectionUIO() {
     if (Prompt) {
         Prompt->Open();
-        Prompt->selected = LastProjectImprintSelect;
-        Prompt->Add(kPromptOption, 0, 1, LastProjectImprintSelect, 64, Text(1044).c_str(), "");
+        Prompt->selected = surfaceOptions.LastProjectImprintSelect;
+        Prompt->Add(kPromptOption, 0, 1, surfaceOptions.LastProjectImprintSelect, 64,
+                    Text(kStr1044_KindOfExtrusion).c_str(), "");
         Prompt->Close();
         Prompt->Draw();
     }
     gImprintOpt = 0;
     while (!NewOption) {
-        short option = LastProjectImprintSelect;
+        short option = surfaceOptions.LastProjectImprintSelect;
         if (Prompt) {
             Prompt->Draw();
             double v = option;
             Prompt->Get(0, &v, nullptr);
             option = static_cast<short>(v);
-            LastProjectImprintSelect = static_cast<unsigned char>(option);
+            surfaceOptions.LastProjectImprintSelect = static_cast<unsigned char>(option);
         }
         SetOptionHook(&ProjectOptions);
         SelectStruct curves = Request({1, ENT_GROUP}, 1);
@@ -353,15 +361,15 @@ std::string SURF_StationLayerName(SurfClass* station) {
     };
     std::string name;
     if (n.x == 1)
-        name = Text(1526) + coordinate(at.x);
+        name = Text(kStr1526_X) + coordinate(at.x);
     else if (n.y == 1)
-        name = Text(1527) + coordinate(at.y);
+        name = Text(kStr1527_Y) + coordinate(at.y);
     else if (n.z == 1)
-        name = Text(1528) + coordinate(at.z);
+        name = Text(kStr1528_Z) + coordinate(at.z);
     else {
         char own[256] = {};
         station->GetName(own, 255);
-        name = Text(1529) + own;
+        name = Text(kStr1529_Station) + own;
     }
     if (name.size() > 255) name.resize(255);
     return name;
@@ -382,8 +390,10 @@ long SURF_CutByStations(kvoList* stations, kvoList* objects, bool autoLayers) {
         if (autoLayers && layerlist) {
             if (!parentTried) {
                 parentTried = true;
-                const char* unique = layerlist->MakeUniqueName(Text(4804).c_str(), 255, 0, work);
-                parent = layerlist->AddLayerUser(unique ? unique : Text(4804).c_str(), work, 0);
+                const char* unique =
+                    layerlist->MakeUniqueName(Text(kStr4804_Sections).c_str(), 255, 0, work);
+                parent = layerlist->AddLayerUser(unique ? unique : Text(kStr4804_Sections).c_str(),
+                                                 work, 0);
                 if (parent != LAYER_NONE && undo) undo->RemoveLayer(parent);
             }
             if (parent != LAYER_NONE) {
@@ -566,7 +576,7 @@ ASurfClass* SURF_JoinSurfaces(kvoList* surfaces) {
     const short stitched = GEI_StitchFaceList(surfaces, s);
     if (!stitched) {
         delete s;
-        Alert(Text(1532), 1533);
+        Alert(Text(kStr1532_SurfacesCouldNotBe), 1533);
         return nullptr;
     }
     auto* first = static_cast<EntData*>(surfaces->Data(0));
@@ -586,7 +596,7 @@ ASurfClass* SURF_JoinSurfaces(kvoList* surfaces) {
     }
     s->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
     Close();
-    if (stitched == 2) Alert(Text(1534), 1535);
+    if (stitched == 2) Alert(Text(kStr1534_JoinedSurfacesCloseVolume), 1535);
     return s;
 }
 

@@ -9,6 +9,7 @@
 #include "foundation/geometry/mat.h"
 #include "foundation/geometry/v3.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/toolstore/tooloptions.h"
 #include "foundation/ui/prompt.h"
 #include "interaction/dialogs/dupdlgs.h"
@@ -171,7 +172,7 @@ short DoCopyAlongPath(kvoList& ents, short count, CurveClass& path, Pt3D& basePt
 
 short XFORM_PathCopy(CurveClass* path) {
     if (!path || gNumCopies <= 0 || gAlignVec.length() <= 1e-4 || !undo) return 0;
-    if (!undo->InitList(Text(963).c_str(), 1)) return 0;
+    if (!undo->InitList(Text(kStr963_CopyAlongPath).c_str(), 1)) return 0;
     gpCrvXFormPath = path;
     if (FaToolsData::createFA) {
         // The path carries a reference sphere in place of the faces.
@@ -194,7 +195,7 @@ namespace {
 
 void LoadPathBar() {
     char labels[1][255];
-    std::snprintf(labels[0], 255, "%s", Text(962).c_str());
+    std::snprintf(labels[0], 255, "%s", Text(kStr962_Copies).c_str());
     const double v = gNumCopies;
     static const unsigned char kType = QB_INTEGER;
     QBAR_Load(1, labels, &v, &kType);
@@ -230,7 +231,8 @@ void xform_path() {
     LoadPathBar();
     QBAR_Activate(QBPath, 1);
     gXFormQBState = 0;
-    if ((gSelect && gSelect->Count() == 0 && !_GetEntityToMove(Text(5463).c_str())) ||
+    if ((gSelect && gSelect->Count() == 0 &&
+         !_GetEntityToMove(Text(kStr5463_SelectOpItemTypeToCopy).c_str())) ||
         !FeatureModeReady()) {
         QBAR_Activate(nullptr, 1);
         return;
@@ -243,19 +245,19 @@ void xform_path() {
         std::fill(std::begin(request.typeMask), std::end(request.typeMask), 0);
         ENTSEL_SetMask(request.typeMask, 1, 1);
         request.allowExtend = 0;
-        PROMPT_Message(1, 0, Text(958).c_str());
+        PROMPT_Message(1, 0, Text(kStr958_SelectPathCurve).c_str());
         EntData* path = nullptr;
         if (gSelect->GetSelect(request, 0, false) && thelist)
             for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
                 if (el->Data() && el->Data()->m_flags.selected == 2) path = el->Data();
         if (path) gSelect->DeSelectOne(path, 1, 1, 1);
         if (NewOption) break;
-        PROMPT_Message(1, 0, Text(960).c_str());
+        PROMPT_Message(1, 0, Text(kStr960_BasePointOnObjects).c_str());
         EVT_DAClass base(1, 1);
         base.showPts = 0;
         base.GetModelPoints(1);
         if (NewOption || base.count < 1) break;
-        PROMPT_Message(1, 0, Text(961).c_str());
+        PROMPT_Message(1, 0, Text(kStr961_TwoPointsAlongDirection).c_str());
         EVT_DAClass dir(2, 2);
         dir.showPts = 0;
         dir.GetModelPoints(1);
@@ -352,7 +354,7 @@ void _ChangeWorkPlane(short choice, CPClass*& saved, Pt3D*& p0, Pt3D*& p1, long&
         SetFrame(Pt3D(0, 1, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), o);
         break;
     case 5: {
-        PROMPT_Message(1, 0, Text(1458).c_str());
+        PROMPT_Message(1, 0, Text(kStr1458_ClickTwoPointsFor).c_str());
         EVT_SetLanrekCursor(87);
         long n = 2;
         short button = 0;
@@ -427,7 +429,7 @@ void DialogDuplicate(short pickText, short undoText, short planeChoice, Values& 
                      FeatureArrayOf<Values> feature) {
     if (gSelect && gSelect->Count() == 0 && !_GetEntityToMove(Text(pickText).c_str())) return;
     if (!FeatureModeReady()) return;
-    PROMPT_Message(1, 0, Text(2052).c_str());
+    PROMPT_Message(1, 0, Text(kStr2052_SetCopiesOfDuplicate).c_str());
     Update_gXFormQList();
     CPClass* saved = nullptr;
     Pt3D *p0 = nullptr, *p1 = nullptr;
@@ -454,9 +456,11 @@ void DialogDuplicate(short pickText, short undoText, short planeChoice, Values& 
 } // namespace
 
 void xform_larray() {
-    if (gSelect && gSelect->Count() == 0 && !_GetEntityToMove(Text(5464).c_str())) return;
+    if (gSelect && gSelect->Count() == 0 &&
+        !_GetEntityToMove(Text(kStr5464_SelectOpItemTypeToDuplicate).c_str()))
+        return;
     if (!FeatureModeReady()) return;
-    PROMPT_Message(1, 0, Text(965).c_str());
+    PROMPT_Message(1, 0, Text(kStr965_SetColumnsAndRows).c_str());
     Update_gXFormQList();
     CPClass* saved = nullptr;
     Pt3D *p0 = nullptr, *p1 = nullptr;
@@ -482,7 +486,7 @@ void xform_larray() {
         DeltaRow = v.deltaRow;
         AssocDups = v.assoc;
         ENTSEL_NotifySelect(1);
-        const bool opened = undo && undo->InitList(Text(966).c_str(), 1);
+        const bool opened = undo && undo->InitList(Text(kStr966_LinearDuplicate).c_str(), 1);
         const short r = FaToolsData::createFA
                             ? FeatureArray<LinearDupValues>(&XFORM_FA_Linear, v, faceId, u, w)
                             : XFORM_LinearDuplicate(gXFormQList, NumCols, DeltaCol, NumRows,
@@ -642,14 +646,14 @@ void xform_cyl_duplicate() {
 // ---- Align and equal spacing
 
 void DoAlignInputPrompts(short) {
-    PROMPT_Message(4, 0, Text(903).c_str());
+    PROMPT_Message(4, 0, Text(kStr903_ClickPointToAlign).c_str());
 }
 
 namespace {
 
 // One point for the align commands; false when another command came first.
 bool AlignPoint(Pt3D* p) {
-    PROMPT_Message(4, 0, Text(903).c_str());
+    PROMPT_Message(4, 0, Text(kStr903_ClickPointToAlign).c_str());
     EVT_DAClass acc(1, 1);
     acc.showPts = 0;
     acc.GetModelPoints(1);
@@ -692,7 +696,7 @@ Pt3D XFORM_AlignOffset(short method, Pt3D const& lo, Pt3D const& hi, Pt3D const&
 short EntListEquallySpaced(short method) {
     kvoList ents = Handled();
     if (ents.Qty() < 3 || NewOption) {
-        PROMPT_Message(1, 0, Text(696).c_str());
+        PROMPT_Message(1, 0, Text(kStr696_SelectObjectsToMeasure).c_str());
         if (gSelect) {
             SelectStruct request = gSelect->filter;
             gSelect->GetSelect(request, 0, false);
@@ -712,7 +716,7 @@ short EntListEquallySpaced(short method) {
     centreOf(static_cast<EntData*>(ents.Data(0)), &first);
     centreOf(static_cast<EntData*>(ents.Data(ents.Qty() - 1)), &last);
     const double step = std::fabs(Dot(last - first, a)) / double(ents.Qty() - 1);
-    const bool opened = undo && undo->InitList(Text(898).c_str(), 1);
+    const bool opened = undo && undo->InitList(Text(kStr898_Align).c_str(), 1);
     EntData* previous = static_cast<EntData*>(ents.Data(0));
     short moved = 0;
     kvoList done;
@@ -753,7 +757,7 @@ short ENTLIST_Align(short method) {
     }
     if ((method == 8 || method == 9) && !NewOption) return EntListEquallySpaced(method);
     if (!gSelect || gSelect->Count() == 0 || NewOption) {
-        PROMPT_Message(1, 0, Text(696).c_str());
+        PROMPT_Message(1, 0, Text(kStr696_SelectObjectsToMeasure).c_str());
         return 0;
     }
     Pt3D point;
@@ -765,7 +769,7 @@ short ENTLIST_Align(short method) {
 
 void XFORM_AlignSelection(short method, Pt3D const& point) {
     kvoList ents = Handled();
-    const bool opened = undo && undo->InitList(Text(898).c_str(), 1);
+    const bool opened = undo && undo->InitList(Text(kStr898_Align).c_str(), 1);
     kvoList done;
     for (long i = 0; i < ents.Qty(); ++i) {
         auto* e = static_cast<EntData*>(ents.Data(i));

@@ -5,6 +5,7 @@
 #include "foundation/geometry/mat.h"
 #include "foundation/geometry/v3.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/toolstore/tooloptions.h"
 #include "foundation/ui/prompt.h"
 #include "interaction/selection/entsel.h"
@@ -121,8 +122,9 @@ void OpenCopyTypeBar() {
     if (!Prompt) return;
     Prompt->Open();
     // The buttons' value is their picture; the pressed one is the copy type.
-    Prompt->Add(kPromptMode, 0, 1, kEntitiesPicture, 1, "", Text(4069).c_str());
-    Prompt->Add(kPromptMode, 1, 1, kFeatureFacesPicture, 1, "", Text(5539).c_str());
+    Prompt->Add(kPromptMode, 0, 1, kEntitiesPicture, 1, "", Text(kStr4069_WorkOnObjects).c_str());
+    Prompt->Add(kPromptMode, 1, 1, kFeatureFacesPicture, 1, "",
+                Text(kStr5539_FeatureArray).c_str());
     Prompt->selected = static_cast<unsigned char>(gCopyType == 1 ? 1 : 0);
 }
 
@@ -181,7 +183,7 @@ void XFORM_menu() {
                                                   {291, 0, 0, "Align"}};
     xform_popup = CURVETOOL_Palette(POPUP_SKINS, 12, kItems, 10);
     if (!xform_popup) return;
-    xform_popup->SetName(Text(1004));
+    xform_popup->SetName(Text(kStr1004_Transform));
     xform_popup->SetKeyName("XForm:");
 }
 
@@ -191,7 +193,8 @@ namespace {
 void AlignLoop() {
     if (Prompt) {
         Prompt->Open();
-        Prompt->Add(kPromptOption, 0, 1, AlignMethod, 10, Text(364).c_str(), Text(5173).c_str());
+        Prompt->Add(kPromptOption, 0, 1, AlignMethod, 10, Text(kStr364_Method).c_str(),
+                    Text(kStr5173_HowObjectsLineUp).c_str());
         Prompt->Close();
         Prompt->Draw();
     }
@@ -316,7 +319,7 @@ namespace {
 void LoadTranslateBar(double const v[3], unsigned char const* types) {
     char labels[3][255];
     for (int i = 0; i < 3; ++i)
-        std::snprintf(labels[i], 255, "%s", Text(150 + i).c_str());
+        std::snprintf(labels[i], 255, "%s", Text(kStr150_DX + i).c_str());
     static const unsigned char kTypes[3] = {QB_VECTOR_X, QB_VECTOR_Y, QB_VECTOR_Z};
     QBAR_Load(3, labels, v, types ? types : kTypes);
 }
@@ -413,7 +416,7 @@ void QBRotateOnePtLoad(Pt3D centre) {
 
 void QBRotate3PtLoad(double angle) {
     char labels[1][255];
-    std::snprintf(labels[0], 255, "%s", Text(623).c_str());
+    std::snprintf(labels[0], 255, "%s", Text(kStr623_Angle).c_str());
     gRotateAngle = angle;
     static const unsigned char kTypes[1] = {QB_ANGLE};
     QBAR_Load(1, labels, &angle, kTypes);
@@ -434,9 +437,10 @@ void ShowRotateBar() {
     gCopyFlag = 0;
     if (!Prompt) return;
     OpenCopyTypeBar();
-    Prompt->Add(kPromptOption, 2, 1, LastRotateOption + 1, 67, "", Text(1232).c_str());
+    Prompt->Add(kPromptOption, 2, 1, LastRotateOption + 1, 67, "",
+                Text(kStr1232_RotationMethod).c_str());
     if (LastRotateOption == 0)
-        Prompt->Add(kPromptOption, 3, 1, gRotateAxis, 17, "", Text(992).c_str());
+        Prompt->Add(kPromptOption, 3, 1, gRotateAxis, 17, "", Text(kStr992_RotationAxis).c_str());
     Prompt->Close();
     Prompt->Draw();
 }
@@ -504,7 +508,7 @@ void xform_rotate() {
             EVT_SetLanrekCursor(32);
             while (!NewOption) {
                 xformLastOptionID = -1;
-                PROMPT_Message(1, 0, Text(982).c_str());
+                PROMPT_Message(1, 0, Text(kStr982_CentreOfRotationOption).c_str());
                 EVT_DAClass one(1, 1);
                 if (!Collect(one, nullptr)) continue;
                 const Pt3D centre = one.GetPts(0);
@@ -520,7 +524,7 @@ void xform_rotate() {
                     axis = Pt3D(0, 0, 1);
                     break;
                 case 5: {
-                    PROMPT_Message(1, 0, Text(978).c_str());
+                    PROMPT_Message(1, 0, Text(kStr978_TwoPointsAlongRotation).c_str());
                     EVT_DAClass two(2, 2);
                     if (!Collect(two, nullptr)) continue;
                     axis = two.GetPts(1) - two.GetPts(0);
@@ -545,7 +549,7 @@ void xform_rotate() {
             EVT_SetLanrekCursor(32);
             while (!NewOption) {
                 xformLastOptionID = -1;
-                PROMPT_Message(1, 0, Text(985).c_str());
+                PROMPT_Message(1, 0, Text(kStr985_CentreOfRotation).c_str());
                 EVT_SetLanrekCursor(32);
                 EVT_DAClass three(3, 3);
                 gRotatePick = &three;
@@ -567,7 +571,8 @@ void xform_rotate() {
                 if (!clicked) continue;
                 const Pt3D p0 = three.GetPts(0), p1 = three.GetPts(1), p2 = three.GetPts(2);
                 if (Same(p1, p0) || Same(p2, p0) || Same(p2, p1)) {
-                    SYS_AlertDialog(1, Text(2042).c_str(), Text(2043).c_str());
+                    SYS_AlertDialog(1, Text(kStr2042_TwoOfThreePoints).c_str(),
+                                    Text(kStr2043_Rotate).c_str());
                     continue;
                 }
                 Pt3D n = V3TriNormal(p1, p0, p2);
@@ -613,9 +618,10 @@ short XFORM_ApplyScale(Pt3D const& origin, double sx, double sy, double sz, shor
 
 short XFORM_ScaleByFactors(Pt3D const& origin, short copy) {
     if (xscale == yscale && yscale == zscale) {
-        const std::string text = Text(5170) + "\r" + Text(5171);
+        const std::string text =
+            Text(kStr5170_ThreeFactorsAreEqual) + "\r" + Text(kStr5171_ScaleAnyway);
         // A No answer applies nothing.
-        if (!DLG_MessageBox(text.c_str(), Text(5005).c_str(), 4)) return 0;
+        if (!DLG_MessageBox(text.c_str(), Text(kStr5005_Scale).c_str(), 4)) return 0;
     }
     gOriginPt = origin;
     return XFORM_ApplyScale(gOriginPt, xscale, yscale, zscale, copy);
@@ -626,11 +632,11 @@ void QBScaleLoad() {
     static const unsigned char kTypes[3] = {QB_NUMBER, QB_NUMBER, QB_NUMBER};
     if (ScaleMethod == 2) {
         for (int i = 0; i < 3; ++i)
-            std::snprintf(labels[i], 255, "%s", Text(972 + i).c_str());
+            std::snprintf(labels[i], 255, "%s", Text(kStr972_XFactor + i).c_str());
         const double v[3] = {xscale, yscale, zscale};
         QBAR_Load(3, labels, v, kTypes);
     } else {
-        std::snprintf(labels[0], 255, "%s", Text(971).c_str());
+        std::snprintf(labels[0], 255, "%s", Text(kStr971_Factor).c_str());
         QBAR_Load(1, labels, &gScale, kTypes);
     }
 }
@@ -701,14 +707,15 @@ void xform_scale() {
         xformLastOptionID = -1;
         if (Prompt) {
             Prompt->Open();
-            Prompt->Add(kPromptOption, 0, 1, ScaleMethod, 18, "", Text(975).c_str());
+            Prompt->Add(kPromptOption, 0, 1, ScaleMethod, 18, "",
+                        Text(kStr975_ScaleMethod).c_str());
             Prompt->Close();
             Prompt->Draw();
         }
         ReadMethod();
         if (ScaleMethod != 2) {
             gScaleSelected = 0;
-            PROMPT_Message(1, 0, Text(2051).c_str());
+            PROMPT_Message(1, 0, Text(kStr2051_OriginOfScale).c_str());
             EVT_SetLanrekCursor(53);
             EVT_DAClass acc(3, 3);
             const bool got = Collect(acc, UpdateScale);
@@ -724,7 +731,7 @@ void xform_scale() {
                 }
             }
         } else {
-            PROMPT_Message(1, 0, Text(977).c_str());
+            PROMPT_Message(1, 0, Text(kStr977_OriginOfScale).c_str());
             EVT_SetLanrekCursor(113);
             EVT_DAClass acc(1, 1);
             const bool got = Collect(acc, nullptr);
@@ -782,7 +789,7 @@ void UpdatePromtVariablesHere() {
 
 short Update2PtMirror(EVT_DAClass* acc, Pt3D, short phase) {
     if (acc && acc->count >= 1 && (phase == 0 || phase == 1)) {
-        PROMPT_Message(1, 0, Text(994).c_str());
+        PROMPT_Message(1, 0, Text(kStr994_SecondPointOfMirror).c_str());
         EVT_SetLanrekCursor(73);
     }
     return 1;
@@ -793,7 +800,8 @@ short Update2PtMirror(EVT_DAClass* acc, Pt3D, short phase) {
 void xform_mirror() {
     if (Prompt) {
         OpenCopyTypeBar();
-        Prompt->Add(kPromptOption, 2, 1, gMirrorMode, 12, Text(1001).c_str(), Text(1002).c_str());
+        Prompt->Add(kPromptOption, 2, 1, gMirrorMode, 12, Text(kStr1001_Plane).c_str(),
+                    Text(kStr1002_MirrorPlane).c_str());
         Prompt->Close();
         Prompt->Draw();
     }
@@ -815,14 +823,15 @@ void xform_mirror() {
         Pt3D point, normal;
         bool ready = false;
         if (mode == 1) {
-            PROMPT_Message(1, 0, Text(995).c_str());
+            PROMPT_Message(1, 0, Text(kStr995_FirstPointOfMirror).c_str());
             EVT_DAClass acc(2, 2);
             if (Collect(acc, Update2PtMirror)) {
                 Pt3D d = acc.GetPts(1) - acc.GetPts(0);
                 if (d.length() > 0) d = d * 1.0;
                 normal = d ^ WorkNormal();
                 if (normal.length() <= 1e-4) {
-                    SYS_AlertDialog(1, Text(996).c_str(), Text(997).c_str());
+                    SYS_AlertDialog(1, Text(kStr996_MirrorLineRunsAlong).c_str(),
+                                    Text(kStr997_Mirror).c_str());
                 } else {
                     normal = normal * 1.0;
                     point = acc.GetPts(0);
@@ -830,7 +839,7 @@ void xform_mirror() {
                 }
             }
         } else if (mode >= 2 && mode <= 4) {
-            PROMPT_Message(1, 0, Text(999).c_str());
+            PROMPT_Message(1, 0, Text(kStr999_PointOnMirrorPlane).c_str());
             EVT_DAClass acc(1, 1);
             if (Collect(acc, nullptr)) {
                 point = acc.GetPts(0);
@@ -838,13 +847,14 @@ void xform_mirror() {
                 ready = true;
             }
         } else {
-            PROMPT_Message(1, 0, Text(998).c_str());
+            PROMPT_Message(1, 0, Text(kStr998_ThreePointsOnMirror).c_str());
             EVT_DAClass acc(3, 3);
             if (Collect(acc, nullptr)) {
                 normal = (acc.GetPts(0) - acc.GetPts(1)) ^ (acc.GetPts(2) - acc.GetPts(1));
                 if (normal.length() > 0) normal = normal * 1.0;
                 if (normal.length() <= 1e-4) {
-                    SYS_AlertDialog(1, Text(5172).c_str(), Text(997).c_str());
+                    SYS_AlertDialog(1, Text(kStr5172_ThreePointsLieOn).c_str(),
+                                    Text(kStr997_Mirror).c_str());
                 } else {
                     point = acc.GetPts(0);
                     ready = true;

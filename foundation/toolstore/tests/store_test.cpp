@@ -1,6 +1,7 @@
 #include "foundation/toolstore/store.h"
 
 #include "foundation/inicache/iniutils.h"
+#include "foundation/toolstore/families.h"
 #include "foundation/toolstore/tooloptions.h"
 #include "interaction/ui/expeval/expeval.h"
 #include "model/filemgr/initable.h"
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <list>
 #include <memory>
@@ -20,6 +22,10 @@
 #include <vector>
 
 namespace {
+
+// The solid family's record, as the tools reach it.
+SolidOptions& solids = STORE_Families().solids;
+SurfaceOptions& surfaceOptions = STORE_Families().surfaces;
 
 // A private user folder for the run, so the real settings are never touched.
 class TestFolder : public ::testing::Environment {
@@ -52,48 +58,81 @@ std::string ReadStore() {
 // Every option, in the order of saving.
 std::vector<double> Options() {
     return {
-        double(gPolySmartType),      double(SlopeMethod),
-        double(projectOption),       double(LastRotateOption),
-        double(gRotateAxis),         double(gMirrorMode),
-        double(linearArrayType),     double(polarDuplicateType),
-        double(cylinDuplicateType),  double(AlignMethod),
-        double(gPlaneOption),        double(gLastStyleSelect),
-        double(gLastTermSelect),     double(LastProjectImprintSelect),
-        double(SurfaceMethod),       double(gKnotOption),
-        double(gTrimSweepOption),    double(LastExtrudeSelect),
-        double(LastStyleSelect),     double(LastTermSelect),
-        double(gProtrudeType),       double(gConstFilletType),
-        double(gVarFilletType),      double(gFilletType),
-        double(gConstChamferType),   double(gVarChamferType),
-        double(gChamferType),        double(gHoleThruType),
-        double(gHoleDirType),        double(LastRibSelect),
-        double(LastMoveSelect),      double(gCMeshOption),
-        double(LastPointSelect),     double(LastPolygonSelect),
-        double(LastSketchSelect),    double(LastHorzOption),
-        double(LastVertOption),      double(LastOrdOption),
-        double(LastBalloonOption),   double(LastGDTSelect),
-        double(LastOffsetSelect),    double(gCopyType),
-        double(LastSkinSelect),      double(LastREVSelect),
-        double(LastBooleanSelect),   double(LastSphereSelect),
-        double(LastBlockSelect),     double(LastCylinderSelect),
-        double(LastConeSelect),      double(LastTorusSelect),
-        double(LastPrismSelect),     double(LastPyramidSelect),
-        double(LastEllipsoidSelect), double(gLastSkinSelect),
-        double(gLastFilletSelect),   double(gLastChamferSelect),
-        double(LastHoleSelect),      double(LastBendSelect),
-        double(LastExtendSelect),    double(LastLipSelect),
-        double(LastDeformSelect),    double(LastSectionSelect),
-        double(gKeepCore),           double(gLightCreateSolid),
-        double(LastTwistSelected),   double(LastStretchSelected),
+        double(gPolySmartType),
+        double(SlopeMethod),
+        double(projectOption),
+        double(LastRotateOption),
+        double(gRotateAxis),
+        double(gMirrorMode),
+        double(linearArrayType),
+        double(polarDuplicateType),
+        double(cylinDuplicateType),
+        double(AlignMethod),
+        double(gPlaneOption),
+        double(surfaceOptions.gLastStyleSelect),
+        double(surfaceOptions.gLastTermSelect),
+        double(surfaceOptions.LastProjectImprintSelect),
+        double(SurfaceMethod),
+        double(gKnotOption),
+        double(gTrimSweepOption),
+        double(LastExtrudeSelect),
+        double(LastStyleSelect),
+        double(LastTermSelect),
+        double(gProtrudeType),
+        double(solids.gConstFilletType),
+        double(solids.gVarFilletType),
+        double(solids.gFilletType),
+        double(solids.gConstChamferType),
+        double(solids.gVarChamferType),
+        double(solids.gChamferType),
+        double(solids.gHoleThruType),
+        double(solids.gHoleDirType),
+        double(LastRibSelect),
+        double(LastMoveSelect),
+        double(gCMeshOption),
+        double(LastPointSelect),
+        double(LastPolygonSelect),
+        double(LastSketchSelect),
+        double(LastHorzOption),
+        double(LastVertOption),
+        double(LastOrdOption),
+        double(LastBalloonOption),
+        double(LastGDTSelect),
+        double(LastOffsetSelect),
+        double(gCopyType),
+        double(LastSkinSelect),
+        double(LastREVSelect),
+        double(LastBooleanSelect),
+        double(LastSphereSelect),
+        double(LastBlockSelect),
+        double(LastCylinderSelect),
+        double(LastConeSelect),
+        double(LastTorusSelect),
+        double(LastPrismSelect),
+        double(LastPyramidSelect),
+        double(LastEllipsoidSelect),
+        double(gLastSkinSelect),
+        double(solids.gLastFilletSelect),
+        double(solids.gLastChamferSelect),
+        double(solids.LastHoleSelect),
+        double(LastBendSelect),
+        double(LastExtendSelect),
+        double(LastLipSelect),
+        double(LastDeformSelect),
+        double(LastSectionSelect),
+        double(solids.gKeepCore),
+        double(gLightCreateSolid),
+        double(LastTwistSelected),
+        double(LastStretchSelected),
     };
 }
 
 void Scramble() {
     LastRibSelect = 77;
-    gKeepCore = -9;
+    solids.gKeepCore = -9;
     gCopyType = 12345;
     projectOption = -1.0;
-    gFilletType = 99;
+    solids.gFilletType = 99;
     LastStretchSelected = 40;
 }
 
@@ -143,18 +182,18 @@ TEST_F(Store, RestoredValuesAreTruncatedAndClampedToTheirType) {
     EXPECT_EQ(LastRibSelect, 2);
     EXPECT_EQ(LastMoveSelect, 255); // clamped, not cut to 2
     EXPECT_EQ(LastBlockSelect, 0);
-    EXPECT_EQ(LastHoleSelect, 2); // does not evaluate: the initial value
-    EXPECT_EQ(gKeepCore, 32767);
+    EXPECT_EQ(solids.LastHoleSelect, 2); // does not evaluate: the initial value
+    EXPECT_EQ(solids.gKeepCore, 32767);
     EXPECT_EQ(gRotateAxis, -32768);
-    EXPECT_EQ(gFilletType, -1); // saved unsigned
-    EXPECT_EQ(gChamferType, -1);
+    EXPECT_EQ(solids.gFilletType, -1); // saved unsigned
+    EXPECT_EQ(solids.gChamferType, -1);
     EXPECT_EQ(gCopyType, std::numeric_limits<int32_t>::max());
     EXPECT_EQ(projectOption, 7.0);
     EXPECT_EQ(LastConeSelect, 2);
 }
 
 TEST_F(Store, SaveWritesEveryOptionInOrder) {
-    gFilletType = -1;
+    solids.gFilletType = -1;
     LastRibSelect = 200;
     SlopeMethod = 0.1;
     STORE_SaveLast(StorePath());
@@ -176,7 +215,7 @@ TEST_F(Store, SaveWritesEveryOptionInOrder) {
 TEST_F(Store, SavedOptionsComeBackAtTheNextStart) {
     WriteStore("; dialog positions\r\n[Dlg12]\r\nx=1\r\n");
     LastRibSelect = 1;
-    gFilletType = -2;
+    solids.gFilletType = -2;
     gCopyType = -7;
     projectOption = 2.5;
     LastStretchSelected = -4;
@@ -187,6 +226,92 @@ TEST_F(Store, SavedOptionsComeBackAtTheNextStart) {
     STORE_InitLast(StorePath());
     EXPECT_EQ(Options(), saved);
     EXPECT_EQ(ReadStore().rfind("; dialog positions\r\n\r\n[Dlg12]\r\nx=1\r\n", 0), 0u);
+}
+
+// The families' records hold options the store saved before they had one: the same keys with the
+// same values are written, and they come back into the records.
+TEST_F(Store, TheFamiliesSavedOptionsKeepTheirKeysAndValues) {
+    struct Case {
+        const char* key;
+        std::function<void()> set;
+        const char* written;
+        std::function<double()> read;
+    };
+    const Case cases[] = {
+        {"gFilletType", [] { solids.gFilletType = -1; }, "65535.00000000",
+         [] { return double(solids.gFilletType); }},
+        {"gVarFilletType", [] { solids.gVarFilletType = 3; }, "3.00000000",
+         [] { return double(solids.gVarFilletType); }},
+        {"gChamferType", [] { solids.gChamferType = 2; }, "2.00000000",
+         [] { return double(solids.gChamferType); }},
+        {"gHoleDirType", [] { solids.gHoleDirType = -4; }, "-4.00000000",
+         [] { return double(solids.gHoleDirType); }},
+        {"LastHoleSelect", [] { solids.LastHoleSelect = 200; }, "200.00000000",
+         [] { return double(solids.LastHoleSelect); }},
+        {"gLastChamferSelect", [] { solids.gLastChamferSelect = 7; }, "7.00000000",
+         [] { return double(solids.gLastChamferSelect); }},
+        {"gKeepCore", [] { solids.gKeepCore = 1; }, "1.00000000",
+         [] { return double(solids.gKeepCore); }},
+        {"gLastTermSelect", [] { surfaceOptions.gLastTermSelect = 4; }, "4.00000000",
+         [] { return double(surfaceOptions.gLastTermSelect); }},
+        {"LastProjectImprintSelect", [] { surfaceOptions.LastProjectImprintSelect = 0; },
+         "0.00000000", [] { return double(surfaceOptions.LastProjectImprintSelect); }},
+    };
+    for (const Case& c : cases)
+        c.set();
+    std::vector<double> before;
+    for (const Case& c : cases)
+        before.push_back(c.read());
+    STORE_SaveLast(StorePath());
+    const std::string text = ReadStore();
+    STORE_InitDefault();
+    STORE_InitLast(StorePath());
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].key);
+        EXPECT_NE(text.find(std::string("\r\n") + cases[i].key + "=" + cases[i].written + "\r\n"),
+                  std::string::npos);
+        EXPECT_EQ(cases[i].read(), before[i]);
+    }
+}
+
+// The corner tools' options and the solid tools' sizes live for the session only: the store
+// neither saves them, nor resets or restores them, so the settings file keeps the keys it always
+// had.
+TEST_F(Store, TheCornerOptionsAndSolidSizesAreTheSessionsAndNoneOfTheirKeysIsWritten) {
+    CornerOptions& corners = STORE_Families().corners;
+    const CornerOptions initialCorners;
+    const SolidOptions initialSolids;
+    EXPECT_EQ(corners.gTrimOpt, 3);
+    EXPECT_DOUBLE_EQ(initialCorners.gChamferAngle, 45.0);
+    EXPECT_DOUBLE_EQ(initialSolids.gMaxHealGapSize, 0.1);
+    corners.gRadius = 0.125;
+    corners.gChamferLength = 2.0;
+    corners.gChamferAngle = 30.0;
+    corners.gTrimOpt = 1;
+    corners.noTrim = 1;
+    solids.gFilletRadius1 = 3.0;
+    solids.gMaxHealGapSize = 0.0;
+    solids.gShell = 0.75;
+    STORE_SaveLast(StorePath());
+    STORE_InitDefault();
+    STORE_InitLast(StorePath());
+    EXPECT_DOUBLE_EQ(corners.gRadius, 0.125);
+    EXPECT_DOUBLE_EQ(corners.gChamferLength, 2.0);
+    EXPECT_DOUBLE_EQ(corners.gChamferAngle, 30.0);
+    EXPECT_EQ(corners.gTrimOpt, 1);
+    EXPECT_EQ(corners.noTrim, 1);
+    EXPECT_DOUBLE_EQ(solids.gFilletRadius1, 3.0);
+    EXPECT_DOUBLE_EQ(solids.gMaxHealGapSize, 0.0);
+    EXPECT_DOUBLE_EQ(solids.gShell, 0.75);
+    IniFile file(StorePath(), false);
+    std::list<std::string> keys;
+    file.GetSectionLVals("Last Tools Options", keys);
+    EXPECT_EQ(keys.size(), 66u);
+    for (const char* key : {"gRadius", "gChamferLength", "gChamferAngle", "gTrimOpt", "noTrim",
+                            "gFilletRadius1", "gMaxHealGapSize", "gShell"})
+        EXPECT_EQ(ReadStore().find(std::string("\r\n") + key + "="), std::string::npos) << key;
+    corners = initialCorners;
+    solids = initialSolids;
 }
 
 } // namespace

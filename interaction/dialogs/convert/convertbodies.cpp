@@ -5,6 +5,7 @@
 #include "foundation/entities/drawmodes.h"
 #include "foundation/geometry/v3.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "interaction/dialogs/convert/convertutil.h"
 #include "interaction/dialogs/meshparamsdlg.h"
 #include "interaction/selection/entsel.h"
@@ -304,7 +305,8 @@ void kvoConvertDlgC::_toMesh(short deleteSources) {
         if (!done) continue;
         if (!asked && m_sources.Qty() > 1) {
             asked = true;
-            bApplyValuesToAll = SYS_AlertDialog(2, SS_Text(2937).c_str(), SS_Text(2938).c_str());
+            bApplyValuesToAll = SYS_AlertDialog(2, SS_Text(kStr2937_UseSameMeshParameters).c_str(),
+                                                SS_Text(kStr2938_ChangeType).c_str());
         }
         handle_delete(src, deleteSources);
     }
@@ -332,7 +334,8 @@ void kvoConvertDlgC::_toSolid(short deleteSources) {
             kvoList lumps;
             if (!GEI_SeparateSolids(static_cast<SolidClass*>(src), &lumps)) continue;
             if (lumps.Qty() < 2) {
-                SYS_AlertDialog(1, SS_Text(2943).c_str(), SS_Text(2938).c_str());
+                SYS_AlertDialog(1, SS_Text(kStr2943_SolidIsMadeOf).c_str(),
+                                SS_Text(kStr2938_ChangeType).c_str());
                 continue;
             }
             for (long k = 0; k < lumps.Qty(); ++k) {

@@ -6,6 +6,7 @@
 #include "foundation/base/safemalloc.h"
 #include "foundation/entities/drawmodes.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "interaction/dialogs/convert/convertutil.h"
 #include "interaction/selection/entsel.h"
 #include "model/annotations/text.h"
@@ -107,9 +108,10 @@ short OkToConvertDialog(kvoList& list, short deleteSources) {
     for (long i = 0; i < list.Qty(); ++i) {
         if (!Linked(static_cast<EntData*>(list.Data(i)))) continue;
         char message[1024];
-        std::snprintf(message, sizeof message, "%s %s %s", SS_Text(2940).c_str(),
-                      SS_Text(2941).c_str(), SS_Text(2942).c_str());
-        const short yes = SYS_AlertDialog(2, message, SS_Text(2938).c_str()) ? 1 : 0;
+        std::snprintf(
+            message, sizeof message, "%s %s %s", SS_Text(kStr2940_SomeOfObjectsAre).c_str(),
+            SS_Text(kStr2941_ChangingTheirTypeRemoves).c_str(), SS_Text(kStr2942_GoOn).c_str());
+        const short yes = SYS_AlertDialog(2, message, SS_Text(kStr2938_ChangeType).c_str()) ? 1 : 0;
         // The box drew in its own port; the conversion draws in the drawing window.
         if (globals) WINDOW_SetCurrentWindow(globals->m_curWindow, 0);
         return yes;

@@ -1,9 +1,11 @@
 // The Change Type dialog and command.
 
 #include "interaction/dialogs/convert/convert.h"
+#include "platform/system/sys_toolkit.h"
 
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/ui/prompt.h"
 #include "interaction/selection/entsel.h"
 #include "interaction/ui/ctrlbtn.h"
@@ -95,11 +97,11 @@ DLG_ConvertResponder& DLG_ConvertResponderSlot() {
 }
 
 kvoConvertDlgC::kvoConvertDlgC(unsigned flags, unsigned style)
-    : kvoDialog(kvoIdDialog, SS_Text(2164).c_str(), kvoRect(50, 50, 265, 195), style, flags,
-                kSection) {
+    : kvoDialog(kvoIdDialog, SS_Text(kStr2164_ChangeType).c_str(), kvoRect(50, 50, 265, 195), style,
+                flags, kSection) {
     RestorePosition(0x10000000u, 0);
-    AddControl(
-        new kvoGroupControl(this, kGroup, 0, SS_Text(3560).c_str(), kvoRect(6, 4, 140, 104)));
+    AddControl(new kvoGroupControl(this, kGroup, 0, SS_Text(kStr3560_Objects).c_str(),
+                                   kvoRect(6, 4, 140, 104)));
     const unsigned initial[5] = {2167, 2174, 2175, 2177, 2177};
     for (unsigned i = 0; i < 5; ++i) {
         const short top = short(20 + 16 * i);
@@ -107,13 +109,15 @@ kvoConvertDlgC::kvoConvertDlgC(unsigned flags, unsigned style)
                                           SS_Text(initial[i]).c_str(),
                                           kvoRect(14, top, 136, short(top + 15))));
     }
-    AddControl(new kvoCheckBtnControl(this, kDeleteSources, 0x10000000u, SS_Text(2165).c_str(),
+    AddControl(new kvoCheckBtnControl(this, kDeleteSources, 0x10000000u,
+                                      SS_Text(kStr2165_DeleteOriginalObjects).c_str(),
                                       kvoRect(6, 108, 210, 123), nullptr));
-    AddControl(new kvoCheckBtnControl(this, kWorkLayer, 0x10000000u, SS_Text(2166).c_str(),
+    AddControl(new kvoCheckBtnControl(this, kWorkLayer, 0x10000000u,
+                                      SS_Text(kStr2166_PutResultsOnWork).c_str(),
                                       kvoRect(6, 125, 210, 140), nullptr));
-    AddControl(new kvoPushBtnControl(this, kvoIdOK, kvoFlagModal, SS_Text(128).c_str(),
+    AddControl(new kvoPushBtnControl(this, kvoIdOK, kvoFlagModal, SS_Text(kStr128_OK).c_str(),
                                      kvoRect(148, 8, 210, 30)));
-    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(129).c_str(),
+    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(kStr129_Cancel).c_str(),
                                      kvoRect(148, 36, 210, 58)));
 }
 
@@ -270,11 +274,11 @@ short kvoConvertDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
     bool handled = true;
     if (id == kvoIdDialog && r == 257) {
         Shown();
-    } else if (id >= kFirstChoice && id <= kLastChoice && r == 0x700) {
+    } else if (id >= kFirstChoice && id <= kLastChoice && r == kEvRadioClick) {
         Choose(id);
-    } else if (id == kvoIdOK && r == 0x500) {
+    } else if (id == kvoIdOK && r == kEvPushClick) {
         Ok();
-    } else if (id == kvoIdCancel && r == 0x500) {
+    } else if (id == kvoIdCancel && r == kEvPushClick) {
         Terminate(1);
     } else {
         handled = false;
@@ -286,9 +290,9 @@ short kvoConvertDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
 
 void CONVERT_Entity() {
     if (ENTSEL_GetFlagCount(1) == 0) {
-        PROMPT_Message(1, 2, SS_Text(696).c_str());
+        PROMPT_Message(1, 2, SS_Text(kStr696_SelectObjectsToMeasure).c_str());
         return;
     }
     kvoConvertDlgC dialog(0, 1);
-    if (dialog.Manage() == 0) PROMPT_Message(1, 2, SS_Text(2939).c_str());
+    if (dialog.Manage() == 0) PROMPT_Message(1, 2, SS_Text(kStr2939_NoneOfSelectedObjects).c_str());
 }

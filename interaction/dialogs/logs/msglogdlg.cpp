@@ -5,9 +5,11 @@
 #include "foundation/inicache/iniutils.h"
 #include "foundation/logging/manager.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrllist.h"
 #include "model/filemgr/appfile.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <fstream>
 
@@ -43,14 +45,15 @@ void kvoMsgLogDlgC::Layout(unsigned short height, unsigned short width, kvoRect 
 }
 
 kvoMsgLogDlgC::kvoMsgLogDlgC(unsigned style)
-    : kvoDialog(kDialog, SS_Text(3580).c_str(), kvoRect(50, 50, 519, 286), style, 0,
+    : kvoDialog(kDialog, SS_Text(kStr3580_MessageLog).c_str(), kvoRect(50, 50, 519, 286), style, 0,
                 "Message Log") {
     m_minWidth = 352;
     m_minHeight = 177;
     _CalcCtlBounds(286 - 50, 519 - 50);
     m_list = new kvoListControl(this, kList, 0x10000000u, m_bounds[0], 0);
     AddControl(m_list);
-    AddControl(new kvoPushBtnControl(this, kClear, 0, SS_Text(3583).c_str(), m_bounds[1]));
+    AddControl(
+        new kvoPushBtnControl(this, kClear, 0, SS_Text(kStr3583_Clear).c_str(), m_bounds[1]));
     _SyncEnable();
 }
 
@@ -150,9 +153,9 @@ short kvoMsgLogDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
             _SyncCtlBounds();
         }
     } else if (id == kList) {
-        if (r == 0x201) MaxSize = 0;
-        if (r == 0xE00) _MsgSelChange();
-    } else if (id == kClear && r == 0x500) {
+        if (r == kEvListDouble) MaxSize = 0;
+        if (r == kEvSelChange) _MsgSelChange();
+    } else if (id == kClear && r == kEvPushClick) {
         ClearMsgs();
         event.SetHandled();
         return 1;

@@ -5,6 +5,7 @@
 #include "display/views/docwindow.h"
 #include "foundation/applog/msglog.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "interaction/dialogs/massprop3ddlg.h"
 #include "interaction/selection/entsel.h"
 #include "interaction/ui/ctrlbtn.h"
@@ -18,6 +19,7 @@
 #include "model/solids/solid.h"
 #include "model/solids/solidhist.h"
 #include "model/undo/undo.h"
+#include "platform/system/sys_toolkit.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -58,17 +60,20 @@ void kvoValidateObjLogDlgC::Layout(unsigned short height, unsigned short width, 
 }
 
 kvoValidateObjLogDlgC::kvoValidateObjLogDlgC(unsigned style)
-    : kvoDialog(kDialog, SS_Text(3212).c_str(), kvoRect(50, 50, 519, 286), style, 0,
-                "Message Log") {
+    : kvoDialog(kDialog, SS_Text(kStr3212_VerifyCheckObject).c_str(), kvoRect(50, 50, 519, 286),
+                style, 0, "Message Log") {
     m_minWidth = 352;
     m_minHeight = 177;
     _CalcCtlBounds(286 - 50, 519 - 50);
     m_list = new kvoListControl(this, kList, 0x10000000u, m_bounds[0], 0);
     AddControl(m_list);
-    AddControl(new kvoPushBtnControl(this, kSaveAs, 0, SS_Text(3582).c_str(), m_bounds[1]));
-    AddControl(new kvoPushBtnControl(this, kRepair, 0, SS_Text(3213).c_str(), m_bounds[2]));
-    AddControl(new kvoPushBtnControl(this, kNextObj, 0, SS_Text(3214).c_str(), m_bounds[3]));
-    AddControl(new kvoPushBtnControl(this, kOK, 0, SS_Text(128).c_str(), m_bounds[4]));
+    AddControl(
+        new kvoPushBtnControl(this, kSaveAs, 0, SS_Text(kStr3582_SaveAs).c_str(), m_bounds[1]));
+    AddControl(
+        new kvoPushBtnControl(this, kRepair, 0, SS_Text(kStr3213_Repair).c_str(), m_bounds[2]));
+    AddControl(new kvoPushBtnControl(this, kNextObj, 0, SS_Text(kStr3214_NextObject).c_str(),
+                                     m_bounds[3]));
+    AddControl(new kvoPushBtnControl(this, kOK, 0, SS_Text(kStr128_OK).c_str(), m_bounds[4]));
     ShowControl(kRepair, 1);
     _SyncEnable();
 }
@@ -144,8 +149,10 @@ void kvoValidateObjLogDlgC::ValidateEnt(EntData* object) {
         if (SolidClass* c = SOLIDU_GetHistoryContainer(static_cast<SolidClass*>(object), 0))
             named = c;
     named->GetName(name, 255);
-    AddMsg(("     " + std::string(name) + (result == 0 ? SS_Text(3685) : std::string())).c_str(),
-           object, result);
+    AddMsg(
+        ("     " + std::string(name) + (result == 0 ? SS_Text(kStr3685_NotValid) : std::string()))
+            .c_str(),
+        object, result);
     AddMsg(kSeparator.c_str(), object, result);
     m_quiet = true;
     if (!curve) {
@@ -174,7 +181,7 @@ void kvoValidateObjLogDlgC::ValidateEnt(EntData* object) {
         AddMsg(curveText, object, result);
     }
     if (type == ENT_SOLID && !Interrupted() && !GEI_ClosedVolume(object, nullptr))
-        AddMsg(SS_Text(3684).c_str(), object, result);
+        AddMsg(SS_Text(kStr3684_BodyIsNotClosed).c_str(), object, result);
     if (type == ENT_ASURF && !Interrupted()) {
         char text[kGEIPropertyTextSize] = {};
         if (GEI_SurfaceProperties(object, text)) AddMsg(text, object, result);
@@ -271,12 +278,13 @@ void kvoValidateObjLogDlgC::Repair() {
     bool all = false;
     if (count >= 2) {
         char text[512];
-        std::snprintf(text, sizeof text, "%d %s\r%s", count, SS_Text(4679).c_str(),
-                      SS_Text(4680).c_str());
-        all = ShowMsgBox(4, text, SS_Text(3213).c_str()) == kvoIdYes;
+        std::snprintf(text, sizeof text, "%d %s\r%s", count,
+                      SS_Text(kStr4679_ObjectsFailCheck).c_str(),
+                      SS_Text(kStr4680_RepairAllOfThem).c_str());
+        all = ShowMsgBox(4, text, SS_Text(kStr3213_Repair).c_str()) == kvoIdYes;
     }
     // The replaced bodies are recorded, so that one undo brings them back.
-    const bool opened = undo && undo->InitList(SS_Text(3213).c_str(), 1);
+    const bool opened = undo && undo->InitList(SS_Text(kStr3213_Repair).c_str(), 1);
     int repaired = 0;
     for (const MSG_ENT_DATA& m : _Msgs) {
         EntData* e = _FindEntById(m.EntId);
@@ -303,11 +311,13 @@ void kvoValidateObjLogDlgC::Repair() {
     EnableControl(kNextObj, _NumValidated > 1);
     if (repaired > 0) {
         char text[256];
-        std::snprintf(text, sizeof text, "%d %s", repaired, SS_Text(4681).c_str());
-        ShowMsgBox(1, text, SS_Text(3213).c_str());
+        std::snprintf(text, sizeof text, "%d %s", repaired,
+                      SS_Text(kStr4681_ObjectsRepaired).c_str());
+        ShowMsgBox(1, text, SS_Text(kStr3213_Repair).c_str());
         WINDOW_SetFileChanged(1);
     } else {
-        ShowMsgBox(1, SS_Text(4682).c_str(), SS_Text(3213).c_str());
+        ShowMsgBox(1, SS_Text(kStr4682_NothingCouldBeRepaired).c_str(),
+                   SS_Text(kStr3213_Repair).c_str());
     }
 }
 
@@ -361,18 +371,18 @@ short kvoValidateObjLogDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         return kvoDialog::DispatchEvent(id, event);
     }
     bool handled = true;
-    if (id == kList && r == 0xE00) {
+    if (id == kList && r == kEvSelChange) {
         unsigned current = 0;
         char buf[8];
         if (m_list->GetCurItem(&current, buf, sizeof buf)) _CurMsg = long(current);
         _ValObjMsgSelChange();
-    } else if (id == kSaveAs && r == 0x500) {
+    } else if (id == kSaveAs && r == kEvPushClick) {
         _MsgBtnSaveAs();
-    } else if (id == kRepair && r == 0x500) {
+    } else if (id == kRepair && r == kEvPushClick) {
         Repair();
-    } else if (id == kNextObj && r == 0x500) {
+    } else if (id == kNextObj && r == kEvPushClick) {
         NextObject();
-    } else if (id == kOK && r == 0x500) {
+    } else if (id == kOK && r == kEvPushClick) {
         Terminate(1);
     } else {
         handled = false;

@@ -10,6 +10,7 @@
 #include "foundation/geometry/matrix4.h"
 #include "foundation/geometry/v3.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/ui/prompt.h"
 #include "interaction/exchange/filefilter_dxf.h"
 #include "interaction/filemgr/filesave.h"
@@ -150,32 +151,33 @@ std::string ErrText(short number) {
 
 short dxfread_CriticalErrorFunction(short kind) {
     char line[512];
-    std::snprintf(line, sizeof line, "%s: %s", SS_Text(749).c_str(), ErrText(adError()).c_str());
+    std::snprintf(line, sizeof line, "%s: %s", SS_Text(kStr749_DXFDWGToolkitError).c_str(),
+                  ErrText(adError()).c_str());
     switch (kind) {
     case 1:
-        SYS_AlertDialog(2, line, SS_Text(750).c_str());
+        SYS_AlertDialog(2, line, SS_Text(kStr750_DXFDWGToolkitAsks).c_str());
         break;
     case 2: {
         char title[512];
-        std::snprintf(title, sizeof title, "%s # %d\n%s %d (%s)", SS_Text(752).c_str(), 2,
-                      SS_Text(753).c_str(), adError(), ErrText(adError()).c_str());
+        std::snprintf(title, sizeof title, "%s # %d\n%s %d (%s)", SS_Text(kStr752_Sphere).c_str(),
+                      2, SS_Text(kStr753_Error).c_str(), adError(), ErrText(adError()).c_str());
         SYS_AlertDialog(1, line, title);
         break;
     }
     case 3:
-        if (SYS_AlertDialog(2, line, SS_Text(750).c_str())) return 1;
+        if (SYS_AlertDialog(2, line, SS_Text(kStr750_DXFDWGToolkitAsks).c_str())) return 1;
         break;
     case 4:
-        SYS_AlertDialog(1, line, SS_Text(751).c_str());
+        SYS_AlertDialog(1, line, SS_Text(kStr751_DXFDWGToolkitRan).c_str());
         break;
     case 5:
-        SYS_AlertDialog(2, line, SS_Text(5325).c_str());
+        SYS_AlertDialog(2, line, SS_Text(kStr5325_FileOverranToolkitS).c_str());
         break;
     case 6:
-        SYS_AlertDialog(1, line, SS_Text(755).c_str());
+        SYS_AlertDialog(1, line, SS_Text(kStr755_DXFDWGToolkitFound).c_str());
         break;
     default:
-        SYS_AlertDialog(1, SS_Text(756).c_str(), line);
+        SYS_AlertDialog(1, SS_Text(kStr756_DXFDWGToolkitStopped).c_str(), line);
         break;
     }
     throw ReadAborted{};
@@ -1354,16 +1356,16 @@ short DXF_Read(FileNameSpec spec, short, kvoFileFilterC* filter) {
     bool started = false;
     if (DXF_ProgressWindow()) dxf_progDlg = DXF_ProgressWindow()();
     if (dxf_progDlg) {
-        dxf_progDlg->SetLabel1(SS_Text(3195));
+        dxf_progDlg->SetLabel1(SS_Text(kStr3195_ImportingDXFFile));
         dxf_progDlg->SetProgressVal1(1.0 / 13);
-        dxf_progDlg->SetLabel2(SS_Text(747));
+        dxf_progDlg->SetLabel2(SS_Text(kStr747_StartingDXFDWGToolkit));
         dxf_progDlg->SetProgressVal2(0);
     }
     firstLoad = true;
     if (adhd && adenhd && aden && adtb && adxd) {
         short error = 0;
         if (!adInitAd2(init.c_str(), &error)) {
-            SYS_AlertDialog(1, SS_Text(757).c_str(), ErrText(error).c_str());
+            SYS_AlertDialog(1, SS_Text(kStr757_DXFDWGFileCould).c_str(), ErrText(error).c_str());
         } else {
             started = true;
             adSetAd2CriticalErrorFn(&dxfread_CriticalErrorFunction);
@@ -1375,7 +1377,8 @@ short DXF_Read(FileNameSpec spec, short, kvoFileFilterC* filter) {
             try {
                 dwghandle = adLoadFile(path, 1, 1);
                 if (!dwghandle) {
-                    SYS_AlertDialog(1, SS_Text(757).c_str(), ErrText(adError()).c_str());
+                    SYS_AlertDialog(1, SS_Text(kStr757_DXFDWGFileCould).c_str(),
+                                    ErrText(adError()).c_str());
                 } else if (pw_createEntityList(&EntityList) == 0) {
                     const bool sweep = dxfread_CreateLayers && !dxfread_KeepEmptyLayers;
                     if (sweep) DxfReader::DeleteEmptyLayers(true, emptyBefore);
@@ -1387,7 +1390,8 @@ short DXF_Read(FileNameSpec spec, short, kvoFileFilterC* filter) {
                     dxfread_lastent = 0;
                     if (sweep) DxfReader::DeleteEmptyLayers(false, emptyBefore);
                     const std::string report = dxfread_StatsReport();
-                    if (!report.empty()) SYS_AlertDialog(1, SS_Text(746).c_str(), report.c_str());
+                    if (!report.empty())
+                        SYS_AlertDialog(1, SS_Text(kStr746_Rhino3DMImport).c_str(), report.c_str());
                 }
             } catch (const ReadAborted&) {
                 // The alert has told the user; what was converted so far is released.

@@ -10,6 +10,7 @@
 #include "foundation/geometry/mat.h"
 #include "foundation/geometry/v3.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "interaction/exchange/filefilter_dxf.h"
 #include "model/annotations/hatch.h"
 #include "model/annotations/linefonts.h"
@@ -107,32 +108,33 @@ std::string ErrText() {
 
 short dxfwrite_CriticalErrorFunction(short kind) {
     char line[512];
-    std::snprintf(line, sizeof line, "%s: %s", SS_Text(749).c_str(), ErrText().c_str());
+    std::snprintf(line, sizeof line, "%s: %s", SS_Text(kStr749_DXFDWGToolkitError).c_str(),
+                  ErrText().c_str());
     switch (kind) {
     case 1:
-        SYS_AlertDialog(2, line, SS_Text(750).c_str());
+        SYS_AlertDialog(2, line, SS_Text(kStr750_DXFDWGToolkitAsks).c_str());
         break;
     case 2: {
         char title[512];
-        std::snprintf(title, sizeof title, "%s # %d\n%s %d (%s)", SS_Text(752).c_str(), 2,
-                      SS_Text(753).c_str(), adError(), ErrText().c_str());
+        std::snprintf(title, sizeof title, "%s # %d\n%s %d (%s)", SS_Text(kStr752_Sphere).c_str(),
+                      2, SS_Text(kStr753_Error).c_str(), adError(), ErrText().c_str());
         SYS_AlertDialog(1, line, title);
         break;
     }
     case 3:
-        if (SYS_AlertDialog(2, line, SS_Text(750).c_str())) return 1;
+        if (SYS_AlertDialog(2, line, SS_Text(kStr750_DXFDWGToolkitAsks).c_str())) return 1;
         break;
     case 4:
-        SYS_AlertDialog(1, line, SS_Text(751).c_str());
+        SYS_AlertDialog(1, line, SS_Text(kStr751_DXFDWGToolkitRan).c_str());
         break;
     case 5:
-        SYS_AlertDialog(1, line, SS_Text(754).c_str());
+        SYS_AlertDialog(1, line, SS_Text(kStr754_DXFDWGToolkitCould).c_str());
         break;
     case 6:
-        SYS_AlertDialog(1, line, SS_Text(755).c_str());
+        SYS_AlertDialog(1, line, SS_Text(kStr755_DXFDWGToolkitFound).c_str());
         break;
     default:
-        SYS_AlertDialog(1, SS_Text(758).c_str(), line);
+        SYS_AlertDialog(1, SS_Text(kStr758_DXFDWGToolkitStopped).c_str(), line);
         break;
     }
     throw WriteAborted{};
@@ -412,13 +414,13 @@ void dxfwrite_Symbol(SymbolClass* s, AdEntityList list, short scale) {
         }
         adGenerateObjhandle(wrhandle, w_adenhd->enthandle);
         if (!adAddEntityToList(wrhandle, blockList, w_adenhd, w_aden))
-            dxfwrite_ErrorMsg(SS_Text(3200).c_str(), 1714);
+            dxfwrite_ErrorMsg(SS_Text(kStr3200_BlockCouldNotBe).c_str(), 1714);
         for (EntData* m : SYMBOL_Members(s))
             dxfwrite_WriteEntity(m, blockList, 1);
         Start(AD_ENT_ENDBLK);
         adGenerateObjhandle(wrhandle, w_adenhd->enthandle);
         if (!adAddEntityToList(wrhandle, blockList, w_adenhd, w_aden))
-            dxfwrite_ErrorMsg(SS_Text(3201).c_str(), 1735);
+            dxfwrite_ErrorMsg(SS_Text(kStr3201_BlockCouldNotBe).c_str(), 1735);
         return;
     }
     if (s->m_flags.subtype != kSymbolInstance) return;
@@ -558,7 +560,7 @@ void dxfwrite_Dimension(DimenClass* d, AdEntityList list) {
         std::strncpy(w_aden->str2, block, sizeof w_aden->str2 - 1);
         adGenerateObjhandle(wrhandle, w_adenhd->enthandle);
         if (!adAddEntityToList(wrhandle, blockList, w_adenhd, w_aden))
-            dxfwrite_ErrorMsg(SS_Text(3200).c_str(), 1664);
+            dxfwrite_ErrorMsg(SS_Text(kStr3200_BlockCouldNotBe).c_str(), 1664);
         d->Explode(pieces);
         for (long i = 0; i < pieces.Qty(); ++i)
             if (auto* piece = static_cast<EntData*>(pieces.Data(i))) {
@@ -568,7 +570,7 @@ void dxfwrite_Dimension(DimenClass* d, AdEntityList list) {
         Start(AD_ENT_ENDBLK);
         adGenerateObjhandle(wrhandle, w_adenhd->enthandle);
         if (!adAddEntityToList(wrhandle, blockList, w_adenhd, w_aden))
-            dxfwrite_ErrorMsg(SS_Text(3201).c_str(), 1685);
+            dxfwrite_ErrorMsg(SS_Text(kStr3201_BlockCouldNotBe).c_str(), 1685);
     }
     adSetDefaultDimstyle(wrhandle, w_adtb);
     std::snprintf(w_adtb->name, sizeof w_adtb->name, "PWDIMSTYLE%ld", dimstylenumber++);
@@ -860,7 +862,8 @@ void writeablockheader(const char* name, unsigned char* handle) {
     w_adtb->flag = 0;
     w_adtb->entitylist = nullptr;
     adGenerateObjhandle(wrhandle, w_adtb->objhandle);
-    if (!adAddBlockheader(wrhandle, w_adtb)) dxfwrite_ErrorMsg(SS_Text(3199).c_str(), 426);
+    if (!adAddBlockheader(wrhandle, w_adtb))
+        dxfwrite_ErrorMsg(SS_Text(kStr3199_BlockCouldNotBe).c_str(), 426);
     std::memcpy(handle, w_adtb->objhandle, 8);
 }
 
@@ -964,7 +967,7 @@ short DXF_Write(FileNameSpec spec, long, short mode, short dxf, kvoFileFilterC* 
     w_adtb = static_cast<AdTable*>(AD_Alloc(kAdTableSize, kAdAllocTag));
     w_adxd = static_cast<AdXData*>(AD_Alloc(kAdXDataSize, kAdAllocTag));
     if (!w_adhd || !w_adenhd || !w_aden || !w_adtb || !w_adxd) {
-        dxfwrite_ErrorMsg(SS_Text(3197).c_str(), 2818);
+        dxfwrite_ErrorMsg(SS_Text(kStr3197_NotEnoughMemoryTo).c_str(), 2818);
         FreeRecords();
         return 0;
     }
@@ -1052,7 +1055,7 @@ short DXF_Write(FileNameSpec spec, long, short mode, short dxf, kvoFileFilterC* 
                     w_adtb->flag = layerlist->IsLocked(id) ? 4 : 0;
                     adGenerateObjhandle(wrhandle, w_adtb->objhandle);
                     if (!adAddLayer(wrhandle, w_adtb))
-                        dxfwrite_ErrorMsg(SS_Text(3198).c_str(), 258);
+                        dxfwrite_ErrorMsg(SS_Text(kStr3198_LayerCouldNotBe).c_str(), 258);
                 }
             }
             // Block headers of every symbol definition, names made unique in the file only.

@@ -12,6 +12,7 @@
 #include "foundation/kernel/entity_list.h"
 #include "foundation/kernel/topology.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "model/annotations/hatch.h"
 #include "model/dimensions/ndim.h"
 #include "model/entities/entdata.h"
@@ -224,7 +225,7 @@ short IGES_Read(FileNameSpec file, const IGES_Settings* settings) {
         // Titled by the format; the translator's reason follows the text. A fault while it
         // converted a file it could read means the file is damaged: the user is told so, and
         // what was read, and the fault goes to the log only.
-        std::string why = SS_Text(6847);
+        std::string why = SS_Text(kStr6847_IGESFileCouldNot);
         if (tally.faulted) {
             why = FILE_ReportText(6854, "The IGES file is damaged: its %ld entries were read, "
                                         "but converting them failed. Nothing was imported.");
@@ -232,11 +233,11 @@ short IGES_Read(FileNameSpec file, const IGES_Settings* settings) {
                 why.replace(at, 3, std::to_string(xiges_conv_statistics()[2]));
             MSGLOG_AddErrorMsg(("IGES: " + std::string(path) + ": " + r.detail()).c_str(), __FILE__,
                                __LINE__);
-            SYS_AlertDialog(1, why.c_str(), SS_Text(819).c_str());
+            SYS_AlertDialog(1, why.c_str(), SS_Text(kStr819_IGES).c_str());
             return 0;
         }
         if (!r.detail().empty()) why += " (" + r.detail() + ")";
-        ReportError(r, nullptr, why.c_str(), SS_Text(819).c_str());
+        ReportError(r, nullptr, why.c_str(), SS_Text(kStr819_IGES).c_str());
         return 0;
     }
     // What came of each row of the file's objects, before the items go into the drawing.
@@ -248,7 +249,7 @@ short IGES_Read(FileNameSpec file, const IGES_Settings* settings) {
     if (IGES_ResultsHook()) IGES_ResultsHook()();
     // The results dialog counts every entity, parts of others too: what was lost of the file's
     // own objects is told apart.
-    FILE_ImportReport report(SS_Text(819).c_str());
+    FILE_ImportReport report(SS_Text(kStr819_IGES).c_str());
     report.Found(tally.objects);
     long lost = unmade;
     for (const auto& [type, n] : tally.unconverted) {

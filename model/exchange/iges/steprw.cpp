@@ -8,6 +8,7 @@
 #include "foundation/kernel/entity_list.h"
 #include "foundation/kernel/topology.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/ui/prompt.h"
 #include "model/entities/entdata.h"
 #include "model/entities/enttypes.h"
@@ -151,9 +152,9 @@ void InitMacStep() {
 short STEP_Write(FileNameSpec file, short mode, const char* title) {
     std::vector<xchg_item> items;
     std::vector<EntData*> temporaries;
-    PROMPT_ShowStatus(1, SS_Text(3995).c_str(), 5, 1, 5);
+    PROMPT_ShowStatus(1, SS_Text(kStr3995_PreparingSTEPExport).c_str(), 5, 1, 5);
     XCHG_ForEachWritten(mode, [&](EntData* e) { AddEnt(e, items, temporaries); });
-    PROMPT_ShowStatus(1, SS_Text(3996).c_str(), 5, 1, 5);
+    PROMPT_ShowStatus(1, SS_Text(kStr3996_WritingSTEPFile).c_str(), 5, 1, 5);
     InitMacStep();
     const step_header h = STEP_Header(file.name, title);
     const short written = XCHG_WriteReplacing(
@@ -168,26 +169,26 @@ short STEP_Read(FileNameSpec file, short repair) {
     char path[kFileNameSpecText + 1] = {};
     file.FullName(path, sizeof path);
     std::vector<xchg_item> items;
-    PROMPT_ShowStatus(1, SS_Text(3997).c_str(), 5, 1, 5);
+    PROMPT_ShowStatus(1, SS_Text(kStr3997_ReadingSTEPFile).c_str(), 5, 1, 5);
     const outcome r = api_xstep_read(path, items);
     if (!r.ok()) {
         PROMPT_ClearStatus(1);
         // Titled by the format; the translator's reason follows the text.
-        std::string why = SS_Text(6848);
+        std::string why = SS_Text(kStr6848_STEPFileCouldNot);
         if (!r.detail().empty()) why += " (" + r.detail() + ")";
-        ReportError(r, nullptr, why.c_str(), SS_Text(3998).c_str());
+        ReportError(r, nullptr, why.c_str(), SS_Text(kStr3998_STEP).c_str());
         return 0;
     }
     if (repair)
         for (xchg_item& i : items) {
             if (i.kind != xchg_item::body || !i.entity || GEI_CheckEntity(i.entity)) continue;
-            PROMPT_ShowStatus(1, SS_Text(4009).c_str(), 5, 5, 5);
+            PROMPT_ShowStatus(1, SS_Text(kStr4009_RepairingBody).c_str(), 5, 5, 5);
             if (BODY* repaired = HealedForStep(static_cast<BODY*>(i.entity))) {
                 api_del_entity(i.entity);
                 i.entity = repaired;
             }
         }
-    PROMPT_ShowStatus(1, SS_Text(822).c_str(), 5, 1, 5);
+    PROMPT_ShowStatus(1, SS_Text(kStr822_AddingObjectsToDrawing).c_str(), 5, 1, 5);
     XCHG_InsertItems(items, false, nullptr);
     PROMPT_ClearStatus(1);
     return 1;

@@ -7,6 +7,7 @@
 #include "foundation/kernel/entity_list.h"
 #include "foundation/kernel/topology.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "model/annotations/group.h"
 #include "model/curves/curvesubtypes.h"
 #include "model/curves/line.h"
@@ -199,7 +200,8 @@ int XCHG_InsertItems(std::vector<xchg_item>& items, bool heal, const char* patte
             } else {
                 for (int k = 0; k < results.count(); ++k)
                     api_del_entity(results[k]);
-                SYS_AlertDialog(4, SS_Text(5113).c_str(), SS_Text(833).c_str());
+                SYS_AlertDialog(4, SS_Text(kStr5113_ImportedFacesCouldNot).c_str(),
+                                SS_Text(kStr833_IGESHealing).c_str());
             }
         }
     }

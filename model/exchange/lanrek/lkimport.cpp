@@ -6,6 +6,7 @@
 #include "foundation/geometry/geomu.h"
 #include "foundation/geometry/v3.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/ui/prompt.h"
 #include "model/annotations/group.h"
 #include "model/annotations/penstyles.h"
@@ -310,7 +311,7 @@ private:
     kvoList m_definitions;
     std::map<std::string, long> m_notConverted;
     std::size_t m_notConvertedCount = 0;
-    FILE_ImportReport m_report{SS_Text(5004).c_str()};
+    FILE_ImportReport m_report{SS_Text(kStr5004_ImportingLanrek3D).c_str()};
     int m_inTrim = 0;
     bool m_ignoreRegion = false;
     std::vector<EntData*> m_trimCurves; // the record being read
@@ -1524,7 +1525,7 @@ void Importer::Finish(bool damaged) {
                 text->m_height = static_cast<float>(text->m_height * s);
         }
     }
-    const std::string caption = SS_Text(822);
+    const std::string caption = SS_Text(kStr822_AddingObjectsToDrawing);
     const long total = static_cast<long>(m_list.size());
     long done = 0;
     for (Item& item : m_list) {
@@ -1606,7 +1607,8 @@ int LANREK_ReadPath(const char* path, const lkImportOptions* filter) {
         // The record layer refuses a short file or a foreign magic word without a word.
         short status = 0;
         if (!LANREK_IsV3DFile(path, &status) && (status == 2 || status == 3))
-            SYS_AlertDialog(1, SS_Text(6846).c_str(), SS_Text(5004).c_str());
+            SYS_AlertDialog(1, SS_Text(kStr6846_FileIsNotLanrek).c_str(),
+                            SS_Text(kStr5004_ImportingLanrek3D).c_str());
         return 0;
     }
     importer.ReadDocument(io);

@@ -1,5 +1,6 @@
 // The corner geometry: chamfers, corner trims, fillets of two and three curves, and the quick
 // bar's checks of typed sizes.
+#include "foundation/toolstore/families.h"
 #include "model/curves/tests/curves_fixture.h"
 
 #include "foundation/base/kvolist.h"
@@ -24,8 +25,8 @@ protected:
     void SetUp() override {
         CurveEntityTest::SetUp();
         undo = &undoList_;
-        gTrimOpt = 3;
-        noTrim = 0;
+        STORE_Families().corners.gTrimOpt = 3;
+        STORE_Families().corners.noTrim = 0;
     }
     void TearDown() override {
         undoList_.Clear();
@@ -257,14 +258,15 @@ TEST_F(CornerTest, TheQuickBarRefusesSizesThatMakeNoCorner) {
         double* stored;
         double want;
     };
-    gRadius = 0.5;
-    gChamferLength = 0.25;
+    STORE_Families().corners.gRadius = 0.5;
+    STORE_Families().corners.gChamferLength = 0.25;
     const Case cases[] = {
-        {"negative radius", QBFillet, "-1", true, &gRadius, 0.5},
-        {"radius 0 trims", QBFillet, "0", false, &gRadius, 0},
-        {"chamfer 0", QBChamfer, "0", true, &gChamferLength, 0.25},
-        {"negative chamfer", QBChamfer, "-1", false, &gChamferLength, -1},
-        {"angle chamfer of length 0", QBChamferAngle, "0", true, &gChamferLength, -1},
+        {"negative radius", QBFillet, "-1", true, &STORE_Families().corners.gRadius, 0.5},
+        {"radius 0 trims", QBFillet, "0", false, &STORE_Families().corners.gRadius, 0},
+        {"chamfer 0", QBChamfer, "0", true, &STORE_Families().corners.gChamferLength, 0.25},
+        {"negative chamfer", QBChamfer, "-1", false, &STORE_Families().corners.gChamferLength, -1},
+        {"angle chamfer of length 0", QBChamferAngle, "0", true,
+         &STORE_Families().corners.gChamferLength, -1},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
@@ -290,8 +292,8 @@ TEST_F(CornerTest, AFilletJoinsTheEditedViewAndAChamferTakesTheConstraintsOfItsC
                        {"a fillet on the sheet", 0, false},
                        {"a chamfer in the edited view", 1, true},
                        {"a chamfer on the sheet", 1, false}};
-    gRadius = 0.5;
-    gChamferLength = 0.5;
+    STORE_Families().corners.gRadius = 0.5;
+    STORE_Families().corners.gChamferLength = 0.5;
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
         undoList_.Clear();

@@ -2,6 +2,7 @@
 // their sides settled, the Option key's flip as one undo step, the quick-bar bounds and the
 // changes that keep each edge's faces and flags.
 
+#include "foundation/toolstore/families.h"
 #include "tools/solids/solidchamferuio.h"
 
 #include "foundation/base/kvolist.h"
@@ -23,19 +24,24 @@
 #include <vector>
 
 namespace {
+// The solid tools' sizes: the store's record of the family.
+SolidOptions& solids = STORE_Families().solids;
+} // namespace
+
+namespace {
 
 class ChamferTools : public SolidTools {
 protected:
     void SetUp() override {
         SolidTools::SetUp();
         AnswerBoxes(1);
-        gChamfer1 = gChamfer2 = gChamfer3 = gChamfer4 = 0.25;
-        gChamferAngle = gChamferAngle2 = 45;
-        gFilletRadius1 = 0.25;
+        solids.gChamfer1 = solids.gChamfer2 = solids.gChamfer3 = solids.gChamfer4 = 0.25;
+        STORE_Families().corners.gChamferAngle = solids.gChamferAngle2 = 45;
+        solids.gFilletRadius1 = 0.25;
         gGetTangents = 1;
         gFeaturesInside = 0;
         gQBarEnt = nullptr;
-        gChamferType = 256;
+        solids.gChamferType = 256;
         block = new BlockClass(Pt3D(0, 0, 0), 2, 3, 4);
         ASSERT_EQ(block->Regen(), 1);
         thelist->Insert(block);
@@ -85,15 +91,15 @@ protected:
 };
 
 TEST_F(ChamferTools, TheFirstRunStartsWithTheTwoLengthChamfer) {
-    gVarChamferType = 0;
-    gChamferType = 0;
+    solids.gVarChamferType = 0;
+    solids.gChamferType = 0;
     SetSolidChamferPrompts();
-    EXPECT_EQ(gChamferType, 256);
+    EXPECT_EQ(solids.gChamferType, 256);
     // A stored kind beyond the list comes back as the last one once the bar is read.
-    gVarChamferType = 9;
+    solids.gVarChamferType = 9;
     NewOption = 0;
     SolidChamferUIO();
-    EXPECT_EQ(gVarChamferType, 4);
+    EXPECT_EQ(solids.gVarChamferType, 4);
     NewOption = 0;
 }
 
@@ -175,11 +181,11 @@ TEST_F(ChamferTools, TheQuickBarBoundsOfTheLengthsAndAngles) {
     QBAR_Activate(nullptr, 1);
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
-        gChamfer1 = 0.25;
+        solids.gChamfer1 = 0.25;
         Type(c.callback, c.typed, 0, 1);
-        EXPECT_EQ(gChamfer1 != 0.25, c.taken);
+        EXPECT_EQ(solids.gChamfer1 != 0.25, c.taken);
         if (c.taken) {
-            EXPECT_EQ(gChamfer1, std::fabs(c.typed[0]));
+            EXPECT_EQ(solids.gChamfer1, std::fabs(c.typed[0]));
         }
     }
 }
@@ -196,7 +202,7 @@ TEST_F(ChamferTools, ChangingTheLengthsKeepsEachEdgesFacesAndFlag) {
         BlendSolidClass::GetLinearEdgeProperties(*s, e, &f1, &f2, nullptr, nullptr, nullptr);
         faces[e] = {f1, f2};
     }
-    gChamferType = 256;
+    solids.gChamferType = 256;
     Type(&QBModifyChamferLinear, {0.3, 0.3}, 0);
     EXPECT_EQ(TopUndo(), "Change Chamfer");
     EXPECT_EQ(s->data.D1, 0.3);

@@ -2,6 +2,7 @@
 // locations near the picked chain only, edges that may not be blended and face pairs of the
 // fixed-width kind, the quick-bar callbacks and the change of a blend, and the options dialog.
 
+#include "foundation/toolstore/families.h"
 #include "tools/solids/solidfilletuio.h"
 
 #include "foundation/kernel/api_query.h"
@@ -26,6 +27,11 @@
 #include <vector>
 
 namespace {
+// The solid tools' sizes: the store's record of the family.
+SolidOptions& solids = STORE_Families().solids;
+} // namespace
+
+namespace {
 
 // The point at the fraction t of the way from a to b (Pt3D's * sets a length).
 Pt3D Along(Pt3D const& a, Pt3D const& b, double t) {
@@ -37,8 +43,8 @@ protected:
     void SetUp() override {
         SolidTools::SetUp();
         AnswerBoxes(1);
-        gFilletRadius1 = 0.5;
-        gFilletRadius2 = 0.5;
+        solids.gFilletRadius1 = 0.5;
+        solids.gFilletRadius2 = 0.5;
         gGetTangents = 1;
         gFeaturesInside = 0;
         gOrientation = 0;
@@ -111,8 +117,8 @@ protected:
 TEST_F(FilletTools, ThePickOnTheFarHalfOfAnEdgeStartsItWithTheSecondRadius) {
     const Edge edge = Vertical();
     ASSERT_NE(edge.id, -1);
-    gFilletRadius1 = 0.5;
-    gFilletRadius2 = 0.25;
+    solids.gFilletRadius1 = 0.5;
+    solids.gFilletRadius2 = 0.25;
     struct Case {
         const char* name;
         double along;
@@ -165,7 +171,7 @@ TEST_F(FilletTools, AMadeBlendHidesItsBlockInOneUndoCommandAndAFailedOneLeavesNo
     EXPECT_EQ(block->m_flags.membership, 0) << "undo shows the block again";
 
     // Radii larger than the block: no body, no undo command, the new solid delete-pending.
-    gFilletRadius1 = gFilletRadius2 = 5;
+    solids.gFilletRadius1 = solids.gFilletRadius2 = 5;
     const long commands = undo->UndoCount();
     Pick(block, {{edge.id, edge.start}}, 5);
     EXPECT_EQ(MakeTwoRadiusFillet(), 0);
@@ -197,8 +203,8 @@ TEST_F(FilletTools, ChangingTheRadiiKeepsEachEdgesOrderFacesAndPickedKind) {
     ASSERT_EQ(s->Regen(), 1);
     s->AddSelectPId(vertical[0].id, 5);
 
-    gFilletRadius1 = 0.4;
-    gFilletRadius2 = 0.2;
+    solids.gFilletRadius1 = 0.4;
+    solids.gFilletRadius2 = 0.2;
     EXPECT_EQ(QBModifyFillet(s, "Change Radii"), 1);
     EXPECT_EQ(TopUndo(), "Change Radii");
     EXPECT_EQ(s->data.D1, 0.4);
@@ -219,7 +225,7 @@ TEST_F(FilletTools, ChangingTheRadiiKeepsEachEdgesOrderFacesAndPickedKind) {
     EXPECT_EQ(s->m_selectPIds[0].kind, 5) << "the picked edge stays an edge";
 
     // A change the block cannot take is taken back at once.
-    gFilletRadius1 = gFilletRadius2 = 5;
+    solids.gFilletRadius1 = solids.gFilletRadius2 = 5;
     EXPECT_EQ(QBModifyFillet(s, "Change Radii"), 0);
     EXPECT_EQ(s->data.D1, 0.4);
     double a = 0, b = 0;
@@ -245,11 +251,11 @@ TEST_F(FilletTools, TheQuickBarCallbacksTakeTheirValuesOrIgnoreTheEntry) {
     QBAR_Activate(nullptr, 1);
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
-        gFilletRadius1 = gFilletRadius2 = 0.5;
+        solids.gFilletRadius1 = solids.gFilletRadius2 = 0.5;
         gSetBack = 0.125;
         Type(c.callback, c.typed, 0);
-        EXPECT_EQ(gFilletRadius1, c.radius1);
-        EXPECT_EQ(gFilletRadius2, c.radius2);
+        EXPECT_EQ(solids.gFilletRadius1, c.radius1);
+        EXPECT_EQ(solids.gFilletRadius2, c.radius2);
         EXPECT_EQ(gSetBack, c.setback);
         EXPECT_TRUE(Made(235).empty()) << "without an entity nothing is changed";
     }
@@ -264,7 +270,7 @@ TEST_F(FilletTools, RadiusLocationsMustLieWithinAHundredthOfThePickedChain) {
     Pick(block, {{along.id, along.start}}, 5);
     double table[kVarBlendLocations] = {};
     gVarRadius = table;
-    gFilletRadius1 = 0.3;
+    solids.gFilletRadius1 = 0.3;
     const Pt3D middle = Along(along.start, along.end, 0.5);
     // Away from the block, across the edge.
     const Pt3D out = along.start.y < 1e-9 ? Pt3D(0, -1, 0) : Pt3D(0, 1, 0);
@@ -344,7 +350,7 @@ TEST_F(FilletTools, FixedWidthBlendsRefuseSmoothEdgesAndKeepEveryFacePair) {
         if (!GEI_ValidBlendEdge(round, id)) smooth = id;
     }
     ASSERT_NE(smooth, -1);
-    gFilletType = 259;
+    solids.gFilletType = 259;
     const size_t made = Made(235).size();
     Pick(round, {{smooth, Pt3D()}}, 5);
     EXPECT_EQ(MakeEdgeFillet(0), 0);

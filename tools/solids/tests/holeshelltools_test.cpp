@@ -1,6 +1,7 @@
 // The hole and shell tools without the mouse: the Shift hook's presses and releases, the axis
 // kinds, and what the thickness and hole callbacks take and refuse.
 #include "foundation/strings/istring.h"
+#include "foundation/toolstore/families.h"
 #include "interaction/selection/entsel.h"
 #include "model/entities/linkmgr.h"
 #include "model/globals/globals.h"
@@ -14,19 +15,25 @@
 #include <string>
 
 namespace {
+// The solid tools' sizes: the store's record of the family.
+SolidOptions& solids = STORE_Families().solids;
+} // namespace
+
+namespace {
 
 class HoleShellTools : public SolidTools {
 protected:
     void SetUp() override {
         SolidTools::SetUp();
-        saved = {gShell, gHoleRadius, gDepth, gHoleDraftAngle, gHeight};
+        saved = {solids.gShell, solids.gHoleRadius, solids.gDepth, solids.gHoleDraftAngle,
+                 solids.gHeight};
     }
     void TearDown() override {
-        gShell = saved[0];
-        gHoleRadius = saved[1];
-        gDepth = saved[2];
-        gHoleDraftAngle = saved[3];
-        gHeight = saved[4];
+        solids.gShell = saved[0];
+        solids.gHoleRadius = saved[1];
+        solids.gDepth = saved[2];
+        solids.gHoleDraftAngle = saved[3];
+        solids.gHeight = saved[4];
         SolidTools::TearDown();
     }
     // A 2 x 3 x 4 block and its shell with the top face open, in the drawing and in the quick
@@ -95,15 +102,15 @@ TEST_F(HoleShellTools, AThicknessNotAboveAMillionthOrNoNumberChangesNothing) {
     const long commands = undo->UndoCount();
     for (const char* text : {"0", "1e-6", "-1e-6", "wall", ""}) {
         SCOPED_TRACE(text);
-        gShell = 0.25;
+        solids.gShell = 0.25;
         Call(&QBModifyShell, text, 0);
-        EXPECT_EQ(gShell, 0.25);
+        EXPECT_EQ(solids.gShell, 0.25);
         EXPECT_EQ(shell->data.D1, 0.25);
         EXPECT_EQ(undo->UndoCount(), commands);
     }
     // A live update is the next shell's thickness only.
     Call(&QBModifyShell, "-0.3", 1);
-    EXPECT_EQ(gShell, 0.3);
+    EXPECT_EQ(solids.gShell, 0.3);
     EXPECT_EQ(shell->data.D1, 0.25);
     EXPECT_EQ(undo->UndoCount(), commands);
     // Return changes the shell in one undo command.

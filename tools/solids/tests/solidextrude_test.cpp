@@ -2,6 +2,7 @@
 // profile's normal, refused vectors, the quick bar's edits and its extrusion of the selection,
 // the add-on and cut-out features, and the settings' metric defaults.
 #include "foundation/entities/drawmodes.h"
+#include "foundation/toolstore/families.h"
 #include "tools/solids/solidextrudeuio.h"
 
 #include "foundation/system/sys_beep.h"
@@ -22,23 +23,28 @@
 #include <cmath>
 
 namespace {
+// The solid tools' sizes: the store's record of the family.
+SolidOptions& solids = STORE_Families().solids;
+} // namespace
+
+namespace {
 
 class ExtrudeTools : public SolidTools {
 protected:
     void SetUp() override {
         SolidTools::SetUp();
         SOLIDU_RegisterProfiles();
-        gDistance = 1;
-        gExtrudeDX = gExtrudeDY = 0;
-        gExtrudeDZ = 1;
-        gExtrudeDraftAngle = gAddOnDraftAngle = gCutOutDraftAngle = 0;
-        gAutoExtrudeOk = 0;
+        solids.gDistance = 1;
+        solids.gExtrudeDX = solids.gExtrudeDY = 0;
+        solids.gExtrudeDZ = 1;
+        solids.gExtrudeDraftAngle = solids.gAddOnDraftAngle = solids.gCutOutDraftAngle = 0;
+        solids.gAutoExtrudeOk = 0;
         LastExtrudeSelect = 2;
         AnswerBoxes(1);
     }
     void TearDown() override {
         gQBarEnt = nullptr;
-        gAutoExtrudeOk = 0;
+        solids.gAutoExtrudeOk = 0;
         SolidTools::TearDown();
     }
     // The outline of a w by h rectangle with its corner at (x, y, z), selected in order.
@@ -88,7 +94,7 @@ protected:
 
 TEST_F(ExtrudeTools, AlongTheNormalTheSelectedCurvesBecomeOneUndoableExtrusion) {
     Rectangle(0, 0, 20, 30);
-    gExtrudeDZ = 40;
+    solids.gExtrudeDZ = 40;
     const long before = undo->UndoCount();
     RunMode(1);
     ASSERT_EQ(Solids().size(), 1u);
@@ -108,7 +114,7 @@ TEST_F(ExtrudeTools, AlongTheNormalTheSelectedCurvesBecomeOneUndoableExtrusion) 
     EXPECT_EQ(undo->UndoCount(), before + 1);
     EXPECT_EQ(TopUndo(), "New Extrusion");
     EXPECT_EQ(gSelect->count, 0) << "the curves are not taken again";
-    EXPECT_EQ(gAutoExtrudeOk, 0);
+    EXPECT_EQ(solids.gAutoExtrudeOk, 0);
     EXPECT_EQ(gQBar->callback, nullptr);
 
     UNDO_UndoCmd(0);
@@ -245,8 +251,8 @@ TEST_F(ExtrudeTools, ADraftNeedsAPlanarFace) {
     ENTLIST_UpdateWindowExtents(1);
     const auto ambiguity = prefs->m_select->m_ambPopup;
     prefs->m_select->m_ambPopup = 0;
-    gExtrudeDraftAngle = 5;
-    gExtrudeDZ = 10;
+    solids.gExtrudeDraftAngle = 5;
+    solids.gExtrudeDZ = 10;
     Click(210, 210);
     RunMode(1);
     prefs->m_select->m_ambPopup = ambiguity;
@@ -278,7 +284,7 @@ TEST_F(ExtrudeTools, RightAngleDraftsAndEmptyVectorsAreRefusedByTheQuickBar) {
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
         boxes_.clear();
-        gExtrudeDraftAngle = 7;
+        solids.gExtrudeDraftAngle = 7;
         const long beeps = SYS_BeepCount();
         Type(QBExtrusion, c.typed, c.field);
         EXPECT_EQ(boxes_.size(), c.alerts);
@@ -288,14 +294,14 @@ TEST_F(ExtrudeTools, RightAngleDraftsAndEmptyVectorsAreRefusedByTheQuickBar) {
             EXPECT_EQ(gQBar->values[4], 0) << "the draft field is cleared";
         }
         EXPECT_EQ(SYS_BeepCount(), beeps + c.beeps);
-        EXPECT_DOUBLE_EQ(gExtrudeDraftAngle, c.draftAfter);
+        EXPECT_DOUBLE_EQ(solids.gExtrudeDraftAngle, c.draftAfter);
         EXPECT_TRUE(Solids().empty());
     }
 }
 
 TEST_F(ExtrudeTools, EditingAnExtrusionKeepsTheTypedLengthOrTakesTheVectors) {
     Rectangle(0, 0, 20, 30);
-    gExtrudeDZ = 10;
+    solids.gExtrudeDZ = 10;
     RunMode(1);
     ASSERT_EQ(Solids().size(), 1u);
     SolidClass* s = Solids()[0];
@@ -335,7 +341,7 @@ TEST_F(ExtrudeTools, EditingAnExtrusionKeepsTheTypedLengthOrTakesTheVectors) {
 
 TEST_F(ExtrudeTools, TheQuickBarExtrudesTheSelectionWhileTheToolRuns) {
     std::vector<EntData*> lines = Rectangle(0, 0, 20, 30);
-    gAutoExtrudeOk = 1;
+    solids.gAutoExtrudeOk = 1;
     NewOption = 0;
     Type(QBExtrusion, {0, 0, 1, 5, 0}, 3);
     EXPECT_EQ(NewOption, 66);
@@ -351,7 +357,7 @@ TEST_F(ExtrudeTools, TheQuickBarExtrudesTheSelectionWhileTheToolRuns) {
     EXPECT_EQ(LINK_CountLinks(profile, LINK_DIR_PARENT, LINK_PROFILE), 4);
 
     // Outside the extrude tool nothing is extruded.
-    gAutoExtrudeOk = 0;
+    solids.gAutoExtrudeOk = 0;
     QBAR_Hilite(static_cast<EntData*>(nullptr));
     Rectangle(50, 50, 10, 10);
     Type(QBExtrusion, {0, 0, 1, 5, 0}, 3);
@@ -393,7 +399,7 @@ TEST_F(ExtrudeTools, AfterTheQuickBarsExtrusionTheNextPassShowsThatSolid) {
     ASSERT_EQ(Solids().size(), 1u);
     EXPECT_NEAR(Volume(Solids()[0]), 3000, 1e-6);
     EXPECT_EQ(typing.hilited, Solids()[0]) << "the tool took the solid as its last";
-    EXPECT_EQ(gAutoExtrudeOk, 0);
+    EXPECT_EQ(solids.gAutoExtrudeOk, 0);
 }
 
 TEST_F(ExtrudeTools, TheDriverRunsTheToolOfEachKindAndRepairsAStoredEntry) {
@@ -441,10 +447,12 @@ TEST_F(ExtrudeTools, MetricUnitsGiveTheProfileToolsMetricDefaults) {
     };
     for (Case const& c : {Case{4, 10 / 25.4}, Case{5, 1 / 2.54}, Case{1, 0.5}, Case{3, 0.5}}) {
         SCOPED_TRACE(c.unit);
-        gOutRadius = gExtrudeDZ = gDistance = gThickness = gThinOffset = 0.5;
+        solids.gOutRadius = solids.gExtrudeDZ = solids.gDistance = solids.gThickness =
+            solids.gThinOffset = 0.5;
         prefs->m_units->m_unitType = c.unit;
         SolidCrv_InitValues();
-        for (double v : {gOutRadius, gExtrudeDZ, gDistance, gThickness, gThinOffset})
+        for (double v : {solids.gOutRadius, solids.gExtrudeDZ, solids.gDistance, solids.gThickness,
+                         solids.gThinOffset})
             EXPECT_NEAR(v, c.value, 1e-12);
     }
     prefs->m_units->m_unitType = 1;

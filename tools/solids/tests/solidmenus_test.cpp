@@ -1,5 +1,6 @@
 // The Solids palettes: their place under the surface palette, the tools current at start, the
 // keyboard commands of their items, the metric defaults and the family dispatch.
+#include "foundation/toolstore/families.h"
 #include "tools/solids/solidmenus.h"
 
 #include "interaction/ui/kb.h"
@@ -10,6 +11,11 @@
 
 #include <cstring>
 #include <string>
+
+namespace {
+// The solid tools' sizes: the store's record of the family.
+SolidOptions& solids = STORE_Families().solids;
+} // namespace
 
 namespace {
 
@@ -87,7 +93,8 @@ TEST_F(SolidPalettes, AKeyboardCommandMakesItsToolAndFamilyCurrent) {
 }
 
 TEST_F(SolidPalettes, MetricUnitsGiveMetricDefaults) {
-    const double hole = gHoleRadius, depth = gDepth, bore = gCBDepth, shell = gShell;
+    const double hole = solids.gHoleRadius, depth = solids.gDepth, bore = solids.gCBDepth,
+                 shell = solids.gShell;
     struct Case {
         short unit;
         double hole, bore, shell;
@@ -95,20 +102,20 @@ TEST_F(SolidPalettes, MetricUnitsGiveMetricDefaults) {
     for (Case const& c : {Case{4, 10 / 25.4, 30 / 25.4, 3 / 25.4},
                           Case{5, 1 / 2.54, 3 / 2.54, 0.3 / 2.54}, Case{1, 0.5, 0.25, 0.25}}) {
         SCOPED_TRACE(c.unit);
-        gHoleRadius = gDepth = 0.5;
-        gCBDepth = gShell = 0.25;
+        solids.gHoleRadius = solids.gDepth = 0.5;
+        solids.gCBDepth = solids.gShell = 0.25;
         prefs->m_units->m_unitType = c.unit;
         SOLID_ConvertDefaults();
-        EXPECT_NEAR(gHoleRadius, c.hole, 1e-12);
-        EXPECT_NEAR(gDepth, c.hole, 1e-12);
-        EXPECT_NEAR(gCBDepth, c.bore, 1e-12);
-        EXPECT_NEAR(gShell, c.shell, 1e-12);
+        EXPECT_NEAR(solids.gHoleRadius, c.hole, 1e-12);
+        EXPECT_NEAR(solids.gDepth, c.hole, 1e-12);
+        EXPECT_NEAR(solids.gCBDepth, c.bore, 1e-12);
+        EXPECT_NEAR(solids.gShell, c.shell, 1e-12);
     }
     prefs->m_units->m_unitType = 1;
-    gHoleRadius = hole;
-    gDepth = depth;
-    gCBDepth = bore;
-    gShell = shell;
+    solids.gHoleRadius = hole;
+    solids.gDepth = depth;
+    solids.gCBDepth = bore;
+    solids.gShell = shell;
 }
 
 TEST_F(SolidPalettes, FamiliesOfLaterToolsWaitForTheNextTool) {

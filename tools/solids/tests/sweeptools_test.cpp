@@ -2,6 +2,7 @@
 // from its picks, its one undo command, and what its quick bar takes, changes or refuses.
 #include "foundation/entities/drawmodes.h"
 #include "foundation/system/sys_beep.h"
+#include "foundation/toolstore/families.h"
 #include "foundation/toolstore/tooloptions.h"
 #include "model/curves/circle.h"
 #include "model/curves/line.h"
@@ -19,14 +20,19 @@
 #include <numbers>
 
 namespace {
+// The solid tools' sizes: the store's record of the family.
+SolidOptions& solids = STORE_Families().solids;
+} // namespace
+
+namespace {
 
 class SweepTools : public SolidTools {
 protected:
     void SetUp() override {
         SolidTools::SetUp();
         SOLIDU_RegisterProfiles();
-        gOutRadius = 5;
-        gInRadius = 0;
+        solids.gOutRadius = 5;
+        solids.gInRadius = 0;
         AnswerBoxes(1);
     }
     void TearDown() override {
@@ -151,8 +157,8 @@ TEST_F(SweepTools, ThePipeToolRefusesAnInnerRadiusNotBelowTheOuter) {
         boxes_.clear();
         for (SolidClass* s : Solids())
             s->m_flags.SetDeleted(1);
-        gOutRadius = c.outer;
-        gInRadius = c.inner;
+        solids.gOutRadius = c.outer;
+        solids.gInRadius = c.inner;
         PickAll();
         Run(&SolidPipeUIO);
         EXPECT_EQ(OfSubtype(217).size(), c.pipes);
@@ -191,8 +197,8 @@ TEST_F(SweepTools, ThePipeQuickBarTakesHalfTheTypedDiametersAndRefusesAThickWall
         boxes_.clear();
         const long before = undo->UndoCount();
         Type(&solidu_QBPipe, {c.outerDiameter, c.innerDiameter}, 0);
-        EXPECT_EQ(gOutRadius, std::fabs(c.outerDiameter) / 2);
-        EXPECT_EQ(gInRadius, std::fabs(c.innerDiameter) / 2);
+        EXPECT_EQ(solids.gOutRadius, std::fabs(c.outerDiameter) / 2);
+        EXPECT_EQ(solids.gInRadius, std::fabs(c.innerDiameter) / 2);
         EXPECT_EQ(pipe->data.D1, c.d1);
         EXPECT_EQ(pipe->data.D2, c.d2);
         EXPECT_EQ(boxes_.size(), c.alerts);
@@ -203,7 +209,7 @@ TEST_F(SweepTools, ThePipeQuickBarTakesHalfTheTypedDiametersAndRefusesAThickWall
     }
     // Only loading the fields changes no solid.
     Type(&solidu_QBPipe, {30, 0}, 0, 1);
-    EXPECT_EQ(gOutRadius, 15);
+    EXPECT_EQ(solids.gOutRadius, 15);
     EXPECT_EQ(pipe->data.D1, 5);
 }
 
@@ -225,7 +231,7 @@ TEST_F(SweepTools, ThickenOfAWholeSolidHidesItAndOfASurfaceKeepsItShown) {
         SCOPED_TRACE(c.name);
         thelist->FreeList(1);
         undo->Clear();
-        gThickness = 2;
+        solids.gThickness = 2;
         EntData* source =
             c.solid ? static_cast<EntData*>(new BlockClass(Pt3D(150, 150, 0), 100, 60, 40))
                     : Sheet();
@@ -267,7 +273,7 @@ TEST_F(SweepTools, ThickenOfOnePickedFaceStoresThatFace) {
     auto* block = new BlockClass(Pt3D(150, 150, 0), 100, 60, 40);
     thelist->Insert(block);
     block->DrawAllWindows(kDrawNormal);
-    gThickness = 3;
+    solids.gThickness = 3;
     // The block stands on its base centre; seen from the top, a window around its side x = 200
     // holds that side's edges only.
     Drag(Pt3D(195, 185, 0), {Pt3D(195, 185, 0), Pt3D(200, 150, 0), Pt3D(205, 115, 0)});
@@ -284,7 +290,7 @@ TEST_F(SweepTools, ThickenOfOnePickedFaceStoresThatFace) {
 
 TEST_F(SweepTools, TheThicknessFieldRefusesZeroAndOtherwiseChangesTheLastSolid) {
     Sheet();
-    gThickness = 2;
+    solids.gThickness = 2;
     PickAll();
     Run(&SOLIDThickenUIO);
     ASSERT_EQ(OfSubtype(242).size(), 1u);
@@ -294,7 +300,7 @@ TEST_F(SweepTools, TheThicknessFieldRefusesZeroAndOtherwiseChangesTheLastSolid) 
     const long before = undo->UndoCount();
     Type(&QBThickenSurface, {0}, 0);
     EXPECT_EQ(SYS_BeepCount(), beeps + 1);
-    EXPECT_EQ(gThickness, 2);
+    EXPECT_EQ(solids.gThickness, 2);
     EXPECT_EQ(undo->UndoCount(), before);
     Type(&QBThickenSurface, {5}, 0);
     EXPECT_EQ(t->data.D1, 5);
@@ -356,7 +362,7 @@ TEST_F(SweepTools, AThinSolidRegeneratesFromItsWallCurvesAndFollowsThem) {
 
 TEST_F(SweepTools, ThinExtrusionWallsPickedCurvesAlongTwoClickedPoints) {
     LineClass* a = Line(Pt3D(100, 100, 0), Pt3D(200, 100, 0));
-    gThinOffset = 2;
+    solids.gThinOffset = 2;
     const long before = undo->UndoCount();
     ClickAt(Pt3D(150, 100, 0));
     ClickAt(Pt3D(300, 100, 0));
@@ -375,7 +381,7 @@ TEST_F(SweepTools, ThinExtrusionWallsPickedCurvesAlongTwoClickedPoints) {
     EXPECT_EQ(TopUndo(), "New Thin");
     EXPECT_EQ(gQBar->deSelect, 1) << "quick-bar deselection is back on after the tool";
     EXPECT_EQ(globals->GetExecuteWhenOptionHit(), nullptr);
-    EXPECT_EQ(gAutoExtrudeOk, 0);
+    EXPECT_EQ(solids.gAutoExtrudeOk, 0);
 }
 
 TEST_F(SweepTools, TheThinQuickBarScalesTheVectorToATypedLength) {
@@ -417,10 +423,10 @@ TEST_F(SweepTools, TheThinQuickBarScalesTheVectorToATypedLength) {
 TEST_F(SweepTools, TheThinQuickBarExtrudesTheSelectionWhenNoSolidIsEdited) {
     LineClass* a = Line(Pt3D(100, 100, 0), Pt3D(200, 100, 0));
     gSelect->SelectOne(a, 1, 1, 0);
-    gAutoExtrudeOk = 1;
+    solids.gAutoExtrudeOk = 1;
     QBAR_Hilite(static_cast<EntData*>(nullptr));
     Type(&QBThinExtrusion, {0, 0, 1, 4, 2}, 3);
-    gAutoExtrudeOk = 0;
+    solids.gAutoExtrudeOk = 0;
     ASSERT_EQ(OfSubtype(241).size(), 1u);
     SolidClass* thin = OfSubtype(241)[0];
     EXPECT_NEAR_PT(Pt3D(thin->data.D5, thin->data.D6, thin->data.D7), 0, 0, 4, 1e-9);
@@ -442,8 +448,8 @@ TEST_F(SweepTools, OnlyAFullTurnRefusesADraft) {
         SCOPED_TRACE(c.angle);
         SCOPED_TRACE(c.draft);
         boxes_.clear();
-        gLathe = c.angle;
-        gLatheDraftAngle = c.draft;
+        solids.gLathe = c.angle;
+        solids.gLatheDraftAngle = c.draft;
         EXPECT_EQ(ValidLatheInputs(), c.valid);
         ASSERT_EQ(boxes_.size(), c.valid ? 0u : 1u);
         if (!c.valid) {
@@ -478,8 +484,8 @@ TEST_F(SweepTools, TheLatheTurnsAPickedProfileAboutAPickedLine) {
         thelist->Insert(circle);
         circle->Regen();
         LineClass* axis = Line(Pt3D(100, 120, 0), Pt3D(100, 320, 0));
-        gLathe = c.angle;
-        gLatheDraftAngle = c.draft;
+        solids.gLathe = c.angle;
+        solids.gLatheDraftAngle = c.draft;
         ClickAt(Pt3D(220, 200, 0));
         ClickAt(Pt3D(100, 250, 0));
         Run(&SolidLatheUIO);
@@ -498,7 +504,7 @@ TEST_F(SweepTools, TheLatheTurnsAPickedProfileAboutAPickedLine) {
         SolidClass* s = made[0];
         EXPECT_NE(s->data.Body, nullptr);
         EXPECT_EQ(s->data.D1, c.d1);
-        EXPECT_EQ(gLathe, c.d1);
+        EXPECT_EQ(solids.gLathe, c.d1);
         std::vector<EntData*> parents = Parents(s, LINK_SOLID_LATHE_AXIS);
         ASSERT_EQ(parents.size(), 2u);
         EXPECT_EQ(parents[0]->m_flags.type, ENT_ASURF) << "the profile first";
@@ -519,8 +525,8 @@ TEST_F(SweepTools, TheLatheQuickBarRefusesAFullTurnWithADraft) {
     thelist->Insert(circle);
     circle->Regen();
     Line(Pt3D(100, 120, 0), Pt3D(100, 320, 0));
-    gLathe = 90;
-    gLatheDraftAngle = 0;
+    solids.gLathe = 90;
+    solids.gLatheDraftAngle = 0;
     ClickAt(Pt3D(220, 200, 0));
     ClickAt(Pt3D(100, 250, 0));
     Run(&SolidLatheUIO);
@@ -550,7 +556,7 @@ protected:
         thelist->Insert(circle);
         circle->Regen();
         path_ = Line(Pt3D(100, 100, 0), Pt3D(100, 300, 0));
-        gTwistAngle = gPathDraftAngle = 0;
+        solids.gTwistAngle = solids.gPathDraftAngle = 0;
     }
     void PickProfileAndPath() {
         ClickAt(Pt3D(115, 100, 0));
@@ -663,7 +669,7 @@ TEST_F(Sweeps, TheSweepQuickBarKeepsTheTwistsMagnitudeAndTakesBackWhatCannotBeMa
     const long before = undo->UndoCount();
     // A twist is swept: its magnitude is kept, in one command.
     Type(&solidu_QBSweep, {-30, 0}, 0);
-    EXPECT_EQ(gTwistAngle, 30) << "the magnitude";
+    EXPECT_EQ(solids.gTwistAngle, 30) << "the magnitude";
     EXPECT_EQ(s->data.D1, 30);
     EXPECT_NE(s->data.Body, nullptr);
     EXPECT_EQ(undo->UndoCount(), before + 1);

@@ -1,0 +1,64 @@
+#pragma once
+// One options record per tool family, owned by the tool store: what a family's tools start from
+// and keep between runs, read and set as STORE_Families().corners.gRadius. The members carry the
+// names the tools have always given these options; those with an ini key are saved by the store
+// (store.h) under that key.
+
+struct CornerOptions {
+    double gRadius = 0.5;         // Fillet 2 radius (inches); 0 trims the corner
+    double gChamferLength = 0.25; // chamfer length, cut from both curves (inches)
+    double gChamferAngle = 45;    // Chamfer Ang angle (degrees); the solid chamfers share it
+    int gTrimOpt = 3;             // Fillet 2, Chamfer, Chamfer Ang: 3 trim, 1 no trim
+    unsigned char noTrim = 0;     // Fillet 3 leaves the curves untrimmed
+};
+
+// The solid tools' sizes (inches, degrees); the palettes set the unit-dependent ones again in
+// the preferred unit when they are made.
+struct SolidOptions {
+    double gFilletRadius1 = 0.5, gFilletRadius2 = 0.5;                         // fillet radii
+    double gChamfer1 = 0.5, gChamfer2 = 0.5, gChamfer3 = 0.5, gChamfer4 = 0.5; // chamfer distances
+    double gHoleRadius = 0.5;                 // hole and boss radius
+    double gDepth = 0.5;                      // hole depth
+    double gHeight = 0.5;                     // boss height
+    double gCBDepth = 0.25, gCBRadius = 0.75; // counterbore
+    double gCSRadius = 0.75, gCSAngle = 45;   // countersink
+    // The largest gaps a stitch closes and heals; the surface join shares them.
+    double gMaxStitchGapSize = 0.1, gMaxHealGapSize = 0.1;
+    double gOffsetFace = 0.25;  // face offset distance
+    double gShell = 0.25;       // shell thickness
+    double gChamferAngle2 = 45; // the second angle (the first is the corner tools')
+    double gHoleDraftAngle = 0, gBossFilletRadius = 0;
+    // The profile tools' settings.
+    double gDistance = 1.0;                                      // extrusion length
+    double gExtrudeDX = 0.0, gExtrudeDY = 0.0, gExtrudeDZ = 1.0; // the quick bar's extrusion vector
+    double gExtrudeDraftAngle = 0.0, gAddOnDraftAngle = 0.0, gCutOutDraftAngle = 0.0;
+    double gThinOffset = 0.1, gThickness = 0.1;      // thin wall, thicken
+    double gOutRadius = 0.5, gInRadius = 0.0;        // pipe radii
+    double gLathe = 360.0, gLatheDraftAngle = 0.0;   // revolution angle and draft
+    double gTwistAngle = 0.0, gPathDraftAngle = 0.0; // sweep twist and draft
+    short gAutoExtrudeOk = 0;     // 1 while the quick bar may extrude the selection at once
+    short LastProtrudeSelect = 1; // the add-on option field's current entry
+    // The last-used choices the store saves under these names (store.h).
+    short gConstFilletType = 0, gVarFilletType = 0, gFilletType = 0;    // blend kinds
+    short gConstChamferType = 0, gVarChamferType = 0, gChamferType = 0; // chamfer kinds
+    short gHoleThruType = 0, gHoleDirType = 0; // hole through and direction options
+    unsigned char gLastFilletSelect = 0, gLastChamferSelect = 0;
+    unsigned char LastHoleSelect = 2;
+    short gKeepCore = 0; // the shell keeps its core
+};
+
+// The surface tools' last-used choices the store saves under these names (store.h).
+struct SurfaceOptions {
+    unsigned char gLastStyleSelect = 1;         // the sweep's style option
+    unsigned char gLastTermSelect = 1;          // the sweep's termination option
+    unsigned char LastProjectImprintSelect = 1; // project or imprint
+};
+
+struct ToolFamilies {
+    CornerOptions corners;
+    SolidOptions solids;
+    SurfaceOptions surfaces;
+};
+
+// The one record of every family, for the whole process.
+ToolFamilies& STORE_Families();
