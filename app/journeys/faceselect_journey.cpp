@@ -19,17 +19,7 @@ class FaceSelectJourney : public Journey {};
 
 TEST_F(FaceSelectJourney, TheFaceChosenFromThePickListAloneIsLit) {
     Launch();
-    const Shot start = AtRest();
-    Choose(kWindow, kSolidsRow);
-    const Shot shown = AtRest();
-    const Rect strips = LowerStrips(start);
-    const Rect palette = start.Changed(shown, {0, 22, X().Bounds().w, strips.y - 22});
-    ASSERT_FALSE(palette.Empty()) << "the Solids palette did not open";
-    const std::vector<Rect> solids = PaletteButtons(shown, palette);
-    ASSERT_GT(solids.size(), static_cast<std::size_t>(kPrimitives));
-    PickFromFlyOut(solids, kPrimitives, kBlock);
-    ASSERT_TRUE(Await("the block's six fields in the quick bar",
-                      [&](const Shot& s) { return !QuickBarFields(s, strips, 6).empty(); }));
+    ASSERT_FALSE(ChooseSolidsTool(kPrimitives, kBlock, 6).empty());
     Key("Return");
     Rest();
     // The Solids palette out of the way, then the block seen from the corner.

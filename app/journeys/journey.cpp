@@ -366,6 +366,27 @@ Rect Journey::OpenPalette(int row, Shot* shown) {
     return where;
 }
 
+std::vector<Rect> Journey::ChooseSolidsTool(int family, int tool, std::size_t fields) {
+    constexpr int kSolidsRow = 3;
+    const Rect strips = LowerStrips(AtRest());
+    Shot shown;
+    const Rect palette = OpenPalette(kSolidsRow, &shown);
+    if (palette.Empty()) {
+        Fail("the Solids palette did not open", shown);
+        return {};
+    }
+    const std::vector<Rect> solids = PaletteButtons(shown, palette);
+    if (static_cast<int>(solids.size()) <= family) {
+        Fail("the Solids palette has no family " + std::to_string(family), shown);
+        return {};
+    }
+    PickFromFlyOut(solids, family, tool);
+    if (!Await("the tool's " + std::to_string(fields) + " fields in the quick bar",
+               [&](const Shot& s) { return !QuickBarFields(s, strips, fields).empty(); }))
+        return {};
+    return QuickBarFields(Settled(), strips, fields);
+}
+
 std::vector<Rect> Journey::PaletteButtons(const Shot& shot, const Rect& r) const {
     std::vector<Rect> buttons;
     const Rect a = r.Intersect(shot.Area());

@@ -161,6 +161,9 @@ protected:
     // The palette a Window row opens: where the screen changed, between the menu bar and the
     // strips below the drawing; the screen with it shown in *shown.
     Rect OpenPalette(int row, Shot* shown);
+    // A tool of the Solids palette (Window menu) chosen from its family's fly-out, and the quick
+    // bar's `fields` fields once they show (none, the failure told, when they do not).
+    std::vector<Rect> ChooseSolidsTool(int family, int tool, std::size_t fields);
     // The bevelled buttons of palettes inside r, left to right and top to bottom.
     std::vector<Rect> PaletteButtons(const Shot& shot, const Rect& r) const;
     // The buttons of the tools palette (the column at the screen's left).

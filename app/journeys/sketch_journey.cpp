@@ -259,6 +259,8 @@ TEST_F(SketchJourney, ARectanglesDimensionTypedAndAnimatedReshapesItAndIsListedA
         "the rectangle 5 wide", [&](const Shot& s) { return std::abs(topRun(s) - typed) <= 3; },
         &five))
         << "the top side is " << topRun(five) << " pixels, wanted " << typed;
+    // The dimension is drawn again after its rectangle: the screen once it has settled.
+    five = Settled();
     Keep("typed 5", five);
 
     // Edit Object: the dimension picked with the select tool, 4.5 typed on its page and applied.

@@ -13,8 +13,7 @@ namespace {
 
 class SnapMarkJourney : public Journey {};
 
-// The Window menu's Solids row, the Solids palette's family of primitives and its block tool.
-constexpr int kSolidsRow = 3;
+// The Solids palette's family of primitives and its block tool.
 constexpr int kPrimitives = 0, kBlock = 2;
 
 TEST_F(SnapMarkJourney, ARepaintWhileThePointerRestsLeavesItsMarkStanding) {
@@ -66,16 +65,9 @@ TEST_F(SnapMarkJourney, ARepaintWhileThePointerRestsLeavesItsMarkStanding) {
 // the mark away, and nothing but the block changes on the screen.
 TEST_F(SnapMarkJourney, AnObjectMadeWhileThePointerRestsLeavesItsMarkStanding) {
     Launch();
-    const Rect strips = LowerStrips(AtRest());
-    Shot shown;
-    const Rect palette = OpenPalette(kSolidsRow, &shown);
-    ASSERT_FALSE(palette.Empty()) << "the Solids palette did not open";
-    const std::vector<Rect> solids = PaletteButtons(shown, palette);
-    ASSERT_GT(solids.size(), static_cast<std::size_t>(kPrimitives));
-    PickFromFlyOut(solids, kPrimitives, kBlock);
-    ASSERT_TRUE(Await("the block's six fields in the quick bar",
-                      [&](const Shot& s) { return !QuickBarFields(s, strips, 6).empty(); }));
-    const Rect length = QuickBarFields(Settled(), strips, 6)[3];
+    const std::vector<Rect> fields = ChooseSolidsTool(kPrimitives, kBlock, 6);
+    ASSERT_FALSE(fields.empty());
+    const Rect length = fields[3];
     for (int k = 0; k < 3; ++k)
         ClickAt(length.CentreX(), length.y);
     Type("2");
