@@ -698,22 +698,25 @@ TEST_F(XFormApp, AClickOnAHolesOpeningInFeatureModeTakesTheFaceChosenFromThePick
     const Case cases[] = {{"the face behind", false, false},
                           {"cancelled", false, true},
                           {"the hole's wall", true, false}};
-    for (Case const& c : cases) {
-        long chosen = -1;
+    // The steps run after the loop: each case's choice outlives its iteration.
+    long chosenOf[std::size(cases)] = {};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        Case const& c = cases[i];
+        chosenOf[i] = -1;
         PickTransform(0);
         Step([&] {
             short x = 0, y = 0;
             curview->ModToWin(opening, &x, &y);
             ClickLocal(x, y);
         });
-        Step([&, c] {
+        Step([&, c, i] {
             SCOPED_TRACE(c.name);
             kvoPickObjDlgC* d = list();
             ASSERT_NE(d, nullptr) << "two faces lie under the click";
             const long first = faceOfRow(d, 0), second = faceOfRow(d, 1);
             ASSERT_TRUE(first == hole || second == hole) << first << " " << second;
             const unsigned row = (first == hole) == c.hole ? 0 : 1;
-            chosen = c.cancel ? -1 : (row == 0 ? first : second);
+            chosenOf[i] = c.cancel ? -1 : (row == 0 ? first : second);
             if (c.cancel) {
                 script.PostKeyDown(27, 0x35);
                 script.PostKeyUp(27, 0x35);
@@ -721,13 +724,13 @@ TEST_F(XFormApp, AClickOnAHolesOpeningInFeatureModeTakesTheFaceChosenFromThePick
                 chooseRow(d, row);
             }
         });
-        Step([&, c] {
+        Step([&, c, i] {
             SCOPED_TRACE(c.name);
             EXPECT_EQ(list(), nullptr);
             std::vector<long> marked;
             for (int32_t k = 0; k < plate->m_numSelectPIds; ++k)
                 marked.push_back(plate->m_selectPIds[k].id);
-            if (chosen < 0) {
+            if (chosenOf[i] < 0) {
                 EXPECT_EQ(gSelect->count, 0);
                 EXPECT_TRUE(marked.empty()) << "nothing stays marked on the plate";
             } else {
@@ -735,8 +738,8 @@ TEST_F(XFormApp, AClickOnAHolesOpeningInFeatureModeTakesTheFaceChosenFromThePick
                 SelectInfoStruct const& r = gSelect->records[0];
                 EXPECT_EQ(r.entity, plate);
                 ASSERT_EQ(r.pickCount, 1);
-                EXPECT_EQ(r.pickIds[0], chosen);
-                EXPECT_EQ(marked, std::vector<long>{chosen}) << "the face chosen alone is lit";
+                EXPECT_EQ(r.pickIds[0], chosenOf[i]);
+                EXPECT_EQ(marked, std::vector<long>{chosenOf[i]}) << "the face chosen alone is lit";
             }
             if (!c.hole) {
                 // Another try: Escape leaves the tool.
