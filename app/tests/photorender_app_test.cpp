@@ -561,18 +561,24 @@ TEST_F(PhotoRenderApp, ADecalShowsOnItsFaceInTheRender) {
     EXPECT_EQ(Run(), 0);
 }
 
+// A blue cube from 0 to 2 on each axis (its base centred under (1, 1)) under a distant light,
+// seen from the top with the view's extents about it.
+BlockClass* BlueBlockUnderALight() {
+    auto* block = new BlockClass(Pt3D(1, 1, 0), 2, 2, 2);
+    block->Color(RGB8(60, 130, 210));
+    thelist->Insert(block);
+    thelist->Insert(new LightClass(kLightDistant, kLightFrom,
+                                   Pt3D(-kLightFrom.x, -kLightFrom.y, -kLightFrom.z), 1.0));
+    VIEW_SetCurview(1, 7, nullptr);
+    curDrawView->UpdateExtents(Pt3D(-4, -3, -10), Pt3D(4, 5, 10));
+    return block;
+}
+
 // A decal whose texture space is "uv" lies over its face's own parameters: on a block's top it
 // shows centred on its place, its size, and on no other face.
 TEST_F(PhotoRenderApp, ADecalInUvSpaceShowsOnItsFaceInTheRender) {
     Step([] {
-        // Its base centred under (1, 1): the cube from 0 to 2 on each axis.
-        auto* block = new BlockClass(Pt3D(1, 1, 0), 2, 2, 2);
-        block->Color(RGB8(60, 130, 210));
-        thelist->Insert(block);
-        thelist->Insert(new LightClass(kLightDistant, kLightFrom,
-                                       Pt3D(-kLightFrom.x, -kLightFrom.y, -kLightFrom.z), 1.0));
-        VIEW_SetCurview(1, 7, nullptr);
-        curDrawView->UpdateExtents(Pt3D(-4, -3, -10), Pt3D(4, 5, 10));
+        BlockClass* block = BlueBlockUnderALight();
         FaceSpot spot;
         ASSERT_TRUE(SpotBelow(block, 1, 1, spot));
         kvoRenderDecal* decal = RedUvDecalAt(block, spot, 0.8);
@@ -604,13 +610,7 @@ TEST_F(PhotoRenderApp, ARenderThatLeavesOutATextureItMayNotReadSaysSo) {
     ASSERT_TRUE(SYS_WritePNG(outside.c_str(), red.data(), 16, 16));
     kvoRenderDecal* decal = nullptr;
     Step([&] {
-        auto* block = new BlockClass(Pt3D(1, 1, 0), 2, 2, 2);
-        block->Color(RGB8(60, 130, 210));
-        thelist->Insert(block);
-        thelist->Insert(new LightClass(kLightDistant, kLightFrom,
-                                       Pt3D(-kLightFrom.x, -kLightFrom.y, -kLightFrom.z), 1.0));
-        VIEW_SetCurview(1, 7, nullptr);
-        curDrawView->UpdateExtents(Pt3D(-4, -3, -10), Pt3D(4, 5, 10));
+        BlockClass* block = BlueBlockUnderALight();
         FaceSpot spot;
         ASSERT_TRUE(SpotBelow(block, 1, 1, spot));
         decal = DecalAt(block, spot, 0.8, 0.8);
