@@ -1,8 +1,9 @@
 #pragma once
-// The part of the application folders that stands on nothing but kxbase: the base folders, the
-// sub-paths of the folder ids, the private temporary folder and the names of the ini-file ids.
-// The platform's folder calls and the string tables reach the folders here; appfolders.h and
-// initable.h, which include this, add what follows the preferences and the user's copies.
+// The part of the application folders that stands on nothing but foundation_basics: the base
+// folders, the sub-paths of the folder ids, the private temporary folder and the names of the
+// ini-file ids. The platform's folder calls and the string tables reach the folders here;
+// appfolders.h and initable.h, which include this, add what follows the preferences and the user's
+// copies.
 
 #include "foundation/basics/privatefolder.h"
 

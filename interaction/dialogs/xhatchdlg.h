@@ -14,7 +14,7 @@ class kvoList;
 class IniFile;
 class SelectClass;
 
-// ---- The hatch library (modeling_dialogs_xhatch)
+// ---- The hatch library (interaction_dialogs_xhatch)
 
 void XHATCHDLG_Install();
 

@@ -20,7 +20,7 @@ short GEI_Get3Dand2DCurves(EntData* entity, NurbSurfClass* surface, long edgeId,
 // own parameters (order 0, 0: the point). 0 when the entity has no face.
 short GEI_SurfaceEvalDerivative(EntData* entity, double u, double v, int du, int dv, Pt3D* out);
 
-// (modeling_acis_features) The point of the entity's faces closest to `point` and the partial
+// (model_modeler_features) The point of the entity's faces closest to `point` and the partial
 // derivatives of that face's surface there; zero vectors (and 0) when the entity has no modeler
 // body.
 short GEI_SurfaceDerivatives(EntData* entity, Pt3D point, Pt3D* closest, Pt3D* du, Pt3D* dv);

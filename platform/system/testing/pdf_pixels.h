@@ -1,6 +1,6 @@
 #pragma once
 // A PDF file's first page rendered by poppler at a chosen number of pixels a point, for tests
-// that check where printed marks landed. Link modeling_macfiles_pdf.
+// that check where printed marks landed. Link platform_system_pdf.
 
 #include <cairo.h>
 #include <poppler.h>
