@@ -110,23 +110,34 @@ TEST_F(SkinsTest, SettingsChangedForASkinReadTheirEarlierValues) {
     EXPECT_EQ(Option("match_corners"), 1);
 }
 
-TEST_F(SkinsTest, DraftedPerpendicularAndGuidedSkinsAreRefusedOnceEach) {
+TEST_F(SkinsTest, DraftedAndPerpendicularSkinsAreMadeAndTheirRefusalsShownOnce) {
     struct Case {
         const char* name;
         double v5, v6;
         int16_t perpendicular;
         short option;
+        bool lines; // sections of lines, which lie in no one plane
         short result;
+        double area; // of the sheet, when made (0: not measured)
     } const cases[] = {
-        {"draft angles stored beyond 180", 370, 350, 0, 0, 0},
-        {"only one angle stored: no draft", 0, 350, 0, 0, 1},
-        {"perpendicular", 0, 0, 1, 0, 0},
-        {"a closed skin ignores perpendicular", 0, 0, 1, 2, 1},
+        // Ten degrees out at the start and ten in at the end: a barrel, wider than the
+        // cylinder's 2 pi 2.
+        {"draft angles stored beyond 180", 370, 350, 0, 0, false, 1, -1},
+        {"only one angle stored: no draft", 0, 350, 0, 0, false, 1, 2 * kPi * 2},
+        // Coaxial circles left along their normals: the cylinder itself.
+        {"perpendicular", 0, 0, 1, 0, false, 1, 2 * kPi * 2},
+        {"perpendicular to lines", 0, 0, 1, 0, true, 0, 0},
+        {"a closed skin ignores perpendicular", 0, 0, 1, 2, false, 1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         boxes.clear();
         kvoList sections = Circles({0, 1, 2});
+        if (c.lines) {
+            sections = kvoList();
+            for (double z : {0.0, 1.0, 2.0})
+                sections.Add(Line(Pt3D(0, 0, z), Pt3D(1, 0, z)));
+        }
         ASurfClass* s = Surface();
         s->m_constructDoubles[4] = c.v5;
         s->m_constructDoubles[5] = c.v6;
@@ -134,6 +145,12 @@ TEST_F(SkinsTest, DraftedPerpendicularAndGuidedSkinsAreRefusedOnceEach) {
         s->m_s2 = c.option;
         EXPECT_EQ(GEI_SkinSurface(&sections, nullptr, s, 1), c.result);
         EXPECT_EQ(boxes.size(), c.result ? 0u : 1u);
+        if (c.result && c.area > 0) {
+            EXPECT_NEAR(Area(s), c.area, 1e-3);
+        }
+        if (c.result && c.area < 0) {
+            EXPECT_GT(Area(s), 2 * kPi * 2 + 0.05);
+        }
         // Report 0 keeps the alert back.
         boxes.clear();
         EXPECT_EQ(GEI_SkinSurface(&sections, nullptr, s, 0), c.result);
