@@ -65,12 +65,14 @@ TEST_F(SurfSkinApp, TheSkinOptionsMakeSkinsNormalToTheirSectionsAndDraftedSkins)
         d.m_draftEnd = asked->end;
         return short(1);
     };
-    Step([&cases] {
+    SurfCensus before;
+    Step([&cases, &before] {
         for (const Case& c : cases) {
             Put(new CircleClass(Pt3D(c.x, 0, 0), 1, Pt3D(0, 0, 1)));
             Put(new CircleClass(Pt3D(c.x, 0, 2), 2, Pt3D(0, 0, 1)));
         }
         FitWide(Pt3D(-2, -2, 0), Pt3D(10, 2, 2));
+        before = Count();
     });
     Choose(1, 1); // the skin
     // The plain skin between the circles is the frustum's side, pi (1 + 2) sqrt(5).
@@ -97,6 +99,8 @@ TEST_F(SurfSkinApp, TheSkinOptionsMakeSkinsNormalToTheirSectionsAndDraftedSkins)
         });
     }
     Escape();
+    // The options are kept with the skins: reopened, they are made again the same.
+    CheckUndoRedoAndReopen("skins_normal_and_drafted.vq3", &before);
     Step([] {
         surfcreate::gSkinPerp = surfcreate::gUseDraft = 0;
         surfcreate::gDraftStart = surfcreate::gDraftEnd = 0;

@@ -46,6 +46,7 @@
 #include "foundation/kernel/entity_list.h"
 #include "foundation/kernel/law_expr.h"
 #include "foundation/kernel/occ_body.h"
+#include "foundation/kernel/occ_branched_skin.h"
 #include "foundation/kernel/occ_curve.h"
 #include "foundation/kernel/occ_operation.h"
 #include "foundation/kernel/occ_tangent_skin.h"
@@ -693,20 +694,32 @@ outcome api_skin_wires(ENTITY_LIST& wires, ENTITY_LIST& guides, BODY*& sheet, bo
 }
 
 outcome api_skin_wires(int trunk_count, BODY* trunk[], int branch_count, const int branch_sizes[],
-                       BODY** branches[], BODY*& sheet, skinning_normals, const skin_options*) {
-    (void)sheet;
-    return run_api("api_skin_wires", [&] {
+                       BODY** branches[], BODY*& sheet, skinning_normals,
+                       const skin_options* options) {
+    const skin_options defaults;
+    const skin_options& o = options ? *options : defaults;
+    BODY* made = nullptr;
+    const outcome r = run_api("api_skin_wires", [&] {
         if (trunk_count < 1 || !trunk) fail(BAD_ARGUMENT, "no trunk");
+        auto wire_of = [](BODY* b) {
+            const Section s = body_section(b);
+            if (s.is_point()) fail(NOT_SUPPORTED, "a branched skin through a point", b);
+            return s.wire;
+        };
+        std::vector<TopoDS_Wire> stem;
         for (int i = 0; i < trunk_count; ++i)
-            body_section(trunk[i]);
+            stem.push_back(wire_of(trunk[i]));
         if (branch_count < 2 || !branch_sizes || !branches) fail(BAD_ARGUMENT, "no branches");
+        std::vector<std::vector<TopoDS_Wire>> limbs(static_cast<size_t>(branch_count));
         for (int b = 0; b < branch_count; ++b) {
             if (branch_sizes[b] < 1 || !branches[b]) fail(BAD_ARGUMENT, "an empty branch");
             for (int i = 0; i < branch_sizes[b]; ++i)
-                body_section(branches[b][i]);
+                limbs[size_t(b)].push_back(wire_of(branches[b][i]));
         }
-        fail(NOT_SUPPORTED, "Open CASCADE skins without branches");
+        made = create_body(branched_skin(stem, limbs, o.arc_length(), "api_skin_wires"));
     });
+    if (r.ok()) sheet = made;
+    return r;
 }
 
 outcome api_loft_coedges(int count, Loft_Connected_Coedge_List sections[], BODY*& sheet,

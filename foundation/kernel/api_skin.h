@@ -9,7 +9,8 @@
 // outer curves where the inner curves lie on that patch, else fillings with the inner curves as
 // constraints (within 1e-3). A skin along guide curves or a path runs on the shell pipe. Skins
 // normal to their sections or with draft angles impose the skin's derivative at the sections
-// (occ_tangent_skin). Branched skins answer NOT_SUPPORTED.
+// (occ_tangent_skin). Branched skins are the union of their trunk's and branches' skins
+// (occ_branched_skin).
 
 #include "foundation/kernel/outcome.h"
 
@@ -54,7 +55,7 @@ private:
 enum skinning_normals {
     skin_ruled = 0,    // ruled faces between neighbouring sections
     skin_smooth = 1,   // one smooth skin through all sections
-    skin_branched = 2, // kept for the branched form: NOT_SUPPORTED
+    skin_branched = 2, // the branched form (with branches only)
     skin_normal = 3,   // the skin leaves each (planar) section along its plane's normal
 };
 
@@ -90,8 +91,11 @@ outcome api_skin_wires(int count, BODY* wires[], double start_angle, double end_
 outcome api_skin_wires(ENTITY_LIST& wires, ENTITY_LIST& guides, BODY*& sheet, bool arc_length,
                        bool no_twist, bool align, bool simplify, int closed, bool solid,
                        int guide_mode);
-// A trunk that splits into branches: NOT_SUPPORTED (after checking that every branch has as many
-// wires as its size says).
+// A trunk that splits into branches, each branch leaving the trunk's last section through its own
+// sections (smooth, by chord length unless the options say otherwise): the sides of the union of
+// the trunk's and the branches' skins, the branches meeting where their skins cross. Every
+// section a closed wire with planar ends, else NOT_SUPPORTED; every branch as many wires as its
+// size says, else BAD_ARGUMENT.
 outcome api_skin_wires(int trunk_count, BODY* trunk[], int branch_count, const int branch_sizes[],
                        BODY** branches[], BODY*& sheet, skinning_normals normals,
                        const skin_options* options);

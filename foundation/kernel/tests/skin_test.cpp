@@ -7,12 +7,16 @@
 #include <vector>
 
 #include <BRepAdaptor_Surface.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepCheck_Analyzer.hxx>
+#include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepGProp_Face.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <Geom_Plane.hxx>
+#include <ShapeAnalysis_FreeBounds.hxx>
+#include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Face.hxx>
 #include <gp.hxx>
@@ -144,6 +148,9 @@ TEST_F(SkinTest, WhatOpenCascadeCannotSkinIsRefused) {
     BODY* b2[] = {circle(3, 0.5, 1)};
     BODY** branches[] = {b1, b2};
     int short_sizes[] = {1, 0};
+    BODY* o1[] = {line({-1, 0, 3}, {0, 0, 3})};
+    BODY* o2[] = {line({1, 0, 3}, {2, 0, 3})};
+    BODY** open_branches[] = {o1, o2};
     skin_options closed_normal;
     closed_normal.set_closed(2);
     BODY* to_point[] = {circle(0, 1), point};
@@ -175,7 +182,8 @@ TEST_F(SkinTest, WhatOpenCascadeCannotSkinIsRefused) {
          api_skin_wires(2, two, line({0, 0, 0}, {0, 0, 2}), sheet, 1, 0, 1, 0, 2, 0),
          NOT_SUPPORTED},
         {"a point path", api_skin_wires(2, two, point, sheet, 1, 0, 1, 0, 0, 0), BAD_ARGUMENT},
-        {"branches", api_skin_wires(1, two, 2, sizes, branches, sheet, skin_branched, nullptr),
+        {"open branches",
+         api_skin_wires(1, two, 2, sizes, open_branches, sheet, skin_branched, nullptr),
          NOT_SUPPORTED},
         {"an empty branch",
          api_skin_wires(1, two, 2, short_sizes, branches, sheet, skin_branched, nullptr),
@@ -359,6 +367,67 @@ TEST_F(SkinTest, ADraftedSkinLeavesAndMeetsItsEndsAtTheDraftAngles) {
     ASSERT_TRUE(api_skin_wires(3, three, 0.2, -0.2, 1, 1, bulged, 1, 0, 1, 0, 0).ok());
     for (const auto& [p, out] : round_circle(gp_Pnt(0, 0, 1.5), up, 1.4))
         EXPECT_LT(across_at(bulged, p).off, 1e-5);
+}
+
+// A trunk of circles about the z axis splitting into branches of circles beside it: one sheet
+// through every section, open at the trunk's first section and at each branch's last only.
+TEST_F(SkinTest, ABranchedSkinSplitsItsTrunkIntoItsBranches) {
+    struct Circle {
+        double z, r, x;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Circle> trunk;
+        std::vector<std::vector<Circle>> branches;
+    } const cases[] = {
+        {"one trunk section, two branches", {{0, 1, 0}}, {{{3, 0.4, -0.5}}, {{3, 0.4, 0.5}}}},
+        {"two trunk sections, branches of two",
+         {{0, 1, 0}, {1, 1, 0}},
+         {{{2, 0.5, -0.6}, {3, 0.4, -0.9}}, {{2, 0.5, 0.6}, {3, 0.4, 0.9}}}},
+        {"three branches", {{0, 1.2, 0}}, {{{3, 0.3, -0.7}}, {{3, 0.3, 0}}, {{3, 0.3, 0.7}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<BODY*> trunk;
+        for (const Circle& k : c.trunk)
+            trunk.push_back(circle(k.z, k.r, k.x));
+        std::vector<std::vector<BODY*>> limbs;
+        std::vector<BODY**> lists;
+        std::vector<int> sizes;
+        for (const auto& b : c.branches) {
+            limbs.emplace_back();
+            for (const Circle& k : b)
+                limbs.back().push_back(circle(k.z, k.r, k.x));
+        }
+        for (auto& l : limbs) {
+            lists.push_back(l.data());
+            sizes.push_back(int(l.size()));
+        }
+        BODY* sheet = nullptr;
+        const outcome r = api_skin_wires(int(trunk.size()), trunk.data(), int(lists.size()),
+                                         sizes.data(), lists.data(), sheet, skin_branched, nullptr);
+        ASSERT_TRUE(r.ok()) << r.detail();
+        EXPECT_TRUE(check_body(sheet));
+        // Open only at the trunk's start and the branches' ends: no caps, and one free loop each.
+        const TopoDS_Shape shape = kernel::body_shape(sheet);
+        ShapeAnalysis_FreeBounds bounds(shape, 1e-6, Standard_False, Standard_False);
+        int loops = 0;
+        for (TopExp_Explorer x(bounds.GetClosedWires(), TopAbs_WIRE); x.More(); x.Next())
+            ++loops;
+        EXPECT_EQ(loops, 1 + int(c.branches.size()));
+        for (ENTITY* f : faces_of(sheet))
+            EXPECT_FALSE(BRep_Tool::Surface(TopoDS::Face(kernel::shape_of(f)))
+                             ->IsKind(STANDARD_TYPE(Geom_Plane)));
+        std::vector<Circle> ends = {c.trunk.front()};
+        for (const auto& b : c.branches)
+            ends.push_back(b.back());
+        for (const Circle& k : ends)
+            for (const auto& [p, out] : round_circle(gp_Pnt(k.x, 0, k.z), gp::DZ(), k.r)) {
+                BRepExtrema_DistShapeShape d(shape, BRepBuilderAPI_MakeVertex(p).Vertex());
+                ASSERT_TRUE(d.IsDone());
+                EXPECT_LT(d.Value(), 1e-5) << "z " << k.z << " x " << k.x;
+            }
+    }
 }
 
 // Circles of radius 1 and 0.5 two apart along a path up z: the sheet between them is the cone's
