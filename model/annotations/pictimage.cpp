@@ -86,15 +86,24 @@ bool Floating(FIBITMAP* b) {
     return t == FIT_RGBF || t == FIT_RGBAF || t == FIT_FLOAT || t == FIT_DOUBLE;
 }
 
+// The size the file's header gives, read without its pixels; false when the decoder reads the
+// size only with them, or the header does not read.
+bool HeaderSize(FREE_IMAGE_FORMAT format, const char* path, int64_t* w, int64_t* h) {
+    if (!FreeImage_FIFSupportsNoPixels(format)) return false;
+    Bitmap header(FreeImage_Load(format, path, FIF_LOAD_NOPIXELS));
+    if (!header.b) return false;
+    *w = FreeImage_GetWidth(header.b), *h = FreeImage_GetHeight(header.b);
+    return true;
+}
+
 // The file's bitmap, refused from its header when it holds more pixels than any picture may
 // or than its file could code.
 FIBITMAP* LoadChecked(FREE_IMAGE_FORMAT format, const char* path) {
     RouteTiffMessages();
     if (!SYS_ImageHeaderFits(path, FreeImage_GetFormatFromFIF(format))) return nullptr;
     if (FreeImage_FIFSupportsNoPixels(format)) {
-        Bitmap header(FreeImage_Load(format, path, FIF_LOAD_NOPIXELS));
-        if (!header.b) return nullptr;
-        const int64_t w = FreeImage_GetWidth(header.b), h = FreeImage_GetHeight(header.b);
+        int64_t w = 0, h = 0;
+        if (!HeaderSize(format, path, &w, &h)) return nullptr;
         std::error_code ec;
         if (!SYS_ImagePixelsFit(w, h, std::filesystem::file_size(path, ec))) return nullptr;
     }
@@ -263,6 +272,13 @@ short PictClass::LoadBmpFile(std::string const& path) {
     }
     Reset();
     return SetPixels(int(w), int(h), std::move(px)) ? 1 : 0;
+}
+
+int64_t PictClass::FileHeaderPixels(std::string const& path) {
+    const int format = GetFormatFromFileName(path);
+    int64_t w = 0, h = 0;
+    if (format < 0 || !HeaderSize(FREE_IMAGE_FORMAT(format), path.c_str(), &w, &h)) return 0;
+    return w * h;
 }
 
 short PictClass::LoadFromFile(std::string path) {
