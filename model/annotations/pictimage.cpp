@@ -86,16 +86,6 @@ bool Floating(FIBITMAP* b) {
     return t == FIT_RGBF || t == FIT_RGBAF || t == FIT_FLOAT || t == FIT_DOUBLE;
 }
 
-// The size the file's header gives, read without its pixels; false when the decoder reads the
-// size only with them, or the header does not read.
-bool HeaderSize(FREE_IMAGE_FORMAT format, const char* path, int64_t* w, int64_t* h) {
-    if (!FreeImage_FIFSupportsNoPixels(format)) return false;
-    Bitmap header(FreeImage_Load(format, path, FIF_LOAD_NOPIXELS));
-    if (!header.b) return false;
-    *w = FreeImage_GetWidth(header.b), *h = FreeImage_GetHeight(header.b);
-    return true;
-}
-
 // The file's bitmap, refused from its header when it holds more pixels than any picture may
 // or than its file could code.
 FIBITMAP* LoadChecked(FREE_IMAGE_FORMAT format, const char* path) {
@@ -103,7 +93,7 @@ FIBITMAP* LoadChecked(FREE_IMAGE_FORMAT format, const char* path) {
     if (!SYS_ImageHeaderFits(path, FreeImage_GetFormatFromFIF(format))) return nullptr;
     if (FreeImage_FIFSupportsNoPixels(format)) {
         int64_t w = 0, h = 0;
-        if (!HeaderSize(format, path, &w, &h)) return nullptr;
+        if (!SYS_ImageHeaderSize(path, FreeImage_GetFormatFromFIF(format), &w, &h)) return nullptr;
         std::error_code ec;
         if (!SYS_ImagePixelsFit(w, h, std::filesystem::file_size(path, ec))) return nullptr;
     }
@@ -277,7 +267,10 @@ short PictClass::LoadBmpFile(std::string const& path) {
 int64_t PictClass::FileHeaderPixels(std::string const& path) {
     const int format = GetFormatFromFileName(path);
     int64_t w = 0, h = 0;
-    if (format < 0 || !HeaderSize(FREE_IMAGE_FORMAT(format), path.c_str(), &w, &h)) return 0;
+    if (format < 0 ||
+        !SYS_ImageHeaderSize(path.c_str(), FreeImage_GetFormatFromFIF(FREE_IMAGE_FORMAT(format)),
+                             &w, &h))
+        return 0;
     return w * h;
 }
 
