@@ -317,6 +317,18 @@ TEST_F(SkinTest, ASkinNormalToItsSectionsLeavesEachAlongItsPlanesNormal) {
     EXPECT_GT(volume_of(boxy), 0.0);
     const Across a = across_at(boxy, gp_Pnt(0.3, -1, 0));
     EXPECT_LT(degrees_between(a.dv, gp_Vec(0, 0, 1)), 0.05);
+    // A square of four edges to a circle of one: the sections are matched edge for edge first.
+    BODY* mixed[] = {square(0, 1), circle(2, 1)};
+    BODY* rounded = nullptr;
+    const outcome r = api_skin_wires(2, mixed, rounded, skin_normal, &o);
+    ASSERT_TRUE(r.ok()) << r.detail();
+    EXPECT_TRUE(check_body(rounded));
+    EXPECT_GT(volume_of(rounded), 0.0);
+    for (const auto& [p, out] : round_circle(gp_Pnt(0, 0, 2), gp::DZ(), 1)) {
+        const Across at = across_at(rounded, p);
+        EXPECT_LT(at.off, 1e-5);
+        EXPECT_LT(degrees_between(at.dv, gp_Vec(0, 0, 1)), 0.05);
+    }
 }
 
 TEST_F(SkinTest, ADraftedSkinLeavesAndMeetsItsEndsAtTheDraftAngles) {
