@@ -25,12 +25,14 @@ outcome api_blend_edges(const ENTITY_LIST& edges, double radius);
 outcome api_chamfer_edges(const ENTITY_LIST& edges, double left_range, double right_range = -1.0,
                           FACE* left_face = nullptr);
 
-// Chamfers one straight convex edge between two planar faces with ranges that run linearly from
-// the edge's start to its end (the left ranges on left_face when it is a face of the edge, else
-// on its first face): the chamfer is the ruled face between the two lines the ranges mark on the
-// faces, cut from the body. Open CASCADE chamfers only with constant ranges, so a concave edge,
-// a curved edge, a face that is not planar or more than one edge: NOT_SUPPORTED. A range not
-// above 0: BAD_ARGUMENT.
+// Chamfers one chain of convex edges (tangent where they meet, open, listed as api_smooth_edge_seq
+// gives it) with ranges that run linearly along the chain from the first listed edge's start to
+// the far end (the left ranges on left_face when it is a face of that edge, else on its first
+// face; further on, on the faces that go on from it). A range is measured across the chain on its
+// face's surface. The chamfer face is ruled between the two lines the ranges mark, cut from the
+// body; Open CASCADE chamfers only with constant ranges. Edges that form no tangent chain, or a
+// concave edge: NOT_SUPPORTED. A range not above 0 or a closed chain (the ranges could not meet
+// where it closes): BAD_ARGUMENT. Ranges that leave their faces: ALGORITHM_FAILED.
 outcome api_chamfer_edge_varying(const ENTITY_LIST& edges, double left_start, double left_end,
                                  double right_start, double right_end, FACE* left_face = nullptr);
 

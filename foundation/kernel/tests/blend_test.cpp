@@ -4,8 +4,16 @@
 #include "foundation/kernel/api_blend.h"
 
 #include <cmath>
+#include <functional>
 
+#include <BRepAdaptor_Surface.hxx>
+#include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>
+#include <TopoDS.hxx>
+
+#include "foundation/kernel/api_body.h"
+#include "foundation/kernel/api_booleans.h"
+#include "foundation/kernel/spa_transf.h"
 
 #include "foundation/kernel/tests/kernel_test_util.h"
 
@@ -155,12 +163,124 @@ TEST_F(Blends, AChamferWhoseRangesVaryCutsTheWedgeBetweenThem) {
         {"a range of 0",
          api_chamfer_edge_varying(list_of({edge_at(other, gp_Pnt(0, -1, 1))}), 0, 0.2, 0.1, 0.2),
          BAD_ARGUMENT},
+        {"two edges meeting at a corner",
+         api_chamfer_edge_varying(
+             list_of({edge_at(other, gp_Pnt(0, -1, 1)), edge_at(other, gp_Pnt(1, 0, 1))}), 0.1, 0.2,
+             0.1, 0.2),
+         NOT_SUPPORTED},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.r.error_number(), c.error);
     }
     EXPECT_NEAR(volume_of(other), 8, 1e-9);
+}
+
+// The integral of f over [a, b] (Simpson's rule).
+double integral(const std::function<double(double)>& f, double a, double b) {
+    const int n = 200;
+    const double h = (b - a) / n;
+    double sum = f(a) + f(b);
+    for (int i = 1; i < n; ++i)
+        sum += f(a + i * h) * (i % 2 ? 4 : 2);
+    return sum * h / 3;
+}
+
+ENTITY* planar_face_of(EDGE* e, bool planar) {
+    for (ENTITY* f : listed(api_get_faces, e))
+        if ((BRepAdaptor_Surface(TopoDS::Face(kernel::shape_of(f))).GetType() == GeomAbs_Plane) ==
+            planar)
+            return f;
+    return nullptr;
+}
+
+// Varying ranges along a chain of edges that passes from a plane onto a round, and across a face
+// that curves away from the edge: the body stays sound and loses the wedge between the chamfer
+// face and its faces, each range measured across the chain on its face (the strip each face
+// loses).
+TEST_F(Blends, AVaryingChamferFollowsChainsAndCurvedFaces) {
+    struct Case {
+        const char* name;
+        BODY* body;
+        ENTITY_LIST edges;
+        FACE* left;
+        ENTITY* right; // a face that lies on the right all along
+        double l0, l1, r0, r1;
+        double wedge, left_loss, right_loss;
+    };
+    std::vector<Case> cases;
+    {
+        // A 4 x 4 x 2 block whose corner edge at (2, 2) is rounded by 1: its top rim runs 3
+        // straight, a quarter circle, 3 straight. The left ranges lie on the top.
+        BODY* b = make_block(4, 4, 2);
+        EDGE* corner = edge_at(b, gp_Pnt(2, 2, 0));
+        EXPECT_TRUE(api_blend_edges(1, &corner, 1.0).ok());
+        EDGE* arc = edge_at(b, gp_Pnt(1.64, 1.64, 1));
+        ENTITY_LIST chain;
+        EXPECT_TRUE(api_smooth_edge_seq(arc, chain).ok());
+        EXPECT_EQ(chain.count(), 3);
+        FACE* top = nullptr;
+        for (ENTITY* f : listed(api_get_faces, edge_at(b, gp_Pnt(0, 2, 1))))
+            if (centre_of(f).Z() > 0.99) top = static_cast<FACE*>(f);
+        const double l0 = 0.2, l1 = 0.6, r0 = 0.3, r1 = 0.5, L = 6 + kPi / 2;
+        const auto dl = [=](double s) { return l0 + (l1 - l0) * s / L; };
+        const auto dr = [=](double s) { return r0 + (r1 - r0) * s / L; };
+        // On the round the section turns about its axis: its centre of area lies dl / 3 in
+        // from the rim of radius 1, its top strip's dl / 2 in (the chain is symmetric, so the
+        // way it runs does not matter).
+        const auto on_round = [](double s) { return s > 3 && s < 3 + kPi / 2; };
+        const double wedge = integral(
+            [&](double s) { return 0.5 * dl(s) * dr(s) * (on_round(s) ? 1 - dl(s) / 3 : 1); }, 0,
+            L);
+        const double strip =
+            integral([&](double s) { return dl(s) * (on_round(s) ? 1 - dl(s) / 2 : 1); }, 0, L);
+        cases.push_back({"a chain from a plane onto a round", b, chain, top, nullptr, l0, l1, r0,
+                         r1, wedge, strip, 0});
+    }
+    {
+        // Half a cylinder of radius 2 and height 2 (the half y >= 0): its straight edge at
+        // (2, 0) lies between the flat face and the round face, which curves away across it.
+        BODY* b = make_cylinder(2, -1, 1);
+        BODY* tool = make_block(6, 4, 4);
+        EXPECT_TRUE(api_apply_transf(tool, translate_transf(SPAvector(0, -2, 0))).ok());
+        EXPECT_TRUE(api_subtract(tool, b).ok());
+        EDGE* e = edge_at(b, gp_Pnt(2, 0, 0));
+        ENTITY_LIST one;
+        one.add(e);
+        const double l0 = 0.2, l1 = 0.5, r0 = 0.4, r1 = 0.8;
+        // z runs one way or the other along the edge: both give the same wedge.
+        const auto area = [&](double z) {
+            const double dl = l0 + (l1 - l0) * z / 2, theta = (r0 + (r1 - r0) * z / 2) / 2;
+            const double ax = -dl, by = 2 * std::sin(theta);
+            const double triangle = 0.5 * std::fabs(ax * by);
+            return triangle + 2 * (theta - std::sin(theta)); // and the arc's segment
+        };
+        cases.push_back({"across a round face", b, one, static_cast<FACE*>(planar_face_of(e, true)),
+                         planar_face_of(e, false), l0, l1, r0, r1, integral(area, 0, 2), l0 + l1,
+                         r0 + r1});
+    }
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.left, nullptr);
+        const double volume = volume_of(c.body), left_area = area_of(c.left),
+                     right_area = c.right ? area_of(c.right) : 0;
+        const outcome r = api_chamfer_edge_varying(c.edges, c.l0, c.l1, c.r0, c.r1, c.left);
+        ASSERT_TRUE(r.ok()) << r.detail();
+        EXPECT_TRUE(BRepCheck_Analyzer(kernel::body_shape(c.body)).IsValid());
+        EXPECT_EQ(lumps_of(c.body).size(), 1u);
+        EXPECT_NEAR(volume - volume_of(c.body), c.wedge, 2e-3 * c.wedge);
+        EXPECT_NEAR(left_area - area_of(c.left), c.left_loss, 2e-3 * c.left_loss);
+        if (c.right) {
+            EXPECT_NEAR(right_area - area_of(c.right), c.right_loss, 2e-3 * c.right_loss);
+        }
+    }
+    // A closed chain: ranges running from its start to its end would not meet again.
+    BODY* round = make_cylinder(1, 0, 1);
+    EXPECT_EQ(
+        api_chamfer_edge_varying(list_of({edge_at(round, gp_Pnt(0, 0, 1))}), 0.1, 0.2, 0.1, 0.2)
+            .error_number(),
+        BAD_ARGUMENT);
+    EXPECT_NEAR(volume_of(round), kPi, 1e-6);
 }
 
 TEST_F(Blends, MarksAreReplacedAndTakenOffByTheFix) {
