@@ -2,14 +2,23 @@
 // a chamfer range lands on, the marks' life, and refusals that leave the body as it was.
 
 #include "foundation/kernel/api_blend.h"
+#include "foundation/kernel/api_blend_vertex.h"
 
 #include <cmath>
 #include <functional>
 
+#include <BRepAdaptor_Curve.hxx>
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>
+#include <BRep_Tool.hxx>
+#include <GeomAPI_ProjectPointOnSurf.hxx>
+#include <GeomLProp_SLProps.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Edge.hxx>
 
 #include "foundation/kernel/api_body.h"
 #include "foundation/kernel/api_booleans.h"
@@ -281,6 +290,106 @@ TEST_F(Blends, AVaryingChamferFollowsChainsAndCurvedFaces) {
             .error_number(),
         BAD_ARGUMENT);
     EXPECT_NEAR(volume_of(round), kPi, 1e-6);
+}
+
+// The unit normal of the face's surface at its point nearest p.
+gp_Dir normal_at(const TopoDS_Face& f, const gp_Pnt& p) {
+    const Handle(Geom_Surface) s = BRep_Tool::Surface(f);
+    GeomAPI_ProjectPointOnSurf proj(p, s);
+    double u = 0, v = 0;
+    proj.LowerDistanceParameters(u, v);
+    GeomLProp_SLProps props(s, u, v, 1, 1e-9);
+    return props.Normal();
+}
+
+// A corner rebuilt to a setback: where three rounds meet, and on sharp edges (the vertex blend).
+// The body stays one sound solid, holds more than with the ball cut out and less than before, and
+// the patch meets every face around it tangentially (but beside sharp edges), the setback away
+// from the corner. Setbacks
+// that reach nothing, or take in everything, are refused and leave the body.
+TEST_F(Blends, ACornerPatchCoversWhatTheSetbackCutsBack) {
+    struct Case {
+        const char* name;
+        double radius; // of the rounds first fixed along the corner's three edges; 0 for none
+        double setback;
+    };
+    const Case cases[] = {
+        {"three rounds meet in the patch", 0.2, 0.7},
+        {"a vertex blend of sharp edges", 0.0, 0.5},
+    };
+    const gp_Pnt corner(1, 1, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        api_del_entity(cube);
+        cube = make_block(2, 2, 2);
+        if (c.radius > 0) {
+            ENTITY_LIST three =
+                list_of({edge_at(cube, gp_Pnt(0, 1, 1)), edge_at(cube, gp_Pnt(1, 0, 1)),
+                         edge_at(cube, gp_Pnt(1, 1, 0))});
+            ASSERT_TRUE(api_set_const_rounds(three, c.radius).ok());
+            ASSERT_TRUE(api_fix_blends(three).ok());
+        }
+        const double before = volume_of(cube);
+        const outcome r = api_blend_vertex_setback(cube, SPAposition(1, 1, 1), c.setback);
+        ASSERT_TRUE(r.ok()) << r.detail();
+        const TopoDS_Shape made = kernel::body_shape(cube);
+        EXPECT_TRUE(BRepCheck_Analyzer(made).IsValid());
+        EXPECT_EQ(lumps_of(cube).size(), 1u);
+        const double octant = kPi * c.setback * c.setback * c.setback / 6;
+        EXPECT_LT(volume_of(cube), before);
+        EXPECT_GT(volume_of(cube), before - octant);
+        // The patch: the face nearest the corner.
+        TopoDS_Face patch;
+        double nearest = 1e300;
+        for (TopExp_Explorer x(made, TopAbs_FACE); x.More(); x.Next()) {
+            GProp_GProps g;
+            BRepGProp::SurfaceProperties(x.Current(), g);
+            if (g.CentreOfMass().Distance(corner) < nearest) {
+                nearest = g.CentreOfMass().Distance(corner);
+                patch = TopoDS::Face(x.Current());
+            }
+        }
+        TopTools_IndexedDataMapOfShapeListOfShape owners;
+        TopExp::MapShapesAndAncestors(made, TopAbs_EDGE, TopAbs_FACE, owners);
+        int rim = 0;
+        for (TopExp_Explorer x(patch, TopAbs_EDGE); x.More(); x.Next()) {
+            const TopoDS_Edge e = TopoDS::Edge(x.Current());
+            BRepAdaptor_Curve curve(e);
+            const gp_Pnt mid = curve.Value((curve.FirstParameter() + curve.LastParameter()) / 2);
+            EXPECT_NEAR(mid.Distance(corner), c.setback, 0.02 * c.setback);
+            // Beside a sharp edge the patch turns from one face to the other.
+            const double off_edges = std::min({std::hypot(1 - mid.Y(), 1 - mid.Z()),
+                                               std::hypot(1 - mid.X(), 1 - mid.Z()),
+                                               std::hypot(1 - mid.X(), 1 - mid.Y())});
+            if (c.radius == 0 && off_edges < 0.25 * c.setback) continue;
+            for (const TopoDS_Shape& f : owners.FindFromKey(e)) {
+                if (f.IsSame(patch)) continue;
+                ++rim;
+                const double turn = normal_at(patch, mid).Angle(normal_at(TopoDS::Face(f), mid));
+                EXPECT_LT(std::min(turn, kPi - turn), 0.02)
+                    << "at " << mid.X() << " " << mid.Y() << " " << mid.Z();
+            }
+        }
+        EXPECT_GE(rim, 3);
+    }
+    struct Refusal {
+        const char* name;
+        SPAposition corner;
+        double setback;
+        err_mess_type error;
+    };
+    const Refusal refusals[] = {
+        {"no setback", {1, 1, 1}, 0.0, BAD_ARGUMENT},
+        {"nothing within the setback", {5, 5, 5}, 0.5, BAD_ARGUMENT},
+        {"the whole body within the setback", {1, 1, 1}, 5.0, BAD_ARGUMENT},
+    };
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.name);
+        BODY* block = make_block(2, 2, 2);
+        EXPECT_EQ(api_blend_vertex_setback(block, r.corner, r.setback).error_number(), r.error);
+        EXPECT_NEAR(volume_of(block), 8, 1e-9);
+        EXPECT_EQ(faces_of(block).size(), 6u);
+    }
 }
 
 TEST_F(Blends, MarksAreReplacedAndTakenOffByTheFix) {
