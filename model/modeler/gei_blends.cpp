@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "foundation/kernel/api_blend.h"
 #include "foundation/kernel/api_body.h"
@@ -146,10 +147,15 @@ outcome MultiRadiusBlend(SolidClass* solid, BODY* body, short pass) {
     }
     if (pass == 1 || remembered.count() == 0) return result;
     ENTITY_LIST shared;
-    if (SetSharedVertexAttributes(solid->data.D2, remembered, 1.0, shared) && solid->data.D2 != 0.0)
-        return outcome(NOT_SUPPORTED, "setbacks at the corners of fillets are not supported");
-    // Every marked edge in one builder: Open CASCADE rounds the corners they meet at together.
-    return api_fix_blends(marked_edges(body));
+    const double setback = solid->data.D2;
+    std::vector<SPAposition> corners;
+    if (SetSharedVertexAttributes(setback, remembered, 1.0, shared) && setback != 0.0)
+        corners = CornerPositions(body, shared);
+    // Every marked edge in one builder: Open CASCADE rounds the corners they meet at together;
+    // with a setback each corner is then cut back and covered by its own patch.
+    result = api_fix_blends(marked_edges(body));
+    if (result.ok() && !corners.empty()) result = CoverCorners(body, corners, std::fabs(setback));
+    return result;
 }
 
 outcome AdvancedRadiusBlend(SolidClass* solid, BODY* body) {
