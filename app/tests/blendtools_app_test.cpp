@@ -3,10 +3,12 @@
 // that hides the block in one undo command; Return changes it, Ctrl+Z takes that back, the
 // block's fields reached through the blend's face make both follow, and the blend survives
 // saving. A chamfer flips with Option taps, a chamfer whose legs vary runs along the rim of a
-// rounded corner, and an Option tap opens the blend options.
+// rounded corner, a setback typed in a blend's quick bar covers the corner where its rounds meet,
+// and an Option tap opens the blend options.
 #include "app/tests/solidtools_app.h"
 #include "foundation/toolstore/families.h"
 
+#include "foundation/kernel/api_check.h"
 #include "foundation/kernel/api_query.h"
 #include "foundation/kernel/entity_list.h"
 #include "interaction/dialogs/advblendoptsdlg.h"
@@ -14,6 +16,7 @@
 #include "model/modeler/gei_edge_queries.h"
 #include "model/modeler/gei_face_queries.h"
 #include "model/modeler/gei_pid.h"
+#include "model/solids/blendsolid.h"
 #include "platform/views/renderoptions.h"
 #include "tools/solids/solidchamferuio.h"
 #include "tools/solids/solidfilletuio.h"
@@ -321,6 +324,69 @@ TEST_F(BlendToolsApp, AChamferWhoseLegsVaryRunsAlongTheRimOfARoundedCorner) {
         }
         EXPECT_NEAR(Volume(chamfer), kRounded05 - wedge, 2e-3 * wedge);
         EXPECT_NE(blend->m_flags.membership, 0) << "the rounded block is hidden";
+    });
+    Step([] { WINDOW_SetFileChanged(0); });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A constant-radius blend whose rounds of the corner edge and the top front edge meet at the
+// block's corner (as drawings hold them: the blend tool's own blends run between two radii, so
+// the second edge and the constant kind are recorded here) takes a setback typed in its quick bar:
+// the corner is cut back by as much and covered by a patch, in one undo step, and the body stays
+// sound, losing less than the setback's ball there.
+TEST_F(BlendToolsApp, ASetbackTypedInTheBlendsQuickBarCoversTheCornerWhereItsRoundsMeet) {
+    MakeBlock();
+    Choose(features_popup, 2, 0);
+    TypeFields(0, {"0.5", "0.5"});
+    ClickAt({{[this] { return NearEdge(); }}});
+    SolidClass* blend = nullptr;
+    double without = 0;
+    long commands = 0;
+    Step([&] {
+        const std::vector<SolidClass*> made = Live(235);
+        ASSERT_EQ(made.size(), 1u) << "the click rounded the corner edge";
+        blend = made[0];
+        // The top front edge ends where the corner edge does.
+        ENTITY_LIST edges;
+        api_get_edges(block->data.Body, edges);
+        long top_front = -1;
+        for (int i = 0; i < edges.count(); ++i) {
+            const long id = GEI_GetId(edges[i]);
+            Pt3D start, end, d0, d1;
+            double length = 0;
+            long type = 0, count = 0;
+            if (GEI_EdgeProperties(block, id, &type, &start, &end, &d0, &d1, &length, &count) &&
+                std::fabs(start.z - hi.z) < 1e-9 && std::fabs(end.z - hi.z) < 1e-9 &&
+                std::fabs(start.y - lo.y) < 1e-9 && std::fabs(end.y - lo.y) < 1e-9)
+                top_front = id;
+        }
+        ASSERT_NE(top_front, -1);
+        long f1 = 0, f2 = 0;
+        ASSERT_EQ(GEI_GetFaceFromEdge(block, top_front, &f1, &f2), 1);
+        BlendSolidClass::SetEdgeProperties(*blend, top_front, f1, f2, 0.5, 1);
+        blend->data.S1 = 0;
+        ASSERT_EQ(blend->Regen(), 1);
+        without = Volume(blend);
+        gSelect->DeSelect(0);
+        gSelect->SelectOne(blend, 1, 1, 0);
+        SOLIDUIO_Quickbar(blend);
+        ASSERT_TRUE(gQBar && gQBar->active);
+        char second[256] = {};
+        SYS_GetEditBox(gQBar->labels[1], second, sizeof second);
+        EXPECT_EQ(std::string(second), SS_Text(2455));
+        commands = undo->UndoCount();
+    });
+    TypeFields(0, {"0.5", "1"});
+    Step([&] {
+        ASSERT_NE(blend, nullptr);
+        EXPECT_EQ(blend->data.D2, 1.0);
+        EXPECT_EQ(undo->UndoCount(), commands + 1);
+        EXPECT_TRUE(boxes.empty()) << boxes.front().text;
+        ENTITY_LIST problems;
+        ASSERT_TRUE(api_check_entity(blend->data.Body, problems).ok());
+        EXPECT_EQ(problems.count(), 0);
+        EXPECT_LT(Volume(blend), without);
+        EXPECT_GT(Volume(blend), without - std::numbers::pi / 6);
     });
     Step([] { WINDOW_SetFileChanged(0); });
     EXPECT_EQ(Run(), 0);
