@@ -34,6 +34,7 @@
 #include "foundation/kernel/attrib.h"
 #include "foundation/kernel/bracket.h"
 #include "foundation/kernel/entity_list.h"
+#include "foundation/kernel/occ_blend_cut.h"
 #include "foundation/kernel/occ_body.h"
 #include "foundation/kernel/occ_face_blend.h"
 #include "foundation/kernel/occ_history.h"
@@ -45,7 +46,7 @@ using namespace kernel;
 
 namespace {
 
-enum class BlendKind { round, chamfer };
+enum class BlendKind { round, chamfer, ellipse };
 
 // One edge's blend: a round from first to second radius, or a chamfer of first (on the edge's
 // first face) and second range.
@@ -506,7 +507,13 @@ outcome api_fix_blends(const ENTITY_LIST& list) {
             blends.push_back({e, m->kind_, m->first_, m->second_, nullptr, m->law_});
         }
         if (blends.empty()) fail(BAD_ARGUMENT, "no edge of the list carries a blend");
-        run_blends("api_fix_blends", blends);
+        if (blends.front().kind == BlendKind::ellipse) {
+            // Edge by edge: each cut leaves the others' entities in place.
+            for (const Blend& b : blends)
+                cut_elliptical_round(b.edge, b.first, b.second);
+        } else {
+            run_blends("api_fix_blends", blends);
+        }
         for (const Blend& b : blends) {
             if (is_EDGE(b.edge) && slot_of(b.edge))
                 if (ATTRIB_BLEND_MARK* m = mark_of(b.edge)) m->lose();
@@ -720,8 +727,12 @@ outcome api_make_radius_fixed_width(double width, std::unique_ptr<var_radius>& o
     });
 }
 
-outcome api_make_radius_rot_ellipse(double, double, std::unique_ptr<var_radius>&) {
-    return outcome(NOT_SUPPORTED, "blends of elliptical section are not supported");
+outcome api_make_radius_rot_ellipse(double first, double second, std::unique_ptr<var_radius>& out) {
+    return run_api("api_make_radius_rot_ellipse", [&] {
+        positive_or_fail(first, "the ellipse's ranges are not above 0");
+        positive_or_fail(second, "the ellipse's ranges are not above 0");
+        out = make_law(var_radius::form::ellipse, first, second);
+    });
 }
 
 SPAposition blend_path::eval(double t) const {
@@ -827,6 +838,10 @@ outcome api_set_abh_blends(const ENTITY_LIST& edges, const var_radius& radius,
                 law.emplace_back(at(p.eval(radius.params[i])), radius.radii[i]);
             break;
         }
+        case var_radius::form::ellipse:
+            if (chamfer) fail(BAD_ARGUMENT, "a chamfer has no elliptical section");
+            set_marks(edges, BlendKind::ellipse, radius.first, radius.second);
+            return;
         case var_radius::form::fixed_width: {
             // The radius (or chamfer distance) whose chord is the width, sampled along the path
             // from the angle between the face normals.

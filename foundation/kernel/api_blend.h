@@ -77,9 +77,10 @@ outcome api_smooth_edge_seq(EDGE* edge, ENTITY_LIST& chain);
 // How a blend's radius runs along its chain. Positions are in model space; parameters are on the
 // chain's path (0 at its first edge's free end, 1 at its last edge's, by arc length).
 struct var_radius {
-    enum class form { constant, two_ends, positions, parameters, fixed_width };
+    enum class form { constant, two_ends, positions, parameters, fixed_width, ellipse };
     form kind = form::constant;
-    double first = 0, second = 0; // the radius (or width); the end radius of two_ends
+    double first = 0, second = 0; // the radius (or width); the end radius of two_ends; the
+                                  // ellipse's ranges on the edge's first and second face
     std::vector<SPAposition> positions;
     std::vector<double> params;
     std::vector<double> radii;
@@ -96,7 +97,9 @@ outcome api_make_radius_param_rads(int count, const double params[], const doubl
 // A chord of the width between the blend's two contact lines, so the radius follows the angle
 // between the faces.
 outcome api_make_radius_fixed_width(double width, std::unique_ptr<var_radius>& out);
-// Sections of an ellipse: NOT_SUPPORTED by the builder beneath.
+// A round whose section is the ellipse touching the edge's first face `first` from the edge and
+// its second face `second` from it, tangent to both. Fixed on one straight convex edge between
+// planar faces at a time; other edges fail the fix with NOT_SUPPORTED.
 outcome api_make_radius_rot_ellipse(double first, double second, std::unique_ptr<var_radius>& out);
 
 // The chain a list of edges forms, from one free end to the other.

@@ -1,7 +1,9 @@
-// Chamfers whose ranges run along a chain of edges. Open CASCADE's chamfer builder takes only
-// constant ranges, so the chamfer is made as a cut: a wedge lofted through triangles across the
-// chain (the chain's point lifted off the body, and the two points the ranges mark on the faces,
-// carried a little past them), whose inner side is the chamfer face.
+// Blends Open CASCADE has no builder for, cut from the body. A chamfer whose ranges run along a
+// chain of edges (its chamfer builder takes only constant ranges) is a wedge lofted through
+// triangles across the chain (the chain's point lifted off the body, and the two points the
+// ranges mark on the faces, carried a little past them), whose inner side is the chamfer face. A
+// round of elliptical section (its fillet builder makes circular ones only) is the prism of the
+// region between the faces and the ellipse, along the edge.
 
 #include <algorithm>
 #include <cmath>
@@ -11,26 +13,34 @@
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepClass_FaceClassifier.hxx>
 #include <BRepOffsetAPI_ThruSections.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
 #include <BRep_Tool.hxx>
 #include <GCPnts_AbscissaPoint.hxx>
+#include <GC_MakeArcOfEllipse.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <GeomLProp_SLProps.hxx>
 #include <Geom_Surface.hxx>
+#include <Geom_TrimmedCurve.hxx>
 #include <TopTools_ListOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Vertex.hxx>
 #include <TopoDS_Wire.hxx>
+#include <gp_Elips.hxx>
 #include <gp_Pnt2d.hxx>
 #include <gp_Vec.hxx>
 
 #include "foundation/kernel/api_blend.h"
 #include "foundation/kernel/api_query.h"
 #include "foundation/kernel/entity_list.h"
+#include "foundation/kernel/occ_blend_cut.h"
 #include "foundation/kernel/occ_body.h"
 #include "foundation/kernel/occ_history.h"
 #include "foundation/kernel/occ_operation.h"
@@ -303,4 +313,101 @@ outcome api_chamfer_edge_varying(const ENTITY_LIST& list, double left_start, dou
         poll_interrupt("api_chamfer_edge_varying");
         install(*rep, cut.Shape().Located(loc), history, {Source{rep, Role::target}});
     });
+}
+
+void kernel::cut_elliptical_round(EDGE* edge, double first, double second) {
+    for (double d : {first, second})
+        if (!std::isfinite(d) || !(d > SPAresabs))
+            fail(BAD_ARGUMENT, "the ranges of an elliptical round are not above 0");
+    require_entity(edge);
+    ENTITY_LIST faces;
+    check_outcome(api_get_faces(edge, faces));
+    if (faces.count() != 2) fail(BAD_ARGUMENT, "the edge has not two faces", edge);
+    if (bl_edge_mid_convex(edge) != 1)
+        fail(NOT_SUPPORTED, "an elliptical round of an edge that is not convex", edge);
+    BodyRep* rep = EntityAccess::rep(edge);
+    const TopLoc_Location loc = rep->state.shape.Location();
+    const TopoDS_Shape bare = rep->state.shape.Located(TopLoc_Location());
+    const TopoDS_Edge e = TopoDS::Edge(slot_of(edge)->shape);
+    if (BRepAdaptor_Curve(e).GetType() != GeomAbs_Line)
+        fail(NOT_SUPPORTED, "an elliptical round of a curved edge", edge);
+    if (!edge->start() || !edge->end()) fail(BAD_ARGUMENT, "the edge has no ends", edge);
+    const gp_Pnt p0 = BRep_Tool::Pnt(TopoDS::Vertex(slot_of(edge->start())->shape)),
+                 p1 = BRep_Tool::Pnt(TopoDS::Vertex(slot_of(edge->end())->shape));
+    const double length = p0.Distance(p1);
+    if (!(length > SPAresabs)) fail(BAD_ARGUMENT, "the edge has no length", edge);
+    const gp_Vec t = gp_Vec(p0, p1) / length;
+    Side l = side_of(faces[0]), r = side_of(faces[1]);
+    if (!l.planar || !r.planar)
+        fail(NOT_SUPPORTED, "an elliptical round between faces that are not planar", edge);
+    const ChainPoint mid{p0.Translated(t * (length / 2)), t, 0};
+    orient(l, mid, length);
+    orient(r, mid, length);
+    gp_Pnt q = mid.p;
+    const gp_Vec ul = normal_near(l, q).Crossed(t).Normalized() * l.sense;
+    q = mid.p;
+    const gp_Vec ur = normal_near(r, q).Crossed(t).Normalized() * r.sense;
+    // The ranges must stay on their faces (as a circular round's must).
+    const double tol = 1e-6 * std::max(1.0, length);
+    for (int i = 0; i <= 8; ++i) {
+        const gp_Pnt p = p0.Translated(t * (length * i / 8));
+        if (!on_face(l, p.Translated(ul * first), tol) ||
+            !on_face(r, p.Translated(ur * second), tol))
+            fail(ALGORITHM_FAILED, "the round is wider than its faces", edge);
+    }
+    // The circle touching both faces 1 from the edge, mapped by the affine map that stretches
+    // the first face's direction by `first` and the second's by `second`: an ellipse touching
+    // the faces where the ranges end, as the circle did.
+    const double cos_angle = ul.Dot(ur);
+    const double sin_angle = std::sqrt(std::max(0.0, 1 - cos_angle * cos_angle));
+    if (!(sin_angle > 1e-6)) fail(ALGORITHM_FAILED, "the faces meet tangentially", edge);
+    const double k = 1 / (1 + cos_angle);
+    const double circle = (ul * (k - 1) + ur * k).Magnitude();
+    const auto stretched = [&](double along_l, double along_r) {
+        return ul * (along_l * first) + ur * (along_r * second);
+    };
+    // Conjugate half-diameters of the ellipse: the images of two perpendicular radii.
+    const gp_Vec u = stretched(circle, 0);
+    const gp_Vec w = stretched(-circle * cos_angle / sin_angle, circle / sin_angle);
+    const double phi = 0.5 * std::atan2(2 * u.Dot(w), u.Dot(u) - w.Dot(w));
+    gp_Vec major = u * std::cos(phi) + w * std::sin(phi);
+    gp_Vec minor = u * -std::sin(phi) + w * std::cos(phi);
+    if (major.Magnitude() < minor.Magnitude()) std::swap(major, minor);
+    // The section at the start, a little before the edge so that the prism runs past both ends.
+    const double reach = 0.05 * length;
+    const gp_Pnt p = p0.Translated(t * -reach);
+    const gp_Pnt centre = p.Translated(stretched(k, k));
+    const gp_Pnt a = p.Translated(ul * first), b = p.Translated(ur * second);
+    const gp_Elips ellipse(gp_Ax2(centre, gp_Dir(t), gp_Dir(major)), major.Magnitude(),
+                           minor.Magnitude());
+    // Of the two arcs between the contact points, the one facing the edge.
+    Handle(Geom_TrimmedCurve) arc;
+    double nearest = 1e300;
+    for (const bool sense : {true, false}) {
+        GC_MakeArcOfEllipse make(ellipse, a, b, sense);
+        if (!make.IsDone()) continue;
+        const Handle(Geom_TrimmedCurve) c = make.Value();
+        const double d = c->Value((c->FirstParameter() + c->LastParameter()) / 2).Distance(p);
+        if (d < nearest) nearest = d, arc = c;
+    }
+    if (arc.IsNull()) fail(ALGORITHM_FAILED, "the elliptical section cannot be made", edge);
+    BRepBuilderAPI_MakeWire wire;
+    wire.Add(BRepBuilderAPI_MakeEdge(p, a).Edge());
+    wire.Add(BRepBuilderAPI_MakeEdge(arc).Edge());
+    wire.Add(BRepBuilderAPI_MakeEdge(b, p).Edge());
+    if (!wire.IsDone()) fail(ALGORITHM_FAILED, "the elliptical section does not close", edge);
+    BRepBuilderAPI_MakeFace section(wire.Wire(), Standard_True);
+    require_done(section, "elliptical section");
+    BRepPrimAPI_MakePrism prism(section.Face(), t * (length + 2 * reach));
+    require_done(prism, "elliptical round");
+    BRepAlgoAPI_Cut cut(bare, prism.Shape());
+    if (!cut.IsDone() || cut.HasErrors() || cut.Shape().IsNull())
+        fail(ALGORITHM_FAILED, "the elliptical round cannot be cut");
+    if (!BRepCheck_Analyzer(cut.Shape()).IsValid())
+        fail(ALGORITHM_FAILED, "the elliptical round leaves an unsound body");
+    ShapeHistory history;
+    history.add_input(bare);
+    history.step(cut.History());
+    poll_interrupt("api_fix_blends");
+    install(*rep, cut.Shape().Located(loc), history, {Source{rep, Role::target}});
 }

@@ -574,7 +574,7 @@ TEST_F(Blends, AFixedWidthIsTheChordBetweenTheContactLines) {
 
 TEST_F(Blends, LawsTheBuilderCannotMakeAreRefused) {
     std::unique_ptr<var_radius> law;
-    EXPECT_EQ(api_make_radius_rot_ellipse(0.2, 0.4, law).error_number(), NOT_SUPPORTED);
+    EXPECT_EQ(api_make_radius_rot_ellipse(0.2, -0.4, law).error_number(), BAD_ARGUMENT);
     EXPECT_EQ(law, nullptr);
     const SPAposition one[1] = {SPAposition(-1, -1, 1)};
     const double r[1] = {0.1};
@@ -586,6 +586,62 @@ TEST_F(Blends, LawsTheBuilderCannotMakeAreRefused) {
         << "a chamfer whose distance varies";
     EXPECT_EQ(api_set_abh_blends(e, *law, nullptr, false, 0.1, 0.0).error_number(), NOT_SUPPORTED);
     EXPECT_FALSE(blend_marked(top_front()));
+}
+
+// Rounds of elliptical section, marked and fixed: each face loses the strip its range marks, and
+// the body the region between the faces and the ellipse: the affine image of the circular
+// round's, the product of the ranges times what a round touching both faces 1 from the edge
+// takes off (tan(a/2) - (pi - a) tan(a/2)^2 / 2 for faces at the angle a). A curved edge is not
+// supported and keeps its body.
+TEST_F(Blends, AnEllipticalRoundTouchesEachFaceWhereItsRangeEnds) {
+    struct Case {
+        const char* name;
+        double bevel; // the top front edge chamfered first, making 135-degree edges
+        gp_Pnt edge;
+        double first, second, angle;
+    };
+    const Case cases[] = {
+        {"a right angle", 0, gp_Pnt(0, -1, 1), 0.2, 0.4, kPi / 2},
+        {"an open angle", 0.5, gp_Pnt(0, -0.5, 1), 0.2, 0.3, 3 * kPi / 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        api_del_entity(cube);
+        cube = make_block(2, 2, 2);
+        if (c.bevel > 0) {
+            ASSERT_TRUE(api_chamfer_edges(list_of({top_front()}), c.bevel).ok());
+        }
+        EDGE* e = edge_at(cube, c.edge);
+        ENTITY_LIST faces;
+        ASSERT_TRUE(api_get_faces(e, faces).ok());
+        ENTITY* first = faces[0];
+        ENTITY* second = faces[1];
+        const double volume = volume_of(cube), first_area = area_of(first),
+                     second_area = area_of(second);
+        std::unique_ptr<var_radius> law;
+        ASSERT_TRUE(api_make_radius_rot_ellipse(c.first, c.second, law).ok());
+        ENTITY_LIST one = list_of({e});
+        ASSERT_TRUE(api_set_abh_blends(one, *law).ok());
+        const outcome r = api_fix_blends(one);
+        ASSERT_TRUE(r.ok()) << r.detail();
+        EXPECT_TRUE(BRepCheck_Analyzer(kernel::body_shape(cube)).IsValid());
+        const double h = std::tan(c.angle / 2);
+        const double unit = h - (kPi - c.angle) * h * h / 2;
+        EXPECT_NEAR(volume - volume_of(cube), 2 * c.first * c.second * unit, 1e-6);
+        EXPECT_NEAR(first_area - area_of(first), 2 * c.first, 1e-6);
+        EXPECT_NEAR(second_area - area_of(second), 2 * c.second, 1e-6);
+    }
+    // The arc of a rounded corner's rim.
+    BODY* b = make_block(4, 4, 2);
+    EDGE* corner = edge_at(b, gp_Pnt(2, 2, 0));
+    ASSERT_TRUE(api_blend_edges(1, &corner, 1.0).ok());
+    const double before = volume_of(b);
+    std::unique_ptr<var_radius> law;
+    ASSERT_TRUE(api_make_radius_rot_ellipse(0.2, 0.3, law).ok());
+    ENTITY_LIST arc = list_of({edge_at(b, gp_Pnt(1.64, 1.64, 1))});
+    ASSERT_TRUE(api_set_abh_blends(arc, *law).ok());
+    EXPECT_EQ(api_fix_blends(arc).error_number(), NOT_SUPPORTED);
+    EXPECT_NEAR(volume_of(b), before, 1e-9);
 }
 
 TEST_F(Blends, EdgesAreOrderedIntoOneChainOrRefused) {
