@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include <BRepAdaptor_Curve.hxx>
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
@@ -26,6 +27,7 @@
 #include <Geom_Curve.hxx>
 #include <Geom_Surface.hxx>
 #include <ShapeFix_Solid.hxx>
+#include <Standard_Failure.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
@@ -137,65 +139,103 @@ outcome api_blend_vertex_setback(BODY* body, const SPAposition& corner, double s
             }
             return false;
         };
-        BRepOffsetAPI_MakeFilling fill;
-        for (int i = 0; i < rim; ++i) {
-            const auto& [e, beside] = rim_edges[i];
-            TopoDS_Vertex first, last;
-            TopExp::Vertices(e, first, last);
-            double t0 = 0, t1 = 0;
-            const Handle(Geom_Curve) c = BRep_Tool::Curve(e, t0, t1);
-            const bool sharp0 = sharp_at(i, first), sharp1 = sharp_at(i, last);
-            if (!sharp0 && !sharp1) {
-                fill.Add(e, beside, GeomAbs_G1, Standard_True);
-                continue;
-            }
-            const double ta = sharp0 ? t0 + 0.3 * (t1 - t0) : t0;
-            const double tb = sharp1 ? t1 - 0.3 * (t1 - t0) : t1;
-            double p0 = 0, p1 = 0;
-            const Handle(Geom2d_Curve) on_face = BRep_Tool::CurveOnSurface(e, beside, p0, p1);
-            if (c.IsNull() || on_face.IsNull())
-                fail(ALGORITHM_FAILED, "the corner's rim has no curve on its face");
-            if (sharp0) fill.Add(BRepBuilderAPI_MakeEdge(c, t0, ta).Edge(), GeomAbs_C0);
-            TopoDS_Edge middle =
-                BRepBuilderAPI_MakeEdge(on_face, BRep_Tool::Surface(beside), ta, tb).Edge();
-            BRepLib::BuildCurves3d(middle);
-            fill.Add(middle, beside, GeomAbs_G1, Standard_True);
-            if (sharp1) fill.Add(BRepBuilderAPI_MakeEdge(c, tb, t1).Edge(), GeomAbs_C0);
-        }
         if (rim < 2) fail(NOT_SUPPORTED, "the setback leaves no corner to cover");
-        poll_interrupt("api_blend_vertex_setback");
-        fill.Build();
-        require_done(fill, "corner patch");
+        struct Cover {
+            TopoDS_Shape made;
+            Handle(BRepTools_History) sewing;
+            const char* why = nullptr;
+        };
         const double size = std::max(setback, 1e-3);
-        BRepBuilderAPI_Sewing sew(1e-3 * size);
-        for (const TopoDS_Face& f : kept)
-            sew.Add(f);
-        sew.Add(fill.Shape());
-        sew.Perform();
-        const TopoDS_Shape sewn = sew.SewedShape();
-        TopoDS_Shell shell;
-        int shells = 0;
-        for (TopExp_Explorer x(sewn, TopAbs_SHELL); x.More(); x.Next(), ++shells)
-            shell = TopoDS::Shell(x.Current());
-        if (shells != 1 || sew.NbFreeEdges() != 0)
-            fail(ALGORITHM_FAILED, "the corner patch does not close the body");
-        BRepBuilderAPI_MakeSolid solid(shell);
-        if (!solid.IsDone()) fail(ALGORITHM_FAILED, "the corner patch does not close the body");
-        ShapeFix_Solid orient;
-        orient.Init(solid.Solid());
-        orient.Perform();
-        const TopoDS_Shape made = orient.Solid();
-        if (made.IsNull() || !BRepCheck_Analyzer(made).IsValid())
-            fail(ALGORITHM_FAILED, "the corner patch leaves an unsound body");
-        // The patch lies between the ball's dimple and the corner it covers.
-        const double v = volume(made);
-        if (!(v > volume(cut_back) - 1e-9) || !(v < volume(bare) + 1e-9))
-            fail(ALGORITHM_FAILED, "the corner patch bulges out of the corner");
+        const auto cover = [&](bool tangent) -> Cover {
+            try {
+                BRepOffsetAPI_MakeFilling fill;
+                for (int i = 0; i < rim; ++i) {
+                    const auto& [e, beside] = rim_edges[i];
+                    TopoDS_Vertex first, last;
+                    TopExp::Vertices(e, first, last);
+                    double t0 = 0, t1 = 0;
+                    const Handle(Geom_Curve) c = BRep_Tool::Curve(e, t0, t1);
+                    const bool sharp0 = sharp_at(i, first), sharp1 = sharp_at(i, last);
+                    if (!tangent) {
+                        fill.Add(e, GeomAbs_C0);
+                        continue;
+                    }
+                    if (!sharp0 && !sharp1) {
+                        fill.Add(e, beside, GeomAbs_G1, Standard_True);
+                        continue;
+                    }
+                    const double ta = sharp0 ? t0 + 0.3 * (t1 - t0) : t0;
+                    const double tb = sharp1 ? t1 - 0.3 * (t1 - t0) : t1;
+                    double p0 = 0, p1 = 0;
+                    const Handle(Geom2d_Curve) on_face =
+                        BRep_Tool::CurveOnSurface(e, beside, p0, p1);
+                    if (c.IsNull() || on_face.IsNull())
+                        return {{}, {}, "the corner's rim has no curve on its face"};
+                    if (sharp0) fill.Add(BRepBuilderAPI_MakeEdge(c, t0, ta).Edge(), GeomAbs_C0);
+                    TopoDS_Edge middle =
+                        BRepBuilderAPI_MakeEdge(on_face, BRep_Tool::Surface(beside), ta, tb).Edge();
+                    BRepLib::BuildCurves3d(middle);
+                    fill.Add(middle, beside, GeomAbs_G1, Standard_True);
+                    if (sharp1) fill.Add(BRepBuilderAPI_MakeEdge(c, tb, t1).Edge(), GeomAbs_C0);
+                }
+                if (!tangent) {
+                    // Held halfway between the corner and the ball's far side, so that it
+                    // neither sags into the dimple nor reaches the corner.
+                    gp_XYZ sum(0, 0, 0);
+                    int n = 0;
+                    for (const auto& r : rim_edges) {
+                        BRepAdaptor_Curve c(r.first);
+                        for (int k = 0; k < 4; ++k, ++n)
+                            sum += c.Value(c.FirstParameter() +
+                                           (c.LastParameter() - c.FirstParameter()) * k / 4)
+                                       .XYZ();
+                    }
+                    gp_Vec in(centre.XYZ(), sum / n);
+                    if (in.Magnitude() > 1e-12)
+                        fill.Add(centre.Translated(in.Normalized() * (0.5 * setback)));
+                }
+                poll_interrupt("api_blend_vertex_setback");
+                fill.Build();
+                if (!fill.IsDone()) return {{}, {}, "the corner patch cannot be made"};
+                BRepBuilderAPI_Sewing sew(1e-3 * size);
+                for (const TopoDS_Face& f : kept)
+                    sew.Add(f);
+                sew.Add(fill.Shape());
+                sew.Perform();
+                TopoDS_Shell shell;
+                int shells = 0;
+                for (TopExp_Explorer x(sew.SewedShape(), TopAbs_SHELL); x.More();
+                     x.Next(), ++shells)
+                    shell = TopoDS::Shell(x.Current());
+                if (shells != 1 || sew.NbFreeEdges() != 0)
+                    return {{}, {}, "the corner patch does not close the body"};
+                BRepBuilderAPI_MakeSolid solid(shell);
+                if (!solid.IsDone()) return {{}, {}, "the corner patch does not close the body"};
+                ShapeFix_Solid orient;
+                orient.Init(solid.Solid());
+                orient.Perform();
+                const TopoDS_Shape made = orient.Solid();
+                if (made.IsNull() || !BRepCheck_Analyzer(made).IsValid())
+                    return {{}, {}, "the corner patch leaves an unsound body"};
+                // The patch lies between the ball's dimple and the corner it covers.
+                const double v = volume(made);
+                if (!(v > volume(cut_back) - 1e-9) || !(v < volume(bare) + 1e-9))
+                    return {{}, {}, "the corner patch bulges out of the corner"};
+                return {made, sew.GetContext()->History(), nullptr};
+            } catch (const Standard_Failure&) {
+                return {{}, {}, "the corner patch cannot be made"};
+            }
+        };
+        Cover made = cover(true);
+        // Where the faces around meet at sharp edges all round (as chamfers do), a patch held
+        // tangent to them can bulge out of the corner: it then only passes through the rim.
+        if (made.made.IsNull()) made = cover(false);
+        if (made.made.IsNull()) fail(ALGORITHM_FAILED, made.why);
         ShapeHistory history;
         history.add_input(bare);
         history.step(cut.History());
-        history.step(sew.GetContext()->History());
+        history.step(made.sewing);
         poll_interrupt("api_blend_vertex_setback");
-        install(*rep, made.Located(loc), history, {Source{rep, Role::target}});
+        install(*rep, made.made.Located(loc), history, {Source{rep, Role::target}});
     });
 }

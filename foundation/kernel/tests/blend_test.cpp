@@ -302,7 +302,8 @@ gp_Dir normal_at(const TopoDS_Face& f, const gp_Pnt& p) {
     return props.Normal();
 }
 
-// A corner rebuilt to a setback: where three rounds meet, and on sharp edges (the vertex blend).
+// A corner rebuilt to a setback: where three rounds meet, on sharp edges (the vertex blend) and
+// where three chamfers meet (sharp all round, so the patch only passes through the rim).
 // The body stays one sound solid, holds more than with the ball cut out and less than before, and
 // the patch meets every face around it tangentially (but beside sharp edges), the setback away
 // from the corner. Setbacks
@@ -310,12 +311,14 @@ gp_Dir normal_at(const TopoDS_Face& f, const gp_Pnt& p) {
 TEST_F(Blends, ACornerPatchCoversWhatTheSetbackCutsBack) {
     struct Case {
         const char* name;
-        double radius; // of the rounds first fixed along the corner's three edges; 0 for none
+        double radius;  // of the rounds first fixed along the corner's three edges; 0 for none
+        double chamfer; // of the chamfers fixed so instead
         double setback;
     };
     const Case cases[] = {
-        {"three rounds meet in the patch", 0.2, 0.7},
-        {"a vertex blend of sharp edges", 0.0, 0.5},
+        {"three rounds meet in the patch", 0.2, 0, 0.7},
+        {"a vertex blend of sharp edges", 0.0, 0, 0.5},
+        {"three chamfers meet in the patch", 0.0, 0.2, 0.7},
     };
     const gp_Pnt corner(1, 1, 1);
     for (const Case& c : cases) {
@@ -327,6 +330,13 @@ TEST_F(Blends, ACornerPatchCoversWhatTheSetbackCutsBack) {
                 list_of({edge_at(cube, gp_Pnt(0, 1, 1)), edge_at(cube, gp_Pnt(1, 0, 1)),
                          edge_at(cube, gp_Pnt(1, 1, 0))});
             ASSERT_TRUE(api_set_const_rounds(three, c.radius).ok());
+            ASSERT_TRUE(api_fix_blends(three).ok());
+        }
+        if (c.chamfer > 0) {
+            ENTITY_LIST three =
+                list_of({edge_at(cube, gp_Pnt(0, 1, 1)), edge_at(cube, gp_Pnt(1, 0, 1)),
+                         edge_at(cube, gp_Pnt(1, 1, 0))});
+            ASSERT_TRUE(api_set_const_chamfers(three, c.chamfer, c.chamfer).ok());
             ASSERT_TRUE(api_fix_blends(three).ok());
         }
         const double before = volume_of(cube);
@@ -361,7 +371,7 @@ TEST_F(Blends, ACornerPatchCoversWhatTheSetbackCutsBack) {
             const double off_edges = std::min({std::hypot(1 - mid.Y(), 1 - mid.Z()),
                                                std::hypot(1 - mid.X(), 1 - mid.Z()),
                                                std::hypot(1 - mid.X(), 1 - mid.Y())});
-            if (c.radius == 0 && off_edges < 0.25 * c.setback) continue;
+            if (c.chamfer > 0 || (c.radius == 0 && off_edges < 0.25 * c.setback)) continue;
             for (const TopoDS_Shape& f : owners.FindFromKey(e)) {
                 if (f.IsSame(patch)) continue;
                 ++rim;
@@ -370,7 +380,7 @@ TEST_F(Blends, ACornerPatchCoversWhatTheSetbackCutsBack) {
                     << "at " << mid.X() << " " << mid.Y() << " " << mid.Z();
             }
         }
-        EXPECT_GE(rim, 3);
+        EXPECT_GE(rim, c.chamfer > 0 ? 0 : 3);
     }
     struct Refusal {
         const char* name;

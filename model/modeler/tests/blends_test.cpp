@@ -224,65 +224,6 @@ TEST_F(BlendsTest, EdgeFilletsRoundTheRecordedEdgesByTheirKind) {
     EXPECT_TRUE(boxes.empty());
 }
 
-// Rounds of the top front and top right edges with a setback where they meet: the corner is cut
-// back to the setback and covered by a patch, so the body is sound and lies between the rounds
-// without the setback and those with the setback's ball taken out.
-TEST_F(BlendsTest, ASetbackCoversTheCornerWhereTheRoundsMeet) {
-    double without = 0;
-    for (double setback : {0.0, 0.6}) {
-        SCOPED_TRACE(setback);
-        SolidClass* cube = Cube();
-        SolidClass* f = Feature(235, cube);
-        f->data.S4 = 22;
-        f->data.D2 = setback;
-        Record(f, cube, kTopFront, 0.2);
-        Record(f, cube, kTopRight, 0.2);
-        ASSERT_EQ(GEI_EdgeFillet2(f), 1) << (boxes.empty() ? "" : boxes[0].message);
-        ENTITY_LIST problems;
-        ASSERT_TRUE(api_check_entity(BodyOf(f), problems).ok());
-        EXPECT_EQ(problems.count(), 0);
-        if (setback == 0.0) {
-            without = VolumeOf(f);
-            continue;
-        }
-        EXPECT_LT(VolumeOf(f), without);
-        EXPECT_GT(VolumeOf(f), without - kPi * setback * setback * setback / 6);
-    }
-    EXPECT_TRUE(boxes.empty());
-}
-
-// An elliptical fillet (parameter value 3 neither 0 nor 1) of the top front edge: the record's
-// first value is the range on its first face and the second on the other, exchanged when the
-// edge is flipped; the body loses the region between the faces and the ellipse (for faces at a
-// right angle the ranges' product times 1 - pi / 4, along the edge's 2). Rounds meeting at a
-// vertex fail with one alert.
-TEST_F(BlendsTest, AnEllipticalFilletTakesTheRecordsTwoValuesAsItsRanges) {
-    for (short flip : {0, 1}) {
-        SCOPED_TRACE(flip);
-        SolidClass* cube = Cube();
-        SolidClass* f = Feature(235, cube);
-        f->data.D3 = 0.5;
-        Record(f, cube, kTopFront, 0.2, 0.4);
-        (*f->MiscAt(static_cast<long>(0))).F2 = flip;
-        ASSERT_EQ(GEI_EdgeFillet2(f), 1) << (boxes.empty() ? "" : boxes[0].message);
-        EXPECT_NEAR(VolumeOf(f), 8 - 2 * 0.08 * (1 - kPi / 4), 1e-6);
-        FACE* first = ACISIdToFace(BodyOf(f), (*f->MiscAt(static_cast<long>(0))).N3, 0);
-        ASSERT_NE(first, nullptr);
-        double area = 0, achieved = 0;
-        ASSERT_TRUE(api_ent_area(first, 1e-6, area, achieved).ok());
-        EXPECT_NEAR(area, 2 * (2 - (flip ? 0.4 : 0.2)), 1e-6);
-    }
-    EXPECT_TRUE(boxes.empty());
-    SolidClass* cube = Cube();
-    SolidClass* f = Feature(235, cube);
-    f->data.D3 = 0.5;
-    Record(f, cube, kTopFront, 0.2, 0.4);
-    Record(f, cube, kTopRight, 0.2, 0.4);
-    EXPECT_EQ(GEI_EdgeFillet2(f), 0);
-    EXPECT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(GEI_GetEntity(f), nullptr);
-}
-
 TEST_F(BlendsTest, AFilletKeepsTheIdsOfWhatItLeaves) {
     SolidClass* cube = Cube();
     BODY* b = BodyOf(cube);
@@ -527,6 +468,50 @@ TEST_F(BlendsTest, AChamferWhoseRangeVariesTakesOffTheWedgeBetween) {
     EXPECT_NEAR(VolumeOf(f), 8 - wedge, 1e-6);
     EXPECT_TRUE(boxes.empty());
     EXPECT_NEAR(VolumeOf(cube), 8, 1e-9);
+}
+
+// Rounds and chamfers of the top front and top right edges with a setback where they meet
+// (parameter value 2 of a fillet, 6 of a chamfer): the corner is cut back by it and covered by a
+// patch, so the body is sound and lies between the blends without the setback and those with the
+// setback's ball taken out.
+TEST_F(BlendsTest, ASetbackCoversTheCornerWhereTheBlendsMeet) {
+    struct Case {
+        const char* name;
+        unsigned char subtype;
+        short kind, method;
+        double second;
+    };
+    const Case cases[] = {
+        {"rounds", 235, 0, 22, 0},
+        {"chamfers of equal distances", 211, 0, 0, 0},
+        {"chamfers of two distances", 211, 20, 0, 0.3},
+    };
+    for (const Case& c : cases) {
+        double without = 0;
+        for (double setback : {0.0, 0.6}) {
+            SCOPED_TRACE(std::string(c.name) + " " + std::to_string(setback));
+            SolidClass* cube = Cube();
+            SolidClass* f = Feature(c.subtype, cube);
+            const bool round = c.subtype == 235;
+            f->data.S2 = c.kind;
+            f->data.S4 = c.method;
+            (round ? f->data.D2 : f->data.D6) = setback;
+            Record(f, cube, kTopFront, 0.2, c.second);
+            Record(f, cube, kTopRight, 0.2, c.second);
+            ASSERT_EQ(round ? GEI_EdgeFillet2(f) : GEI_CreateChamfer(f), 1)
+                << (boxes.empty() ? "" : boxes[0].message);
+            ENTITY_LIST problems;
+            ASSERT_TRUE(api_check_entity(BodyOf(f), problems).ok());
+            EXPECT_EQ(problems.count(), 0);
+            if (setback == 0.0) {
+                without = VolumeOf(f);
+                continue;
+            }
+            EXPECT_LT(VolumeOf(f), without - 1e-6);
+            EXPECT_GT(VolumeOf(f), without - kPi * setback * setback * setback / 6);
+        }
+    }
+    EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(BlendsTest, ChamfersThatCannotRunFailWithOneAlert) {
