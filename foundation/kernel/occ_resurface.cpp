@@ -14,12 +14,14 @@
 #include <BRep_Tool.hxx>
 #include <ElCLib.hxx>
 #include <Geom2d_Curve.hxx>
+#include <Geom2d_Line.hxx>
 #include <GeomAPI_IntCS.hxx>
 #include <GeomAPI_IntSS.hxx>
 #include <GeomAPI_ProjectPointOnCurve.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <GeomProjLib.hxx>
 #include <Geom_Curve.hxx>
+#include <Geom_Line.hxx>
 #include <Geom_TrimmedCurve.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
@@ -51,14 +53,9 @@ public:
     ResurfaceModification(const TopoDS_Shape& shape, const std::vector<Resurface>& faces) {
         for (const Resurface& r : faces) {
             const TopoDS_Face f = bare_face(r.face);
-            // A seam would need the new surface's own seam, which nothing here relates to
-            // the old one.
-            if (!r.motion)
-                for (TopExp_Explorer x(f, TopAbs_EDGE); x.More(); x.Next())
-                    if (BRep_Tool::IsClosed(TopoDS::Edge(x.Current()), f))
-                        fail(NOT_SUPPORTED, "a closed face takes only a moved surface", r.face);
-            if (faces_.Add(f) > static_cast<int>(new_.size()))
-                new_.push_back({r.surface, r.motion, false, gp_Pnt2d()});
+            if (faces_.Add(f) <= static_cast<int>(new_.size())) continue;
+            new_.push_back({r.surface, r.motion, false, gp_Pnt2d()});
+            if (!r.motion) seams_of(f, r, new_.back());
         }
         TopExp::MapShapesAndUniqueAncestors(shape, TopAbs_EDGE, TopAbs_FACE, edge_faces_);
         TopExp::MapShapesAndUniqueAncestors(shape, TopAbs_VERTEX, TopAbs_EDGE, vertex_edges_);
@@ -109,6 +106,12 @@ public:
         if (fi && new_[size_t(fi - 1)].motion && n.carried) {
             c = old;
             return !c.IsNull();
+        }
+        if (n.seam) {
+            // Each side of the seam at its old u, along v as the seam's line runs.
+            const Handle(Geom2d_Line) line = Handle(Geom2d_Line)::DownCast(old);
+            c = new Geom2d_Line(gp_Pnt2d(line->Location().X(), 0), line->Direction());
+            return Standard_True;
         }
         const Handle(Geom_Surface) s = surface_of(f);
         const auto [lo, hi] = range(e);
@@ -175,8 +178,33 @@ private:
         bool done = false;
         bool changed = false;
         bool carried = false; // by the motion of every face it bounds
+        bool seam = false;    // the line of its face's new surface where the old seam was
         Handle(Geom_Curve) curve;
     };
+
+    // A closed face taking a surface of no motion keeps its seams where they lie in its
+    // parameters: lines along v at a fixed u (cylinders, cones, extrusions), so the new surface
+    // must close in u as well. The face's boundary is laid in the period from its seam on.
+    void seams_of(const TopoDS_Face& f, const Resurface& r, FaceNew& n) {
+        for (TopExp_Explorer x(f, TopAbs_EDGE); x.More(); x.Next()) {
+            const TopoDS_Edge& e = TopoDS::Edge(x.Current());
+            if (!BRep_Tool::IsClosed(e, f)) continue;
+            const Handle(Geom2d_Line) line = seam_line(e, f);
+            if (line.IsNull() || !r.surface->IsUPeriodic() || r.surface->IsVPeriodic() ||
+                std::fabs(line->Direction().X()) > 1e-12 ||
+                Handle(Geom_Line)::DownCast(r.surface->UIso(line->Location().X())).IsNull())
+                fail(NOT_SUPPORTED, "a closed face takes only a surface closing along its seam",
+                     r.face);
+            const double u = line->Location().X(), period = r.surface->UPeriod();
+            if (!n.have_ref || u + 0.5 * period < n.ref.X()) n.ref.SetX(u + 0.5 * period);
+            n.have_ref = true;
+        }
+    }
+
+    static Handle(Geom2d_Line) seam_line(const TopoDS_Edge& e, const TopoDS_Face& f) {
+        double first = 0, last = 0;
+        return Handle(Geom2d_Line)::DownCast(BRep_Tool::CurveOnSurface(e, f, first, last));
+    }
     struct VertexNew {
         bool done = false;
         bool changed = false;
@@ -236,6 +264,16 @@ private:
         const Handle(Geom_Curve) old = BRep_Tool::Curve(e, first, last);
         if (old.IsNull()) fail(ALGORITHM_FAILED, "an edge without a curve");
         n.changed = true;
+        if (list.size() == 1 && !all_carried) {
+            // A seam (checked when the face was taken): the new surface's line at its u, run
+            // along v as the old one ran.
+            const Handle(Geom2d_Line) line =
+                seam_line(TopoDS::Edge(e.Oriented(TopAbs_FORWARD)), list[0]);
+            n.seam = true;
+            n.curve = first_moved->surface->UIso(line->Location().X());
+            if (line->Direction().Y() < 0) n.curve = n.curve->Reversed();
+            return n;
+        }
         if (all_carried) {
             // Every face it bounds moves alike (one motion for the whole call).
             n.carried = true;

@@ -345,6 +345,56 @@ TEST_F(LocalTest, FacesTakeCurvedSurfacesAndGiveThemBack) {
     EXPECT_EQ(value_of(face_at(b, 0, 0, 1)), id);
 }
 
+// A rod's whole side (a closed face) takes another round: its seam stays where it lies in the
+// side's parameters and the ends meet the new round.
+TEST_F(LocalTest, AClosedRoundFaceTakesAnotherRound) {
+    const double pi = 3.14159265358979323846;
+    struct Case {
+        const char* name;
+        SPAposition base, top;
+        double r0, r1; // at the target's base and top
+        double volume, low_x, high_x;
+    };
+    const Case cases[] = {
+        {"a wider rod about the same axis",
+         {0, 0, -1},
+         {0, 0, 3},
+         1.5,
+         1.5,
+         pi * 2.25 * 2,
+         -1.5,
+         1.5},
+        {"a thin rod beside it", {3, 0, -1}, {3, 0, 3}, 0.5, 0.5, pi * 0.25 * 2, 2.5, 3.5},
+        // Radius 2 at the rod's bottom, 1 at its top.
+        {"a cone", {0, 0, -1}, {0, 0, 3}, 2.5, 0.5, pi * 2 / 3 * (4 + 2 + 1), -2, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BODY* rod = make_cylinder(1, 0, 2);
+        number(faces_of(rod), 1);
+        BODY* other = nullptr;
+        ASSERT_TRUE(api_solid_cylinder_cone(c.base, c.top, c.r0, c.r0, c.r1, nullptr, other).ok());
+        FACE* side[1] = {face_of_kind(rod, GeomAbs_Cylinder)};
+        const int id = value_of(side[0]);
+        FACE* target[1] = {face_of_kind(other, c.r0 == c.r1 ? GeomAbs_Cylinder : GeomAbs_Cone)};
+        ASSERT_NE(target[0], nullptr);
+        const outcome made = api_tweak_faces(1, side, target, nullptr, kNone, kNone);
+        ASSERT_TRUE(made.ok()) << made.error_number() << " " << made.detail();
+        EXPECT_TRUE(sound(rod));
+        EXPECT_NEAR(volume_of(rod), c.volume, 1e-6);
+        EXPECT_EQ(faces_of(rod).size(), 3u);
+        FACE* round = face_of_kind(rod, c.r0 == c.r1 ? GeomAbs_Cylinder : GeomAbs_Cone);
+        ASSERT_NE(round, nullptr);
+        EXPECT_EQ(value_of(round), id);
+        SPAbox box;
+        ASSERT_TRUE(api_get_entity_box(rod, box).ok());
+        EXPECT_NEAR(box.low().x(), c.low_x, 1e-6);
+        EXPECT_NEAR(box.high().x(), c.high_x, 1e-6);
+        EXPECT_NEAR(box.low().z(), 0, 1e-6);
+        EXPECT_NEAR(box.high().z(), 2, 1e-6);
+    }
+}
+
 TEST_F(LocalTest, RefusedOperationsLeaveTheBody) {
     BODY* b = numbered_cube();
     BODY* other = make_block(1, 1, 1);
