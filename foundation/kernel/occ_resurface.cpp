@@ -20,9 +20,11 @@
 #include <GeomAPI_ProjectPointOnCurve.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <GeomProjLib.hxx>
+#include <Geom_BSplineCurve.hxx>
 #include <Geom_Curve.hxx>
 #include <Geom_Line.hxx>
 #include <Geom_TrimmedCurve.hxx>
+#include <Standard_Failure.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
@@ -41,6 +43,18 @@ namespace kernel {
 namespace {
 
 constexpr double kTol = 1e-7;
+
+// A closed spline crossing (two spline surfaces meeting round a hole) made periodic, so that an
+// edge may start anywhere on it, at its one vertex.
+void closed_runs_round(const Handle(Geom_Curve) & c) {
+    Handle(Geom_BSplineCurve) spline = Handle(Geom_BSplineCurve)::DownCast(c);
+    if (spline.IsNull() || spline->IsPeriodic() || !spline->IsClosed()) return;
+    try {
+        spline->SetPeriodic();
+    } catch (const Standard_Failure&) {
+        // left as it is: an edge on it must start at its start
+    }
+}
 
 // A curve as far as it reaches: the basis of a trimmed curve, so edges may grow along it.
 Handle(Geom_Curve) whole(const Handle(Geom_Curve) & c) {
@@ -299,6 +313,7 @@ private:
             }
         }
         if (n.curve.IsNull()) fail(ALGORITHM_FAILED, "the face no longer meets its neighbour");
+        closed_runs_round(n.curve);
         // The new curve runs the way the edge did.
         gp_Pnt p;
         gp_Vec was, is;

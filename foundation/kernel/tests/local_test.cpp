@@ -3,6 +3,7 @@
 
 #include "foundation/kernel/tests/kernel_test_util.h"
 
+#include "foundation/kernel/api_body_forms.h"
 #include "foundation/kernel/api_edges.h"
 #include "foundation/kernel/api_local.h"
 #include "foundation/kernel/api_shell.h"
@@ -294,6 +295,37 @@ TEST_F(LocalTest, CurvedFacesMoveAndTheirNeighboursMeetThemThere) {
             EXPECT_NEAR(at.Z(), c.centre.Z(), 1e-6);
         }
     }
+}
+
+// Spline faces move as the analytic ones do: the holed cube made all B-splines, its hole moved
+// sideways, the top and bottom meeting it where it now stands.
+TEST_F(LocalTest, ASplineHoleMovesSideways) {
+    const double pi = 3.14159265358979323846;
+    BODY* holed = make_block(2, 2, 2);
+    ASSERT_TRUE(api_subtract(make_cylinder(0.4, -2, 2), holed).ok());
+    BODY* b = nullptr;
+    ASSERT_TRUE(api_convert_to_spline(holed, b).ok());
+    number(faces_of(b), 1);
+    // The conversion approximates: the face nearest the cube's centre is the hole's.
+    const auto nearest = [&](gp_Pnt p) {
+        FACE* best = nullptr;
+        for (ENTITY* f : faces_of(b))
+            if (!best || centre_of(f).Distance(p) < centre_of(best).Distance(p))
+                best = static_cast<FACE*>(f);
+        EXPECT_LT(centre_of(best).Distance(p), 1e-3);
+        return best;
+    };
+    FACE* hole[1] = {nearest(gp_Pnt(0, 0, 0))};
+    EXPECT_EQ(faces_of(b).size(), 7u);
+    ASSERT_EQ(BRepAdaptor_Surface(TopoDS::Face(kernel::shape_of(hole[0]))).GetType(),
+              GeomAbs_BSplineSurface);
+    const int id = value_of(hole[0]);
+    const outcome r =
+        api_move_faces(1, hole, translate_transf(SPAvector(0.3, 0.2, 0)), kNone, kNone);
+    ASSERT_TRUE(r.ok()) << r.error_number() << " " << r.detail();
+    EXPECT_TRUE(sound(b));
+    EXPECT_NEAR(volume_of(b), 8 - pi * 0.16 * 2, 1e-4);
+    EXPECT_EQ(value_of(nearest(gp_Pnt(0.3, 0.2, 0))), id);
 }
 
 TEST_F(LocalTest, AMoveThatTakesAHoleOutOfItsBodyLeavesTheBody) {
