@@ -32,6 +32,7 @@
 #include "model/entities/entprefetch.h"
 #include "model/entities/generic.h"
 #include "model/entities/layers.h"
+#include "model/entities/linkmgr.h"
 #include "model/entities/mesh.h"
 #include "model/filemgr/native_modeler.h"
 #include "model/filemgr/native_sections.h"
@@ -54,10 +55,12 @@
 #include <cstdarg>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <new>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -234,17 +237,19 @@ std::string Unsound(EntData& e) {
 }
 
 // A record read by the class of its type: 101 with the entity in *out, 100 when there is no
-// class for the type yet or the class declines the record.
+// class for the type yet or the class declines the record. A record that fails hands back in
+// *out, when out is given, an empty entity of its class with the flags its header read (its id
+// and link count), to keep its place; the caller owns it.
 short ReadByClass(long stream, char mode, short type, EntData** out) {
     NativeEntityMaker maker = type >= 0 && type < kTypeLimit ? Makers()[type] : nullptr;
     if (!maker) return ENT_READ_DROP;
     EntData* e = maker();
     if (!e) return ENT_READ_FAILED;
     const short result = e->ReadHeader(stream, mode);
-    if (result == ENT_READ_KEEP && out)
-        *out = e;
-    else
-        delete e;
+    if (result == ENT_READ_KEEP && out) return *out = e, result;
+    if (result != ENT_READ_KEEP && result != ENT_READ_DROP && out)
+        if ((*out = maker())) (*out)->m_flags = e->m_flags;
+    delete e;
     return result == ENT_READ_KEEP || result == ENT_READ_DROP ? result : ENT_READ_FAILED;
 }
 
@@ -475,6 +480,10 @@ private:
     // Without the file's layers, the layer ids of the entities read name nothing here: they go
     // onto a layer made for them, which is also the work layer when the drawing has none.
     void PutOnRecoveredLayer();
+    // The left-out records leave what they were linked to as it is: their partners forget
+    // them, so that the purge of the deleted does not take a group's other members, or a
+    // parent's other children, with them.
+    void UnlinkPlaces();
     // The one alert for everything the drawing lacks.
     void Tell(long unreadable, long dropped, long boundless);
     void HandOver();
@@ -519,6 +528,8 @@ private:
     // The damaged records passed over whole, and their numbers; the last record's damage.
     std::vector<ENTU_Damage> leftOut_;
     std::vector<long> leftOutAt_;
+    // The deleted objects that keep the left-out records' places in the list.
+    std::vector<EntData*> places_;
     // The records of a known kind their class declined, kept as they stand: types and numbers.
     std::vector<short> declined_;
     std::vector<long> declinedAt_;
@@ -644,6 +655,7 @@ short DrawingReader::ReadRecord(short type) {
         break;
     }
     if (result == ENT_READ_KEEP) {
+        bool leftOut = false;
         if (const std::string why = Unsound(*e); !why.empty()) {
             // A solid keeps its history and its modeler data, which may be whole: it stays,
             // and is named. Anything else is left out; it keeps its place in the list as a
@@ -654,17 +666,26 @@ short DrawingReader::ReadRecord(short type) {
             } else {
                 e->m_flags.SetDeleted(1);
                 leftOut_.push_back(ENTU_Damage{true, KindOf(type), why});
+                leftOut = true;
             }
         }
-        if (thelist->Insert(e)) return ENT_READ_KEEP;
-        delete e;
-        return ENT_READ_FAILED;
+        if (!thelist->Insert(e)) {
+            delete e;
+            return ENT_READ_FAILED;
+        }
+        if (leftOut) places_.push_back(e);
+        return ENT_READ_KEEP;
     }
     if (result != ENT_READ_DROP) {
+        std::unique_ptr<EntData> place(e);
         damage_ = ENTU_TakeDamage();
         if (!damage_.passedOver) return ENT_READ_FAILED;
-        // A damaged record its reader passed over whole costs that record only.
+        // A damaged record its reader passed over whole costs that record only. It keeps its
+        // place as a deleted object, as a record left out above does.
         leftOut_.push_back(damage_);
+        if (!place) return ENT_READ_KEEP;
+        place->m_flags.SetDeleted(1);
+        if (thelist->Insert(place.get())) places_.push_back(place.release());
         return ENT_READ_KEEP;
     }
     // Declined: the record is kept as it stands in the file. A record of another version is
@@ -881,6 +902,18 @@ void DrawingReader::DropViewless() {
         const int32_t view = e->m_flags.ownerViewId;
         if (view != 0 && std::find(views.begin(), views.end(), view) == views.end())
             e->m_flags.SetDeleted(1);
+    }
+}
+
+void DrawingReader::UnlinkPlaces() {
+    for (EntData* place : places_) {
+        std::unordered_set<const EntData*> partners;
+        for (SmartStruct const* r = place->m_links; r; r = r->next)
+            if (r->target) partners.insert(r->target);
+        const std::unordered_set<const EntData*> gone = {place};
+        for (const EntData* partner : partners)
+            LINK_DropRecordsToAny(const_cast<EntData*>(partner), gone);
+        LINK_DropRecordsToAny(place, partners);
     }
 }
 
@@ -1125,6 +1158,7 @@ short DrawingReader::Run() {
     // What the file held delete-pending has no undo here to bring it back: it goes for good.
     // So do members whose owner the file does not hold (a damaged membership byte makes one of
     // an object): they were live objects, so they are told as left out.
+    UnlinkPlaces();
     const long live = LiveAfter(documentLast_);
     ENTLIST_CompactPart(1, documentLast_);
     dropped += live - LiveAfter(documentLast_);
