@@ -499,6 +499,9 @@ TEST_F(DamagedDrawing, DamageTheFieldsReadWithoutFailingIsTold) {
         // An island arc's centre y read as minus infinity: the hatch drew nothing.
         {"native_arc_infinite.vq3",
          "Record 6, a circle, was left out: its points lie outside the drawing's range", 8, 1},
+        // The same arc's radius 0.25 read as about 0.0067: the island drew another arc.
+        {"native_arc_radius.vq3",
+         "Record 6, a circle, was left out: its radius disagrees with its points", 8, 1},
         // The last step of a solid's history with the membership byte 255: shown nowhere.
         {"native_membership.vq3", "1 object was left out.", 0, 0},
         // A surface's drawing view id damaged to a view the file lacks: shown nowhere.

@@ -217,6 +217,42 @@ bool InRange(Pt3D const& p) {
            std::fabs(p.z) <= MATHU_MODEL_LIMIT;
 }
 
+// Whether a circle's stored radius is the distance from its centre to the defining points that
+// lie on it: every regeneration takes the radius from those points, so a sound record agrees
+// with itself, and a radius that disagrees was damaged (or the points were).
+bool OnItsCircle(CircleClass& c) {
+    const Pt3D* p = c.m_pts;
+    const long n = p ? c.NumDefPts : 0;
+    std::vector<long> on;
+    switch (c.m_flags.subtype) {
+    case 2:
+    case 5:
+        on = {1};
+        break;
+    case 6:
+    case 9:
+        on = {1, 2};
+        break;
+    case 3:
+    case 4:
+    case 8:
+        on = {0, 1, 2};
+        break;
+    case 7:
+    case 10:
+        on = {0};
+        break;
+    default:
+        return true;
+    }
+    const double r = c.Radius();
+    for (long i : on) {
+        if (i >= n) return true;
+        if (std::fabs((p[i] - c.Center()).length() - r) > 1e-6 * std::max(1.0, r)) return false;
+    }
+    return true;
+}
+
 // What a record that read to its end still has wrong, in words (empty when nothing): damage
 // that its fields' reads cannot see, which would leave the object, or what it bounds, unshown.
 std::string Unsound(EntData& e) {
@@ -227,6 +263,7 @@ std::string Unsound(EntData& e) {
         const Pt3D radius(c->Radius(), 0, 0);
         for (Pt3D const& p : {c->Center(), c->Normal(), c->XAxis(), radius})
             if (!InRange(p)) return "its points lie outside the drawing's range";
+        if (!OnItsCircle(*c)) return "its radius disagrees with its points";
     }
     if (auto* hatch = e.m_flags.type == ENT_HATCH ? dynamic_cast<HatchClass*>(&e) : nullptr) {
         HatchClass::HatchStruct const& d = hatch->Settings();
