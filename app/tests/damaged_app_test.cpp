@@ -11,6 +11,7 @@
 #include "model/dimensions/dimendefaults.h"
 #include "model/dimensions/ndimlinear.h"
 #include "model/entities/layers.h"
+#include "model/solids/solid.h"
 #include "platform/system/sys_filedialogs.h"
 
 #include <algorithm>
@@ -502,6 +503,9 @@ TEST_F(DamagedDrawing, DamageTheFieldsReadWithoutFailingIsTold) {
         // The same arc's radius 0.25 read as about 0.0067: the island drew another arc.
         {"native_arc_radius.vq3",
          "Record 6, a circle, was left out: its radius disagrees with its points", 8, 1},
+        // A cylinder's state byte 0 read as 42: it waited for a parent's body and had none.
+        {"native_solid_state.vq3",
+         "Record 3, a solid, had a damaged state: it was rebuilt from its own data.", 3, 0},
         // The last step of a solid's history with the membership byte 255: shown nowhere.
         {"native_membership.vq3", "1 object was left out.", 0, 0},
         // A surface's drawing view id damaged to a view the file lacks: shown nowhere.
@@ -523,7 +527,9 @@ TEST_F(DamagedDrawing, DamageTheFieldsReadWithoutFailingIsTold) {
         Step([&] {
             ASSERT_EQ(boxes.size(), 1u) << "the alert of the recovered copy";
             EXPECT_NE(boxes[0].text.find(c.says), std::string::npos) << boxes[0].text;
-            EXPECT_EQ(Title(CurrentId()), "Untitled 1*--Top") << "a copy, never saved over";
+            // The window keeps the view the file names.
+            EXPECT_EQ(Title(CurrentId()).rfind("Untitled 1*--", 0), 0u)
+                << "a copy, never saved over: " << Title(CurrentId());
             long shown = 0, hatches = 0;
             for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
                 EntData* e = el->Data();
@@ -531,6 +537,10 @@ TEST_F(DamagedDrawing, DamageTheFieldsReadWithoutFailingIsTold) {
                 if (!e || !e->CheckFlags() || e->m_flags.type == ENT_GENERIC) continue;
                 ++shown;
                 hatches += e->m_flags.type == ENT_HATCH;
+                if (auto* solid = dynamic_cast<SolidClass*>(e)) {
+                    EXPECT_NE(solid->data.Body, nullptr)
+                        << "the solid of id " << e->m_flags.entityId;
+                }
                 for (long i = 0; e->m_pts && i < e->NumDefPts; ++i)
                     EXPECT_TRUE(std::isfinite(e->m_pts[i].x + e->m_pts[i].y + e->m_pts[i].z));
             }

@@ -574,6 +574,10 @@ private:
     // record read was such a solid.
     std::vector<long> notFiniteAt_;
     bool notFinite_ = false;
+    // The solids whose damaged state was set live again: their records' numbers. The last
+    // record read was such a solid.
+    std::vector<long> restatedAt_;
+    bool restated_ = false;
     // The link records whose target the file does not hold.
     long missingTargets_ = 0;
     ENTU_Damage damage_;
@@ -692,6 +696,14 @@ short DrawingReader::ReadRecord(short type) {
         break;
     }
     if (result == ENT_READ_KEEP) {
+        // A solid is live, suppressed (1, 2) or failed (3): any other state is damage, which
+        // would leave it waiting for a parent's body it never gets. It is rebuilt from its own
+        // inputs as a live solid, and told.
+        if (auto* s = type == ENT_SOLID ? dynamic_cast<SolidClass*>(e) : nullptr;
+            s && s->data.Status > 3) {
+            s->data.Status = 0;
+            restated_ = true;
+        }
         bool leftOut = false;
         if (const std::string why = Unsound(*e); !why.empty()) {
             // A solid keeps its history and its modeler data, which may be whole: it stays,
@@ -778,6 +790,7 @@ DrawingReader::Records DrawingReader::ReadEntities() {
         }
         if (leftOut_.size() > leftOut) leftOutAt_.push_back(index + 1);
         if (std::exchange(notFinite_, false)) notFiniteAt_.push_back(index + 1);
+        if (std::exchange(restated_, false)) restatedAt_.push_back(index + 1);
         if (declined_.size() > declined) declinedAt_.push_back(index + 1);
     }
 }
@@ -1103,6 +1116,13 @@ void DrawingReader::Tell(long unreadable, long dropped, long boundless) {
                                    : "Record %ld and %ld more, solids, hold points outside the "
                                      "drawing's range: they stay, drawn only in part.",
                                notFiniteAt_.front(), static_cast<long>(notFiniteAt_.size() - 1)));
+    if (!restatedAt_.empty())
+        notes.push_back(Format(restatedAt_.size() == 1
+                                   ? "Record %ld, a solid, had a damaged state: it was rebuilt "
+                                     "from its own data."
+                                   : "Record %ld and %ld more, solids, had a damaged state: they "
+                                     "were rebuilt from their own data.",
+                               restatedAt_.front(), static_cast<long>(restatedAt_.size() - 1)));
     if (missingTargets_ > 0)
         notes.push_back(Format(missingTargets_ == 1
                                    ? "%ld link names an object the file does not hold: what it "
@@ -1229,7 +1249,8 @@ short DrawingReader::Run() {
     // What is missing, or was left out, makes the drawing a recovered copy of the file: the
     // commands do not let a Save write it over the damaged file.
     gRecovered = !missing_.empty() || dropped > 0 || !leftOut_.empty() || !declined_.empty() ||
-                 boundless > 0 || damagedAt_ > 0 || !notFiniteAt_.empty() || missingTargets_ > 0;
+                 boundless > 0 || damagedAt_ > 0 || !notFiniteAt_.empty() || !restatedAt_.empty() ||
+                 missingTargets_ > 0;
     // Without the file's named views the window keeps a view of its own, which may show none of
     // what was read: the caller zooms to the drawing's extents.
     if (openMode_ != FILE_OPEN_INSERT &&
