@@ -59,7 +59,7 @@ protected:
         SurfToolsApp::SetUp();
         Step([] {
             FreeSnapping();
-            surfcreate::gSORDegree = 360;
+            surfaceOptions.gSORDegree = 360;
         });
     }
     SurfCensus lines; // the curves put in before the tool ran
@@ -142,7 +142,7 @@ TEST_F(SurfCreateApp, AnOptionTapOpensTheSkinOptionsWhoseClosingClosesAThreeSect
             d.m_closeLastWithFirst = 1;
             return short(1);
         };
-        surfcreate::gCloseLastWithFirst = 0;
+        surfaceOptions.gCloseLastWithFirst = 0;
         for (double z : {0.0, 2.0, 4.0})
             Put(new CircleClass(Pt3D(0, 0, z), 1 + z / 2, Pt3D(0, 0, 1)));
         Fit(Pt3D(-4, -4, -1), Pt3D(4, 4, 5));
@@ -153,14 +153,14 @@ TEST_F(SurfCreateApp, AnOptionTapOpensTheSkinOptionsWhoseClosingClosesAThreeSect
     ShiftClicks({Pt3D(1, 0, 0), Pt3D(0, 2, 2), Pt3D(-3, 0, 4)});
     Step([&opened] {
         EXPECT_EQ(opened, 1);
-        EXPECT_EQ(surfcreate::gCloseLastWithFirst, 1);
+        EXPECT_EQ(surfaceOptions.gCloseLastWithFirst, 1);
         const std::vector<ASurfClass*> skins = Made(13);
         ASSERT_EQ(skins.size(), 1u);
         EXPECT_EQ(LINK_CountLinks(skins[0], LINK_DIR_PARENT, LINK_SURFACE_SKIN), 3);
         EXPECT_EQ(skins[0]->m_s2, 2) << "closed over three sections";
         EXPECT_EQ(Commands(), 1);
         AdvSkinOptsResponderSlot() = nullptr;
-        surfcreate::gCloseLastWithFirst = 0;
+        surfaceOptions.gCloseLastWithFirst = 0;
     });
     Escape();
     CheckUndoRedoAndReopen("skin_closed.vq3", &lines);
@@ -472,7 +472,7 @@ TEST_F(SurfCreateApp, ATubeAlongAHelixTakesTheTypedDiameter) {
         VIEW_SetCurview(1, 7, nullptr);
         Fit(Pt3D(-3, -3, -1), Pt3D(3, 3, 13));
         lines = Count();
-        surfuio::gTubeRadius = 0.5;
+        surfaceOptions.gTubeRadius = 0.5;
     });
     Choose(1, kTube);
     ClicksThenTyped({helix[3]}, {{0, "3"}});
@@ -480,7 +480,7 @@ TEST_F(SurfCreateApp, ATubeAlongAHelixTakesTheTypedDiameter) {
     Step([&wide] {
         const std::vector<ASurfClass*> made = Made(32);
         ASSERT_EQ(made.size(), 1u);
-        EXPECT_EQ(surfuio::gTubeRadius, 1.5);
+        EXPECT_EQ(surfaceOptions.gTubeRadius, 1.5);
         EXPECT_EQ(made[0]->m_constructDoubles[0], 1.5);
         EXPECT_EQ(LINK_CountLinks(made[0], LINK_DIR_PARENT, LINK_TUBE_SURF), 1);
         EXPECT_EQ(TopUndo(), SS_Text(1434));
