@@ -279,6 +279,10 @@ private:
         if (old.IsNull()) fail(ALGORITHM_FAILED, "an edge without a curve");
         n.changed = true;
         if (list.size() == 1 && !all_carried) {
+            // Only a seam bounds its face alone in a solid; a sheet's free edge has no
+            // neighbour to meet.
+            if (!BRep_Tool::IsClosed(e, list[0]))
+                fail(NOT_SUPPORTED, "a free edge has no neighbour to meet the new surface");
             // A seam (checked when the face was taken): the new surface's line at its u, run
             // along v as the old one ran.
             const Handle(Geom2d_Line) line =
