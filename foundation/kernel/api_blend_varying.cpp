@@ -329,7 +329,11 @@ outcome api_chamfer_edge_varying(const ENTITY_LIST& list, double left_start, dou
     });
 }
 
-void kernel::cut_elliptical_round(EDGE* edge, double first, double second) {
+namespace {
+
+// The prism of the region between the edge's faces and the ellipse, in its body's own frame, run
+// a little past both ends of the edge.
+TopoDS_Shape elliptical_tool(EDGE* edge, double first, double second) {
     for (double d : {first, second})
         if (!std::isfinite(d) || !(d > SPAresabs))
             fail(BAD_ARGUMENT, "the ranges of an elliptical round are not above 0");
@@ -414,7 +418,30 @@ void kernel::cut_elliptical_round(EDGE* edge, double first, double second) {
     require_done(section, "elliptical section");
     BRepPrimAPI_MakePrism prism(section.Face(), t * (length + 2 * reach));
     require_done(prism, "elliptical round");
-    BRepAlgoAPI_Cut cut(bare, prism.Shape());
+    return prism.Shape();
+}
+
+} // namespace
+
+void kernel::cut_elliptical_rounds(const std::vector<EllipticalRound>& rounds) {
+    if (rounds.empty()) fail(NULL_ARGUMENT, "no edge to round");
+    // Every tool from the body as it is, taken away at once: where rounds meet at a vertex
+    // neither is cut short by the other.
+    BodyRep* rep = EntityAccess::rep(rounds.front().edge);
+    TopTools_ListOfShape tools;
+    for (const EllipticalRound& r : rounds) {
+        require_entity(r.edge);
+        if (EntityAccess::rep(r.edge) != rep) fail(BAD_ARGUMENT, "the edges are not of one body");
+        tools.Append(elliptical_tool(r.edge, r.first, r.second));
+    }
+    const TopLoc_Location loc = rep->state.shape.Location();
+    const TopoDS_Shape bare = rep->state.shape.Located(TopLoc_Location());
+    TopTools_ListOfShape blank;
+    blank.Append(bare);
+    BRepAlgoAPI_Cut cut;
+    cut.SetArguments(blank);
+    cut.SetTools(tools);
+    cut.Build();
     if (!cut.IsDone() || cut.HasErrors() || cut.Shape().IsNull())
         fail(ALGORITHM_FAILED, "the elliptical round cannot be cut");
     if (!BRepCheck_Analyzer(cut.Shape()).IsValid())
