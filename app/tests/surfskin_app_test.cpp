@@ -3,6 +3,7 @@
 // normal to their sections and drafted skins, asked for in the skin options opened by an Option
 // tap, are made through the picked circles.
 #include "app/tests/surftools_app.h"
+#include "foundation/toolstore/families.h"
 
 #include "interaction/dialogs/advskinoptsdlg.h"
 #include "model/curves/circle.h"
@@ -102,8 +103,9 @@ TEST_F(SurfSkinApp, TheSkinOptionsMakeSkinsNormalToTheirSectionsAndDraftedSkins)
     // The options are kept with the skins: reopened, they are made again the same.
     CheckUndoRedoAndReopen("skins_normal_and_drafted.vq3", &before);
     Step([] {
-        surfcreate::gSkinPerp = surfcreate::gUseDraft = 0;
-        surfcreate::gDraftStart = surfcreate::gDraftEnd = 0;
+        SurfaceOptions& options = STORE_Families().surfaces;
+        options.gSkinPerp = options.gUseDraft = 0;
+        options.gDraftStart = options.gDraftEnd = 0;
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);
