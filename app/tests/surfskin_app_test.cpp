@@ -5,10 +5,10 @@
 #include "app/tests/surftools_app.h"
 #include "foundation/toolstore/families.h"
 
+#include "foundation/toolstore/families.h"
 #include "interaction/dialogs/advskinoptsdlg.h"
 #include "model/curves/circle.h"
 #include "model/curves/line.h"
-#include "tools/surfaces/surfuio_create.h"
 
 #include <vector>
 
