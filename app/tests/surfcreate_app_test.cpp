@@ -167,8 +167,8 @@ TEST_F(SurfCreateApp, AnOptionTapOpensTheSkinOptionsWhoseClosingClosesAThreeSect
     EXPECT_EQ(Run(), 0);
 }
 
-// A branched surface of one trunk and two branches, each a picked line: the modeler layer does
-// not build branched skins, so the user is told once and nothing is kept.
+// A branched surface of one trunk and two branches, each a picked line: the modeler layer
+// branches closed sections only, so the user is told once and nothing is kept.
 TEST_F(SurfCreateApp, ABranchedSurfaceTheModelerCannotBuildIsToldOnceAndLeavesNothing) {
     Step([this] {
         Put(new LineClass(Pt3D(0, 0, 0), Pt3D(2, 0, 0)));
@@ -190,6 +190,36 @@ TEST_F(SurfCreateApp, ABranchedSurfaceTheModelerCannotBuildIsToldOnceAndLeavesNo
     });
     Escape();
     Step([] { WINDOW_SetFileChanged(0); });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A branched surface of one trunk circle and two branch circles, each picked in its turn: one
+// surface through all three in one command, open at the three circles only.
+TEST_F(SurfCreateApp, ABranchedSurfaceSplitsTheTrunkCircleIntoTheBranchCircles) {
+    Step([this] {
+        Put(new CircleClass(Pt3D(0, 0, 0), 1, Pt3D(0, 0, 1)));
+        Put(new CircleClass(Pt3D(-2.5, 0, 3), 0.5, Pt3D(0, 0, 1)));
+        Put(new CircleClass(Pt3D(2.5, 0, 3), 0.5, Pt3D(0, 0, 1)));
+        Fit(Pt3D(-4, -2, -1), Pt3D(4, 2, 4));
+        lines = Count();
+        boxes.clear();
+    });
+    Choose(1, kBranched);
+    Clicks({Pt3D(0, -1, 0), Pt3D(-2.5, -0.5, 3), Pt3D(2.5, -0.5, 3)});
+    Step([this] {
+        const std::vector<ASurfClass*> made = Made(69);
+        ASSERT_EQ(made.size(), 1u) << (boxes.empty() ? "" : boxes[0].text);
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(LINK_CountLinks(made[0], LINK_DIR_PARENT, LINK_BRANCHED_SURF), 3);
+        EXPECT_EQ(Commands(), 1);
+        // Two slanted tubes from the trunk circle, each longer than the plain frustum's side
+        // pi (1 + 0.5) sqrt(4 + 9) = 17 would be alone, their overlap at the trunk taken once.
+        const double a = Area(made[0]);
+        EXPECT_GT(a, 17.0);
+        EXPECT_LT(a, 2 * 17.0 + 4);
+    });
+    Escape();
+    CheckUndoRedoAndReopen("branched.vq3", &lines);
     EXPECT_EQ(Run(), 0);
 }
 
