@@ -3,19 +3,14 @@
 // normal to their sections and drafted skins, asked for in the skin options opened by an Option
 // tap, are made through the picked circles.
 #include "app/tests/surftools_app.h"
+#include "foundation/toolstore/families.h"
 
 #include "foundation/toolstore/families.h"
 #include "interaction/dialogs/advskinoptsdlg.h"
 #include "model/curves/circle.h"
 #include "model/curves/line.h"
-#include "tools/surfaces/surfuio_create.h"
 
 #include <vector>
-
-namespace {
-// The surface tools' options: the store's record of the family.
-SurfaceOptions& surfaceOptions = STORE_Families().surfaces;
-} // namespace
 
 namespace {
 
@@ -108,8 +103,9 @@ TEST_F(SurfSkinApp, TheSkinOptionsMakeSkinsNormalToTheirSectionsAndDraftedSkins)
     // The options are kept with the skins: reopened, they are made again the same.
     CheckUndoRedoAndReopen("skins_normal_and_drafted.vq3", &before);
     Step([] {
-        surfaceOptions.gSkinPerp = surfaceOptions.gUseDraft = 0;
-        surfaceOptions.gDraftStart = surfaceOptions.gDraftEnd = 0;
+        SurfaceOptions& options = STORE_Families().surfaces;
+        options.gSkinPerp = options.gUseDraft = 0;
+        options.gDraftStart = options.gDraftEnd = 0;
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);
