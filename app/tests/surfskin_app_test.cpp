@@ -3,7 +3,6 @@
 // normal to their sections and drafted skins, asked for in the skin options opened by an Option
 // tap, are made through the picked circles.
 #include "app/tests/surftools_app.h"
-#include "foundation/toolstore/families.h"
 
 #include "foundation/toolstore/families.h"
 #include "interaction/dialogs/advskinoptsdlg.h"
