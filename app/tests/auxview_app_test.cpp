@@ -12,6 +12,7 @@
 #include "foundation/kernel/api_body.h"
 #include "foundation/kernel/api_primitives.h"
 #include "foundation/kernel/kernapi.h"
+#include "foundation/toolstore/families.h"
 #include "interaction/ui/menuhelp.h"
 #include "interaction/ui/snap/smartcursor.h"
 #include "model/annotations/hatch.h"
@@ -773,7 +774,7 @@ TEST_F(AuxViewBlockApp, ABlockLengthTypedInItsQuickBarStretchesTheViewsRectangle
     SolidClass* block = nullptr;
     Step([] {
         FreeSnapping();
-        LastBlockSelect = 0;
+        STORE_Families().solids.LastBlockSelect = 0;
     });
     Choose(primitives_popup, 0, 2);
     ClickLocal(300, 300);

@@ -5,6 +5,7 @@
 #include "app/tests/solidtools_app.h"
 #include "foundation/entities/drawmodes.h"
 
+#include "foundation/toolstore/families.h"
 #include "foundation/ui/prompt.h"
 #include "model/annotations/group.h"
 #include "model/curves/point.h"
@@ -64,7 +65,7 @@ protected:
         Step([] {
             SmartCursor->SetFilterOption(SNAP_GRID, 0, 0);
             SmartCursor->UpdateInternalMasks();
-            LastBlockSelect = 0;
+            STORE_Families().solids.LastBlockSelect = 0;
             curDrawView->UpdateExtents(Pt3D(-4, -4, -4), Pt3D(9, 9, 9));
             ENTLIST_UpdateWindowExtents(1);
         });

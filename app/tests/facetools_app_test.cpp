@@ -442,7 +442,7 @@ TEST_F(FaceToolsApp, ALoopDrawnRoundABlockFromTheBlockToolIsItsPartingLine) {
         }
         EXPECT_EQ(n, 4);
         FreeSnapping();
-        LastBlockSelect = 0;
+        solids.LastBlockSelect = 0;
     });
     Choose(primitives_popup, 0, 2);
     TypeFields(0, {"3", "0", "-1", "2", "2", "2"});

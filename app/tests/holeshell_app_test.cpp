@@ -656,7 +656,7 @@ TEST_F(HoleShellApp, AnExtrudedBlockWithAHoleThroughItIsHollowedAroundTheHole) {
             e->DrawAllWindows(kDrawNormal);
             gSelect->SelectOne(e, 0, 1, 1);
         }
-        LastExtrudeSelect = 1;
+        solids.LastExtrudeSelect = 1;
         solids.gExtrudeDX = solids.gExtrudeDY = 0;
         solids.gExtrudeDZ = 2;
         solids.gKeepCore = 0;

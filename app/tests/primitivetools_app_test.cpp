@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "app/tests/modeler_leaks.h"
+#include "foundation/toolstore/families.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ TEST_F(PrimitiveToolsApp, TheBlockToolMakesChangesAndRemakesBlocksEachOneUndoCom
     Step([] {
         SmartCursor->SetFilterOption(SNAP_GRID, 0, 0);
         SmartCursor->UpdateInternalMasks();
-        LastBlockSelect = 0;
+        STORE_Families().solids.LastBlockSelect = 0;
     });
     Choose(primitives_popup, 0, 2);
     ClickLocal(300, 300);
@@ -100,7 +101,7 @@ TEST_F(PrimitiveToolsApp, TheBlockToolMakesChangesAndRemakesBlocksEachOneUndoCom
         const std::vector<SolidClass*> made = Blocks();
         ASSERT_EQ(made.size(), 2u) << "after a mode change Return makes a new block";
         EXPECT_EQ(TopUndo(), SS_Text(1062));
-        EXPECT_EQ(LastBlockSelect, 0);
+        EXPECT_EQ(STORE_Families().solids.LastBlockSelect, 0);
     });
     Undo();
     Step([] { EXPECT_EQ(Blocks().size(), 1u) << "Ctrl+Z took the typed block back"; });
@@ -127,7 +128,7 @@ TEST_F(PrimitiveToolsApp, ClicksInARowOnAQuickBarFieldSelectItsWordThenItsWholeT
     Step([] {
         SmartCursor->SetFilterOption(SNAP_GRID, 0, 0);
         SmartCursor->UpdateInternalMasks();
-        LastBlockSelect = 0;
+        STORE_Families().solids.LastBlockSelect = 0;
     });
     Choose(primitives_popup, 0, 2);
     ClickLocal(300, 300);
@@ -413,7 +414,7 @@ TEST_F(PrimitiveToolsApp, ATwoPointBlockJoinsTheLowAndHighCornersAndSurvivesSavi
     Step([&] {
         SmartCursor->SetFilterOption(SNAP_GRID, 0, 0);
         SmartCursor->UpdateInternalMasks();
-        LastBlockSelect = 1;
+        STORE_Families().solids.LastBlockSelect = 1;
         // Upper left to lower right on the screen: high y first, low y second.
         curview->WinToMod(short(200), short(150), &a.x, &a.y, &a.z);
         curview->WinToMod(short(300), short(250), &b.x, &b.y, &b.z);
@@ -464,7 +465,7 @@ TEST_F(PrimitiveToolsApp, ADiagonalBlockWithItsHeightPointInTheBasePlaneTakesIts
     Step([&] {
         SmartCursor->SetFilterOption(SNAP_GRID, 0, 0);
         SmartCursor->UpdateInternalMasks();
-        LastBlockSelect = 2;
+        STORE_Families().solids.LastBlockSelect = 2;
         curview->WinToMod(short(200), short(150), &a.x, &a.y, &a.z);
         curview->WinToMod(short(320), short(230), &b.x, &b.y, &b.z);
     });
@@ -495,13 +496,16 @@ TEST_F(PrimitiveToolsApp, InputThatEndsWithTooFewPointsMakesNothing) {
         unsigned char* mode;
         unsigned char modeValue;
         int clicks;
-    } const cases[] = {{"two-point block after one click", 2, &LastBlockSelect, 1, 1},
-                       {"two-point cylinder after one click", 3, &LastCylinderSelect, 1, 1},
-                       {"two-point cone after one click", 4, &LastConeSelect, 1, 1},
-                       {"two-point prism after one click", 6, &LastPrismSelect, 1, 1},
-                       {"two-point ellipsoid after one click", 8, &LastEllipsoidSelect, 1, 1},
-                       {"diagonal block after two clicks", 2, &LastBlockSelect, 2, 2},
-                       {"diagonal cone after two clicks", 4, &LastConeSelect, 2, 2}};
+    } const cases[] = {
+        {"two-point block after one click", 2, &STORE_Families().solids.LastBlockSelect, 1, 1},
+        {"two-point cylinder after one click", 3, &STORE_Families().solids.LastCylinderSelect, 1,
+         1},
+        {"two-point cone after one click", 4, &STORE_Families().solids.LastConeSelect, 1, 1},
+        {"two-point prism after one click", 6, &STORE_Families().solids.LastPrismSelect, 1, 1},
+        {"two-point ellipsoid after one click", 8, &STORE_Families().solids.LastEllipsoidSelect, 1,
+         1},
+        {"diagonal block after two clicks", 2, &STORE_Families().solids.LastBlockSelect, 2, 2},
+        {"diagonal cone after two clicks", 4, &STORE_Families().solids.LastConeSelect, 2, 2}};
     Step([] {
         SmartCursor->SetFilterOption(SNAP_GRID, 0, 0);
         SmartCursor->UpdateInternalMasks();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/tests/modeler_leaks.h"
+#include "foundation/toolstore/families.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ protected:
 TEST_F(PrimitiveToolsMillimetres, TheFirstBlockOffersTenMillimetresAndThenTheLastSizes) {
     onStarted = [] {
         prefs->m_units->m_unitType = 4;
-        LastBlockSelect = 0;
+        STORE_Families().solids.LastBlockSelect = 0;
     };
     Choose(primitives_popup, 0, 2);
     Step([] {
@@ -57,7 +58,7 @@ TEST_F(PrimitiveToolsMillimetres, TheFirstBlockOffersTenMillimetresAndThenTheLas
         EXPECT_NEAR(mm[0], 20.0, 1e-9);
         EXPECT_NEAR(mm[1], 30.0, 1e-9);
         EXPECT_NEAR(mm[2], 40.0, 1e-9);
-        EXPECT_EQ(LastBlockSelect, 2);
+        EXPECT_EQ(STORE_Families().solids.LastBlockSelect, 2);
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);
@@ -66,8 +67,8 @@ TEST_F(PrimitiveToolsMillimetres, TheFirstBlockOffersTenMillimetresAndThenTheLas
 TEST_F(PrimitiveToolsMillimetres, FlatDiagonalCylindersAndPrismsKeepTheirHeightInInches) {
     onStarted = [] {
         prefs->m_units->m_unitType = 4;
-        LastCylinderSelect = 2;
-        LastPrismSelect = 2;
+        STORE_Families().solids.LastCylinderSelect = 2;
+        STORE_Families().solids.LastPrismSelect = 2;
     };
     for (short item : {short(3), short(6)}) {
         Choose(primitives_popup, 0, item);

@@ -124,7 +124,7 @@ TEST_F(ProfileToolsApp, FourLinesExtrudedFromTheProfilesPaletteUndoRedoAndReopen
     Step([this] {
         SmartCursor->SetFilterOption(SNAP_GRID, 1, 0);
         SmartCursor->UpdateInternalMasks();
-        LastExtrudeSelect = 2;
+        STORE_Families().solids.LastExtrudeSelect = 2;
         script.PostMouseDown(2 + 17, short(76 + 1 * 24 + 12));
         script.PostMouseUp(2 + 17, short(76 + 1 * 24 + 12));
     });
@@ -149,7 +149,7 @@ TEST_F(ProfileToolsApp, FourLinesExtrudedFromTheProfilesPaletteUndoRedoAndReopen
         script.PostMouseUp(x, short(y + 3));
     });
     // Length 4 typed into the quick bar's length field.
-    Step([] { EXPECT_EQ(LastExtrudeSelect, 1); });
+    Step([] { EXPECT_EQ(STORE_Families().solids.LastExtrudeSelect, 1); });
     TypeFields(3, {"4"});
     // The lines picked with a window around them.
     Step([this] {
@@ -502,7 +502,7 @@ TEST_F(ProfileToolsApp, ClosedShapesOfEveryKindHatchExtrudeAndRevolvePickedBefor
         SYS_LocalToGlobal(drawing, &axisH, &axisV);
         sizes.gLathe = 360;
         sizes.gLatheDraftAngle = 0;
-        LastExtrudeSelect = 1;
+        STORE_Families().solids.LastExtrudeSelect = 1;
         sizes.gExtrudeDX = sizes.gExtrudeDY = 0;
         sizes.gExtrudeDZ = 4;
     });
@@ -600,7 +600,7 @@ TEST_F(ProfileToolsApp, ClosedShapesOfEveryKindHatchExtrudeAndRevolvePickedBefor
 TEST_F(ProfileToolsApp, ALengthTypedAfterTheProfilePickExtrudesItAtOnce) {
     Step([this] {
         FreeSnapping();
-        LastExtrudeSelect = 2;
+        STORE_Families().solids.LastExtrudeSelect = 2;
         sizes.gExtrudeDX = sizes.gExtrudeDY = 0;
         sizes.gExtrudeDZ = 1;
         // Two rectangles, 2 by 3 and 1 by 3, side by side.

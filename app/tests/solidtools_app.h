@@ -8,6 +8,7 @@
 
 #include "display/windows/window.h"
 #include "foundation/strings/istring.h"
+#include "foundation/toolstore/families.h"
 #include "foundation/toolstore/tooloptions.h"
 #include "interaction/selection/entsel.h"
 #include "interaction/ui/popup.h"
@@ -203,7 +204,7 @@ protected:
     void BlockFromTheTool() {
         Step([] {
             FreeSnapping();
-            LastBlockSelect = 0;
+            STORE_Families().solids.LastBlockSelect = 0;
         });
         Choose(primitives_popup, 0, 2);
         ClickLocal(300, 300);

@@ -152,7 +152,7 @@ TEST_F(SweepToolsApp, TheExtrudeFamilysFifthEntryWallsALineAlongTwoClicks) {
         line = Line(Model(100, 300), Model(300, 300));
         side = (Model(300, 300) - Model(100, 300)).length();
         solids.gThinOffset = side / 50;
-        LastExtrudeSelect = 5;
+        solids.LastExtrudeSelect = 5;
     });
     Choose(profiles_popup, 1, 1);
     Step([this] {
@@ -233,8 +233,8 @@ TEST_F(SweepToolsApp, TheSweepMovesACircleAlongAPickedLine) {
         circle->Regen();
         circle->DrawAllWindows(kDrawNormal);
         path = Line(centre, Model(200, 100));
-        LastStyleSelect = 1;
-        LastTermSelect = 1;
+        solids.LastStyleSelect = 1;
+        solids.LastTermSelect = 1;
         solids.gTwistAngle = solids.gPathDraftAngle = 0;
     });
     Choose(profiles_popup, 1, 2);

@@ -47,7 +47,7 @@ TEST_F(ThinChainApp, CurvesPickedOutOfOrderWallAsOneChainAndRegenerateAsAFreshBu
             chain_.push_back(i == 1 ? Line(Model(xs[2], ys[2]), Model(xs[1], ys[1]))
                                     : Line(Model(xs[i], ys[i]), Model(xs[i + 1], ys[i + 1])));
         solids.gThinOffset = (Model(200, 300) - Model(100, 300)).length() / 50;
-        LastExtrudeSelect = 5;
+        solids.LastExtrudeSelect = 5;
     });
     Choose(profiles_popup, 1, 1);
     Step([this] {

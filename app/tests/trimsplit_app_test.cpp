@@ -13,6 +13,7 @@
 #include "foundation/kernel/spa_transf.h"
 #include "foundation/kernel/topology.h"
 #include "foundation/strings/istring.h"
+#include "foundation/toolstore/families.h"
 #include "interaction/dialogs/stitchoptsdlg.h"
 #include "interaction/selection/entsel.h"
 #include "interaction/ui/popup.h"
@@ -292,7 +293,7 @@ TEST_F(TrimSplitApp, ATrimByACurveKeepsTheSideItsArrowsShowAndAltFlipsTheFinishe
     LineClass* line = nullptr;
     long commands = 0;
     Scene([&] {
-        gTrimSweepOption = 0; // along world Z
+        STORE_Families().solids.gTrimSweepOption = 0; // along world Z
         block = new BlockClass(Pt3D(0, 0, 0), 2, 2, 2);
         ASSERT_EQ(block->Regen(), 1);
         thelist->Insert(block);
@@ -367,7 +368,7 @@ TEST_F(TrimSplitApp, ATrimByACurveKeepsTheSideItsArrowsShowAndAltFlipsTheFinishe
 
 TEST_F(TrimSplitApp, AltBeforeTheSolidIsPickedTrimsTheOtherSide) {
     Scene([] {
-        gTrimSweepOption = 0;
+        STORE_Families().solids.gTrimSweepOption = 0;
         auto* block = new BlockClass(Pt3D(0, 0, 0), 2, 2, 2);
         ASSERT_EQ(block->Regen(), 1);
         thelist->Insert(block);
@@ -394,7 +395,7 @@ TEST_F(TrimSplitApp, ASurfaceCutterKeepsItsDirectionThroughTrimAndFlip) {
     ASurfClass* sheet = nullptr;
     Pt3D normal0;
     Scene([&] {
-        gTrimSweepOption = 0;
+        STORE_Families().solids.gTrimSweepOption = 0;
         block = new BlockClass(Pt3D(0, 0, 0), 2, 2, 2);
         ASSERT_EQ(block->Regen(), 1);
         thelist->Insert(block);
@@ -439,7 +440,7 @@ TEST_F(TrimSplitApp, ASurfaceCutterKeepsItsDirectionThroughTrimAndFlip) {
 TEST_F(TrimSplitApp, PickingTheCutterAsTheSolidMakesNothing) {
     BlockClass* cutter = nullptr;
     Scene([&] {
-        gTrimSweepOption = 0;
+        STORE_Families().solids.gTrimSweepOption = 0;
         auto* block = new BlockClass(Pt3D(0, 0, 0), 2, 2, 2);
         cutter = new BlockClass(Pt3D(5, 0, 0), 2, 2, 2);
         ASSERT_EQ(block->Regen(), 1);
@@ -630,7 +631,7 @@ TEST_F(TrimSplitApp, AModelerSurfaceSplitsABlockIntoBothSidesAndTheSplitRebuilds
 
 TEST_F(TrimSplitApp, TwoPickedPointsGiveTheDirectionACurveCutsAlong) {
     Scene([] {
-        gTrimSweepOption = 2;
+        STORE_Families().solids.gTrimSweepOption = 2;
         auto* block = new BlockClass(Pt3D(0, 0, 0), 2, 2, 2);
         ASSERT_EQ(block->Regen(), 1);
         thelist->Insert(block);
@@ -652,7 +653,7 @@ TEST_F(TrimSplitApp, TwoPickedPointsGiveTheDirectionACurveCutsAlong) {
         EXPECT_NEAR(d.x, 1, 1e-6);
         EXPECT_NEAR(Volume(made[0]), 4, 1e-6);
         EXPECT_NEAR(Centre(made[0]).z, 1.5, 1e-6);
-        gTrimSweepOption = 0;
+        STORE_Families().solids.gTrimSweepOption = 0;
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);
@@ -661,7 +662,7 @@ TEST_F(TrimSplitApp, TwoPickedPointsGiveTheDirectionACurveCutsAlong) {
 TEST_F(TrimSplitApp, AGroupOfCurvesTrimsAsOneChainAndLosesItsArrowsAfterThePass) {
     std::vector<LineClass*> lines;
     Scene([&] {
-        gTrimSweepOption = 0;
+        STORE_Families().solids.gTrimSweepOption = 0;
         auto* block = new BlockClass(Pt3D(0, 0, 0), 2, 2, 2);
         ASSERT_EQ(block->Regen(), 1);
         thelist->Insert(block);

@@ -46,7 +46,16 @@ struct SolidOptions {
     short gHoleThruType = 0, gHoleDirType = 0; // hole through and direction options
     unsigned char gLastFilletSelect = 0, gLastChamferSelect = 0;
     unsigned char LastHoleSelect = 2;
-    short gKeepCore = 0; // the shell keeps its core
+    short gKeepCore = 0; // the shell keeps its core    // The trim's direction option, the
+                         // extrusion kind, the path sweep's style and termination,
+    // the add-on kind, the primitives' input modes and the local faces' twist and stretch modes.
+    short gTrimSweepOption = 1;
+    unsigned char LastExtrudeSelect = 2, LastStyleSelect = 1, LastTermSelect = 1;
+    unsigned char gProtrudeType = 1;
+    unsigned char LastSphereSelect = 0, LastBlockSelect = 2, LastCylinderSelect = 1,
+                  LastConeSelect = 2, LastTorusSelect = 1, LastPrismSelect = 2,
+                  LastPyramidSelect = 2, LastEllipsoidSelect = 0;
+    short LastTwistSelected = 1, LastStretchSelected = 2;
 };
 
 // The surface tools' settings, by palette (inches, degrees). The Option-key switches keep the

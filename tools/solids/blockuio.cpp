@@ -7,6 +7,7 @@
 
 #include "display/windows/window.h"
 #include "foundation/geometry/geomu.h"
+#include "foundation/toolstore/families.h"
 #include "foundation/toolstore/tooloptions.h"
 #include "foundation/ui/prompt.h"
 #include "model/entities/entlist.h"
@@ -181,10 +182,11 @@ void BLOCKUIO_uio() {
         gLength = gWidth = gHeight = primuio::FirstUseLength();
     }
     static constexpr short kPictures[3] = {5020, 5021, 5022}, kHelps[3] = {1069, 1070, 1071};
-    primuio::PromptButtons(LastBlockSelect, kPictures, kHelps);
+    primuio::PromptButtons(STORE_Families().solids.LastBlockSelect, kPictures, kHelps);
     do {
-        if (LastBlockSelect <= 2) InputLoop(LastBlockSelect);
-    } while (primuio::NextMode(&LastBlockSelect));
+        if (STORE_Families().solids.LastBlockSelect <= 2)
+            InputLoop(STORE_Families().solids.LastBlockSelect);
+    } while (primuio::NextMode(&STORE_Families().solids.LastBlockSelect));
 }
 
 void blockuio_QBCreate1PtBlock(char fields[][255], const unsigned char* types, unsigned char,

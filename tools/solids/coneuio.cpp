@@ -3,6 +3,7 @@
 #include "tools/solids/coneuio.h"
 
 #include "display/windows/window.h"
+#include "foundation/toolstore/families.h"
 #include "foundation/toolstore/tooloptions.h"
 #include "foundation/ui/prompt.h"
 #include "model/solids/primitives.h"
@@ -104,10 +105,11 @@ void CONEUIO_uio() {
         gMajorRadius = gMinorRadius = gHeight = primuio::FirstUseLength();
     }
     static constexpr short kPictures[3] = {5023, 5024, 5025}, kHelps[3] = {1083, 1084, 1085};
-    primuio::PromptButtons(LastConeSelect, kPictures, kHelps);
+    primuio::PromptButtons(STORE_Families().solids.LastConeSelect, kPictures, kHelps);
     do {
-        if (LastConeSelect <= 2) InputLoop(LastConeSelect);
-    } while (primuio::NextMode(&LastConeSelect));
+        if (STORE_Families().solids.LastConeSelect <= 2)
+            InputLoop(STORE_Families().solids.LastConeSelect);
+    } while (primuio::NextMode(&STORE_Families().solids.LastConeSelect));
 }
 
 void coneuio_QBCreate1PtCone(char fields[][255], const unsigned char* types, unsigned char,

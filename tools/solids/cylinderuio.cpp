@@ -3,6 +3,7 @@
 #include "tools/solids/cylinderuio.h"
 
 #include "display/windows/window.h"
+#include "foundation/toolstore/families.h"
 #include "foundation/toolstore/tooloptions.h"
 #include "foundation/ui/prompt.h"
 #include "model/solids/primitives.h"
@@ -108,10 +109,11 @@ void CYLINDERUIO_uio() {
         gMajorRadius = gMinorRadius = gHeight = primuio::FirstUseLength();
     }
     static constexpr short kPictures[3] = {11020, 11021, 11022}, kHelps[3] = {1096, 1097, 1098};
-    primuio::PromptButtons(LastCylinderSelect, kPictures, kHelps);
+    primuio::PromptButtons(STORE_Families().solids.LastCylinderSelect, kPictures, kHelps);
     do {
-        if (LastCylinderSelect <= 2) InputLoop(LastCylinderSelect);
-    } while (primuio::NextMode(&LastCylinderSelect));
+        if (STORE_Families().solids.LastCylinderSelect <= 2)
+            InputLoop(STORE_Families().solids.LastCylinderSelect);
+    } while (primuio::NextMode(&STORE_Families().solids.LastCylinderSelect));
 }
 
 void cylinderuio_QBCreate1PtCylinder(char fields[][255], const unsigned char* types, unsigned char,

@@ -4,6 +4,7 @@
 #include "tools/solids/ellipsoiduio.h"
 
 #include "display/windows/window.h"
+#include "foundation/toolstore/families.h"
 #include "foundation/toolstore/tooloptions.h"
 #include "foundation/ui/prompt.h"
 #include "model/solids/primitives.h"
@@ -107,10 +108,11 @@ void ELLIPSOIDUIO_uio() {
         gDiam1 = gDiam2 = gDiam3 = gDX = gDY = gDZ = gR1 = gR2 = l;
     }
     static constexpr short kPictures[3] = {5010, 5011, 5012}, kHelps[3] = {2086, 2087, 2088};
-    primuio::PromptButtons(LastEllipsoidSelect, kPictures, kHelps);
+    primuio::PromptButtons(STORE_Families().solids.LastEllipsoidSelect, kPictures, kHelps);
     do {
-        if (LastEllipsoidSelect <= 2) InputLoop(LastEllipsoidSelect);
-    } while (primuio::NextMode(&LastEllipsoidSelect));
+        if (STORE_Families().solids.LastEllipsoidSelect <= 2)
+            InputLoop(STORE_Families().solids.LastEllipsoidSelect);
+    } while (primuio::NextMode(&STORE_Families().solids.LastEllipsoidSelect));
 }
 
 void QBCreate1PtEllipsoid(char fields[][255], const unsigned char* types, unsigned char,

@@ -4,6 +4,7 @@
 #include "tools/solids/prismuio.h"
 
 #include "display/windows/window.h"
+#include "foundation/toolstore/families.h"
 #include "foundation/toolstore/tooloptions.h"
 #include "foundation/ui/prompt.h"
 #include "model/solids/primitives.h"
@@ -129,13 +130,13 @@ void PRISMUIO_uio() {
         gMajorRadius = gMinorRadius = gHeight = primuio::FirstUseLength();
     }
     static constexpr short kPictures[3] = {5030, 5031, 5032}, kHelps[3] = {1120, 1121, 1122};
-    primuio::PromptButtons(LastPrismSelect, kPictures, kHelps);
+    primuio::PromptButtons(STORE_Families().solids.LastPrismSelect, kPictures, kHelps);
     do {
-        if (LastPrismSelect < 2)
-            InputLoop(LastPrismSelect);
-        else if (LastPrismSelect == 2)
+        if (STORE_Families().solids.LastPrismSelect < 2)
+            InputLoop(STORE_Families().solids.LastPrismSelect);
+        else if (STORE_Families().solids.LastPrismSelect == 2)
             prismuio_CreateDiag();
-    } while (primuio::NextMode(&LastPrismSelect));
+    } while (primuio::NextMode(&STORE_Families().solids.LastPrismSelect));
 }
 
 void prismuio_QBCreate1PtPrism(char fields[][255], const unsigned char* types, unsigned char,

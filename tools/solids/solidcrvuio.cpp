@@ -68,28 +68,28 @@ void SOLIDU_ExtrudeFamily() {
     QBAR_SetCurrentEdit(3);
     QBAR_Activate(QBExtrusion, 1);
     // A damaged settings file may hold any entry: the field shows what runs.
-    if (LastExtrudeSelect < 1 || LastExtrudeSelect > 5) LastExtrudeSelect = 2;
+    if (solids.LastExtrudeSelect < 1 || solids.LastExtrudeSelect > 5) solids.LastExtrudeSelect = 2;
     if (Prompt) {
         Prompt->Open();
-        Prompt->selected = LastExtrudeSelect;
-        Prompt->Add(kPromptOption, 0, 1, LastExtrudeSelect, 56, "",
+        Prompt->selected = solids.LastExtrudeSelect;
+        Prompt->Add(kPromptOption, 0, 1, solids.LastExtrudeSelect, 56, "",
                     SS_Text(kStr1044_KindOfExtrusion).c_str());
         Prompt->Close();
     }
     while (!NewOption) {
         if (Prompt) {
             Prompt->Draw();
-            double entry = LastExtrudeSelect;
+            double entry = solids.LastExtrudeSelect;
             Prompt->Get(0, &entry, nullptr);
             if (entry >= 1 && entry <= 5)
-                LastExtrudeSelect = static_cast<unsigned char>(entry);
+                solids.LastExtrudeSelect = static_cast<unsigned char>(entry);
             else
-                Prompt->Set(0, LastExtrudeSelect = 2, nullptr);
+                Prompt->Set(0, solids.LastExtrudeSelect = 2, nullptr);
         }
-        if (LastExtrudeSelect == 5)
+        if (solids.LastExtrudeSelect == 5)
             RunInstalled(SOLIDU_THIN_TOOL);
         else
-            SolidExtrudeVecUIO(LastExtrudeSelect);
+            SolidExtrudeVecUIO(solids.LastExtrudeSelect);
         PromptMenuClass::CheckNewOption();
     }
     if (Prompt) Prompt->Remove();

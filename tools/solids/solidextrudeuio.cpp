@@ -221,16 +221,17 @@ void ProtrudeOptionField() {
     if (!Prompt) return;
     Prompt->Open();
     Prompt->selected = static_cast<unsigned char>(solids.LastProtrudeSelect);
-    Prompt->Add(kPromptOption, 0, 1, gProtrudeType, 21, "", Text(kStr1044_KindOfExtrusion).c_str());
+    Prompt->Add(kPromptOption, 0, 1, solids.gProtrudeType, 21, "",
+                Text(kStr1044_KindOfExtrusion).c_str());
     Prompt->Close();
     Prompt->Draw();
 }
 
 void ReadProtrudeType() {
     if (!Prompt) return;
-    double v = gProtrudeType;
+    double v = solids.gProtrudeType;
     Prompt->Get(0, &v, nullptr);
-    if (v >= 1 && v <= 2) gProtrudeType = static_cast<unsigned char>(v);
+    if (v >= 1 && v <= 2) solids.gProtrudeType = static_cast<unsigned char>(v);
 }
 
 void FeatureLoop(AddOnOrCut const& tool) {
@@ -268,7 +269,7 @@ void FeatureLoop(AddOnOrCut const& tool) {
         long termFace = 0;
         if (tool.addOn) {
             ReadProtrudeType();
-            if (gProtrudeType == 2) termFace = SOLID_GetTerminationFace(target, 2);
+            if (solids.gProtrudeType == 2) termFace = SOLID_GetTerminationFace(target, 2);
             Prompt1(termFace ? kStr1047_ClickTwoPointsFor : kStr1048_ClickTwoPointsFor);
         } else {
             Prompt1(kStr1053_ClickTwoPointsFor);

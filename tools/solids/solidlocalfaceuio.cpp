@@ -592,15 +592,15 @@ void SolidPartingUIO() {
 
 void SOLID_TwistUIO() {
     const Field fields[2] = {{3090, QB_ANGLE, gTwistAng1}, {3091, QB_ANGLE, gTwistAng2}};
-    static const DeformTool kTwist{{3092, 3093},       51, LINK_SOLID_TWIST, 3094,
-                                   &LastTwistSelected, 71};
+    static const DeformTool kTwist{
+        {3092, 3093}, 51, LINK_SOLID_TWIST, 3094, &solids.LastTwistSelected, 71};
     DeformUIO(kTwist, fields, 2, &QBTwist);
 }
 
 void SOLID_StretchUIO() {
     const Field field{4322, QB_LENGTH, gStretchDist};
-    static const DeformTool kStretch{{4035, 4036},         52, LINK_SOLID_STRETCH, 5738,
-                                     &LastStretchSelected, 72};
+    static const DeformTool kStretch{
+        {4035, 4036}, 52, LINK_SOLID_STRETCH, 5738, &solids.LastStretchSelected, 72};
     DeformUIO(kStretch, &field, 1, &QBStretch);
 }
 

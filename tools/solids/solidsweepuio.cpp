@@ -196,10 +196,10 @@ SolidClass* SweepPass(Pass& p, SolidClass* last) {
 void SolidExtrudePathUIO() {
     if (Prompt) {
         Prompt->Open();
-        Prompt->selected = LastStyleSelect;
-        Prompt->Add(kPromptOption, 0, 1, LastStyleSelect, 60, "",
+        Prompt->selected = solids.LastStyleSelect;
+        Prompt->Add(kPromptOption, 0, 1, solids.LastStyleSelect, 60, "",
                     SS_Text(kStr1044_KindOfExtrusion).c_str());
-        Prompt->Add(kPromptOption, 1, 1, LastTermSelect, 63, "",
+        Prompt->Add(kPromptOption, 1, 1, solids.LastTermSelect, 63, "",
                     SS_Text(kStr1044_KindOfExtrusion).c_str());
         Prompt->Close();
         Prompt->Draw();
@@ -207,28 +207,31 @@ void SolidExtrudePathUIO() {
     while (!NewOption) {
         if (Prompt) {
             Prompt->Draw();
-            double style = LastStyleSelect, term = LastTermSelect;
+            double style = solids.LastStyleSelect, term = solids.LastTermSelect;
             Prompt->Get(0, &style, nullptr);
             Prompt->Get(1, &term, nullptr);
-            if (style >= 1 && style <= 3) LastStyleSelect = static_cast<unsigned char>(style);
-            if (term >= 1 && term <= 3) LastTermSelect = static_cast<unsigned char>(term);
+            if (style >= 1 && style <= 3)
+                solids.LastStyleSelect = static_cast<unsigned char>(style);
+            if (term >= 1 && term <= 3) solids.LastTermSelect = static_cast<unsigned char>(term);
         }
-        if (LastStyleSelect < 1 || LastStyleSelect > 3) LastStyleSelect = 1;
-        if (LastTermSelect < 1 || LastTermSelect > 3) LastTermSelect = 1;
+        if (solids.LastStyleSelect < 1 || solids.LastStyleSelect > 3) solids.LastStyleSelect = 1;
+        if (solids.LastTermSelect < 1 || solids.LastTermSelect > 3) solids.LastTermSelect = 1;
         // A placement at the path's start cannot sweep between two points of it.
-        if (LastStyleSelect == 3 && LastTermSelect == 3) {
-            LastTermSelect = 1;
+        if (solids.LastStyleSelect == 3 && solids.LastTermSelect == 3) {
+            solids.LastTermSelect = 1;
             if (Prompt) Prompt->Set(1, 1, nullptr);
             continue;
         }
         LoadSweepBar(solids.gTwistAngle, solids.gPathDraftAngle);
         QBAR_Activate(&solidu_QBSweep, 1);
-        const short placement = LastStyleSelect == 2 ? 0 : LastStyleSelect == 3 ? 2 : 1;
+        const short placement = solids.LastStyleSelect == 2   ? 0
+                                : solids.LastStyleSelect == 3 ? 2
+                                                              : 1;
         SolidClass* last = nullptr;
         while (!NewOption && gSelect) {
             Pass pass;
             pass.placement = placement;
-            pass.extent = LastTermSelect;
+            pass.extent = solids.LastTermSelect;
             if (SolidClass* made = SweepPass(pass, last)) last = made;
             if (proftool::Dry()) break;
         }

@@ -9,6 +9,7 @@
 #include "foundation/base/kvolist.h"
 #include "foundation/strings/istring.h"
 #include "foundation/strings/stringids.h"
+#include "foundation/toolstore/families.h"
 #include "interaction/selection/entsel.h"
 #include "interaction/ui/events/events.h"
 #include "interaction/ui/promptbar.h"
@@ -28,7 +29,7 @@
 #include "platform/views/renderoptions.h"
 #include "tools/solids/solidtrimuio_util.h"
 
-// gTrimSweepOption is one of the last-used tool options.
+// STORE_Families().solids.gTrimSweepOption is one of the last-used tool options.
 Pt3D gFlipSweepDirection(0, 0, 0);
 short gCurveFlip = 0;
 
@@ -169,7 +170,7 @@ void TrimPass() {
 
 // The pass's trim direction by the option; false when the two points were not given.
 bool PassDirection(Pt3D* direction) {
-    switch (gTrimSweepOption) {
+    switch (STORE_Families().solids.gTrimSweepOption) {
     case 1:
         *direction = curview ? curview->viewNorm : Pt3D(0, 0, 1);
         return true;
@@ -257,16 +258,16 @@ void SolidTrimUIO() {
     if (globals) globals->SetExecuteWhenOptionHit(&TrimFlipOptionCallback);
     if (Prompt) {
         Prompt->Open();
-        Prompt->Add(kPromptOption, 0, 1, gTrimSweepOption, 29, "",
+        Prompt->Add(kPromptOption, 0, 1, STORE_Families().solids.gTrimSweepOption, 29, "",
                     Text(kStr4608_DirectionAlongWhichCurve).c_str());
         Prompt->Close();
     }
     while (!NewOption && !Quitting) {
         if (Prompt) {
             Prompt->Draw();
-            double v = gTrimSweepOption;
+            double v = STORE_Families().solids.gTrimSweepOption;
             Prompt->Get(0, &v, nullptr);
-            gTrimSweepOption = static_cast<short>(v);
+            STORE_Families().solids.gTrimSweepOption = static_cast<short>(v);
         }
         gCurveFlip = 0;
         // Points not given: another tool was chosen, or the pass asks again.

@@ -11,11 +11,10 @@ class EntData;
 class SolidClass;
 class SurfClass;
 
-// The trim's settings for the whole process: the direction option of the prompt bar (1 the
-// view's line of sight, 2 two picked points, any other value world Z; kept with the last-used
-// tool options), the direction of the current pass, and the side flip (0 the side the
-// direction gives, 1 the other).
-extern short gTrimSweepOption;
+// The trim's settings for the whole process: the direction of the current pass and the side
+// flip (0 the side the direction gives, 1 the other). The prompt bar's direction option is the
+// family record's gTrimSweepOption (1 the view's line of sight, 2 two picked points, any other
+// value world Z; kept with the last-used tool options).
 extern Pt3D gFlipSweepDirection;
 extern short gCurveFlip;
 

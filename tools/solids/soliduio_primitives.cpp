@@ -9,6 +9,7 @@
 #include "foundation/geometry/geomu.h"
 #include "foundation/geometry/v3.h"
 #include "foundation/system/sys_beep.h"
+#include "foundation/toolstore/families.h"
 #include "foundation/toolstore/tooloptions.h"
 #include "foundation/ui/prompt.h"
 #include "foundation/units/units.h"
@@ -521,22 +522,32 @@ void SlabFields(double thickness, double draft) {
 
 void SPHEREUIO_uio() {
     MetricFirst(sphereuio::first, &sphereuio::gDiam);
-    RunModes(
-        {&LastSphereSelect, {5000, 5001, 5002}, {1354, 1355, 1356}, &SphereStart, &SpherePass});
+    RunModes({&STORE_Families().solids.LastSphereSelect,
+              {5000, 5001, 5002},
+              {1354, 1355, 1356},
+              &SphereStart,
+              &SpherePass});
 }
 
 void TORUSUIO_uio() {
     double length = 0;
     if (MetricFirst(torusuio::first, &length)) torusuio::gRadius = torusuio::gRadius2 = length;
-    RunModes({&LastTorusSelect, {5026, 5027, 5028}, {1370, 1371, 1372}, &TorusStart, &TorusPass});
+    RunModes({&STORE_Families().solids.LastTorusSelect,
+              {5026, 5027, 5028},
+              {1370, 1371, 1372},
+              &TorusStart,
+              &TorusPass});
 }
 
 void PYRAMIDUIO_uio() {
     double length = 0;
     if (MetricFirst(pyramiduio::first, &length))
         pyramiduio::gMajorRadius = pyramiduio::gMinorRadius = pyramiduio::gHeight = length;
-    RunModes(
-        {&LastPyramidSelect, {5033, 5034, 5035}, {1134, 1135, 1136}, &PyramidStart, &PyramidPass});
+    RunModes({&STORE_Families().solids.LastPyramidSelect,
+              {5033, 5034, 5035},
+              {1134, 1135, 1136},
+              &PyramidStart,
+              &PyramidPass});
 }
 
 void SLABUIO_uio() {

@@ -74,11 +74,11 @@ std::vector<double> Options() {
         double(surfaceOptions.LastProjectImprintSelect),
         double(SurfaceMethod),
         double(gKnotOption),
-        double(gTrimSweepOption),
-        double(LastExtrudeSelect),
-        double(LastStyleSelect),
-        double(LastTermSelect),
-        double(gProtrudeType),
+        double(solids.gTrimSweepOption),
+        double(solids.LastExtrudeSelect),
+        double(solids.LastStyleSelect),
+        double(solids.LastTermSelect),
+        double(solids.gProtrudeType),
         double(solids.gConstFilletType),
         double(solids.gVarFilletType),
         double(solids.gFilletType),
@@ -103,14 +103,14 @@ std::vector<double> Options() {
         double(surfaceOptions.LastSkinSelect),
         double(surfaceOptions.LastREVSelect),
         double(surfaceOptions.LastBooleanSelect),
-        double(LastSphereSelect),
-        double(LastBlockSelect),
-        double(LastCylinderSelect),
-        double(LastConeSelect),
-        double(LastTorusSelect),
-        double(LastPrismSelect),
-        double(LastPyramidSelect),
-        double(LastEllipsoidSelect),
+        double(solids.LastSphereSelect),
+        double(solids.LastBlockSelect),
+        double(solids.LastCylinderSelect),
+        double(solids.LastConeSelect),
+        double(solids.LastTorusSelect),
+        double(solids.LastPrismSelect),
+        double(solids.LastPyramidSelect),
+        double(solids.LastEllipsoidSelect),
         double(gLastSkinSelect),
         double(solids.gLastFilletSelect),
         double(solids.gLastChamferSelect),
@@ -122,8 +122,8 @@ std::vector<double> Options() {
         double(LastSectionSelect),
         double(solids.gKeepCore),
         double(gLightCreateSolid),
-        double(LastTwistSelected),
-        double(LastStretchSelected),
+        double(solids.LastTwistSelected),
+        double(solids.LastStretchSelected),
     };
 }
 
@@ -133,7 +133,7 @@ void Scramble() {
     gCopyType = 12345;
     projectOption = -1.0;
     solids.gFilletType = 99;
-    LastStretchSelected = 40;
+    solids.LastStretchSelected = 40;
 }
 
 class Store : public ::testing::Test {
@@ -151,7 +151,7 @@ TEST_F(Store, WithoutTheSectionTheInitialValuesAreRestored) {
     EXPECT_EQ(defaults.size(), 66u);
     EXPECT_EQ(LastRibSelect, 3);
     EXPECT_EQ(projectOption, 4.0);
-    EXPECT_EQ(LastStretchSelected, 2);
+    EXPECT_EQ(solids.LastStretchSelected, 2);
     EXPECT_EQ(gCopyType, 0);
 
     WriteStore("[Other]\r\nLastRibSelect=1\r\n");
@@ -181,7 +181,7 @@ TEST_F(Store, RestoredValuesAreTruncatedAndClampedToTheirType) {
     STORE_InitLast(StorePath());
     EXPECT_EQ(LastRibSelect, 2);
     EXPECT_EQ(LastMoveSelect, 255); // clamped, not cut to 2
-    EXPECT_EQ(LastBlockSelect, 0);
+    EXPECT_EQ(solids.LastBlockSelect, 0);
     EXPECT_EQ(solids.LastHoleSelect, 2); // does not evaluate: the initial value
     EXPECT_EQ(solids.gKeepCore, 32767);
     EXPECT_EQ(gRotateAxis, -32768);
@@ -189,7 +189,7 @@ TEST_F(Store, RestoredValuesAreTruncatedAndClampedToTheirType) {
     EXPECT_EQ(solids.gChamferType, -1);
     EXPECT_EQ(gCopyType, std::numeric_limits<int32_t>::max());
     EXPECT_EQ(projectOption, 7.0);
-    EXPECT_EQ(LastConeSelect, 2);
+    EXPECT_EQ(solids.LastConeSelect, 2);
 }
 
 TEST_F(Store, SaveWritesEveryOptionInOrder) {
@@ -218,7 +218,7 @@ TEST_F(Store, SavedOptionsComeBackAtTheNextStart) {
     solids.gFilletType = -2;
     gCopyType = -7;
     projectOption = 2.5;
-    LastStretchSelected = -4;
+    solids.LastStretchSelected = -4;
     STORE_SaveLast(StorePath());
     const std::vector<double> saved = Options();
     STORE_InitDefault();
@@ -252,6 +252,36 @@ TEST_F(Store, TheFamiliesSavedOptionsKeepTheirKeysAndValues) {
          [] { return double(solids.gLastChamferSelect); }},
         {"gKeepCore", [] { solids.gKeepCore = 1; }, "1.00000000",
          [] { return double(solids.gKeepCore); }},
+        {"gTrimSweepOption", [] { solids.gTrimSweepOption = -3; }, "-3.00000000",
+         [] { return double(solids.gTrimSweepOption); }},
+        {"LastExtrudeSelect", [] { solids.LastExtrudeSelect = 5; }, "5.00000000",
+         [] { return double(solids.LastExtrudeSelect); }},
+        {"LastStyleSelect", [] { solids.LastStyleSelect = 2; }, "2.00000000",
+         [] { return double(solids.LastStyleSelect); }},
+        {"LastTermSelect", [] { solids.LastTermSelect = 3; }, "3.00000000",
+         [] { return double(solids.LastTermSelect); }},
+        {"gProtrudeType", [] { solids.gProtrudeType = 0; }, "0.00000000",
+         [] { return double(solids.gProtrudeType); }},
+        {"LastSphereSelect", [] { solids.LastSphereSelect = 1; }, "1.00000000",
+         [] { return double(solids.LastSphereSelect); }},
+        {"LastBlockSelect", [] { solids.LastBlockSelect = 0; }, "0.00000000",
+         [] { return double(solids.LastBlockSelect); }},
+        {"LastCylinderSelect", [] { solids.LastCylinderSelect = 2; }, "2.00000000",
+         [] { return double(solids.LastCylinderSelect); }},
+        {"LastConeSelect", [] { solids.LastConeSelect = 0; }, "0.00000000",
+         [] { return double(solids.LastConeSelect); }},
+        {"LastTorusSelect", [] { solids.LastTorusSelect = 2; }, "2.00000000",
+         [] { return double(solids.LastTorusSelect); }},
+        {"LastPrismSelect", [] { solids.LastPrismSelect = 1; }, "1.00000000",
+         [] { return double(solids.LastPrismSelect); }},
+        {"LastPyramidSelect", [] { solids.LastPyramidSelect = 0; }, "0.00000000",
+         [] { return double(solids.LastPyramidSelect); }},
+        {"LastEllipsoidSelect", [] { solids.LastEllipsoidSelect = 250; }, "250.00000000",
+         [] { return double(solids.LastEllipsoidSelect); }},
+        {"LastTwistSelected", [] { solids.LastTwistSelected = -2; }, "-2.00000000",
+         [] { return double(solids.LastTwistSelected); }},
+        {"LastStretchSelected", [] { solids.LastStretchSelected = 7; }, "7.00000000",
+         [] { return double(solids.LastStretchSelected); }},
         {"gLastTermSelect", [] { surfaceOptions.gLastTermSelect = 4; }, "4.00000000",
          [] { return double(surfaceOptions.gLastTermSelect); }},
         {"LastProjectImprintSelect", [] { surfaceOptions.LastProjectImprintSelect = 0; },

@@ -39,7 +39,7 @@ protected:
         solids.gExtrudeDZ = 1;
         solids.gExtrudeDraftAngle = solids.gAddOnDraftAngle = solids.gCutOutDraftAngle = 0;
         solids.gAutoExtrudeOk = 0;
-        LastExtrudeSelect = 2;
+        solids.LastExtrudeSelect = 2;
         AnswerBoxes(1);
     }
     void TearDown() override {
@@ -424,7 +424,7 @@ TEST_F(ExtrudeTools, TheDriverRunsTheToolOfEachKindAndRepairsAStoredEntry) {
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
         ran = 0;
-        LastExtrudeSelect = c.entry;
+        solids.LastExtrudeSelect = c.entry;
         auto* solid = new SolidClass();
         solid->m_flags.SetSubType(4);
         thelist->Insert(solid);
@@ -433,7 +433,7 @@ TEST_F(ExtrudeTools, TheDriverRunsTheToolOfEachKindAndRepairsAStoredEntry) {
         SOLIDU_UIO(c.kind);
         NewOption = 0;
         EXPECT_EQ(ran, c.ran);
-        EXPECT_EQ(LastExtrudeSelect, c.entryAfter);
+        EXPECT_EQ(solids.LastExtrudeSelect, c.entryAfter);
         EXPECT_EQ(static_cast<SolidClass*>(gQBarEnt), nullptr) << "forgotten at every start";
     }
     SOLIDU_SetProfileTool(8, nullptr);

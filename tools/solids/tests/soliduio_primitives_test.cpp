@@ -3,6 +3,7 @@
 #include "tools/solids/soliduio_primitives.h"
 
 #include "foundation/system/sys_beep.h"
+#include "foundation/toolstore/families.h"
 #include "foundation/toolstore/tooloptions.h"
 #include "model/solids/tests/solidtools_fixture.h"
 #include "platform/system/sys_types.h"
@@ -24,9 +25,9 @@ protected:
         slabuio::gHeight = 1.0;
         slabuio::gDraftAngle = 0.0;
         sphereuio::first = torusuio::first = pyramiduio::first = slabuio::first = 0;
-        LastSphereSelect = 0;
-        LastTorusSelect = 1;
-        LastPyramidSelect = 2;
+        STORE_Families().solids.LastSphereSelect = 0;
+        STORE_Families().solids.LastTorusSelect = 1;
+        STORE_Families().solids.LastPyramidSelect = 2;
         AnswerBoxes(1);
     }
     static void Run(void (*tool)()) {
@@ -208,8 +209,9 @@ TEST_F(PrimitiveTools, TwoPointPassesNeedBothPointsEveryTime) {
         unsigned char* last;
         unsigned char mode;
     };
-    for (Case const& c : {Case{"torus", &TORUSUIO_uio, &LastTorusSelect, 1},
-                          Case{"pyramid", &PYRAMIDUIO_uio, &LastPyramidSelect, 1}}) {
+    for (Case const& c :
+         {Case{"torus", &TORUSUIO_uio, &STORE_Families().solids.LastTorusSelect, 1},
+          Case{"pyramid", &PYRAMIDUIO_uio, &STORE_Families().solids.LastPyramidSelect, 1}}) {
         SCOPED_TRACE(c.name);
         const size_t solids = Solids().size();
         *c.last = c.mode;
@@ -227,7 +229,7 @@ TEST_F(PrimitiveTools, TwoPointPassesNeedBothPointsEveryTime) {
 
 TEST_F(PrimitiveTools, ATorusFromTheBoxInputTakesTheBoxSquare) {
     ObliqueView();
-    LastTorusSelect = 2;
+    STORE_Families().solids.LastTorusSelect = 2;
     ClickAt(Pt3D(0, 0, 0));
     MoveTo(Pt3D(30, 10, 0), kModShift);
     ClickAt(Pt3D(30, 10, 0), kModShift);
@@ -243,7 +245,7 @@ TEST_F(PrimitiveTools, ATorusFromTheBoxInputTakesTheBoxSquare) {
 
 TEST_F(PrimitiveTools, AFlatBoxGivesThePyramidTheHeightHeldBefore) {
     pyramiduio::gHeight = 7;
-    LastPyramidSelect = 2;
+    STORE_Families().solids.LastPyramidSelect = 2;
     // In a top view the height step cannot leave the base plane.
     ClickAt(Pt3D(100, 100, 0));
     ClickAt(Pt3D(140, 130, 0));

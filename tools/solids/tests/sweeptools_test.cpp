@@ -566,8 +566,8 @@ protected:
 };
 
 TEST_F(Sweeps, AProfileSweptAlongAPickedPathIsOneUndoStep) {
-    LastStyleSelect = 1;
-    LastTermSelect = 1;
+    solids.LastStyleSelect = 1;
+    solids.LastTermSelect = 1;
     PickProfileAndPath();
     Run(&SolidExtrudePathUIO);
     ASSERT_EQ(OfSubtype(3).size(), 1u);
@@ -585,11 +585,11 @@ TEST_F(Sweeps, AProfileSweptAlongAPickedPathIsOneUndoStep) {
 }
 
 TEST_F(Sweeps, PlacementAtThePathStartWithTwoPathPointsFallsBackToTheWholePath) {
-    LastStyleSelect = 3;
-    LastTermSelect = 3;
+    solids.LastStyleSelect = 3;
+    solids.LastTermSelect = 3;
     PickProfileAndPath();
     Run(&SolidExtrudePathUIO);
-    EXPECT_EQ(LastTermSelect, 1);
+    EXPECT_EQ(solids.LastTermSelect, 1);
     ASSERT_EQ(OfSubtype(3).size(), 1u);
     EXPECT_EQ(OfSubtype(3)[0]->data.S1, 2);
     EXPECT_EQ(OfSubtype(3)[0]->data.S2, 1);
@@ -609,8 +609,8 @@ TEST_F(Sweeps, TwoPathPointsStoreTheirPathParametersOrZeroOffThePath) {
         SCOPED_TRACE(c.name);
         for (SolidClass* s : OfSubtype(3))
             s->m_flags.SetDeleted(1);
-        LastStyleSelect = 1;
-        LastTermSelect = 3;
+        solids.LastStyleSelect = 1;
+        solids.LastTermSelect = 3;
         PickProfileAndPath();
         ClickAt(c.first);
         ClickAt(c.second);
@@ -637,8 +637,8 @@ TEST_F(Sweeps, TwoPathPointsStoreTheirPathParametersOrZeroOffThePath) {
 }
 
 TEST_F(Sweeps, AClickedOriginBecomesAHiddenMarkerTakenBackWithTheSweep) {
-    LastStyleSelect = 2;
-    LastTermSelect = 1;
+    solids.LastStyleSelect = 2;
+    solids.LastTermSelect = 1;
     ClickAt(Pt3D(115, 100, 0));
     ClickAt(Pt3D(100, 100, 0));
     ClickAt(Pt3D(100, 250, 0));
@@ -659,8 +659,8 @@ TEST_F(Sweeps, AClickedOriginBecomesAHiddenMarkerTakenBackWithTheSweep) {
 }
 
 TEST_F(Sweeps, TheSweepQuickBarKeepsTheTwistsMagnitudeAndTakesBackWhatCannotBeMade) {
-    LastStyleSelect = 1;
-    LastTermSelect = 1;
+    solids.LastStyleSelect = 1;
+    solids.LastTermSelect = 1;
     PickProfileAndPath();
     Run(&SolidExtrudePathUIO);
     ASSERT_EQ(OfSubtype(3).size(), 1u);
