@@ -597,7 +597,7 @@ class BlendOptionsApp : public SolidToolsApp {
 protected:
     void TearDown() override {
         STORE_Families().solids.gVarFilletType = 0;
-        gGetTangents = 1;
+        STORE_Families().solids.gGetTangents = 1;
         SolidToolsApp::TearDown();
     }
     static kvoAdvBlendOptsDlgC* Options() {
@@ -645,7 +645,10 @@ TEST_F(BlendOptionsApp, TangentChainUntickedAndOkLeavesTheNextEdgeWithoutItsChai
         ENTLIST_UpdateWindowExtents(1);
     });
     Choose(features_popup, 2, 0);
-    Step([] { EXPECT_EQ(gGetTangents, 1) << "the tool starts with the tangent chain"; });
+    Step([] {
+        EXPECT_EQ(STORE_Families().solids.gGetTangents, 1)
+            << "the tool starts with the tangent chain";
+    });
     OptionTap();
     Step([this] {
         kvoAdvBlendOptsDlgC* d = Options();
@@ -657,7 +660,7 @@ TEST_F(BlendOptionsApp, TangentChainUntickedAndOkLeavesTheNextEdgeWithoutItsChai
     });
     Step([this] {
         EXPECT_EQ(Options(), nullptr) << "OK closed it";
-        EXPECT_EQ(gGetTangents, 0);
+        EXPECT_EQ(STORE_Families().solids.gGetTangents, 0);
     });
     // The vertical edge nearest the eye, a quarter up.
     ClickAt({{[&] { return Pt3D(hi.x, lo.y, lo.z + (hi.z - lo.z) / 4); }}});
@@ -687,7 +690,7 @@ TEST_F(BlendOptionsApp, TangentChainUntickedAndOkLeavesTheNextEdgeWithoutItsChai
     });
     Step([this] {
         EXPECT_EQ(Options(), nullptr) << "Cancel closed it";
-        EXPECT_EQ(gGetTangents, 0) << "Cancel kept the settings";
+        EXPECT_EQ(STORE_Families().solids.gGetTangents, 0) << "Cancel kept the settings";
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);

@@ -5,6 +5,7 @@
 #include "foundation/entities/drawmodes.h"
 
 #include "display/windows/window.h"
+#include "foundation/toolstore/families.h"
 #include "interaction/selection/entsel.h"
 #include "interaction/ui/popup.h"
 #include "interaction/ui/quickbar/quickbar.h"
@@ -48,7 +49,8 @@ protected:
             VIEW_SetCurview(1, 7, nullptr);
             // A click on a face takes the nearest face the ray meets, without the pick list.
             prefs->m_select->m_ambPopup = 0;
-            gAssemblyOffset = 0; // as a new session starts, whatever an earlier test typed
+            STORE_Families().solids.gAssemblyOffset =
+                0; // as a new session starts, whatever an earlier test typed
             curDrawView->UpdateExtents(Pt3D(-4, -4, -4), Pt3D(8, 8, 8));
             ENTLIST_UpdateWindowExtents(1);
         });
@@ -125,7 +127,10 @@ TEST_F(AssemblyApp, AMateWithAnOffsetTypedInMillimetresLaysTheFaceOnTheFixedFace
     ChooseTool(1);
     Step([] { EXPECT_EQ(globals->m_menuId, 201); });
     TypeOffset("25.4");
-    Step([] { EXPECT_NEAR(gAssemblyOffset, 1.0, 1e-12) << "the quick bar hands inches over"; });
+    Step([] {
+        EXPECT_NEAR(STORE_Families().solids.gAssemblyOffset, 1.0, 1e-12)
+            << "the quick bar hands inches over";
+    });
     ClickAt({Pt3D(5, 0, 3), Pt3D(0, 0, 2)}); // the moving block's top, then the fixed block's
     Step([this] {
         const std::vector<SolidClass*> made = Live(45);
@@ -228,7 +233,7 @@ TEST_F(AssemblyApp, AnOffsetTypedInMillimetresReachesTheConstraintInInches) {
     });
     TypeOffset("25.4");
     Step([&] {
-        EXPECT_NEAR(gAssemblyOffset, 1.0, 1e-12);
+        EXPECT_NEAR(STORE_Families().solids.gAssemblyOffset, 1.0, 1e-12);
         EXPECT_NEAR(a->GetOffset(), 1.0, 1e-12) << "the quick bar's entity took the offset";
         Pt3D p, n;
         ASSERT_EQ(GEI_SolidPtNorm(a, a->data.RefId1, 1000.5, 1000.5, &p, &n), 1);

@@ -405,20 +405,20 @@ TEST_F(BlendToolsApp, AnOptionTapInTheFixedWidthBlendOpensTheAdvancedOptions) {
         SmartCursor->SetFilterOption(SNAP_GRID, 0, 0);
         SmartCursor->UpdateInternalMasks();
         solids.gVarFilletType = 3;
-        gOrientation = 0;
+        solids.gOrientation = 0;
     });
     Choose(features_popup, 2, 0);
     Step([] {
-        EXPECT_EQ(gGetTangents, 1) << "the tool starts with the tangent chain";
-        EXPECT_EQ(gFeaturesInside, 0);
+        EXPECT_EQ(solids.gGetTangents, 1) << "the tool starts with the tangent chain";
+        EXPECT_EQ(solids.gFeaturesInside, 0);
     });
     OptionTap();
     Step([&] {
         EXPECT_EQ(shown, std::vector<short>{0}) << "the blend options, once";
-        EXPECT_EQ(gGetTangents, 0);
-        EXPECT_EQ(gOrientation, 1);
-        EXPECT_EQ(gFeaturesInside, 1);
-        gOrientation = 0;
+        EXPECT_EQ(solids.gGetTangents, 0);
+        EXPECT_EQ(solids.gOrientation, 1);
+        EXPECT_EQ(solids.gFeaturesInside, 1);
+        solids.gOrientation = 0;
         solids.gVarFilletType = 0;
     });
     EXPECT_EQ(Run(), 0);

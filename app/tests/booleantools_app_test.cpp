@@ -355,14 +355,14 @@ TEST_F(BooleanToolsApp, TheOptionKeyKeepsTheToolsWithOneMessagePerPress) {
             const long messages = promptState.count;
             globals->m_optionKey = c.state;
             EXPECT_EQ(KeepToolCallback(0), 1);
-            EXPECT_EQ(gBoolKeepTool, c.keep);
+            EXPECT_EQ(STORE_Families().solids.gBoolKeepTool, c.keep);
             EXPECT_EQ(promptState.count > messages, c.message);
             if (c.message) {
                 EXPECT_EQ(promptState.kind, 4);
             }
         }
         globals->m_optionKey = 0;
-        gBoolKeepTool = 0;
+        STORE_Families().solids.gBoolKeepTool = 0;
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);

@@ -166,10 +166,10 @@ TEST_F(FaceToolsApp, ADraftAlongAPickedEdgeTiltsTheTopFaceAndTheQuickBarChangesI
         auto* taper = dynamic_cast<TaperSolidClass*>(made[0]);
         ASSERT_NE(taper, nullptr);
         EXPECT_NEAR(std::fabs(taper->data.XAxis.x), 1, 1e-9) << "along the front edge";
-        EXPECT_EQ(taper->data.D1, gTaper1);
+        EXPECT_EQ(taper->data.D1, solids.gTaper1);
         ASSERT_EQ(taper->MiscCount(), 1);
         EXPECT_EQ(taper->MiscAt(0)->Id, taper->data.RefId1);
-        EXPECT_EQ(taper->MiscAt(0)->V1, gTaper1);
+        EXPECT_EQ(taper->MiscAt(0)->V1, solids.gTaper1);
         EXPECT_NEAR(std::fabs(Volume(taper) - 8), 4 * std::tan(2 * M_PI / 180), 1e-6);
         EXPECT_FALSE(Shown(cube));
         EXPECT_EQ(TopUndo(), SS_Text(1172));
@@ -190,7 +190,7 @@ TEST_F(FaceToolsApp, ADraftAlongAPickedEdgeTiltsTheTopFaceAndTheQuickBarChangesI
         Escape();
     });
     Step([] {
-        gTaper1 = -2;
+        solids.gTaper1 = -2;
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);
@@ -417,8 +417,8 @@ TEST_F(FaceToolsApp, ALoopDrawnRoundABlockFromTheBlockToolIsItsPartingLine) {
         prefs->m_select->m_ambPopup = 0;
         curDrawView->UpdateExtents(Pt3D(0, -3, -3), Pt3D(6, 3, 3));
         ENTLIST_UpdateWindowExtents(1);
-        gTaper1 = 5;
-        gTaper2 = 5;
+        solids.gTaper1 = 5;
+        solids.gTaper2 = 5;
     });
     const Pt3D ring[5] = {{2, -1, 0}, {4, -1, 0}, {4, 1, 0}, {2, 1, 0}, {2, -1, 0}};
     ChooseTool(1);
@@ -495,9 +495,9 @@ protected:
     void Deform(short item, unsigned char subtype, double least, double most) {
         Cube();
         Step([] {
-            gTwistAng1 = 0;
-            gTwistAng2 = 45;
-            gStretchDist = 1;
+            solids.gTwistAng1 = 0;
+            solids.gTwistAng2 = 45;
+            solids.gStretchDist = 1;
         });
         ChooseFaceTool(item);
         ClickAt({{[] { return Pt3D(0.3, 0.2, 2); }}, {[] { return Pt3D(-1, 1, 0); }}, {[] {

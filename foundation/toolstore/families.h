@@ -56,6 +56,23 @@ struct SolidOptions {
                   LastConeSelect = 2, LastTorusSelect = 1, LastPrismSelect = 2,
                   LastPyramidSelect = 2, LastEllipsoidSelect = 0;
     short LastTwistSelected = 1, LastStretchSelected = 2;
+    // The blend's setback, tangent chaining, features inside and orientation.
+    double gSetBack = 0.0;
+    short gGetTangents = 1, gFeaturesInside = 0, gOrientation = 0;
+    // The local faces' taper angles, twist angles and stretch distance (degrees, inches).
+    double gTaper1 = -2.0, gTaper2 = -2.0;
+    double gTwistAng1 = 0.0, gTwistAng2 = 90.0, gStretchDist = 1.0;
+    // Subtract keeps its tools shown while the Option key is held; the press last handled.
+    short gBoolKeepTool = 0;
+    long lastKeepID = -2;
+    // The offset the assembly's quick bar shows and new mates and inserts take (inches), and 1
+    // while Alt asks the mate and align tools to move the solid once instead.
+    double gAssemblyOffset = 0.0;
+    short assemblyOpt = 0;
+    // The stitch's simplification to analytic surfaces, tolerant edges and volume check (each
+    // stitch tool start resets them), and the trim's side flip (1 the other side).
+    short gSimplifyStitch = 0, gUseTolerantEdges = 1, gCheckVolume = 1;
+    short gCurveFlip = 0;
 };
 
 // The surface tools' settings, by palette (inches, degrees). The Option-key switches keep the

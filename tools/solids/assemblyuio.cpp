@@ -8,6 +8,7 @@
 #include "foundation/geometry/v3.h"
 #include "foundation/strings/istring.h"
 #include "foundation/strings/stringids.h"
+#include "foundation/toolstore/families.h"
 #include "foundation/ui/prompt.h"
 #include "interaction/selection/entsel.h"
 #include "interaction/ui/events/events.h"
@@ -31,8 +32,6 @@
 #include <string>
 
 PopUpClass* ASpopup = nullptr;
-double gAssemblyOffset = 0.0;
-short assemblyOpt = 0;
 
 namespace {
 
@@ -333,7 +332,7 @@ void InsertTool() {
         c.kind = 6;
         c.from = f3;
         c.to = f4;
-        c.offset = gAssemblyOffset;
+        c.offset = STORE_Families().solids.gAssemblyOffset;
         c.d6 = static_cast<double>(f1.id);
         c.d7 = static_cast<double>(f2.id);
         c.undoName = "UNDO Insert";
@@ -402,7 +401,7 @@ void ASSEMBLY_uio() {
 void ASSEMBLY_MateUIO() {
     OffsetLoadQB();
     OptionHook(true);
-    assemblyOpt = 0;
+    STORE_Families().solids.assemblyOpt = 0;
     while (!NewOption) {
         Pick a, b;
         PickResult r = PickSolid(kStr3021_MatePickFaceOf, true, &a);
@@ -414,8 +413,8 @@ void ASSEMBLY_MateUIO() {
         if (r == kNothing) continue;
         if (!CheckValidMateFaceInfo(b.solid, b.id) || SameSolidCheck(a.solid, b.solid)) break;
         // The quick bar handed the offset over in inches.
-        const double offset = gAssemblyOffset;
-        if (assemblyOpt == 1) {
+        const double offset = STORE_Families().solids.gAssemblyOffset;
+        if (STORE_Families().solids.assemblyOpt == 1) {
             MoveMate(a, b, offset);
             continue;
         }
@@ -435,7 +434,7 @@ void ASSEMBLY_MateUIO() {
 void ASSEMBLY_AlignUIO() {
     OffsetLoadQB();
     OptionHook(true);
-    assemblyOpt = 0;
+    STORE_Families().solids.assemblyOpt = 0;
     while (!NewOption) {
         Pick a, b;
         PickResult r = PickSolid(kStr3027_AlignPickFaceOf, true, &a);
@@ -448,7 +447,7 @@ void ASSEMBLY_AlignUIO() {
         if (r == kNothing) continue;
         if (!CheckValidAlignFaces(b.solid, b.id, kind, 2) || SameSolidCheck(a.solid, b.solid))
             break;
-        if (assemblyOpt == 1)
+        if (STORE_Families().solids.assemblyOpt == 1)
             MoveAlign(a, b, kind);
         else
             MakeAlignObj(a.solid, b.solid, a.id, a.u, a.v, b.id, b.u, b.v, kind);
@@ -505,7 +504,7 @@ short IsSameSolidCheck(EntData* a, EntData* b) {
 void OffsetLoadQB() {
     char labels[1][255];
     std::snprintf(labels[0], sizeof labels[0], "%s", SS_Text(kStr222_Distance).c_str());
-    const double value = gAssemblyOffset;
+    const double value = STORE_Families().solids.gAssemblyOffset;
     const unsigned char type = QB_LENGTH;
     QBAR_Load(1, labels, &value, &type);
     QBAR_Activate(&AssemblyOffsetQB, 1);
@@ -514,7 +513,8 @@ void OffsetLoadQB() {
 void AssemblyOffsetQB(char fields[][255], const unsigned char*, unsigned char, short flag) {
     double typed = 0;
     // Text that is no number leaves the offset as it was.
-    if (fields && std::sscanf(fields[0], "%lf", &typed) == 1) gAssemblyOffset = typed;
+    if (fields && std::sscanf(fields[0], "%lf", &typed) == 1)
+        STORE_Families().solids.gAssemblyOffset = typed;
     if (flag) return;
     auto* a = dynamic_cast<SolidClass*>(QBAR_ModifyEnt(1));
     if (a && a->m_flags.subtype == kSolidAssembly) {
@@ -524,7 +524,7 @@ void AssemblyOffsetQB(char fields[][255], const unsigned char*, unsigned char, s
         // Only a command that holds the solid's data may be taken back.
         const bool recorded = undo && undo->CloseList() != 0;
         const double before = a->data.D1;
-        a->data.D1 = gAssemblyOffset;
+        a->data.D1 = STORE_Families().solids.gAssemblyOffset;
         if (a->Regen()) {
             a->DrawAllWindows(kDrawNormal);
         } else if (recorded) {
@@ -540,11 +540,11 @@ short AssemblyOptions(short key) {
     const int32_t state = globals ? globals->m_optionKey : 0;
     // Alt released (the call without a key): back to constraints.
     if (key == 0 && (state == 0 || state == -1)) {
-        assemblyOpt = 0;
+        STORE_Families().solids.assemblyOpt = 0;
         PROMPT_Message(5, 0, "");
     } else if (state != lastOptionID) {
         lastOptionID = state;
-        assemblyOpt = 1;
+        STORE_Families().solids.assemblyOpt = 1;
     }
     return 0;
 }

@@ -9,10 +9,6 @@ class SolidClass;
 
 // The assembly palette (menu 201): Connection, Mate, Align, Insert.
 extern PopUpClass* ASpopup;
-// The offset the quick bar shows and new mates and inserts take (inches).
-extern double gAssemblyOffset;
-// 1 while Alt asks the mate and align tools to move the solid once instead.
-extern short assemblyOpt;
 
 void ASSEMBLY_menu();
 // The input loop of the palette's tools, until another tool or command is chosen.

@@ -8,6 +8,7 @@
 #include "foundation/base/kvolist.h"
 #include "foundation/strings/istring.h"
 #include "foundation/strings/stringids.h"
+#include "foundation/toolstore/families.h"
 #include "foundation/ui/prompt.h"
 #include "interaction/selection/entsel.h"
 #include "interaction/ui/events/events.h"
@@ -27,8 +28,6 @@
 #include <initializer_list>
 #include <string>
 #include <vector>
-
-short gBoolKeepTool = 0;
 
 namespace {
 
@@ -235,7 +234,7 @@ bool SOLIDU_Unite(std::vector<EntData*> const& ops) {
 }
 
 void SOLIDU_SubtractUIO() {
-    gBoolKeepTool = 0;
+    STORE_Families().solids.gBoolKeepTool = 0;
     SelectStruct first = Request({ENT_SOLID, ENT_GROUP}, 1, 1, 1, false);
     if (!Pick(1149, first) || Picked().empty()) return DeselectAll();
     SelectStruct more = first;
@@ -251,7 +250,8 @@ void SOLIDU_SubtractUIO() {
         return DeselectAll();
     }
     // The Option state when the tools were picked decides, whatever happens to the key later.
-    SOLIDU_Subtract(ops[0], std::vector<EntData*>(ops.begin() + 1, ops.end()), gBoolKeepTool != 0);
+    SOLIDU_Subtract(ops[0], std::vector<EntData*>(ops.begin() + 1, ops.end()),
+                    STORE_Families().solids.gBoolKeepTool != 0);
     DeselectAll();
     ClearOption();
 }
@@ -321,14 +321,13 @@ bool SOLIDU_Subtract(EntData* target, std::vector<EntData*> const& tools, bool k
 }
 
 short KeepToolCallback(short) {
-    static long lastKeepID = -2;
     const long state = globals ? globals->m_optionKey : 0;
     if (state == -1) {
-        gBoolKeepTool = 0;
-    } else if (state != 0 && state != lastKeepID) {
-        lastKeepID = state;
+        STORE_Families().solids.gBoolKeepTool = 0;
+    } else if (state != 0 && state != STORE_Families().solids.lastKeepID) {
+        STORE_Families().solids.lastKeepID = state;
         PROMPT_Message(4, 0, Text(kStr3054_SelectToolsToSubtract).c_str());
-        gBoolKeepTool = 1;
+        STORE_Families().solids.gBoolKeepTool = 1;
     }
     return 1;
 }

@@ -8,9 +8,6 @@
 class EntData;
 class SolidClass;
 
-// Subtract: 1 while the Option key is held during the tools' pick, which keeps them shown.
-extern short gBoolKeepTool;
-
 // One pass of a tool: at most one result (subtract: one per target solid), or nothing when a
 // pick is missing, the operation fails or the user declines a result that combined nothing.
 void SOLIDU_UnionUIO();

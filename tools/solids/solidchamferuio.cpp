@@ -135,7 +135,7 @@ void ApplyRule(SolidClass& s, short rule) {
     case kConstant:
         // The length shown in the bar is the solid's too.
         d.D1 = solids.gChamfer1;
-        d.D6 = gSetBack;
+        d.D6 = solids.gSetBack;
         break;
     case 256:
         d.D1 = solids.gChamfer1;
@@ -238,9 +238,9 @@ void SolidChamferVarLengthAngleUIO() {
 
 void SolidChamferUIO() {
     gQBarEnt = nullptr;
-    gSetBack = 0.0;
-    gGetTangents = 1;
-    gFeaturesInside = 0;
+    solids.gSetBack = 0.0;
+    solids.gGetTangents = 1;
+    solids.gFeaturesInside = 0;
     SetSolidChamferPrompts();
     for (;;) {
         switch (solids.gChamferType) {
@@ -291,7 +291,7 @@ short MakeChamfer(short kind) {
             long f1 = 0, f2 = 0;
             GEI_GetFaceFromEdge(parent, edge, &f1, &f2);
             s->SetLinearEdgeProperties(edge, f1, f2, solids.gChamfer1, solids.gChamfer2,
-                                       gGetTangents);
+                                       solids.gGetTangents);
         } else if (kind == 257) {
             s->SetChamferEdgeProperties(edge, solids.gChamfer1, solids.gChamfer2, solids.gChamfer3,
                                         solids.gChamfer4);
@@ -302,14 +302,14 @@ short MakeChamfer(short kind) {
     }
     LINK_AddPCLink(parent, s, LINK_SOLID_FILLET, 0, LINK_CLASS_FEATURE);
     SolidStruct& d = s->data;
-    d.S3 = gFeaturesInside;
+    d.S3 = solids.gFeaturesInside;
     const double pickId = static_cast<double>(SOLIDUIO_PickId(0));
     if (kind == 256) {
         s->m_flags.SetSubType(176);
         d.D1 = solids.gChamfer1;
         d.D2 = solids.gChamfer2;
         d.S1 = 4;
-        d.S4 = gGetTangents == 0 ? 1 : 0;
+        d.S4 = solids.gGetTangents == 0 ? 1 : 0;
     } else if (kind == 257) {
         s->m_flags.SetSubType(176);
         d.D1 = solids.gChamfer1;
@@ -345,15 +345,15 @@ short MakeFixedWidthChamfer() {
     for (long edge : edges) {
         long f1 = 0, f2 = 0;
         if (!GEI_GetFaceFromEdge(parent, edge, &f1, &f2)) f1 = f2 = 0;
-        s->SetEdgeProperties(edge, f1, f2, solids.gFilletRadius1, gGetTangents);
+        s->SetEdgeProperties(edge, f1, f2, solids.gFilletRadius1, solids.gGetTangents);
     }
-    if (gGetTangents && !edges.empty()) {
+    if (solids.gGetTangents && !edges.empty()) {
         G2D_pendrawmode(1, 1, 1);
         GEI_GetSmoothEdges(parent, 1, *edges.begin(), nullptr);
     }
     LINK_AddPCLink(parent, s, LINK_SOLID_FILLET, 0, LINK_CLASS_FEATURE);
     s->m_flags.SetSubType(211);
-    s->data.S3 = gFeaturesInside;
+    s->data.S3 = solids.gFeaturesInside;
     s->data.D1 = solids.gFilletRadius1;
     s->data.D2 = 0.0;
     s->data.D3 = 0.0;
@@ -384,7 +384,7 @@ short BlendFlipOptionCallback(short key) {
 
 void LoadChamfer(SolidClass* solid) {
     const Field f[2] = {{256, QB_LENGTH, solid ? solid->data.D1 : solids.gChamfer1},
-                        {2455, QB_LENGTH, solid ? solid->data.D6 : gSetBack}};
+                        {2455, QB_LENGTH, solid ? solid->data.D6 : solids.gSetBack}};
     primuio::Load(f, 2);
 }
 
@@ -416,7 +416,7 @@ void QBModifyChamfer(char fields[][255], const unsigned char*, unsigned char, sh
     v[1] = std::fabs(v[1]);
     if (v[0] <= 1e-6) return;
     solids.gChamfer1 = v[0];
-    gSetBack = v[1];
+    solids.gSetBack = v[1];
     if (mode != 0) return;
     SolidClass* s = gQBarEnt ? static_cast<SolidClass*>(gQBarEnt) : QuickBarSolid();
     if (s) ModifyByRule(s, kConstant);

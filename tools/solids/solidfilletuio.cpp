@@ -56,8 +56,6 @@ namespace {
 SolidOptions& solids = STORE_Families().solids;
 } // namespace
 
-double gSetBack = 0.0;
-short gGetTangents = 1, gFeaturesInside = 0, gOrientation = 0;
 double* gVarRadius = nullptr;
 
 namespace {
@@ -168,7 +166,7 @@ void CurveRadiusLoop() {
         s->data.RefId1 = SOLIDUIO_PickId(0);
         s->data.RefId2 = SOLIDUIO_PickId(1);
         s->data.S1 = 6;
-        s->data.S3 = gFeaturesInside;
+        s->data.S3 = solids.gFeaturesInside;
         FeatureFinish how;
         how.copyFont = false;
         how.showInQuickBar = false;
@@ -211,15 +209,15 @@ short SOLIDUIO_AdvancedBlendOptions(short key, short dialogKind) {
     if (key != 0 || busy || !globals || globals->m_optionKey != -1) return 1;
     busy = true;
     AdvBlendOptions v;
-    v.tangents = static_cast<unsigned short>(gGetTangents);
+    v.tangents = static_cast<unsigned short>(solids.gGetTangents);
     // The chamfer dialog has no orientation box.
-    if (dialogKind == 0) v.orientation = static_cast<unsigned short>(gOrientation);
-    v.featuresInside = static_cast<unsigned short>(gFeaturesInside);
+    if (dialogKind == 0) v.orientation = static_cast<unsigned short>(solids.gOrientation);
+    v.featuresInside = static_cast<unsigned short>(solids.gFeaturesInside);
     kvoAdvBlendOptsDlgC dlg(dialogKind, v);
     if (dlg.Run()) {
-        gGetTangents = static_cast<short>(dlg.Values().tangents);
-        if (dialogKind == 0) gOrientation = static_cast<short>(dlg.Values().orientation);
-        gFeaturesInside = static_cast<short>(dlg.Values().featuresInside);
+        solids.gGetTangents = static_cast<short>(dlg.Values().tangents);
+        if (dialogKind == 0) solids.gOrientation = static_cast<short>(dlg.Values().orientation);
+        solids.gFeaturesInside = static_cast<short>(dlg.Values().featuresInside);
     }
     busy = false;
     return 1;
@@ -301,9 +299,9 @@ void SetSolidFilletPrompts() {
 void SolidFilletUIO() {
     gQBarEnt = nullptr;
     SetSolidFilletPrompts();
-    gSetBack = 0.0;
-    gGetTangents = 1;
-    gFeaturesInside = 0;
+    solids.gSetBack = 0.0;
+    solids.gGetTangents = 1;
+    solids.gFeaturesInside = 0;
     for (;;) {
         switch (solids.gVarFilletType) {
         case 0:
@@ -356,7 +354,7 @@ short MakeTwoRadiusFillet() {
     s->data.D1 = solids.gFilletRadius1;
     s->data.D2 = solids.gFilletRadius2;
     s->data.S1 = 4;
-    s->data.S3 = gFeaturesInside;
+    s->data.S3 = solids.gFeaturesInside;
     for (int i = 0; i < Records(); ++i) {
         SelectInfoStruct const* r = Record(i);
         if (r->pickCount < 1) continue;
@@ -510,8 +508,8 @@ short MakeVariableEdgeFillet(Pt3D* locations, long count, short subtype) {
     s->m_flags.SetSubType(static_cast<unsigned char>(subtype));
     s->data.D1 = solids.gFilletRadius1;
     s->data.S1 = 3;
-    s->data.S3 = gFeaturesInside;
-    s->data.S4 = gGetTangents == 0 ? 1 : 0;
+    s->data.S3 = solids.gFeaturesInside;
+    s->data.S4 = solids.gGetTangents == 0 ? 1 : 0;
     s->data.RefId1 = SOLIDUIO_PickId(0);
     if (subtype == kSolidChamfer) s->data.S2 = 22;
     FeatureFinish how;
@@ -550,7 +548,7 @@ short MakeEdgeFillet(short) {
             SelectInfoStruct const* next = Record(i + 1);
             if (next && next->kind == 6 && next->pickCount > 0) {
                 s->SetEdgeProperties(pairKey, id, next->pickIds[0], solids.gFilletRadius1,
-                                     gGetTangents);
+                                     solids.gGetTangents);
                 pairKey = pairKey == 0 ? -2 : pairKey - 1;
             }
             continue;
@@ -564,15 +562,15 @@ short MakeEdgeFillet(short) {
         }
         long f1 = 0, f2 = 0;
         GEI_GetFaceFromEdge(parent, id, &f1, &f2);
-        s->SetEdgeProperties(id, f1, f2, solids.gFilletRadius1, gGetTangents);
+        s->SetEdgeProperties(id, f1, f2, solids.gFilletRadius1, solids.gGetTangents);
     }
-    if (gGetTangents && SOLIDUIO_PickId(0) != -1) {
+    if (solids.gGetTangents && SOLIDUIO_PickId(0) != -1) {
         G2D_pendrawmode(1, 1, 1);
         GEI_GetSmoothEdges(parent, 1, SOLIDUIO_PickId(0), nullptr);
     }
     LINK_AddPCLink(parent, s, LINK_SOLID_FILLET, 0, LINK_CLASS_FEATURE);
     s->m_flags.SetSubType(235);
-    s->data.S3 = gFeaturesInside;
+    s->data.S3 = solids.gFeaturesInside;
     s->data.D1 = solids.gFilletRadius1;
     s->data.D2 = 0.0;
     s->data.D3 = 0.0;
@@ -592,7 +590,7 @@ short MakeEdgeFillet(short) {
             return abandon();
         LINK_AddPCLink(Record(Records() - 1)->entity, s, LINK_SOLID_FILLET, 0, LINK_CLASS_FEATURE);
     }
-    if (gOrientation) {
+    if (solids.gOrientation) {
         s->data.S4 = 20;
         if (!SOLIDUIO_Pick(0, 1, 1, false, 1, 2, kStr3056_PickOrientationCurve) || NewOption)
             return abandon();
@@ -616,7 +614,7 @@ void QBSetSolidFilletVarFixedWidth() {
 
 void QBSetSolidFilletConstRadial(SolidClass* solid) {
     const Field f[2] = {{153, QB_LENGTH, solid ? solid->data.D1 : solids.gFilletRadius1},
-                        {2455, QB_LENGTH, solid ? solid->data.D2 : gSetBack}};
+                        {2455, QB_LENGTH, solid ? solid->data.D2 : solids.gSetBack}};
     primuio::Load(f, 2);
 }
 
@@ -662,12 +660,12 @@ void QBModifyFilletConstRadial(char fields[][255], const unsigned char*, unsigne
     v[1] = std::fabs(v[1]);
     if (v[0] < 1e-6) return;
     solids.gFilletRadius1 = v[0];
-    gSetBack = v[1];
+    solids.gSetBack = v[1];
     if (mode != 0) return;
     SolidClass* s = gQBarEnt ? static_cast<SolidClass*>(gQBarEnt)
                              : dynamic_cast<SolidClass*>(QBAR_ModifyEnt(1));
     if (!s) return;
-    s->data.D2 = gSetBack;
+    s->data.D2 = solids.gSetBack;
     QBModifyFillet(s, Text(kStr1158_ChangeBlend).c_str());
 }
 

@@ -11,9 +11,6 @@ class CurveClass;
 class EVT_DAClass;
 class SolidClass;
 
-// The tool values, for the whole process (lengths in inches).
-extern double gSetBack;
-extern short gGetTangents, gFeaturesInside, gOrientation;
 // The radius of each location of a variable-radius blend, while its loop runs.
 extern double* gVarRadius;
 // The locations a variable-radius blend takes: as many as its radius table holds.

@@ -43,9 +43,6 @@ namespace {
 SolidOptions& solids = STORE_Families().solids;
 } // namespace
 
-double gTaper1 = -2.0, gTaper2 = -2.0;
-double gTwistAng1 = 0.0, gTwistAng2 = 90.0, gStretchDist = 1.0;
-
 namespace {
 
 using primuio::Field;
@@ -319,10 +316,10 @@ void DeformUIO(DeformTool const& t, Field const* fields, int count, QBAR_Callbac
         s->AssignPts(axis, 2);
         s->m_flags.SetSubType(t.subtype);
         if (t.subtype == kSolidTwist) {
-            s->data.D1 = gTwistAng1;
-            s->data.D2 = gTwistAng2;
+            s->data.D1 = solids.gTwistAng1;
+            s->data.D2 = solids.gTwistAng2;
         } else {
-            s->data.D2 = gStretchDist;
+            s->data.D2 = solids.gStretchDist;
         }
         s->data.D3 = *t.last;
         LINK_AddPCLink(source, s, t.link, 0, LINK_CLASS_FEATURE);
@@ -427,7 +424,7 @@ short GetReplacementFace(EntData** entity, long* faceId, short mode) {
 }
 
 void SolidTaperUIO() {
-    const Field field{1247, QB_ANGLE, gTaper1};
+    const Field field{1247, QB_ANGLE, solids.gTaper1};
     LoadQuickBar(&field, 1, &QBModifyTaper);
     while (!NewOption) {
         Pt3D dir = WorkNormal(), point = WorkOrigin();
@@ -454,7 +451,7 @@ void SolidTaperUIO() {
                 s->AssignPts(&neutral, 1);
                 s->m_flags.SetSubType(231);
                 s->data.XAxis = dir;
-                s->data.D1 = gTaper1;
+                s->data.D1 = solids.gTaper1;
                 s->data.RefId1 = face;
                 LINK_AddPCLink(source, s, LINK_SOLID_TAPER, 0, LINK_CLASS_FEATURE);
                 ENTSEL_ExpandPIdSelects();
@@ -549,7 +546,7 @@ void SolidReplaceFaceUIO() {
 }
 
 void SolidPartingUIO() {
-    const Field fields[2] = {{1255, QB_ANGLE, gTaper1}, {1256, QB_ANGLE, gTaper2}};
+    const Field fields[2] = {{1255, QB_ANGLE, solids.gTaper1}, {1256, QB_ANGLE, solids.gTaper2}};
     LoadQuickBar(fields, 2, &QBModifyPartingLine);
     while (!NewOption) {
         DeselectAll();
@@ -582,8 +579,8 @@ void SolidPartingUIO() {
         for (EntData* curve : curves)
             LINK_AddPCLink(curve, s, LINK_SOLID_PARTINGLINE, 0, LINK_CLASS_FEATURE);
         s->m_flags.SetSubType(232);
-        s->data.D1 = gTaper1;
-        s->data.D2 = gTaper2;
+        s->data.D1 = solids.gTaper1;
+        s->data.D2 = solids.gTaper2;
         Finish(source, s, kStr1175_PartingLine, true);
         DeselectAll();
     }
@@ -591,25 +588,26 @@ void SolidPartingUIO() {
 }
 
 void SOLID_TwistUIO() {
-    const Field fields[2] = {{3090, QB_ANGLE, gTwistAng1}, {3091, QB_ANGLE, gTwistAng2}};
+    const Field fields[2] = {{3090, QB_ANGLE, solids.gTwistAng1},
+                             {3091, QB_ANGLE, solids.gTwistAng2}};
     static const DeformTool kTwist{
         {3092, 3093}, 51, LINK_SOLID_TWIST, 3094, &solids.LastTwistSelected, 71};
     DeformUIO(kTwist, fields, 2, &QBTwist);
 }
 
 void SOLID_StretchUIO() {
-    const Field field{4322, QB_LENGTH, gStretchDist};
+    const Field field{4322, QB_LENGTH, solids.gStretchDist};
     static const DeformTool kStretch{
         {4035, 4036}, 52, LINK_SOLID_STRETCH, 5738, &solids.LastStretchSelected, 72};
     DeformUIO(kStretch, &field, 1, &QBStretch);
 }
 
 void QBModifyTaper(char fields[][255], const unsigned char*, unsigned char, short loading) {
-    primuio::Read(fields, 1, &gTaper1);
+    primuio::Read(fields, 1, &solids.gTaper1);
     if (loading) return;
     ChangeResult(231, kStr1184_ChangeDraft, [](SolidClass* s) {
-        s->data.D1 = gTaper1;
-        SetAllFaces(s, gTaper1);
+        s->data.D1 = solids.gTaper1;
+        SetAllFaces(s, solids.gTaper1);
     });
 }
 
@@ -623,24 +621,24 @@ void QBModifyOffset(char fields[][255], const unsigned char*, unsigned char, sho
 }
 
 void QBModifyPartingLine(char fields[][255], const unsigned char*, unsigned char, short loading) {
-    double v[2] = {gTaper1, gTaper2};
+    double v[2] = {solids.gTaper1, solids.gTaper2};
     primuio::Read(fields, 2, v);
-    gTaper1 = v[0];
-    gTaper2 = v[1];
+    solids.gTaper1 = v[0];
+    solids.gTaper2 = v[1];
     if (loading) return;
     ChangeResult(232, kStr1187_ChangePartingLine, [](SolidClass* s) {
-        s->data.D1 = gTaper1;
-        s->data.D2 = gTaper2;
+        s->data.D1 = solids.gTaper1;
+        s->data.D2 = solids.gTaper2;
     });
 }
 
 void QBTwist(char fields[][255], const unsigned char*, unsigned char, short) {
-    double v[2] = {gTwistAng1, gTwistAng2};
+    double v[2] = {solids.gTwistAng1, solids.gTwistAng2};
     primuio::Read(fields, 2, v);
-    gTwistAng1 = v[0];
-    gTwistAng2 = v[1];
+    solids.gTwistAng1 = v[0];
+    solids.gTwistAng2 = v[1];
 }
 
 void QBStretch(char fields[][255], const unsigned char*, unsigned char, short) {
-    primuio::Read(fields, 1, &gStretchDist);
+    primuio::Read(fields, 1, &solids.gStretchDist);
 }

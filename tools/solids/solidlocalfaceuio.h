@@ -10,11 +10,8 @@
 class EntData;
 class SolidClass;
 
-// The tools' values for the whole process (degrees and inches); the face offset is the solid
-// family's record (STORE_Families().solids),
-// the twist and stretch choices are the last-used tool options'.
-extern double gTaper1, gTaper2;
-extern double gTwistAng1, gTwistAng2, gStretchDist;
+// The tools' values (degrees and inches), the face offset and the twist and stretch choices are
+// the solid family's record (STORE_Families().solids).
 
 // The tools; each loops until another tool or command is chosen.
 void SolidTaperUIO();

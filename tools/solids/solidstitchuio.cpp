@@ -29,8 +29,6 @@ namespace {
 SolidOptions& solids = STORE_Families().solids;
 } // namespace
 
-short gSimplifyStitch = 0, gUseTolerantEdges = 1, gCheckVolume = 1;
-
 namespace {
 
 using trimuio::Dry;
@@ -102,12 +100,12 @@ void StitchPass() {
     auto* s = new (std::nothrow) SolidClass;
     if (!s) return;
     s->m_flags.SetSubType(kSubStitch);
-    s->data.S1 = gSimplifyStitch;
-    s->data.S4 = gUseTolerantEdges;
+    s->data.S1 = solids.gSimplifyStitch;
+    s->data.S4 = solids.gUseTolerantEdges;
     s->data.D1 = solids.gMaxStitchGapSize;
     s->data.D2 = 1.0;
     s->data.D3 = solids.gMaxHealGapSize;
-    s->data.D4 = gCheckVolume ? 0.0 : 1.0;
+    s->data.D4 = solids.gCheckVolume ? 0.0 : 1.0;
     CheckSelects(1, s);
     if (!thelist->Insert(s)) {
         LINK_RemoveLinks(s, 0, 0);
@@ -174,15 +172,15 @@ short StitchOptions(short key) {
     kvoStitchOptsDlgC dialog(0, 1);
     dialog.SetMaxStitchGapSize(solids.gMaxStitchGapSize);
     dialog.SetMaxHealGapSize(solids.gMaxHealGapSize);
-    dialog.SetSimplifyToAnalytics(gSimplifyStitch);
-    dialog.SetUseTolerantEdges(gUseTolerantEdges);
+    dialog.SetSimplifyToAnalytics(solids.gSimplifyStitch);
+    dialog.SetUseTolerantEdges(solids.gUseTolerantEdges);
     dialog.SetVolumeCheck(1);
     if (dialog.Manage()) {
         solids.gMaxStitchGapSize = dialog.GetMaxStitchGapSize();
         solids.gMaxHealGapSize = dialog.GetMaxHealGapSize();
-        gSimplifyStitch = dialog.GetSimplifyToAnalytics();
-        gUseTolerantEdges = dialog.GetUseTolerantEdges();
-        gCheckVolume = dialog.GetVolumeCheck();
+        solids.gSimplifyStitch = dialog.GetSimplifyToAnalytics();
+        solids.gUseTolerantEdges = dialog.GetUseTolerantEdges();
+        solids.gCheckVolume = dialog.GetVolumeCheck();
     }
     Busy = 0;
     return 1;
@@ -190,10 +188,10 @@ short StitchOptions(short key) {
 
 void SolidSurfaceUIO() {
     if (NewOption) return;
-    gCheckVolume = 1;
-    gUseTolerantEdges = 1;
+    solids.gCheckVolume = 1;
+    solids.gUseTolerantEdges = 1;
     solids.gMaxStitchGapSize = solids.gMaxHealGapSize = 0.1;
-    gSimplifyStitch = 0;
+    solids.gSimplifyStitch = 0;
     if (globals) {
         globals->m_strokesOn = 0;
         globals->SetExecuteWhenOptionHit(&StitchOptions);

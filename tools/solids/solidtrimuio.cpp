@@ -31,7 +31,6 @@
 
 // STORE_Families().solids.gTrimSweepOption is one of the last-used tool options.
 Pt3D gFlipSweepDirection(0, 0, 0);
-short gCurveFlip = 0;
 
 namespace {
 
@@ -97,7 +96,7 @@ void MakeTrim(SolidClass* solid, EntData* cutter, Pt3D const& at) {
     }
     t->m_flags.SetSubType(kSubTrim);
     t->data.XAxis = gFlipSweepDirection;
-    t->data.S1 = gCurveFlip;
+    t->data.S1 = STORE_Families().solids.gCurveFlip;
     t->data.RefId1 = 0;
     t->data.D3 = at.x;
     t->data.D4 = at.y;
@@ -194,7 +193,8 @@ void DrawTrimCurve(CurveClass* curve, Pt3D& direction) {
     if (!curve || !curview) return;
     const double length = 0.04 * (curview->viewMax.x - curview->viewMin.x);
     const bool round = curve->m_flags.type == ENT_CIRCLE || curve->m_flags.type == ENT_ELLIPSE;
-    const bool flip = round ? gCurveFlip == 0 : gCurveFlip != 0;
+    const bool flip =
+        round ? STORE_Families().solids.gCurveFlip == 0 : STORE_Families().solids.gCurveFlip != 0;
     for (int i = 0; i < 10; ++i) {
         Pt3D point, tangent;
         curve->CalcOnePoint(2, i / 9.0, &point, &tangent);
@@ -228,7 +228,7 @@ short TrimFlipOptionCallback(short key) {
     if (!e || !e->m_flags.selected) return 1;
     const short kind = e->ClassType();
     if (kind == ENT_CLASS_CURVE || kind == ENT_ASURF || kind == ENT_SURF || kind == ENT_GROUP) {
-        gCurveFlip = gCurveFlip ? 0 : 1;
+        STORE_Families().solids.gCurveFlip = STORE_Families().solids.gCurveFlip ? 0 : 1;
         DrawTrimDirection(e, gFlipSweepDirection);
         if (curview) curview->Repaint(RenderOptions.renderMode, 1, 1, nullptr);
         return 1;
@@ -269,7 +269,7 @@ void SolidTrimUIO() {
             Prompt->Get(0, &v, nullptr);
             STORE_Families().solids.gTrimSweepOption = static_cast<short>(v);
         }
-        gCurveFlip = 0;
+        STORE_Families().solids.gCurveFlip = 0;
         // Points not given: another tool was chosen, or the pass asks again.
         if (PassDirection(&gFlipSweepDirection))
             TrimPass();

@@ -11,17 +11,12 @@ class EntData;
 class SolidClass;
 class SurfClass;
 
-// The trim's settings for the whole process: the direction of the current pass and the side
-// flip (0 the side the direction gives, 1 the other). The prompt bar's direction option is the
-// family record's gTrimSweepOption (1 the view's line of sight, 2 two picked points, any other
-// value world Z; kept with the last-used tool options).
+// The direction of the trim's current pass. The trim's and the stitch's options are the solid
+// family's record (STORE_Families().solids): the prompt bar's direction option gTrimSweepOption
+// (1 the view's line of sight, 2 two picked points, any other value world Z; kept with the
+// last-used tool options), the side flip gCurveFlip (0 the side the direction gives, 1 the
+// other), and the stitch's simplification, tolerant edges and volume check.
 extern Pt3D gFlipSweepDirection;
-extern short gCurveFlip;
-
-// The stitch's settings: simplification to analytic surfaces, tolerant edges and the volume
-// check (the largest gaps closed and healed are the solid family's record,
-// STORE_Families().solids); each stitch tool start resets them.
-extern short gSimplifyStitch, gUseTolerantEdges, gCheckVolume;
 
 // The tools (Utils options 3, 4 and 5); each runs until another tool or command is chosen.
 void SolidTrimUIO();

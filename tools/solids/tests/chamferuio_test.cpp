@@ -38,8 +38,8 @@ protected:
         solids.gChamfer1 = solids.gChamfer2 = solids.gChamfer3 = solids.gChamfer4 = 0.25;
         STORE_Families().corners.gChamferAngle = solids.gChamferAngle2 = 45;
         solids.gFilletRadius1 = 0.25;
-        gGetTangents = 1;
-        gFeaturesInside = 0;
+        solids.gGetTangents = 1;
+        solids.gFeaturesInside = 0;
         gQBarEnt = nullptr;
         solids.gChamferType = 256;
         block = new BlockClass(Pt3D(0, 0, 0), 2, 3, 4);
@@ -192,7 +192,7 @@ TEST_F(ChamferTools, TheQuickBarBoundsOfTheLengthsAndAngles) {
 
 TEST_F(ChamferTools, ChangingTheLengthsKeepsEachEdgesFacesAndFlag) {
     Pick(block, face, 6);
-    gGetTangents = 0;
+    solids.gGetTangents = 0;
     ASSERT_EQ(MakeChamfer(256), 1);
     SolidClass* s = Made(176).back();
     std::map<long, std::pair<long, long>> faces;
@@ -260,14 +260,14 @@ TEST_F(ChamferTools, AnOptionTapOpensTheChamferOptionsWithoutTheOrientation) {
         v.featuresInside = 1;
         return short(1);
     };
-    gOrientation = 0;
+    solids.gOrientation = 0;
     globals->m_optionKey = -1;
     EXPECT_EQ(ChamferOptionsCallback(0), 1);
     DLG_AdvBlendOptsResponderSlot() = nullptr;
     EXPECT_EQ(shownKind, 1) << "the chamfer kind of the dialog";
-    EXPECT_EQ(gGetTangents, 0);
-    EXPECT_EQ(gFeaturesInside, 1);
-    EXPECT_EQ(gOrientation, 0) << "chamfers have no orientation curve";
+    EXPECT_EQ(solids.gGetTangents, 0);
+    EXPECT_EQ(solids.gFeaturesInside, 1);
+    EXPECT_EQ(solids.gOrientation, 0) << "chamfers have no orientation curve";
 }
 
 } // namespace

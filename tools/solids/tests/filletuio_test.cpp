@@ -45,9 +45,9 @@ protected:
         AnswerBoxes(1);
         solids.gFilletRadius1 = 0.5;
         solids.gFilletRadius2 = 0.5;
-        gGetTangents = 1;
-        gFeaturesInside = 0;
-        gOrientation = 0;
+        solids.gGetTangents = 1;
+        solids.gFeaturesInside = 0;
+        solids.gOrientation = 0;
         gQBarEnt = nullptr;
         block = new BlockClass(Pt3D(0, 0, 0), 2, 3, 4);
         ASSERT_EQ(block->Regen(), 1);
@@ -252,11 +252,11 @@ TEST_F(FilletTools, TheQuickBarCallbacksTakeTheirValuesOrIgnoreTheEntry) {
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
         solids.gFilletRadius1 = solids.gFilletRadius2 = 0.5;
-        gSetBack = 0.125;
+        solids.gSetBack = 0.125;
         Type(c.callback, c.typed, 0);
         EXPECT_EQ(solids.gFilletRadius1, c.radius1);
         EXPECT_EQ(solids.gFilletRadius2, c.radius2);
-        EXPECT_EQ(gSetBack, c.setback);
+        EXPECT_EQ(solids.gSetBack, c.setback);
         EXPECT_TRUE(Made(235).empty()) << "without an entity nothing is changed";
     }
 }
@@ -398,15 +398,15 @@ TEST_F(FilletTools, AnOptionTapOpensTheAdvancedOptionsAndOKTakesThem) {
                        {"the tap's release", 0, -1, true}};
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
-        gGetTangents = 1;
-        gOrientation = gFeaturesInside = 0;
+        solids.gGetTangents = 1;
+        solids.gOrientation = solids.gFeaturesInside = 0;
         shownKind = -1;
         globals->m_optionKey = c.option;
         EXPECT_EQ(BlendOptionsCallback(c.key), 1);
         EXPECT_EQ(shownKind, c.opens ? 0 : -1);
-        EXPECT_EQ(gGetTangents, c.opens ? 0 : 1);
-        EXPECT_EQ(gOrientation, c.opens ? 1 : 0);
-        EXPECT_EQ(gFeaturesInside, c.opens ? 1 : 0);
+        EXPECT_EQ(solids.gGetTangents, c.opens ? 0 : 1);
+        EXPECT_EQ(solids.gOrientation, c.opens ? 1 : 0);
+        EXPECT_EQ(solids.gFeaturesInside, c.opens ? 1 : 0);
     }
     globals->m_optionKey = 0;
 }
