@@ -14,6 +14,26 @@ struct CornerOptions {
     unsigned char noTrim = 0;     // Fillet 3 leaves the curves untrimmed
 };
 
+// The primitive tools' last sizes (inches, degrees), set again in the preferred unit at a tool's
+// first use in the session.
+struct BlockSizes {
+    double gLength = 1.0, gWidth = 1.0, gHeight = 1.0;
+    bool gFirstUse = true;
+};
+struct RoundSizes { // cylinder, cone
+    double gMajorRadius = 1.0, gMinorRadius = 1.0, gHeight = 1.0, gRadiusRatio = 1.0;
+    bool gFirstUse = true;
+};
+struct PrismSizes : RoundSizes {
+    short gNumSides = 6;
+};
+struct EllipsoidSizes {
+    double gDiam1 = 1.0, gDiam2 = 1.0, gDiam3 = 1.0;
+    double gDX = 1.0, gDY = 1.0, gDZ = 1.0;
+    double gR1 = 1.0, gR2 = 1.0;
+    bool gFirstUse = true;
+};
+
 // The solid tools' sizes (inches, degrees); the palettes set the unit-dependent ones again in
 // the preferred unit when they are made.
 struct SolidOptions {
@@ -73,6 +93,10 @@ struct SolidOptions {
     // stitch tool start resets them), and the trim's side flip (1 the other side).
     short gSimplifyStitch = 0, gUseTolerantEdges = 1, gCheckVolume = 1;
     short gCurveFlip = 0;
+    BlockSizes block;
+    RoundSizes cylinder, cone;
+    PrismSizes prism;
+    EllipsoidSizes ellipsoid;
 };
 
 // The surface tools' settings, by palette (inches, degrees). The Option-key switches keep the

@@ -32,8 +32,8 @@ using primuio::Tiny;
 namespace {
 
 // The tool's current sizes, shared with its quick-bar handlers for the whole run.
-double gLength = 1.0, gWidth = 1.0, gHeight = 1.0;
-bool gFirstUse = true;
+// The tool's sizes and first-use flag: the solid family's record.
+BlockSizes& kept = STORE_Families().solids.block;
 // The block the selected-block quick bar edits, by entity id (0: none), so a block deleted in
 // between is simply not found.
 long qBarModifyEntId = 0;
@@ -56,11 +56,11 @@ void CheckSizes(char fields[][255], int first, int count, double* v, double cons
 
 // The three size fields from field at on, checked, become the tool's sizes.
 void TakeSizes(char fields[][255], int at, double* v) {
-    const double current[3] = {gLength, gWidth, gHeight};
+    const double current[3] = {kept.gLength, kept.gWidth, kept.gHeight};
     CheckSizes(fields, at, 3, v, current);
-    gLength = v[at];
-    gWidth = v[at + 1];
-    gHeight = v[at + 2];
+    kept.gLength = v[at];
+    kept.gWidth = v[at + 1];
+    kept.gHeight = v[at + 2];
 }
 
 void Reload(short const* labels, double const* v, const unsigned char* types, int count) {
@@ -77,13 +77,13 @@ int ModeFields(short mode, Field* f) {
         f[3] = {150, QB_VECTOR_X, 0};
         f[4] = {151, QB_VECTOR_Y, 0};
         f[5] = {152, QB_VECTOR_Z, 0};
-        f[6] = {303, QB_LENGTH, gLength};
-        f[7] = {647, QB_LENGTH, gWidth};
+        f[6] = {303, QB_LENGTH, kept.gLength};
+        f[7] = {647, QB_LENGTH, kept.gWidth};
         return 8;
     }
-    f[3] = {303, QB_LENGTH, gLength};
-    f[4] = {647, QB_LENGTH, gWidth};
-    f[5] = {648, QB_LENGTH, gHeight};
+    f[3] = {303, QB_LENGTH, kept.gLength};
+    f[4] = {647, QB_LENGTH, kept.gWidth};
+    f[5] = {648, QB_LENGTH, kept.gHeight};
     return 6;
 }
 
@@ -102,8 +102,8 @@ void NormalisePoints(Pt3D pts[3]) {
         third.y = c.y;
     else if (a.z == b.z)
         third.z = c.z;
-    if (gHeight == 0)
-        gHeight =
+    if (kept.gHeight == 0)
+        kept.gHeight =
             pts[0].x != pts[1].x ? std::fabs(pts[0].x - pts[1].x) : std::fabs(pts[0].y - pts[1].y);
     pts[0] = primuio::ToModel(lo);
     pts[1] = primuio::ToModel(hi);
@@ -128,18 +128,18 @@ void InputLoop(short mode) {
             if (got < wanted) continue;
             pts[2] = pts[1];
         } else {
-            if (!primuio::GetBox(1068, pts, &gHeight, axes)) continue;
-            if (std::fabs(gHeight) < 1e-6) gHeight = 0;
+            if (!primuio::GetBox(1068, pts, &kept.gHeight, axes)) continue;
+            if (std::fabs(kept.gHeight) < 1e-6) kept.gHeight = 0;
         }
         if (NewOption) break;
         if (mode >= 1) NormalisePoints(pts);
         BlockClass* block = nullptr;
         if (mode == 0)
-            block = new BlockClass(pts[0], gLength, gWidth, gHeight);
+            block = new BlockClass(pts[0], kept.gLength, kept.gWidth, kept.gHeight);
         else if (mode == 1)
-            block = new BlockClass(pts[0], pts[1], gLength, gWidth);
+            block = new BlockClass(pts[0], pts[1], kept.gLength, kept.gWidth);
         else
-            block = new BlockClass(pts[0], pts[1], gHeight, axes[0], axes[1]);
+            block = new BlockClass(pts[0], pts[1], kept.gHeight, axes[0], axes[1]);
         if (mode == 0) primuio::StandOnFace(block);
         if (!block->data.Body) {
             primuio::Discard(block);
@@ -149,13 +149,13 @@ void InputLoop(short mode) {
         primuio::SetPoint(f, block->m_pts[0]);
         if (mode == 1) {
             primuio::SetPoint(f + 3, block->m_pts[1] - block->m_pts[0]);
-            f[6].value = gLength = block->data.D1;
-            f[7].value = gWidth = block->data.D2;
-            gHeight = block->data.D3;
+            f[6].value = kept.gLength = block->data.D1;
+            f[7].value = kept.gWidth = block->data.D2;
+            kept.gHeight = block->data.D3;
         } else {
-            f[3].value = gLength = block->data.D1;
-            f[4].value = gWidth = block->data.D2;
-            f[5].value = gHeight = block->data.D3;
+            f[3].value = kept.gLength = block->data.D1;
+            f[4].value = kept.gWidth = block->data.D2;
+            f[5].value = kept.gHeight = block->data.D3;
         }
         primuio::Load(f, count);
         primuio::Commit(block, 1067);
@@ -177,9 +177,9 @@ SolidClass* ModifyBlock() {
 } // namespace
 
 void BLOCKUIO_uio() {
-    if (gFirstUse) {
-        gFirstUse = false;
-        gLength = gWidth = gHeight = primuio::FirstUseLength();
+    if (kept.gFirstUse) {
+        kept.gFirstUse = false;
+        kept.gLength = kept.gWidth = kept.gHeight = primuio::FirstUseLength();
     }
     static constexpr short kPictures[3] = {5020, 5021, 5022}, kHelps[3] = {1069, 1070, 1071};
     primuio::PromptButtons(STORE_Families().solids.LastBlockSelect, kPictures, kHelps);
@@ -217,11 +217,11 @@ void blockuio_QBCreate2PtBlock(char fields[][255], const unsigned char* types, u
         primuio::Alert(4652);
         return;
     }
-    const double current[2] = {gLength, gWidth};
+    const double current[2] = {kept.gLength, kept.gWidth};
     CheckSizes(fields, 6, 2, v, current);
-    gLength = v[6];
-    gWidth = v[7];
-    gHeight = offset.length();
+    kept.gLength = v[6];
+    kept.gWidth = v[7];
+    kept.gHeight = offset.length();
     if (flag) return;
     SolidClass* s = primuio::BeginEdit(
         121, [] { return new BlockClass(static_cast<unsigned char>(121)); }, 1063, 1064);
@@ -231,7 +231,7 @@ void blockuio_QBCreate2PtBlock(char fields[][255], const unsigned char* types, u
         s->SetAxis(axes);
         s->data.D1 = v[6];
         s->data.D2 = v[7];
-        s->data.D3 = gHeight;
+        s->data.D3 = kept.gHeight;
         primuio::Place(s, v, &offset);
     }
     Reload(kLabels2, v, types, 8);
@@ -254,9 +254,9 @@ void blockuio_QBCreateDiagBlock(char fields[][255], const unsigned char* types, 
         double sizes[3] = {v[3], v[4], v[5]};
         SOLIDU_EditBlock(s, sizes);
         if (primuio::EndEdit(s)) {
-            v[3] = gLength = s->data.D1;
-            v[4] = gWidth = s->data.D2;
-            v[5] = gHeight = s->data.D3;
+            v[3] = kept.gLength = s->data.D1;
+            v[4] = kept.gWidth = s->data.D2;
+            v[5] = kept.gHeight = s->data.D3;
         }
     }
     Reload(kLabels1, v, types, 6);

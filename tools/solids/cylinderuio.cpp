@@ -17,26 +17,26 @@ using primuio::Tiny;
 
 namespace {
 
-double gMajorRadius = 1.0, gMinorRadius = 1.0, gHeight = 1.0, gRadiusRatio = 1.0;
-bool gFirstUse = true;
+// The tool's sizes and first-use flag: the solid family's record.
+RoundSizes& kept = STORE_Families().solids.cylinder;
 
 int ModeFields(short mode, Field* f) {
     primuio::OriginFields(f);
     switch (mode) {
     case 0:
-        f[3] = {137, QB_LENGTH, 2 * gMajorRadius};
-        f[4] = {648, QB_LENGTH, gHeight};
+        f[3] = {137, QB_LENGTH, 2 * kept.gMajorRadius};
+        f[4] = {648, QB_LENGTH, kept.gHeight};
         return 5;
     case 1:
         f[3] = {150, QB_VECTOR_X, 0};
         f[4] = {151, QB_VECTOR_Y, 0};
-        f[5] = {152, QB_VECTOR_Z, gHeight};
-        f[6] = {137, QB_LENGTH, 2 * gMajorRadius};
+        f[5] = {152, QB_VECTOR_Z, kept.gHeight};
+        f[6] = {137, QB_LENGTH, 2 * kept.gMajorRadius};
         return 7;
     default:
         f[3] = {150, QB_VECTOR_X, 0};
         f[4] = {151, QB_VECTOR_Y, 0};
-        f[5] = {648, QB_VECTOR_Z, gHeight};
+        f[5] = {648, QB_VECTOR_Z, kept.gHeight};
         return 6;
     }
 }
@@ -58,20 +58,20 @@ void InputLoop(short mode) {
             if (primuio::GetPoints(wanted, pts, true) < wanted) continue;
         } else {
             // A flat box keeps the height the tool had, in inches.
-            const double before = gHeight;
-            if (!primuio::GetBox(3359, pts, &gHeight, axes)) continue;
-            if (std::fabs(gHeight) < 1e-6) gHeight = before;
+            const double before = kept.gHeight;
+            if (!primuio::GetBox(3359, pts, &kept.gHeight, axes)) continue;
+            if (std::fabs(kept.gHeight) < 1e-6) kept.gHeight = before;
         }
         if (NewOption) break;
         CylinderClass* c = nullptr;
         if (mode == 0) {
-            c = new CylinderClass(pts[0], gMajorRadius, gMajorRadius, gHeight);
+            c = new CylinderClass(pts[0], kept.gMajorRadius, kept.gMajorRadius, kept.gHeight);
             primuio::StandOnFace(c);
         } else if (mode == 1) {
-            gHeight = (pts[1] - pts[0]).length();
-            c = new CylinderClass(pts[0], pts[1], gMajorRadius, gMajorRadius);
+            kept.gHeight = (pts[1] - pts[0]).length();
+            c = new CylinderClass(pts[0], pts[1], kept.gMajorRadius, kept.gMajorRadius);
         } else {
-            c = new CylinderClass(pts[0], pts[1], gHeight, axes[0], axes[1]);
+            c = new CylinderClass(pts[0], pts[1], kept.gHeight, axes[0], axes[1]);
         }
         if (!c->data.Body) {
             primuio::Discard(c);
@@ -79,16 +79,16 @@ void InputLoop(short mode) {
         }
         primuio::SetPoint(f, c->m_pts[0]);
         if (mode == 0) {
-            f[3].value = 2 * gMajorRadius;
-            f[4].value = gHeight;
+            f[3].value = 2 * kept.gMajorRadius;
+            f[4].value = kept.gHeight;
         } else if (mode == 1) {
             primuio::SetPoint(f + 3, c->m_pts[1] - c->m_pts[0]);
-            f[6].value = 2 * gMajorRadius;
+            f[6].value = 2 * kept.gMajorRadius;
         } else {
             const Pt3D d = c->m_pts[1] - c->m_pts[0];
             f[3].value = d.x;
             f[4].value = d.y;
-            f[5].value = gHeight = c->data.D4;
+            f[5].value = kept.gHeight = c->data.D4;
         }
         primuio::Load(f, count);
         primuio::Commit(c, 1092);
@@ -104,9 +104,9 @@ void Reload(short mode, double const* v, const unsigned char* types) {
 } // namespace
 
 void CYLINDERUIO_uio() {
-    if (gFirstUse) {
-        gFirstUse = false;
-        gMajorRadius = gMinorRadius = gHeight = primuio::FirstUseLength();
+    if (kept.gFirstUse) {
+        kept.gFirstUse = false;
+        kept.gMajorRadius = kept.gMinorRadius = kept.gHeight = primuio::FirstUseLength();
     }
     static constexpr short kPictures[3] = {11020, 11021, 11022}, kHelps[3] = {1096, 1097, 1098};
     primuio::PromptButtons(STORE_Families().solids.LastCylinderSelect, kPictures, kHelps);
@@ -121,17 +121,17 @@ void cylinderuio_QBCreate1PtCylinder(char fields[][255], const unsigned char* ty
     double v[5];
     primuio::Read(fields, 5, v);
     if (Tiny(v[3]) || Tiny(v[4])) return;
-    gMajorRadius = gMinorRadius = v[3] / 2;
-    gHeight = v[4];
-    gRadiusRatio = 1;
+    kept.gMajorRadius = kept.gMinorRadius = v[3] / 2;
+    kept.gHeight = v[4];
+    kept.gRadiusRatio = 1;
     if (flag) return;
     SolidClass* s = primuio::BeginEdit(
         140, [] { return new CylinderClass(static_cast<unsigned char>(140)); }, 1086, 1087);
     if (s) {
-        s->data.D1 = gMajorRadius;
+        s->data.D1 = kept.gMajorRadius;
         s->data.D2 = 1;
-        s->data.D3 = gMajorRadius;
-        s->data.D4 = gHeight;
+        s->data.D3 = kept.gMajorRadius;
+        s->data.D4 = kept.gHeight;
         primuio::Place(s, v, nullptr);
     }
     Reload(0, v, types);
@@ -143,17 +143,17 @@ void cylinderuio_QBCreate2PtCylinder(char fields[][255], const unsigned char* ty
     primuio::Read(fields, 7, v);
     const Pt3D offset(v[3], v[4], v[5]);
     if (Tiny(v[6]) || offset.length() < 1e-6) return;
-    gMajorRadius = gMinorRadius = v[6] / 2;
-    gHeight = offset.length();
-    gRadiusRatio = 1;
+    kept.gMajorRadius = kept.gMinorRadius = v[6] / 2;
+    kept.gHeight = offset.length();
+    kept.gRadiusRatio = 1;
     if (flag) return;
     SolidClass* s = primuio::BeginEdit(
         141, [] { return new CylinderClass(static_cast<unsigned char>(141)); }, 1088, 1089);
     if (s) {
-        s->data.D1 = gMajorRadius;
+        s->data.D1 = kept.gMajorRadius;
         s->data.D2 = 1;
-        s->data.D3 = gMajorRadius;
-        s->data.D4 = gHeight;
+        s->data.D3 = kept.gMajorRadius;
+        s->data.D4 = kept.gHeight;
         primuio::Place(s, v, &offset);
     }
     Reload(1, v, types);
@@ -170,10 +170,10 @@ void cylinderuio_QBCreateDiagCylinder(char fields[][255], const unsigned char* t
     short focus = 0;
     short failed = primuio::CheckBox(rx, ry, h, 3358, &focus);
     if (!failed) {
-        gMajorRadius = rx;
-        gMinorRadius = ry;
-        gHeight = h;
-        gRadiusRatio = ry / rx;
+        kept.gMajorRadius = rx;
+        kept.gMinorRadius = ry;
+        kept.gHeight = h;
+        kept.gRadiusRatio = ry / rx;
         if (flag) return;
         SolidClass* s = primuio::BeginEdit(
             142,
@@ -182,7 +182,7 @@ void cylinderuio_QBCreateDiagCylinder(char fields[][255], const unsigned char* t
         if (s) {
             const Pt3D pts[3] = {d.corner, d.opposite, d.top};
             s->AssignPts(pts, 3);
-            double values[4] = {gHeight, rx, gRadiusRatio, rx};
+            double values[4] = {kept.gHeight, rx, kept.gRadiusRatio, rx};
             SOLIDU_EditCylinder(s, values);
             primuio::EndEdit(s);
         }

@@ -16,25 +16,23 @@ using primuio::Field;
 
 namespace {
 
-double gDiam1 = 1.0, gDiam2 = 1.0, gDiam3 = 1.0;
-double gDX = 1.0, gDY = 1.0, gDZ = 1.0;
-double gR1 = 1.0, gR2 = 1.0;
-bool gFirstUse = true;
+// The tool's sizes and first-use flag: the solid family's record.
+EllipsoidSizes& kept = STORE_Families().solids.ellipsoid;
 
 int ModeFields(short mode, Field* f) {
     primuio::OriginFields(f);
     if (mode == 0) {
-        f[3] = {2053, QB_LENGTH, gDiam1};
-        f[4] = {2054, QB_LENGTH, gDiam2};
-        f[5] = {2055, QB_LENGTH, gDiam3};
+        f[3] = {2053, QB_LENGTH, kept.gDiam1};
+        f[4] = {2054, QB_LENGTH, kept.gDiam2};
+        f[5] = {2055, QB_LENGTH, kept.gDiam3};
         return 6;
     }
-    f[3] = {150, QB_VECTOR_X, gDX};
-    f[4] = {151, QB_VECTOR_Y, gDY};
-    f[5] = {152, QB_VECTOR_Z, gDZ};
+    f[3] = {150, QB_VECTOR_X, kept.gDX};
+    f[4] = {151, QB_VECTOR_Y, kept.gDY};
+    f[5] = {152, QB_VECTOR_Z, kept.gDZ};
     if (mode == 1) {
-        f[6] = {1160, QB_LENGTH, gR1};
-        f[7] = {1161, QB_LENGTH, gR2};
+        f[6] = {1160, QB_LENGTH, kept.gR1};
+        f[7] = {1161, QB_LENGTH, kept.gR2};
         return 8;
     }
     return 6;
@@ -60,15 +58,15 @@ void InputLoop(short mode) {
         if (mode < 2) {
             const long wanted = mode + 1;
             if (primuio::GetPoints(wanted, pts, false) != wanted || NewOption) continue;
-        } else if (!primuio::GetBox(2058, pts, &gDiam3, axes) || NewOption) {
+        } else if (!primuio::GetBox(2058, pts, &kept.gDiam3, axes) || NewOption) {
             continue;
         }
         EllipsoidClass* e = nullptr;
         if (mode == 0) {
-            e = new EllipsoidClass(pts[0], gDiam1 / 2, gDiam2 / 2, gDiam3 / 2);
+            e = new EllipsoidClass(pts[0], kept.gDiam1 / 2, kept.gDiam2 / 2, kept.gDiam3 / 2);
         } else if (mode == 1) {
             const Pt3D d = pts[1] - pts[0];
-            e = new EllipsoidClass(d.x, d.y, d.z, pts[0], gR1, gR2);
+            e = new EllipsoidClass(d.x, d.y, d.z, pts[0], kept.gR1, kept.gR2);
         } else {
             e = new EllipsoidClass(pts[0], pts[1], pts[2], axes);
         }
@@ -78,20 +76,20 @@ void InputLoop(short mode) {
         }
         primuio::SetPoint(f, e->m_pts[0]);
         if (mode == 0) {
-            f[3].value = gDiam1 = 2 * e->data.D1;
-            f[4].value = gDiam2 = 2 * e->data.D2;
-            f[5].value = gDiam3 = 2 * e->data.D3;
+            f[3].value = kept.gDiam1 = 2 * e->data.D1;
+            f[4].value = kept.gDiam2 = 2 * e->data.D2;
+            f[5].value = kept.gDiam3 = 2 * e->data.D3;
         } else if (mode == 1) {
             const Pt3D d = pts[1] - pts[0];
-            f[3].value = gDX = d.x;
-            f[4].value = gDY = d.y;
-            f[5].value = gDZ = d.z;
+            f[3].value = kept.gDX = d.x;
+            f[4].value = kept.gDY = d.y;
+            f[5].value = kept.gDZ = d.z;
         } else {
             const Pt3D d =
                 primuio::ToModelVec(Pt3D(2 * e->data.D1, 2 * e->data.D2, 2 * e->data.D3));
-            f[3].value = gDX = d.x;
-            f[4].value = gDY = d.y;
-            f[5].value = gDZ = d.z;
+            f[3].value = kept.gDX = d.x;
+            f[4].value = kept.gDY = d.y;
+            f[5].value = kept.gDZ = d.z;
         }
         primuio::Load(f, count);
         primuio::Commit(e, 5605);
@@ -102,10 +100,11 @@ void InputLoop(short mode) {
 } // namespace
 
 void ELLIPSOIDUIO_uio() {
-    if (gFirstUse) {
-        gFirstUse = false;
+    if (kept.gFirstUse) {
+        kept.gFirstUse = false;
         const double l = primuio::FirstUseLength();
-        gDiam1 = gDiam2 = gDiam3 = gDX = gDY = gDZ = gR1 = gR2 = l;
+        kept.gDiam1 = kept.gDiam2 = kept.gDiam3 = kept.gDX = kept.gDY = kept.gDZ = kept.gR1 =
+            kept.gR2 = l;
     }
     static constexpr short kPictures[3] = {5010, 5011, 5012}, kHelps[3] = {2086, 2087, 2088};
     primuio::PromptButtons(STORE_Families().solids.LastEllipsoidSelect, kPictures, kHelps);
@@ -128,16 +127,16 @@ void QBCreate1PtEllipsoid(char fields[][255], const unsigned char* types, unsign
         tiny = tiny || v[i] < 1e-6;
     }
     if (tiny) return;
-    gDiam1 = v[3];
-    gDiam2 = v[4];
-    gDiam3 = v[5];
+    kept.gDiam1 = v[3];
+    kept.gDiam2 = v[4];
+    kept.gDiam3 = v[5];
     if (flag) return;
     SolidClass* s = primuio::BeginEdit(
         163, [] { return new EllipsoidClass(static_cast<unsigned char>(163)); }, 1344, 1345);
     if (s) {
-        s->data.D1 = gDiam1 / 2;
-        s->data.D2 = gDiam2 / 2;
-        s->data.D3 = gDiam3 / 2;
+        s->data.D1 = kept.gDiam1 / 2;
+        s->data.D2 = kept.gDiam2 / 2;
+        s->data.D3 = kept.gDiam3 / 2;
         primuio::Place(s, v, nullptr);
     }
     Reload(0, v, types);
@@ -148,8 +147,8 @@ void QBCreate2PtEllipsoid(char fields[][255], const unsigned char* types, unsign
     double v[8];
     primuio::Read(fields, 8, v);
     if (v[6] < 1e-6 || v[7] < 1e-6) return;
-    gR1 = v[6];
-    gR2 = v[7];
+    kept.gR1 = v[6];
+    kept.gR2 = v[7];
     if (flag) return;
     SolidClass* s = primuio::BeginEdit(
         164, [] { return new EllipsoidClass(static_cast<unsigned char>(164)); }, 1346, 1347);
@@ -157,8 +156,8 @@ void QBCreate2PtEllipsoid(char fields[][255], const unsigned char* types, unsign
         const Pt3D centre(v[0], v[1], v[2]);
         const Pt3D pts[2] = {centre, centre + Pt3D(v[3], v[4], v[5])};
         s->AssignPts(pts, 2);
-        s->data.D2 = gR1;
-        s->data.D3 = gR2;
+        s->data.D2 = kept.gR1;
+        s->data.D3 = kept.gR2;
         primuio::EndEdit(s);
     }
     Reload(1, v, types);
@@ -173,9 +172,9 @@ void QBCreateDiagEllipsoid(char fields[][255], const unsigned char* types, unsig
     short focus = 0;
     short failed = primuio::CheckBox(e.x, e.y, e.z, 3360, &focus);
     if (!failed) {
-        gDX = v[3];
-        gDY = v[4];
-        gDZ = v[5];
+        kept.gDX = v[3];
+        kept.gDY = v[4];
+        kept.gDZ = v[5];
         if (flag) return;
         SolidClass* s = primuio::BeginEdit(
             165, [] { return new EllipsoidClass(static_cast<unsigned char>(165)); }, 1348, 1349);

@@ -17,31 +17,31 @@ using primuio::Tiny;
 
 namespace {
 
-double gMajorRadius = 1.0, gMinorRadius = 1.0, gHeight = 1.0, gRadiusRatio = 1.0;
-short gNumSides = 6;
-bool gFirstUse = true;
+// The tool's sizes and first-use flag: the solid family's record.
+PrismSizes& kept = STORE_Families().solids.prism;
 
 int ModeFields(short mode, Field* f) {
     primuio::OriginFields(f);
     switch (mode) {
     case 0:
-        f[3] = {137, QB_LENGTH, 2 * gMajorRadius};
-        f[4] = {648, QB_LENGTH, gHeight};
-        f[5] = {1110, QB_INTEGER, double(gNumSides)};
+        f[3] = {137, QB_LENGTH, 2 * kept.gMajorRadius};
+        f[4] = {648, QB_LENGTH, kept.gHeight};
+        f[5] = {1110, QB_INTEGER, double(kept.gNumSides)};
         return 6;
     case 1:
         f[3] = {150, QB_VECTOR_X, 0};
         f[4] = {151, QB_VECTOR_Y, 0};
         f[5] = {152, QB_VECTOR_Z, 0};
-        f[6] = {137, QB_LENGTH, 2 * gMajorRadius};
-        f[7] = {1110, QB_INTEGER, double(gNumSides)};
+        f[6] = {137, QB_LENGTH, 2 * kept.gMajorRadius};
+        f[7] = {1110, QB_INTEGER, double(kept.gNumSides)};
         return 8;
     default: {
-        const Pt3D d = primuio::ToModelVec(Pt3D(2 * gMajorRadius, 2 * gMinorRadius, gHeight));
+        const Pt3D d =
+            primuio::ToModelVec(Pt3D(2 * kept.gMajorRadius, 2 * kept.gMinorRadius, kept.gHeight));
         f[3] = {150, QB_VECTOR_X, d.x};
         f[4] = {151, QB_VECTOR_Y, d.y};
         f[5] = {648, QB_VECTOR_Z, d.z};
-        f[6] = {1110, QB_INTEGER, double(gNumSides)};
+        f[6] = {1110, QB_INTEGER, double(kept.gNumSides)};
         return 7;
     }
     }
@@ -67,11 +67,13 @@ void InputLoop(short mode) {
         if (primuio::GetPoints(wanted, pts, false) != wanted || NewOption) continue;
         PrismClass* p = nullptr;
         if (mode == 0) {
-            p = new PrismClass(pts[0], gMajorRadius, gMajorRadius, gHeight, gNumSides);
+            p = new PrismClass(pts[0], kept.gMajorRadius, kept.gMajorRadius, kept.gHeight,
+                               kept.gNumSides);
             primuio::StandOnFace(p);
         } else {
-            p = new PrismClass(pts[0], pts[1], gMajorRadius, gMinorRadius, gNumSides);
-            gHeight = (pts[1] - pts[0]).length();
+            p = new PrismClass(pts[0], pts[1], kept.gMajorRadius, kept.gMinorRadius,
+                               kept.gNumSides);
+            kept.gHeight = (pts[1] - pts[0]).length();
         }
         if (!p->data.Body) {
             primuio::Discard(p);
@@ -80,8 +82,8 @@ void InputLoop(short mode) {
         primuio::SetPoint(f, p->m_pts[0]);
         if (mode == 1) {
             primuio::SetPoint(f + 3, p->m_pts[1] - p->m_pts[0]);
-            f[6].value = 2 * gMajorRadius;
-            f[7].value = gNumSides;
+            f[6].value = 2 * kept.gMajorRadius;
+            f[7].value = kept.gNumSides;
         }
         primuio::Load(f, count);
         primuio::Commit(p, mode == 0 ? 1112 : 1115);
@@ -104,20 +106,20 @@ void prismuio_CreateDiag() {
     while (!NewOption) {
         Pt3D pts[3], axes[3];
         // A flat box keeps the height the tool had, in inches.
-        const double before = gHeight;
-        if (!primuio::GetBox(1119, pts, &gHeight, axes)) continue;
+        const double before = kept.gHeight;
+        if (!primuio::GetBox(1119, pts, &kept.gHeight, axes)) continue;
         if (NewOption) break;
-        if (std::fabs(gHeight) < 1e-6) gHeight = before;
-        auto* p = new PrismClass(pts[0], pts[1], gHeight, axes[0], axes[1], gNumSides);
+        if (std::fabs(kept.gHeight) < 1e-6) kept.gHeight = before;
+        auto* p = new PrismClass(pts[0], pts[1], kept.gHeight, axes[0], axes[1], kept.gNumSides);
         if (!p->data.Body) {
             primuio::Discard(p);
             continue;
         }
         const Pt3D d = p->m_pts[2] - p->m_pts[0];
-        gHeight = primuio::ToLocalVec(d).z;
+        kept.gHeight = primuio::ToLocalVec(d).z;
         primuio::SetPoint(f, p->m_pts[0]);
         primuio::SetPoint(f + 3, d);
-        f[6].value = gNumSides;
+        f[6].value = kept.gNumSides;
         primuio::Load(f, count);
         primuio::Commit(p, 1115);
     }
@@ -125,9 +127,9 @@ void prismuio_CreateDiag() {
 }
 
 void PRISMUIO_uio() {
-    if (gFirstUse) {
-        gFirstUse = false;
-        gMajorRadius = gMinorRadius = gHeight = primuio::FirstUseLength();
+    if (kept.gFirstUse) {
+        kept.gFirstUse = false;
+        kept.gMajorRadius = kept.gMinorRadius = kept.gHeight = primuio::FirstUseLength();
     }
     static constexpr short kPictures[3] = {5030, 5031, 5032}, kHelps[3] = {1120, 1121, 1122};
     primuio::PromptButtons(STORE_Families().solids.LastPrismSelect, kPictures, kHelps);
@@ -145,21 +147,21 @@ void prismuio_QBCreate1PtPrism(char fields[][255], const unsigned char* types, u
     primuio::Read(fields, 6, v);
     const short sides = Sides(v[5]);
     if (Tiny(v[3]) || Tiny(v[4]) || !sides) return;
-    gMajorRadius = gMinorRadius = v[3] / 2;
-    gHeight = v[4];
-    gRadiusRatio = 1;
-    gNumSides = sides;
+    kept.gMajorRadius = kept.gMinorRadius = v[3] / 2;
+    kept.gHeight = v[4];
+    kept.gRadiusRatio = 1;
+    kept.gNumSides = sides;
     if (flag) return;
     SolidClass* s = primuio::BeginEdit(
         135, [] { return new PrismClass(static_cast<unsigned char>(135)); }, 1108, 1109);
     if (s) {
-        s->data.S1 = gNumSides;
-        s->data.D1 = gHeight;
-        s->data.D2 = gMajorRadius;
+        s->data.S1 = kept.gNumSides;
+        s->data.D1 = kept.gHeight;
+        s->data.D2 = kept.gMajorRadius;
         s->data.D3 = 1;
         primuio::Place(s, v, nullptr);
     }
-    v[5] = gNumSides;
+    v[5] = kept.gNumSides;
     Reload(0, v, types);
 }
 
@@ -170,21 +172,21 @@ void prismuio_QBCreate2PtPrism(char fields[][255], const unsigned char* types, u
     const Pt3D offset(v[3], v[4], v[5]);
     const short sides = Sides(v[7]);
     if (Tiny(v[6]) || !sides || offset.length() < 1e-6) return;
-    gMajorRadius = gMinorRadius = v[6] / 2;
-    gHeight = offset.length();
-    gNumSides = sides;
-    gRadiusRatio = 1;
+    kept.gMajorRadius = kept.gMinorRadius = v[6] / 2;
+    kept.gHeight = offset.length();
+    kept.gNumSides = sides;
+    kept.gRadiusRatio = 1;
     if (flag) return;
     SolidClass* s = primuio::BeginEdit(
         136, [] { return new PrismClass(static_cast<unsigned char>(136)); }, 1113, 1114);
     if (s) {
-        s->data.S1 = gNumSides;
-        s->data.D1 = gHeight;
-        s->data.D2 = gMajorRadius;
+        s->data.S1 = kept.gNumSides;
+        s->data.D1 = kept.gHeight;
+        s->data.D2 = kept.gMajorRadius;
         s->data.D3 = 1;
         primuio::Place(s, v, &offset);
     }
-    v[7] = gNumSides;
+    v[7] = kept.gNumSides;
     Reload(1, v, types);
 }
 
@@ -199,26 +201,26 @@ void prismuio_QBCreateDiagPrism(char fields[][255], const unsigned char* types, 
     short failed = primuio::CheckBox(e.x, e.y, e.z, 3358, &focus);
     if (!failed && !sides) failed = 3361, focus = 6;
     if (!failed) {
-        gHeight = e.z;
-        gMajorRadius = e.x / 2;
-        gMinorRadius = e.y / 2;
-        gRadiusRatio = std::fabs(gMinorRadius / gMajorRadius);
-        gNumSides = sides;
+        kept.gHeight = e.z;
+        kept.gMajorRadius = e.x / 2;
+        kept.gMinorRadius = e.y / 2;
+        kept.gRadiusRatio = std::fabs(kept.gMinorRadius / kept.gMajorRadius);
+        kept.gNumSides = sides;
         if (flag) return;
         SolidClass* s = primuio::BeginEdit(
             137,
             [] { return primuio::OnWorkAxes(new PrismClass(static_cast<unsigned char>(137))); },
             1116, 1117);
         if (s) {
-            s->data.S1 = gNumSides;
-            s->data.D1 = gHeight;
-            s->data.D2 = gMajorRadius;
+            s->data.S1 = kept.gNumSides;
+            s->data.D1 = kept.gHeight;
+            s->data.D2 = kept.gMajorRadius;
             s->data.D3 = 1;
             const Pt3D pts[3] = {d.corner, d.opposite, d.top};
             s->AssignPts(pts, 3);
             primuio::EndEdit(s);
         }
-        v[6] = gNumSides;
+        v[6] = kept.gNumSides;
     } else if (flag) {
         return;
     }
