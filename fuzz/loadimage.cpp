@@ -1,6 +1,7 @@
 // Feeds random bytes as an image file to the picture's file reader: byte 0 picks the extension
 // (and so the decoder), the rest is the file. A picture that reads is fitted, its display image
-// made, and it is written back as PNG.
+// made, and it is written back as PNG. Pictures the header names too large to decode by the
+// thousand are left out (the reader's own limits lie far above; the unit tests hold it to them).
 #include "fuzz/bmp_header.h"
 #include "model/annotations/pict.h"
 #include "platform/system/sys_quartz.h"
@@ -25,6 +26,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!f) return 0;
     std::fwrite(data + 1, 1, size - 1, f);
     std::fclose(f);
+    // So with every decoder: a few hundred bytes may name 4096 x 4096 floating-point pixels,
+    // which the reader lets through and which take most of a gigabyte to decode and fit.
+    const int64_t named = PictClass::FileHeaderPixels(path);
+    if (named > int64_t(kFuzzMaxPixels) && named <= kMaxBitmapPixels) {
+        std::remove(path.c_str());
+        return 0;
+    }
     PictClass picture(path.c_str(), false);
     if (!picture.Invalid()) picture.SaveToFile(base + "_out.png");
     std::remove(path.c_str());

@@ -7,9 +7,11 @@
 #include "display/windows/statuswin.h"
 #include "interaction/selection/entsel.h"
 #include "interaction/ui/mbar.h"
+#include "model/annotations/group.h"
 #include "model/dimensions/dimendefaults.h"
 #include "model/dimensions/ndimlinear.h"
 #include "model/entities/layers.h"
+#include "model/solids/solid.h"
 #include "platform/system/sys_filedialogs.h"
 
 #include <algorithm>
@@ -129,6 +131,36 @@ protected:
             if (((p >> 16) & 0xFF) < 128 && ((p >> 8) & 0xFF) < 128 && (p & 0xFF) < 128) ++dark;
         }
         return dark;
+    }
+
+    // A dimension along the line from (100, y) to (300, y), whose text height (a value no other
+    // field of the file has) finds its record's settings in the saved file.
+    static constexpr double kHeight = 0.3141592653589793;
+    HVPDim* Dimension(short y) {
+        auto* d = new HVPDim(&gDimenData, kDimSubHorizontal);
+        d->SetAxis(Pt3D(1, 0, 0), Pt3D(0, 1, 0));
+        const Pt3D pts[3] = {Model(100, y), Model(300, y), Model(200, short(y - 40))};
+        d->AssignPts(pts, 3);
+        d->dimData.textHeight = kHeight;
+        thelist->Insert(d);
+        d->Regen();
+        return d;
+    }
+    // The saved file of such a dimension with the text count behind the height set to 99,
+    // where a dimension has room for 55.
+    static std::string WithDamagedTextCount(std::string bytes) {
+        uint64_t bits = 0;
+        std::memcpy(&bits, &kHeight, sizeof bits);
+        std::string height;
+        for (int i = 7; i >= 0; --i)
+            height.push_back(char((bits >> (8 * i)) & 0xFF));
+        const size_t at = bytes.find(height);
+        EXPECT_NE(at, std::string::npos);
+        EXPECT_EQ(bytes.find(height, at + 1), std::string::npos);
+        if (at == std::string::npos) return bytes;
+        bytes[at + 8] = 0;
+        bytes[at + 9] = 99;
+        return bytes;
     }
 
     std::string half;
@@ -263,35 +295,16 @@ TEST_F(DamagedDrawing, AFileThatIsNoDrawingIsCalledSo) {
 // A dimension whose record is damaged inside its size: the drawing opens with everything else,
 // as an untitled recovered copy, and the alert names the dimension in words.
 TEST_F(DamagedDrawing, ADamagedDimensionRecordCostsThatDimensionAlone) {
-    // A height no other value of the file has, to find the record's settings by.
-    constexpr double kHeight = 0.3141592653589793;
     Step([this] {
         Line(Model(100, 100), Model(300, 100));
-        auto* d = new HVPDim(&gDimenData, kDimSubHorizontal);
-        d->SetAxis(Pt3D(1, 0, 0), Pt3D(0, 1, 0));
-        const Pt3D pts[3] = {Model(100, 100), Model(300, 100), Model(200, 60)};
-        d->AssignPts(pts, 3);
-        d->dimData.textHeight = kHeight;
-        thelist->Insert(d);
-        d->Regen();
+        Dimension(100);
         Line(Model(100, 200), Model(300, 200));
         ASSERT_EQ(NATIVE_SaveDrawing((root + "docs/dims.vq3").c_str(), 2, 0), 1);
         WINDOW_SetFileChanged(0);
     });
     ASSERT_EQ(Run(), 0);
-    std::string bytes = Bytes(root + "docs/dims.vq3");
-    uint64_t bits = 0;
-    std::memcpy(&bits, &kHeight, sizeof bits);
-    std::string height;
-    for (int i = 7; i >= 0; --i)
-        height.push_back(char((bits >> (8 * i)) & 0xFF));
-    const size_t at = bytes.find(height);
-    ASSERT_NE(at, std::string::npos);
-    ASSERT_EQ(bytes.find(height, at + 1), std::string::npos);
-    // The text count behind the height: 99 texts, where a dimension has room for 55.
-    bytes[at + 8] = 0;
-    bytes[at + 9] = 99;
-    std::ofstream(root + "docs/damaged.vq3", std::ios::binary) << bytes;
+    std::ofstream(root + "docs/damaged.vq3", std::ios::binary)
+        << WithDamagedTextCount(Bytes(root + "docs/dims.vq3"));
     boxes.clear();
     script.steps.clear();
     Step([this] {
@@ -303,6 +316,48 @@ TEST_F(DamagedDrawing, ADamagedDimensionRecordCostsThatDimensionAlone) {
         EXPECT_EQ(Entities(), 2) << "both lines";
         EXPECT_TRUE(NATIVE_LastReadRecovered()) << "no Save writes over the damaged file";
         EXPECT_EQ(Title(CurrentId()), "Untitled 1*--Top");
+        SYS_FileDialogResponder().saveChanges = [](FileNameSpec const&) {
+            return static_cast<unsigned char>(2); // Don't save
+        };
+    });
+    EXPECT_EQ(Run({root + "docs/damaged.vq3"}), 0);
+}
+
+// The damaged dimension is a group's member, so it has a link record: the link records of the
+// objects after it still fall to the objects they were written for.
+TEST_F(DamagedDrawing, ARecordLeftOutByItsOwnCheckKeepsTheLinksAfterItInPlace) {
+    Step([this] {
+        kvoList first, second;
+        first.Add(Line(Model(100, 100), Model(300, 100)));
+        first.Add(Dimension(100));
+        thelist->Insert(GROUP_CreateFromList(&first));
+        second.Add(Line(Model(100, 200), Model(300, 200)));
+        second.Add(Line(Model(100, 250), Model(300, 250)));
+        second.Add(Line(Model(100, 300), Model(300, 300)));
+        thelist->Insert(GROUP_CreateFromList(&second));
+        ASSERT_EQ(NATIVE_SaveDrawing((root + "docs/grouped.vq3").c_str(), 2, 0), 1);
+        WINDOW_SetFileChanged(0);
+    });
+    ASSERT_EQ(Run(), 0);
+    std::ofstream(root + "docs/damaged.vq3", std::ios::binary)
+        << WithDamagedTextCount(Bytes(root + "docs/grouped.vq3"));
+    boxes.clear();
+    script.steps.clear();
+    Step([this] {
+        ASSERT_EQ(boxes.size(), 1u) << "one alert";
+        EXPECT_NE(boxes[0].text.find(", a dimension, was left out"), std::string::npos)
+            << boxes[0].text;
+        std::vector<size_t> members;
+        long free = 0;
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
+            EntData* e = el->Data();
+            if (!e || e->m_flags.deleted) continue;
+            if (e->m_flags.type == ENT_GROUP) members.push_back(GROUP_Members(e).size());
+            if (e->m_flags.type != ENT_GROUP && e->m_flags.membership == 0) ++free;
+        }
+        // The first group keeps its line, the second its three.
+        EXPECT_EQ(members, (std::vector<size_t>{1, 3}));
+        EXPECT_EQ(free, 0) << "every line is still a member";
         SYS_FileDialogResponder().saveChanges = [](FileNameSpec const&) {
             return static_cast<unsigned char>(2); // Don't save
         };
@@ -445,6 +500,12 @@ TEST_F(DamagedDrawing, DamageTheFieldsReadWithoutFailingIsTold) {
         // An island arc's centre y read as minus infinity: the hatch drew nothing.
         {"native_arc_infinite.vq3",
          "Record 6, a circle, was left out: its points lie outside the drawing's range", 8, 1},
+        // The same arc's radius 0.25 read as about 0.0067: the island drew another arc.
+        {"native_arc_radius.vq3",
+         "Record 6, a circle, was left out: its radius disagrees with its points", 8, 1},
+        // A cylinder's state byte 0 read as 42: it waited for a parent's body and had none.
+        {"native_solid_state.vq3",
+         "Record 3, a solid, had a damaged state: it was rebuilt from its own data.", 3, 0},
         // The last step of a solid's history with the membership byte 255: shown nowhere.
         {"native_membership.vq3", "1 object was left out.", 0, 0},
         // A surface's drawing view id damaged to a view the file lacks: shown nowhere.
@@ -466,7 +527,9 @@ TEST_F(DamagedDrawing, DamageTheFieldsReadWithoutFailingIsTold) {
         Step([&] {
             ASSERT_EQ(boxes.size(), 1u) << "the alert of the recovered copy";
             EXPECT_NE(boxes[0].text.find(c.says), std::string::npos) << boxes[0].text;
-            EXPECT_EQ(Title(CurrentId()), "Untitled 1*--Top") << "a copy, never saved over";
+            // The window keeps the view the file names.
+            EXPECT_EQ(Title(CurrentId()).rfind("Untitled 1*--", 0), 0u)
+                << "a copy, never saved over: " << Title(CurrentId());
             long shown = 0, hatches = 0;
             for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
                 EntData* e = el->Data();
@@ -474,6 +537,10 @@ TEST_F(DamagedDrawing, DamageTheFieldsReadWithoutFailingIsTold) {
                 if (!e || !e->CheckFlags() || e->m_flags.type == ENT_GENERIC) continue;
                 ++shown;
                 hatches += e->m_flags.type == ENT_HATCH;
+                if (auto* solid = dynamic_cast<SolidClass*>(e)) {
+                    EXPECT_NE(solid->data.Body, nullptr)
+                        << "the solid of id " << e->m_flags.entityId;
+                }
                 for (long i = 0; e->m_pts && i < e->NumDefPts; ++i)
                     EXPECT_TRUE(std::isfinite(e->m_pts[i].x + e->m_pts[i].y + e->m_pts[i].z));
             }

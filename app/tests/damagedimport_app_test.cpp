@@ -83,6 +83,17 @@ TEST_F(DamagedImportApp, EachImportSaysWhatItLeftOutByKindAndASoundFileSaysNothi
          {"\"igs_more_than_held.igs\": 24 objects were made of it where its directory holds 18 "
           "(solids and surfaces 4 for 2, curves 20 for 16): damaged entries made objects the "
           "file does not hold"}},
+        // The 0 group before an MTEXT lost: it went into the one before it.
+        {damaged + "dxf_entity_start.dxf",
+         "*.DXF",
+         0,
+         {"MTEXT holds a second point 10; the start of an entity is missing"}},
+        // A layout block's name damaged: it came in as an empty definition of its own.
+        {damaged + "dxf_block_names.dxf",
+         "*.DXF",
+         0,
+         {"the block \"$Pap99999pace\" is also named \"$Paper_Space\""}},
+        {seeds + "dxf_import/R12_asc.dxf", "*.DXF", 3, {}},
         {damaged + "ccad_127.ccad", "*.CCAD, *.*", 0, {"the drawing database names no layer"}},
         // An INT_MAX across an object header marked it deleted among bits no writer sets.
         {damaged + "ccad_count_a.ccad", "*.CCAD, *.*", 21, {"objects whose flags were damaged 1"}},

@@ -59,7 +59,7 @@ protected:
         SurfToolsApp::SetUp();
         Step([] {
             FreeSnapping();
-            surfcreate::gSORDegree = 360;
+            surfaceOptions.gSORDegree = 360;
         });
     }
     SurfCensus lines; // the curves put in before the tool ran
@@ -142,7 +142,7 @@ TEST_F(SurfCreateApp, AnOptionTapOpensTheSkinOptionsWhoseClosingClosesAThreeSect
             d.m_closeLastWithFirst = 1;
             return short(1);
         };
-        surfcreate::gCloseLastWithFirst = 0;
+        surfaceOptions.gCloseLastWithFirst = 0;
         for (double z : {0.0, 2.0, 4.0})
             Put(new CircleClass(Pt3D(0, 0, z), 1 + z / 2, Pt3D(0, 0, 1)));
         Fit(Pt3D(-4, -4, -1), Pt3D(4, 4, 5));
@@ -153,22 +153,22 @@ TEST_F(SurfCreateApp, AnOptionTapOpensTheSkinOptionsWhoseClosingClosesAThreeSect
     ShiftClicks({Pt3D(1, 0, 0), Pt3D(0, 2, 2), Pt3D(-3, 0, 4)});
     Step([&opened] {
         EXPECT_EQ(opened, 1);
-        EXPECT_EQ(surfcreate::gCloseLastWithFirst, 1);
+        EXPECT_EQ(surfaceOptions.gCloseLastWithFirst, 1);
         const std::vector<ASurfClass*> skins = Made(13);
         ASSERT_EQ(skins.size(), 1u);
         EXPECT_EQ(LINK_CountLinks(skins[0], LINK_DIR_PARENT, LINK_SURFACE_SKIN), 3);
         EXPECT_EQ(skins[0]->m_s2, 2) << "closed over three sections";
         EXPECT_EQ(Commands(), 1);
         AdvSkinOptsResponderSlot() = nullptr;
-        surfcreate::gCloseLastWithFirst = 0;
+        surfaceOptions.gCloseLastWithFirst = 0;
     });
     Escape();
     CheckUndoRedoAndReopen("skin_closed.vq3", &lines);
     EXPECT_EQ(Run(), 0);
 }
 
-// A branched surface of one trunk and two branches, each a picked line: the modeler layer does
-// not build branched skins, so the user is told once and nothing is kept.
+// A branched surface of one trunk and two branches, each a picked line: the modeler layer
+// branches closed sections only, so the user is told once and nothing is kept.
 TEST_F(SurfCreateApp, ABranchedSurfaceTheModelerCannotBuildIsToldOnceAndLeavesNothing) {
     Step([this] {
         Put(new LineClass(Pt3D(0, 0, 0), Pt3D(2, 0, 0)));
@@ -190,6 +190,36 @@ TEST_F(SurfCreateApp, ABranchedSurfaceTheModelerCannotBuildIsToldOnceAndLeavesNo
     });
     Escape();
     Step([] { WINDOW_SetFileChanged(0); });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A branched surface of one trunk circle and two branch circles, each picked in its turn: one
+// surface through all three in one command, open at the three circles only.
+TEST_F(SurfCreateApp, ABranchedSurfaceSplitsTheTrunkCircleIntoTheBranchCircles) {
+    Step([this] {
+        Put(new CircleClass(Pt3D(0, 0, 0), 1, Pt3D(0, 0, 1)));
+        Put(new CircleClass(Pt3D(-2.5, 0, 3), 0.5, Pt3D(0, 0, 1)));
+        Put(new CircleClass(Pt3D(2.5, 0, 3), 0.5, Pt3D(0, 0, 1)));
+        Fit(Pt3D(-4, -2, -1), Pt3D(4, 2, 4));
+        lines = Count();
+        boxes.clear();
+    });
+    Choose(1, kBranched);
+    Clicks({Pt3D(0, -1, 0), Pt3D(-2.5, -0.5, 3), Pt3D(2.5, -0.5, 3)});
+    Step([this] {
+        const std::vector<ASurfClass*> made = Made(69);
+        ASSERT_EQ(made.size(), 1u) << (boxes.empty() ? "" : boxes[0].text);
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(LINK_CountLinks(made[0], LINK_DIR_PARENT, LINK_BRANCHED_SURF), 3);
+        EXPECT_EQ(Commands(), 1);
+        // Two slanted tubes from the trunk circle, each longer than the plain frustum's side
+        // pi (1 + 0.5) sqrt(4 + 9) = 17 would be alone, their overlap at the trunk taken once.
+        const double a = Area(made[0]);
+        EXPECT_GT(a, 17.0);
+        EXPECT_LT(a, 2 * 17.0 + 4);
+    });
+    Escape();
+    CheckUndoRedoAndReopen("branched.vq3", &lines);
     EXPECT_EQ(Run(), 0);
 }
 
@@ -427,7 +457,7 @@ TEST_F(SurfCreateApp, ATubeAlongAHelixTakesTheTypedDiameter) {
         VIEW_SetCurview(1, 7, nullptr);
         Fit(Pt3D(-3, -3, -1), Pt3D(3, 3, 13));
         lines = Count();
-        surfuio::gTubeRadius = 0.5;
+        surfaceOptions.gTubeRadius = 0.5;
     });
     Choose(1, kTube);
     ClicksThenTyped({helix[3]}, {{0, "3"}});
@@ -435,7 +465,7 @@ TEST_F(SurfCreateApp, ATubeAlongAHelixTakesTheTypedDiameter) {
     Step([&wide] {
         const std::vector<ASurfClass*> made = Made(32);
         ASSERT_EQ(made.size(), 1u);
-        EXPECT_EQ(surfuio::gTubeRadius, 1.5);
+        EXPECT_EQ(surfaceOptions.gTubeRadius, 1.5);
         EXPECT_EQ(made[0]->m_constructDoubles[0], 1.5);
         EXPECT_EQ(LINK_CountLinks(made[0], LINK_DIR_PARENT, LINK_TUBE_SURF), 1);
         EXPECT_EQ(TopUndo(), SS_Text(1434));

@@ -241,10 +241,10 @@ short WriteNativeFile(const char* path, char mode, unsigned char selectionOnly, 
     char aside[kFileNameSpecText + 2] = "";
     if (exists) {
         RemoveLeftoverCopies(target, strnlen(file.name, kFileNameSpecText));
-        if (!RenameOldFile(file, target.c_str(), aside, sizeof aside)) {
-            MSGLOG_AddErrorMsg(("Save: cannot set aside " + target).c_str(), __FILE__, __LINE__);
-            return 0;
-        }
+        errno = 0;
+        if (!RenameOldFile(file, target.c_str(), aside, sizeof aside))
+            return NATIVE_SaveFailed(errno ? errno : ENAMETOOLONG,
+                                     ("Save: cannot set aside " + target).c_str());
     }
     const short ok =
         NATIVE_SaveDrawing(target.c_str(), mode, selectionOnly, exists ? aside : nullptr);

@@ -108,6 +108,9 @@ public:
     // Image files.
     static int GetFormatFromFileName(std::string const& name);
     short LoadFromFile(std::string path);
+    // Width x height as the image file's header gives them, its pixels not decoded; 0 when the
+    // header does not give them before the pixels.
+    static int64_t FileHeaderPixels(std::string const& path);
     // A BMP file through our own decoder; 1 when it gave pixels.
     short LoadBmpFile(std::string const& path);
     void FreeImageToPict(void* bitmap);

@@ -92,9 +92,8 @@ FIBITMAP* LoadChecked(FREE_IMAGE_FORMAT format, const char* path) {
     RouteTiffMessages();
     if (!SYS_ImageHeaderFits(path, FreeImage_GetFormatFromFIF(format))) return nullptr;
     if (FreeImage_FIFSupportsNoPixels(format)) {
-        Bitmap header(FreeImage_Load(format, path, FIF_LOAD_NOPIXELS));
-        if (!header.b) return nullptr;
-        const int64_t w = FreeImage_GetWidth(header.b), h = FreeImage_GetHeight(header.b);
+        int64_t w = 0, h = 0;
+        if (!SYS_ImageHeaderSize(path, FreeImage_GetFormatFromFIF(format), &w, &h)) return nullptr;
         std::error_code ec;
         if (!SYS_ImagePixelsFit(w, h, std::filesystem::file_size(path, ec))) return nullptr;
     }
@@ -263,6 +262,16 @@ short PictClass::LoadBmpFile(std::string const& path) {
     }
     Reset();
     return SetPixels(int(w), int(h), std::move(px)) ? 1 : 0;
+}
+
+int64_t PictClass::FileHeaderPixels(std::string const& path) {
+    const int format = GetFormatFromFileName(path);
+    int64_t w = 0, h = 0;
+    if (format < 0 ||
+        !SYS_ImageHeaderSize(path.c_str(), FreeImage_GetFormatFromFIF(FREE_IMAGE_FORMAT(format)),
+                             &w, &h))
+        return 0;
+    return w * h;
 }
 
 short PictClass::LoadFromFile(std::string path) {

@@ -730,7 +730,8 @@ long ENTU_UpdateUsedFonts() {
     for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
         EntData* e = el->Data();
         short font = 0;
-        if (!e || !e->CheckFlags() || !ENTU_UsesTextFonts(e, &font)) continue;
+        // The kind first: it is read from the entity, the state check is a call per entity.
+        if (!e || !ENTU_UsesTextFonts(e, &font) || !e->CheckFlags()) continue;
         for (short i = 1; i < gFontTable.Qty(); ++i) {
             if (gFontTable[i].fontId == font) {
                 gFontTable[i].used = 1;

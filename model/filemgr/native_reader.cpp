@@ -32,6 +32,7 @@
 #include "model/entities/entprefetch.h"
 #include "model/entities/generic.h"
 #include "model/entities/layers.h"
+#include "model/entities/linkmgr.h"
 #include "model/entities/mesh.h"
 #include "model/filemgr/native_modeler.h"
 #include "model/filemgr/native_sections.h"
@@ -54,10 +55,12 @@
 #include <cstdarg>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <new>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -214,6 +217,42 @@ bool InRange(Pt3D const& p) {
            std::fabs(p.z) <= MATHU_MODEL_LIMIT;
 }
 
+// Whether a circle's stored radius is the distance from its centre to the defining points that
+// lie on it: every regeneration takes the radius from those points, so a sound record agrees
+// with itself, and a radius that disagrees was damaged (or the points were).
+bool OnItsCircle(CircleClass& c) {
+    const Pt3D* p = c.m_pts;
+    const long n = p ? c.NumDefPts : 0;
+    std::vector<long> on;
+    switch (c.m_flags.subtype) {
+    case 2:
+    case 5:
+        on = {1};
+        break;
+    case 6:
+    case 9:
+        on = {1, 2};
+        break;
+    case 3:
+    case 4:
+    case 8:
+        on = {0, 1, 2};
+        break;
+    case 7:
+    case 10:
+        on = {0};
+        break;
+    default:
+        return true;
+    }
+    const double r = c.Radius();
+    for (long i : on) {
+        if (i >= n) return true;
+        if (std::fabs((p[i] - c.Center()).length() - r) > 1e-6 * std::max(1.0, r)) return false;
+    }
+    return true;
+}
+
 // What a record that read to its end still has wrong, in words (empty when nothing): damage
 // that its fields' reads cannot see, which would leave the object, or what it bounds, unshown.
 std::string Unsound(EntData& e) {
@@ -224,6 +263,7 @@ std::string Unsound(EntData& e) {
         const Pt3D radius(c->Radius(), 0, 0);
         for (Pt3D const& p : {c->Center(), c->Normal(), c->XAxis(), radius})
             if (!InRange(p)) return "its points lie outside the drawing's range";
+        if (!OnItsCircle(*c)) return "its radius disagrees with its points";
     }
     if (auto* hatch = e.m_flags.type == ENT_HATCH ? dynamic_cast<HatchClass*>(&e) : nullptr) {
         HatchClass::HatchStruct const& d = hatch->Settings();
@@ -234,17 +274,19 @@ std::string Unsound(EntData& e) {
 }
 
 // A record read by the class of its type: 101 with the entity in *out, 100 when there is no
-// class for the type yet or the class declines the record.
+// class for the type yet or the class declines the record. A record that fails hands back in
+// *out, when out is given, an empty entity of its class with the flags its header read (its id
+// and link count), to keep its place; the caller owns it.
 short ReadByClass(long stream, char mode, short type, EntData** out) {
     NativeEntityMaker maker = type >= 0 && type < kTypeLimit ? Makers()[type] : nullptr;
     if (!maker) return ENT_READ_DROP;
     EntData* e = maker();
     if (!e) return ENT_READ_FAILED;
     const short result = e->ReadHeader(stream, mode);
-    if (result == ENT_READ_KEEP && out)
-        *out = e;
-    else
-        delete e;
+    if (result == ENT_READ_KEEP && out) return *out = e, result;
+    if (result != ENT_READ_KEEP && result != ENT_READ_DROP && out)
+        if ((*out = maker())) (*out)->m_flags = e->m_flags;
+    delete e;
     return result == ENT_READ_KEEP || result == ENT_READ_DROP ? result : ENT_READ_FAILED;
 }
 
@@ -475,6 +517,10 @@ private:
     // Without the file's layers, the layer ids of the entities read name nothing here: they go
     // onto a layer made for them, which is also the work layer when the drawing has none.
     void PutOnRecoveredLayer();
+    // The left-out records leave what they were linked to as it is: their partners forget
+    // them, so that the purge of the deleted does not take a group's other members, or a
+    // parent's other children, with them.
+    void UnlinkPlaces();
     // The one alert for everything the drawing lacks.
     void Tell(long unreadable, long dropped, long boundless);
     void HandOver();
@@ -519,6 +565,8 @@ private:
     // The damaged records passed over whole, and their numbers; the last record's damage.
     std::vector<ENTU_Damage> leftOut_;
     std::vector<long> leftOutAt_;
+    // The deleted objects that keep the left-out records' places in the list.
+    std::vector<EntData*> places_;
     // The records of a known kind their class declined, kept as they stand: types and numbers.
     std::vector<short> declined_;
     std::vector<long> declinedAt_;
@@ -526,6 +574,10 @@ private:
     // record read was such a solid.
     std::vector<long> notFiniteAt_;
     bool notFinite_ = false;
+    // The solids whose damaged state was set live again: their records' numbers. The last
+    // record read was such a solid.
+    std::vector<long> restatedAt_;
+    bool restated_ = false;
     // The link records whose target the file does not hold.
     long missingTargets_ = 0;
     ENTU_Damage damage_;
@@ -644,6 +696,15 @@ short DrawingReader::ReadRecord(short type) {
         break;
     }
     if (result == ENT_READ_KEEP) {
+        // A solid is live, suppressed (1, 2) or failed (3): any other state is damage, which
+        // would leave it waiting for a parent's body it never gets. It is rebuilt from its own
+        // inputs as a live solid, and told.
+        if (auto* s = type == ENT_SOLID ? dynamic_cast<SolidClass*>(e) : nullptr;
+            s && s->data.Status > 3) {
+            s->data.Status = 0;
+            restated_ = true;
+        }
+        bool leftOut = false;
         if (const std::string why = Unsound(*e); !why.empty()) {
             // A solid keeps its history and its modeler data, which may be whole: it stays,
             // and is named. Anything else is left out; it keeps its place in the list as a
@@ -654,17 +715,26 @@ short DrawingReader::ReadRecord(short type) {
             } else {
                 e->m_flags.SetDeleted(1);
                 leftOut_.push_back(ENTU_Damage{true, KindOf(type), why});
+                leftOut = true;
             }
         }
-        if (thelist->Insert(e)) return ENT_READ_KEEP;
-        delete e;
-        return ENT_READ_FAILED;
+        if (!thelist->Insert(e)) {
+            delete e;
+            return ENT_READ_FAILED;
+        }
+        if (leftOut) places_.push_back(e);
+        return ENT_READ_KEEP;
     }
     if (result != ENT_READ_DROP) {
+        std::unique_ptr<EntData> place(e);
         damage_ = ENTU_TakeDamage();
         if (!damage_.passedOver) return ENT_READ_FAILED;
-        // A damaged record its reader passed over whole costs that record only.
+        // A damaged record its reader passed over whole costs that record only. It keeps its
+        // place as a deleted object, as a record left out above does.
         leftOut_.push_back(damage_);
+        if (!place) return ENT_READ_KEEP;
+        place->m_flags.SetDeleted(1);
+        if (thelist->Insert(place.get())) places_.push_back(place.release());
         return ENT_READ_KEEP;
     }
     // Declined: the record is kept as it stands in the file. A record of another version is
@@ -720,6 +790,7 @@ DrawingReader::Records DrawingReader::ReadEntities() {
         }
         if (leftOut_.size() > leftOut) leftOutAt_.push_back(index + 1);
         if (std::exchange(notFinite_, false)) notFiniteAt_.push_back(index + 1);
+        if (std::exchange(restated_, false)) restatedAt_.push_back(index + 1);
         if (declined_.size() > declined) declinedAt_.push_back(index + 1);
     }
 }
@@ -884,6 +955,18 @@ void DrawingReader::DropViewless() {
     }
 }
 
+void DrawingReader::UnlinkPlaces() {
+    for (EntData* place : places_) {
+        std::unordered_set<const EntData*> partners;
+        for (SmartStruct const* r = place->m_links; r; r = r->next)
+            if (r->target) partners.insert(r->target);
+        const std::unordered_set<const EntData*> gone = {place};
+        for (const EntData* partner : partners)
+            LINK_DropRecordsToAny(const_cast<EntData*>(partner), gone);
+        LINK_DropRecordsToAny(place, partners);
+    }
+}
+
 void DrawingReader::PutOnRecoveredLayer() {
     if (layersRead_ || !layerlist) return;
     EntListElement* first = staging_.SetCurrent(standIn_);
@@ -1033,6 +1116,13 @@ void DrawingReader::Tell(long unreadable, long dropped, long boundless) {
                                    : "Record %ld and %ld more, solids, hold points outside the "
                                      "drawing's range: they stay, drawn only in part.",
                                notFiniteAt_.front(), static_cast<long>(notFiniteAt_.size() - 1)));
+    if (!restatedAt_.empty())
+        notes.push_back(Format(restatedAt_.size() == 1
+                                   ? "Record %ld, a solid, had a damaged state: it was rebuilt "
+                                     "from its own data."
+                                   : "Record %ld and %ld more, solids, had a damaged state: they "
+                                     "were rebuilt from their own data.",
+                               restatedAt_.front(), static_cast<long>(restatedAt_.size() - 1)));
     if (missingTargets_ > 0)
         notes.push_back(Format(missingTargets_ == 1
                                    ? "%ld link names an object the file does not hold: what it "
@@ -1125,6 +1215,7 @@ short DrawingReader::Run() {
     // What the file held delete-pending has no undo here to bring it back: it goes for good.
     // So do members whose owner the file does not hold (a damaged membership byte makes one of
     // an object): they were live objects, so they are told as left out.
+    UnlinkPlaces();
     const long live = LiveAfter(documentLast_);
     ENTLIST_CompactPart(1, documentLast_);
     dropped += live - LiveAfter(documentLast_);
@@ -1158,7 +1249,8 @@ short DrawingReader::Run() {
     // What is missing, or was left out, makes the drawing a recovered copy of the file: the
     // commands do not let a Save write it over the damaged file.
     gRecovered = !missing_.empty() || dropped > 0 || !leftOut_.empty() || !declined_.empty() ||
-                 boundless > 0 || damagedAt_ > 0 || !notFiniteAt_.empty() || missingTargets_ > 0;
+                 boundless > 0 || damagedAt_ > 0 || !notFiniteAt_.empty() || !restatedAt_.empty() ||
+                 missingTargets_ > 0;
     // Without the file's named views the window keeps a view of its own, which may show none of
     // what was read: the caller zooms to the drawing's extents.
     if (openMode_ != FILE_OPEN_INSERT &&

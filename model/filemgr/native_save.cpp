@@ -27,6 +27,8 @@ short ErrorCode(int error) {
     case EPERM:
     case EROFS:
         return -45;
+    case EEXIST:
+        return -39;
     default:
         return -34;
     }
@@ -39,6 +41,10 @@ short Failed(int error, std::string const& what) {
 }
 
 } // namespace
+
+short NATIVE_SaveFailed(int error, const char* what) {
+    return Failed(error, what ? what : "Save failed");
+}
 
 short NATIVE_SaveDrawing(const char* path, char mode, unsigned char selectionOnly,
                          const char* setAside) {

@@ -14,3 +14,8 @@
 // does not exist, -45 a file or folder that may not be written).
 short NATIVE_SaveDrawing(const char* path, char mode, unsigned char selectionOnly,
                          const char* setAside = nullptr);
+
+// A save that failed before it reached NATIVE_SaveDrawing (the old file could not be set
+// aside): the error code of the system's error number is set as NATIVE_SaveDrawing sets it (-39
+// for a copy's name that is taken), what is logged. Answers 0.
+short NATIVE_SaveFailed(int error, const char* what);

@@ -158,6 +158,17 @@ bool SYS_ImageHeaderFits(const char* path, const char* format) {
     return !HeaderSize(name, h, size_t(in.gcount()), &w, &ht) || SYS_ImagePixelsFit(w, ht, size);
 }
 
+bool SYS_ImageHeaderSize(const char* path, const char* format, int64_t* w, int64_t* h) {
+    const FREE_IMAGE_FORMAT fif =
+        format ? FreeImage_GetFIFFromFormat(format) : FreeImage_GetFileType(path, 0);
+    if (fif == FIF_UNKNOWN || !FreeImage_FIFSupportsNoPixels(fif)) return false;
+    FIBITMAP* header = FreeImage_Load(fif, path, FIF_LOAD_NOPIXELS);
+    if (!header) return false;
+    *w = FreeImage_GetWidth(header), *h = FreeImage_GetHeight(header);
+    FreeImage_Unload(header);
+    return true;
+}
+
 short SYS_ReadImageFile(const char* path, int32_t* width, int32_t* height,
                         std::vector<uint32_t>* pixels) {
     if (pixels) pixels->clear();
@@ -173,11 +184,10 @@ short SYS_ReadImageFile(const char* path, int32_t* width, int32_t* height,
     // beyond what the file could hold, is refused before the pixels are allocated (a PNG
     // header may name 40000 x 40000, a 100-byte TIFF 8000 x 8000).
     if (FreeImage_FIFSupportsNoPixels(format)) {
-        FIBITMAP* header = FreeImage_Load(format, path, FIF_LOAD_NOPIXELS);
-        if (!header) return 0;
-        const int64_t w = FreeImage_GetWidth(header), h = FreeImage_GetHeight(header);
-        FreeImage_Unload(header);
-        if (!SYS_ImagePixelsFit(w, h, size)) return 0;
+        int64_t w = 0, h = 0;
+        if (!SYS_ImageHeaderSize(path, FreeImage_GetFormatFromFIF(format), &w, &h) ||
+            !SYS_ImagePixelsFit(w, h, size))
+            return 0;
     }
     FIBITMAP* loaded = FreeImage_Load(format, path, 0);
     if (!loaded) return 0;

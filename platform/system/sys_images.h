@@ -50,6 +50,10 @@ short SYS_ReadImageFile(const char* path, int32_t* width, int32_t* height,
 // "TARGA", ...); sizes of formats whose decoders cannot tell them without decoding are read from
 // the header here.
 bool SYS_ImageHeaderFits(const char* path, const char* format);
+// The size an image file's header gives, read without its pixels: `format` is the decoder's
+// format name, or null for the kind the file's bytes show; false when that decoder learns the
+// size only with the pixels, or the header does not read.
+bool SYS_ImageHeaderSize(const char* path, const char* format, int64_t* w, int64_t* h);
 // Whether w x h pixels may be decoded from a file of fileSize bytes.
 bool SYS_ImagePixelsFit(int64_t w, int64_t h, uintmax_t fileSize);
 // An opaque picture of width x height from pixels 0x00BBGGRR; 0 for a bad size.

@@ -315,7 +315,10 @@ TEST_F(FileSave, AFileThatCannotBeSetAsideIsNotWritten) {
     EXPECT_EQ(FILE_Write(1, FILE_SAVE), 0);
     EXPECT_EQ(testfolders::ReadText(path), "old");
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "\"full.vq3\": The file could not be saved.") << "no error text";
+    // Every name for the copy is taken (a folder that refuses the copy says "The file is
+    // locked."): the alert says why all the same.
+    EXPECT_EQ(boxes[0].text,
+              "\"full.vq3\": The file could not be saved. - A read or write error occurred.");
 }
 
 TEST_F(FileSave, ANameStartingWithAPeriodGetsItsOwnAlert) {

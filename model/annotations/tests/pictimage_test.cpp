@@ -143,6 +143,31 @@ TEST(PictImageFiles, AnOversizedHeaderIsRefused) {
     std::remove(path.c_str());
 }
 
+// The size a header names is read without the pixels: a cut-off file naming 4096 x 4096 gives it
+// at once, a format that says its size only with its pixels, or no image, gives 0.
+TEST(PictImageFiles, TheHeadersSizeIsReadWithoutThePixels) {
+    const std::string png = Temp("small.png");
+    ASSERT_EQ(Gradient(30, 20, false)->SaveToFile(png), 1);
+    EXPECT_EQ(PictClass::FileHeaderPixels(png), 600);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int64_t pixels;
+    } cases[] = {
+        {"cut.ppm", "P6\n4096 4096\n255\n\x01\x02", int64_t(4096) * 4096},
+        {"frame.gif", std::string("GIF89a\x10\x00\x10\x00\x00\x00\x00;", 14), 0},
+        {"words.png", "not an image", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Temp(c.name);
+        std::ofstream(path, std::ios::binary) << c.bytes;
+        EXPECT_EQ(PictClass::FileHeaderPixels(path), c.pixels);
+        std::remove(path.c_str());
+    }
+    std::remove(png.c_str());
+}
+
 TEST(PictImageFiles, AFailedWriteLeavesTheTargetAsItWas) {
     auto a = Gradient(4, 4, false);
     const std::string path = Temp("keep.xyz");

@@ -4,12 +4,14 @@
 
 #include "model/exchange/dwgkit/acipalette.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iconv.h>
+#include <iterator>
 #include <limits>
 #include <sstream>
 
@@ -303,6 +305,18 @@ OdDbEntity ReadEntity(Walker& w) {
         std::snprintf(h, sizeof h, "%lX", ++g_nextHandle + 0x10000);
         e.handle = h;
     }
+    // An entity of one insertion point that holds two lost the 0 group of the entity after it,
+    // which would otherwise go into it without a word.
+    static const char* const kOnePoint[] = {"LINE", "POINT", "CIRCLE", "ARC",
+                                            "TEXT", "MTEXT", "INSERT", "ATTRIB"};
+    if (std::find(std::begin(kOnePoint), std::end(kOnePoint), e.kind) != std::end(kOnePoint)) {
+        const DxfGroup* first = e.Find(10);
+        for (const DxfGroup& g : e.groups)
+            if (first && g.code == 10 && &g != first)
+                Fail(eBadDxfSequence, "line " + std::to_string(g.line) + ": " + e.kind +
+                                          " holds a second point 10; the start of an entity is "
+                                          "missing");
+    }
     const size_t left = e.groups.size() + w.remaining();
     if (e.kind == "LWPOLYLINE") CheckCount(e, 90, left, "vertices");
     if (e.kind == "SPLINE") {
@@ -398,6 +412,13 @@ void ReadBlocks(Walker& w, OdDbDatabase& db) {
         OdDbEntity head = ReadEntity(w);
         OdDbBlockRecord b;
         b.name = head.Value(2);
+        // A block writes its name twice: names that differ are damage, and a layout's block
+        // whose name was damaged would come in as a definition of its own.
+        if (const DxfGroup* again = head.Find(3);
+            again && !again->text.empty() && !b.name.empty() && again->text != b.name)
+            Fail(eBadDxfSequence, "line " + std::to_string(again->line) + ": the block \"" +
+                                      b.name + "\" is also named \"" + again->text +
+                                      "\"; one of its names is damaged");
         b.handle = head.handle;
         b.origin = head.Point(10);
         b.flags = int(head.Int(70));

@@ -79,6 +79,15 @@ TEST(DxfKit, DamagedInputIsRefusedWithWhereAndWhat) {
         {"unterminated binary string", binaryCut, eUnexpectedEnd, "terminating zero"},
         {"DWG", "AC1015\0\0\0\0", eDwgNotSupported, "DWG files cannot be read"},
         {"not a section", "0\nLINE\n0\nEOF\n", eBadDxfSequence, "SECTION"},
+        // Two lines, the 0 group of the second lost: it would overwrite the first.
+        {"an entity's start lost",
+         "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n0\n20\n0\n11\n1\n21\n0\n8\n0\n10\n5\n20\n"
+         "5\n11\n6\n21\n5\n0\nENDSEC\n0\nEOF\n",
+         eBadDxfSequence, "LINE holds a second point 10"},
+        {"a block's names that differ",
+         "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\n$Pap99999pace\n70\n0\n3\n$Paper_Space\n0\n"
+         "ENDBLK\n0\nENDSEC\n0\nEOF\n",
+         eBadDxfSequence, "\"$Pap99999pace\" is also named \"$Paper_Space\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
