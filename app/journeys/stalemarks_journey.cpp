@@ -9,7 +9,7 @@ namespace {
 
 class StaleMarksJourney : public Journey {
 protected:
-    static constexpr int kRectangleTool = 5;
+    static constexpr int kRectangleTool = 5, kCornerTool = 9;
 };
 
 // A selection of a rectangle's sides and a circle as a person works on it in the first hour:
@@ -96,6 +96,37 @@ TEST_F(StaleMarksJourney, ASelectedCircleDraggedByAHandleLeavesNoHandleBehind) {
         ExpectRedrawChangesNothing(std::string("dragging the circle by ") + c.handle);
         Stop();
     }
+}
+
+// The fillet tool marks its first curve and draws a dotted strip to each click that picks no
+// second curve; once the fillet is made the tool waits for a first curve again. A redraw while
+// it waits, the fillet, and another tool chosen leave no mark behind.
+TEST_F(StaleMarksJourney, AFilletAfterAMissedPickAndARedrawLeavesNoMarkOnceAnotherToolIsChosen) {
+    Launch();
+    const Rect canvas = Canvas(X().Grab());
+    const int x0 = canvas.x + 120, y0 = canvas.y + 100;
+    const Segment up = DrawLine(x0, y0, 0, 240);
+    DrawLine(up.x1, up.y1, 240, 0);
+    PickTool(kCornerTool);
+    Rest();
+    ClickAt(up.x1 + 150, up.y1);
+    // A click on empty space: no second curve, the strip drawn to it.
+    ClickAt(up.x1 + 120, up.y1 - 120);
+    Rest();
+    Settled();
+    Key("ctrl+r");
+    Barrier();
+    Settled();
+    ClickAt(up.x1, up.y1 - 150);
+    Rest();
+    ASSERT_TRUE(Await("the corner rounded", [&](const Shot& s) {
+        return Blank(s, {up.x1 - 1, up.y1 - 1, 3, 3});
+    }));
+    PickTool(kSelectTool);
+    ClickAt(canvas.Right() - 30, canvas.Bottom() - 120);
+    Rest();
+    Settled();
+    ExpectRedrawChangesNothing("a fillet picked after a missed pick and a redraw");
 }
 
 } // namespace

@@ -8,8 +8,6 @@
 #include "foundation/filestream/fileio.h"
 #include "foundation/filestream/fileio_header.h"
 #include "foundation/strings/istring.h"
-#include "foundation/toolstore/families.h"
-#include "foundation/toolstore/store.h"
 #include "interaction/selection/entsel.h"
 #include "interaction/ui/kb.h"
 #include "interaction/ui/popup.h"
@@ -24,7 +22,6 @@
 #include "model/instances/inst.h"
 #include "model/modeler/gei_measure.h"
 #include "model/surfaces/ssurf.h"
-#include "model/surfaces/surf.h"
 #include "model/undo/undo.h"
 #include "model/views/view.h"
 #include "platform/system/sys_windows.h"
@@ -84,27 +81,6 @@ TEST_F(SurfaceToolsApp, APalettePickRunsItsFamilyAndTool) {
             ExpectChosen(c.family, c.item);
         });
     }
-    Step([] { WINDOW_SetFileChanged(0); });
-    EXPECT_EQ(Run(), 0);
-}
-
-// The plane tool starts on the option the settings file keeps for it, the first (stations square
-// to x) when it keeps none: one click makes such a station.
-TEST_F(SurfaceToolsApp, ThePlaneToolStartsOnTheOptionTheSettingsKeep) {
-    NoSnaps();
-    Step([] { STORE_InitDefault(); });
-    Choose(0, 0);
-    ClickLocal(300, 300);
-    Step([] {
-        std::vector<SurfClass*> planes;
-        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
-            if (auto* s = dynamic_cast<SurfClass*>(el->Data()); s && !s->m_flags.deleted)
-                planes.push_back(s);
-        ASSERT_EQ(planes.size(), 1u) << "one click, one station";
-        EXPECT_NEAR((planes[0]->normal - Pt3D(1, 0, 0)).length(), 0, 1e-12);
-        EXPECT_EQ(STORE_Families().surfaces.gPlaneOption, 1);
-    });
-    Escape();
     Step([] { WINDOW_SetFileChanged(0); });
     EXPECT_EQ(Run(), 0);
 }

@@ -167,11 +167,11 @@ TEST_F(SurfCreateApp, AnOptionTapOpensTheSkinOptionsWhoseClosingClosesAThreeSect
     EXPECT_EQ(Run(), 0);
 }
 
-// A branched surface of one trunk and two branches, each a picked line: the modeler layer
-// branches closed sections only, so the user is told once and nothing is kept.
+// A branched surface of a trunk circle and two branches, each a picked line: the modeler layer
+// branches sections all closed or all open, so the user is told once and nothing is kept.
 TEST_F(SurfCreateApp, ABranchedSurfaceTheModelerCannotBuildIsToldOnceAndLeavesNothing) {
     Step([this] {
-        Put(new LineClass(Pt3D(0, 0, 0), Pt3D(2, 0, 0)));
+        Put(new CircleClass(Pt3D(1, 0, 0), 1, Pt3D(0, 0, 1)));
         Put(new LineClass(Pt3D(-1, 0, 3), Pt3D(0.5, 0, 3)));
         Put(new LineClass(Pt3D(1.5, 0, 3), Pt3D(3, 0, 3)));
         Fit(Pt3D(-2, -2, -1), Pt3D(4, 2, 4));
@@ -179,7 +179,7 @@ TEST_F(SurfCreateApp, ABranchedSurfaceTheModelerCannotBuildIsToldOnceAndLeavesNo
         boxes.clear();
     });
     Choose(1, kBranched);
-    Clicks({Pt3D(1, 0, 0), Pt3D(-0.5, 0, 3), Pt3D(2.5, 0, 3)});
+    Clicks({Pt3D(1, -1, 0), Pt3D(-0.5, 0, 3), Pt3D(2.5, 0, 3)});
     Step([this] {
         EXPECT_TRUE(Made(69).empty());
         EXPECT_EQ(boxes.size(), 1u) << "told once";
@@ -193,31 +193,46 @@ TEST_F(SurfCreateApp, ABranchedSurfaceTheModelerCannotBuildIsToldOnceAndLeavesNo
     EXPECT_EQ(Run(), 0);
 }
 
-// A branched surface of one trunk circle and two branch circles, each picked in its turn: one
-// surface through all three in one command, open at the three circles only.
-TEST_F(SurfCreateApp, ABranchedSurfaceSplitsTheTrunkCircleIntoTheBranchCircles) {
+// Branched surfaces picked in turn, trunk first: a trunk circle splitting into two branch circles
+// (two slanted tubes, each longer than the frustum's side pi (1 + 0.5) sqrt(4 + 9) = 17 alone,
+// their overlap at the trunk taken once), and a trunk line divided between two branch lines (two
+// trapezoids of 3.75). Each is one surface through its three curves in one command.
+TEST_F(SurfCreateApp, ABranchedSurfaceDividesTheTrunkAmongItsBranches) {
+    struct Case {
+        const char* name;
+        std::vector<Pt3D> picks; // trunk, branch, branch
+        double low, high;        // the area
+    } const cases[] = {
+        {"circles", {Pt3D(0, -1, 0), Pt3D(-2.5, -0.5, 3), Pt3D(2.5, -0.5, 3)}, 17.0, 38.0},
+        {"lines", {Pt3D(6.5, 0, 0), Pt3D(5, 0, 3), Pt3D(8, 0, 3)}, 7.5 - 1e-6, 7.5 + 1e-6},
+    };
     Step([this] {
         Put(new CircleClass(Pt3D(0, 0, 0), 1, Pt3D(0, 0, 1)));
         Put(new CircleClass(Pt3D(-2.5, 0, 3), 0.5, Pt3D(0, 0, 1)));
         Put(new CircleClass(Pt3D(2.5, 0, 3), 0.5, Pt3D(0, 0, 1)));
-        Fit(Pt3D(-4, -2, -1), Pt3D(4, 2, 4));
+        Put(new LineClass(Pt3D(5.5, 0, 0), Pt3D(7.5, 0, 0)));
+        Put(new LineClass(Pt3D(4.5, 0, 3), Pt3D(6, 0, 3)));
+        Put(new LineClass(Pt3D(7, 0, 3), Pt3D(8.5, 0, 3)));
+        FitWide(Pt3D(-3, -1, 0), Pt3D(8.5, 1, 3));
         lines = Count();
         boxes.clear();
     });
     Choose(1, kBranched);
-    Clicks({Pt3D(0, -1, 0), Pt3D(-2.5, -0.5, 3), Pt3D(2.5, -0.5, 3)});
-    Step([this] {
-        const std::vector<ASurfClass*> made = Made(69);
-        ASSERT_EQ(made.size(), 1u) << (boxes.empty() ? "" : boxes[0].text);
-        EXPECT_TRUE(boxes.empty());
-        EXPECT_EQ(LINK_CountLinks(made[0], LINK_DIR_PARENT, LINK_BRANCHED_SURF), 3);
-        EXPECT_EQ(Commands(), 1);
-        // Two slanted tubes from the trunk circle, each longer than the plain frustum's side
-        // pi (1 + 0.5) sqrt(4 + 9) = 17 would be alone, their overlap at the trunk taken once.
-        const double a = Area(made[0]);
-        EXPECT_GT(a, 17.0);
-        EXPECT_LT(a, 2 * 17.0 + 4);
-    });
+    size_t made = 0;
+    for (const Case& c : cases) {
+        Clicks(c.picks);
+        Step([this, &c, &made] {
+            SCOPED_TRACE(c.name);
+            const std::vector<ASurfClass*> surfaces = Made(69);
+            ASSERT_EQ(surfaces.size(), ++made) << (boxes.empty() ? "" : boxes[0].text);
+            EXPECT_TRUE(boxes.empty());
+            EXPECT_EQ(LINK_CountLinks(surfaces.back(), LINK_DIR_PARENT, LINK_BRANCHED_SURF), 3);
+            EXPECT_EQ(Commands(), long(made));
+            const double a = Area(surfaces.back());
+            EXPECT_GT(a, c.low);
+            EXPECT_LT(a, c.high);
+        });
+    }
     Escape();
     CheckUndoRedoAndReopen("branched.vq3", &lines);
     EXPECT_EQ(Run(), 0);

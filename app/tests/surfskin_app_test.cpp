@@ -3,12 +3,11 @@
 // normal to their sections and drafted skins, asked for in the skin options opened by an Option
 // tap, are made through the picked circles.
 #include "app/tests/surftools_app.h"
-#include "foundation/toolstore/families.h"
 
+#include "foundation/toolstore/families.h"
 #include "interaction/dialogs/advskinoptsdlg.h"
 #include "model/curves/circle.h"
 #include "model/curves/line.h"
-#include "tools/surfaces/surfuio_create.h"
 
 #include <vector>
 

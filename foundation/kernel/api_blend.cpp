@@ -508,9 +508,10 @@ outcome api_fix_blends(const ENTITY_LIST& list) {
         }
         if (blends.empty()) fail(BAD_ARGUMENT, "no edge of the list carries a blend");
         if (blends.front().kind == BlendKind::ellipse) {
-            // Edge by edge: each cut leaves the others' entities in place.
+            std::vector<EllipticalRound> rounds;
             for (const Blend& b : blends)
-                cut_elliptical_round(b.edge, b.first, b.second);
+                rounds.push_back({b.edge, b.first, b.second});
+            cut_elliptical_rounds(rounds);
         } else {
             run_blends("api_fix_blends", blends);
         }

@@ -30,9 +30,10 @@ outcome api_chamfer_edges(const ENTITY_LIST& edges, double left_range, double ri
 // the far end (the left ranges on left_face when it is a face of that edge, else on its first
 // face; further on, on the faces that go on from it). A range is measured across the chain on its
 // face's surface. The chamfer face is ruled between the two lines the ranges mark, cut from the
-// body; Open CASCADE chamfers only with constant ranges. Edges that form no tangent chain, or a
-// concave edge: NOT_SUPPORTED. A range not above 0 or a closed chain (the ranges could not meet
-// where it closes): BAD_ARGUMENT. Ranges that leave their faces: ALGORITHM_FAILED.
+// body (united with it along a concave chain); Open CASCADE chamfers only with constant ranges.
+// Edges that form no tangent chain, or a chain not all convex or all concave: NOT_SUPPORTED. A
+// range not above 0 or a closed chain (the ranges could not meet where it closes): BAD_ARGUMENT.
+// Ranges that leave their faces: ALGORITHM_FAILED.
 outcome api_chamfer_edge_varying(const ENTITY_LIST& edges, double left_start, double left_end,
                                  double right_start, double right_end, FACE* left_face = nullptr);
 

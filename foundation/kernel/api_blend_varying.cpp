@@ -1,12 +1,14 @@
 // Blends Open CASCADE has no builder for, cut from the body. A chamfer whose ranges run along a
 // chain of edges (its chamfer builder takes only constant ranges) is a wedge lofted through
-// triangles across the chain (the chain's point lifted off the body, and the two points the
-// ranges mark on the faces, carried a little past them), whose inner side is the chamfer face. A
+// triangles across the chain (the chain's point moved off the body, and the two points the
+// ranges mark on the faces, carried a little past them), whose inner side is the chamfer face:
+// cut from a convex chain, united with a concave one. A
 // round of elliptical section (its fillet builder makes circular ones only) is the prism of the
 // region between the faces and the ellipse, along the edge.
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include <BRepAdaptor_Curve.hxx>
@@ -178,12 +180,16 @@ outcome api_chamfer_edge_varying(const ENTITY_LIST& list, double left_start, dou
         BodyRep* rep = EntityAccess::rep(first);
         const TopLoc_Location loc = rep->state.shape.Location();
         const TopoDS_Shape bare = rep->state.shape.Located(TopLoc_Location());
+        // A convex chain loses the wedge, a concave one gains it.
+        const int kind = bl_edge_mid_convex(path.edges.front());
         std::vector<TopoDS_Edge> shapes;
         for (EDGE* e : path.edges) {
-            if (bl_edge_mid_convex(e) != 1)
-                fail(NOT_SUPPORTED, "a varying chamfer of an edge that is not convex", e);
+            if (bl_edge_mid_convex(e) != kind || (kind != 1 && kind != 2))
+                fail(NOT_SUPPORTED,
+                     "a varying chamfer of edges that are not all convex or all concave", e);
             shapes.push_back(TopoDS::Edge(slot_of(e)->shape));
         }
+        const bool convex = kind == 1;
         std::vector<double> starts(n, 0.0);
         for (size_t i = 1; i < n; ++i)
             starts[i] = starts[i - 1] + path.lengths[i - 1];
@@ -259,25 +265,29 @@ outcome api_chamfer_edge_varying(const ENTITY_LIST& list, double left_start, dou
             // Carried past the faces so the chamfer face crosses them instead of touching them.
             const gp_Vec ab(a, b);
             const double past = exact ? 0.0 : 0.25;
-            return Section{c.p.Translated(out * (0.25 * (dl + dr))), a.Translated(ab * -past),
-                           b.Translated(ab * past)};
+            // The wedge's third corner lies off the body: outside a convex edge, inside a
+            // concave one.
+            return Section{c.p.Translated(out * ((convex ? 0.25 : -0.25) * (dl + dr))),
+                           a.Translated(ab * -past), b.Translated(ab * past)};
         };
         // A wedge for each edge, lofted smoothly through sections across it (a straight edge
         // between planes ruled between its ends), neighbours sharing the section where they meet;
-        // the whole runs a little past both ends of the chain, straight on, its ranges carried on.
-        const double reach = 0.05 * length;
+        // along a convex chain the whole runs a little past both ends, straight on, its ranges
+        // carried on (what lies past the ends is off the body); along a concave chain, all of
+        // which is added, it ends where the chain does.
+        const double reach = convex ? 0.05 * length : 0.0;
         const int per_edge = 12;
         TopTools_ListOfShape wedges;
         Section joint{};
         for (size_t i = 0; i < n; ++i) {
             std::vector<Section> sections;
-            if (i == 0) sections.push_back(section(-reach, 0));
+            if (i == 0 && reach > 0) sections.push_back(section(-reach, 0));
             sections.push_back(i == 0 ? section(0, 0) : joint);
             // (On a ruled wedge the sections between its ends only check the ranges' faces.)
             for (int k = 1; k <= per_edge; ++k)
                 sections.push_back(section(starts[i] + path.lengths[i] * k / per_edge, i));
             joint = sections.back();
-            if (i + 1 == n) sections.push_back(section(length + reach, i));
+            if (i + 1 == n && reach > 0) sections.push_back(section(length + reach, i));
             if (straight(i)) sections.erase(sections.begin() + 1, sections.end() - 1);
             BRepOffsetAPI_ThruSections wedge(Standard_True,
                                              straight(i) ? Standard_True : Standard_False);
@@ -302,20 +312,28 @@ outcome api_chamfer_edge_varying(const ENTITY_LIST& list, double left_start, dou
                 fail(ALGORITHM_FAILED, "the varying chamfer's pieces do not join");
             tool = whole.Shape();
         }
-        BRepAlgoAPI_Cut cut(bare, tool);
-        if (!cut.IsDone() || cut.HasErrors() || cut.Shape().IsNull())
-            fail(ALGORITHM_FAILED, "the varying chamfer cannot be cut");
-        if (!BRepCheck_Analyzer(cut.Shape()).IsValid())
+        std::unique_ptr<BRepAlgoAPI_BooleanOperation> join;
+        if (convex)
+            join = std::make_unique<BRepAlgoAPI_Cut>(bare, tool);
+        else
+            join = std::make_unique<BRepAlgoAPI_Fuse>(bare, tool);
+        if (!join->IsDone() || join->HasErrors() || join->Shape().IsNull())
+            fail(ALGORITHM_FAILED, "the varying chamfer cannot be joined to the body");
+        if (!BRepCheck_Analyzer(join->Shape()).IsValid())
             fail(ALGORITHM_FAILED, "the varying chamfer leaves an unsound body");
         ShapeHistory history;
         history.add_input(bare);
-        history.step(cut.History());
+        history.step(join->History());
         poll_interrupt("api_chamfer_edge_varying");
-        install(*rep, cut.Shape().Located(loc), history, {Source{rep, Role::target}});
+        install(*rep, join->Shape().Located(loc), history, {Source{rep, Role::target}});
     });
 }
 
-void kernel::cut_elliptical_round(EDGE* edge, double first, double second) {
+namespace {
+
+// The prism of the region between the edge's faces and the ellipse, in its body's own frame, run
+// a little past both ends of the edge.
+TopoDS_Shape elliptical_tool(EDGE* edge, double first, double second) {
     for (double d : {first, second})
         if (!std::isfinite(d) || !(d > SPAresabs))
             fail(BAD_ARGUMENT, "the ranges of an elliptical round are not above 0");
@@ -400,7 +418,30 @@ void kernel::cut_elliptical_round(EDGE* edge, double first, double second) {
     require_done(section, "elliptical section");
     BRepPrimAPI_MakePrism prism(section.Face(), t * (length + 2 * reach));
     require_done(prism, "elliptical round");
-    BRepAlgoAPI_Cut cut(bare, prism.Shape());
+    return prism.Shape();
+}
+
+} // namespace
+
+void kernel::cut_elliptical_rounds(const std::vector<EllipticalRound>& rounds) {
+    if (rounds.empty()) fail(NULL_ARGUMENT, "no edge to round");
+    // Every tool from the body as it is, taken away at once: where rounds meet at a vertex
+    // neither is cut short by the other.
+    BodyRep* rep = EntityAccess::rep(rounds.front().edge);
+    TopTools_ListOfShape tools;
+    for (const EllipticalRound& r : rounds) {
+        require_entity(r.edge);
+        if (EntityAccess::rep(r.edge) != rep) fail(BAD_ARGUMENT, "the edges are not of one body");
+        tools.Append(elliptical_tool(r.edge, r.first, r.second));
+    }
+    const TopLoc_Location loc = rep->state.shape.Location();
+    const TopoDS_Shape bare = rep->state.shape.Located(TopLoc_Location());
+    TopTools_ListOfShape blank;
+    blank.Append(bare);
+    BRepAlgoAPI_Cut cut;
+    cut.SetArguments(blank);
+    cut.SetTools(tools);
+    cut.Build();
     if (!cut.IsDone() || cut.HasErrors() || cut.Shape().IsNull())
         fail(ALGORITHM_FAILED, "the elliptical round cannot be cut");
     if (!BRepCheck_Analyzer(cut.Shape()).IsValid())

@@ -92,10 +92,11 @@ outcome api_skin_wires(ENTITY_LIST& wires, ENTITY_LIST& guides, BODY*& sheet, bo
                        bool no_twist, bool align, bool simplify, int closed, bool solid,
                        int guide_mode);
 // A trunk that splits into branches, each branch leaving the trunk's last section through its own
-// sections (smooth, by chord length unless the options say otherwise): the sides of the union of
-// the trunk's and the branches' skins, the branches meeting where their skins cross. Every
-// section a closed wire with planar ends, else NOT_SUPPORTED; every branch as many wires as its
-// size says, else BAD_ARGUMENT.
+// sections (smooth, by chord length unless the options say otherwise). Closed sections: the sides
+// of the union of the trunk's and the branches' skins, the branches meeting where their skins
+// cross (ends not planar: NOT_SUPPORTED). Open sections: the trunk's last section divided among
+// the branches, each skinned from its piece. Sections all closed or all open, no point section,
+// and every branch as many wires as its size says, else BAD_ARGUMENT (a point: NOT_SUPPORTED).
 outcome api_skin_wires(int trunk_count, BODY* trunk[], int branch_count, const int branch_sizes[],
                        BODY** branches[], BODY*& sheet, skinning_normals normals,
                        const skin_options* options);

@@ -35,7 +35,6 @@
 #include <gp_Vec2d.hxx>
 
 #include "foundation/kernel/journal.h"
-#include "foundation/kernel/occ_history.h"
 #include "foundation/kernel/occ_local.h"
 #include "foundation/kernel/occ_operation.h"
 
@@ -279,6 +278,10 @@ private:
         if (old.IsNull()) fail(ALGORITHM_FAILED, "an edge without a curve");
         n.changed = true;
         if (list.size() == 1 && !all_carried) {
+            // Only a seam bounds its face alone in a solid; a sheet's free edge has no
+            // neighbour to meet.
+            if (!BRep_Tool::IsClosed(e, list[0]))
+                fail(NOT_SUPPORTED, "a free edge has no neighbour to meet the new surface");
             // A seam (checked when the face was taken): the new surface's line at its u, run
             // along v as the old one ran.
             const Handle(Geom2d_Line) line =
@@ -434,10 +437,8 @@ void run_resurface(const char* name, BodyRep& rep, const std::vector<Resurface>&
     if (!BRepCheck_Analyzer(result).IsValid())
         fail(ALGORITHM_FAILED, "the faces cannot take their new surfaces");
     check_result(result, name);
-    ShapeHistory history;
-    history.add_input(bare);
-    history.step(drafted_history(bare, resurfaced, result));
-    install(rep, result.Located(at), history, {Source{&rep, Role::target}});
+    // The modifier rebuilds the body piece for piece.
+    install_rebuilt(rep, result.Located(at), resurfaced, {Source{&rep, Role::target}});
 }
 
 } // namespace kernel

@@ -61,8 +61,9 @@ struct SurfaceOptions {
            gWidth = 1.0;
     short gNumSides = 6;
     bool gFirstCylinder = true, gFirstBlock = true, gFirstPyramid = true;
-    // Plane stations: the option (saved) and the axis-aligned stations' normal.
-    short gPlaneOption = 1;
+    // Plane stations: the option and the axis-aligned stations' normal. The option starts on no
+    // item (the three-point station); the saved key of the same name is another variable.
+    short gPlaneOption = 0;
     Pt3D gNorm;
     // Creation: the skin mode (saved) and the skin options, the revolve angle.
     unsigned char LastSkinSelect = 0;

@@ -35,7 +35,7 @@ const Option kOptions[] = {
     {"polarDuplicateType", &polarDuplicateType, 0},
     {"cylinDuplicateType", &cylinDuplicateType, 0},
     {"AlignMethod", &AlignMethod, 1.0},
-    {"gPlaneOption", &surfaceOptions.gPlaneOption, 1},
+    {"gPlaneOption", &gPlaneOption, 1},
     {"gLastStyleSelect", &surfaceOptions.gLastStyleSelect, 1},
     {"gLastTermSelect", &surfaceOptions.gLastTermSelect, 1},
     {"LastProjectImprintSelect", &surfaceOptions.LastProjectImprintSelect, 1},

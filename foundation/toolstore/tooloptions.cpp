@@ -12,6 +12,7 @@ short linearArrayType = 0;
 short polarDuplicateType = 0;
 short cylinDuplicateType = 0;
 double AlignMethod = 1.0;
+short gPlaneOption = 1;
 double SurfaceMethod = 1.0;
 short gKnotOption = 1;
 short gTrimSweepOption = 1;

@@ -16,6 +16,7 @@ extern short linearArrayType;
 extern short polarDuplicateType;
 extern short cylinDuplicateType;
 extern double AlignMethod;
+extern short gPlaneOption;
 extern double SurfaceMethod;
 extern short gKnotOption;
 extern short gTrimSweepOption;

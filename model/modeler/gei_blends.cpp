@@ -254,27 +254,38 @@ outcome EllipticalRadiusBlend(SolidClass* solid, EDGE*, BODY** body) {
     ENTITY_LIST all, shared;
     double radius = 0;
     if (!*body || !BuildEdgeList(solid, *body, all, radius)) return result;
-    // Where the rounds meet a corner patch would have to join their ellipses.
-    if (SetSharedVertexAttributes(radius, all, 0.0, shared))
-        return outcome(NOT_SUPPORTED, "elliptical rounds that meet at a vertex are not supported");
+    // Rounds meeting at a vertex are marked one edge each, as recorded, and made together so
+    // that neither cuts the other short; otherwise record by record.
+    const bool meet = SetSharedVertexAttributes(radius, all, 0.0, shared) != nullptr;
     const bool flipAll = std::fabs(solid->data.D7) > 0.0001;
+    ENTITY_LIST collected;
     for (const SolidMiscClass& rec : gei_profile::MiscRecords(solid)) {
         double first = rec.V1, second = rec.V2;
-        if ((rec.F2 != 0) != flipAll) std::swap(first, second);
+        if (!meet && (rec.F2 != 0) != flipAll) std::swap(first, second);
         EDGE* e = RecordEdge(*body, rec);
         if (!e) continue;
         ENTITY_LIST list;
-        if (rec.F1) api_smooth_edge_seq(e, list);
+        if (rec.F1 && !meet) api_smooth_edge_seq(e, list);
         if (list.count() == 0) list.add(e);
         blend_path path;
         result = api_smooth_edges_to_curve(list, path);
         std::unique_ptr<var_radius> law;
         if (result.ok()) result = api_make_radius_rot_ellipse(first, second, law);
         if (result.ok()) result = api_set_abh_blends(list, *law, &path);
+        if (!result.ok()) return result;
+        if (meet) {
+            collected.add(list);
+            continue;
+        }
         ENTITY_LIST graph;
-        if (result.ok()) result = api_blend_graph(static_cast<EDGE*>(list[0]), graph);
+        result = api_blend_graph(static_cast<EDGE*>(list[0]), graph);
         if (result.ok()) result = api_fix_blends(graph);
         if (!result.ok()) return result;
+    }
+    if (meet && result.ok() && collected.count()) {
+        ENTITY_LIST graph;
+        result = api_blend_graph(static_cast<EDGE*>(collected[0]), graph);
+        if (result.ok()) result = api_fix_blends(graph);
     }
     return result;
 }

@@ -36,8 +36,10 @@ outcome AdvancedRadiusBlend(SolidClass* solid, BODY* body);
 
 // Each record's edge (its chain with the chain flag) rounded with an elliptical section whose
 // ranges are the record's two values, the first on the edge's first face (exchanged on a flipped
-// edge, or on every other edge when |parameter value 7| is above 0.0001). The modeler makes them
-// on straight edges between planar faces; rounds meeting at a vertex: NOT_SUPPORTED.
+// edge, or on every other edge when |parameter value 7| is above 0.0001). Where the recorded edges
+// meet at a vertex each record stands for its edge alone, unflipped, and all are made together,
+// meeting in the crease where their surfaces cross. The modeler makes them on straight edges
+// between planar faces.
 outcome EllipticalRadiusBlend(SolidClass* solid, EDGE* unused, BODY** body);
 
 // The older single-edge fillet (subtype 210): parameter value 1 the radius, 5 the edge id, 6 and

@@ -277,8 +277,7 @@ outcome MultiEdgeChamfer(SolidClass* c, BODY* body, short retry) {
             if (!result.ok()) return result;
         }
     }
-    if (remembered.count() == 0) return result;
-    if (retry) return covered(result);
+    if (retry || remembered.count() == 0) return result;
     // Every marked edge in one builder: Open CASCADE bevels the corners they meet at together.
     return covered(api_fix_blends(remembered));
 }

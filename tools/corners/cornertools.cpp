@@ -244,8 +244,11 @@ short CORNER_Get2Curves(short kind, CurveClass* curves[2], Pt3D* mid, Pt3D picks
     while (!NewOption && !gCurve1 && !gCurveAbort)
         if (OnePoint(&p) && !gCurveAbort) gCurve1 = AsCurve(snap.GetSnapEntity());
     picks[0] = picks[1] = p;
+    // Whether the first curve's marker is on the screen, to be taken away again.
+    bool marked = false;
     if (!NewOption && !gCurveAbort) {
         DrawSelectMarker(picks[0]);
+        marked = true;
         static const short kCursors[5] = {93, 96, 99, 101, 60};
         EVT_SetLanrekCursor(kCursors[kind >= 0 && kind < 5 ? kind : 0]);
         if (promptTrim && promptNoTrim)
@@ -268,7 +271,7 @@ short CORNER_Get2Curves(short kind, CurveClass* curves[2], Pt3D* mid, Pt3D picks
     }
     if (!gCurveAbort) picks[1] = p;
     if (strip) DrawSelectStrip(picks[0], last);
-    if (NewOption && !gCurveAbort) DrawSelectMarker(picks[0]);
+    if (NewOption && !gCurveAbort && marked) DrawSelectMarker(picks[0]);
     snap.UpdateInternalMasks();
     if (globals) globals->SetExecuteWhenShiftHit(nullptr);
     if (NewOption || !gCurve1 || !gCurve2 || gCurve1 == gCurve2) {

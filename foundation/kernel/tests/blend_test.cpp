@@ -138,8 +138,8 @@ TEST_F(Blends, TheLeftRangeLandsOnTheEdgesFirstFace) {
 }
 
 // Ranges that run along the edge: each face keeps its entity and loses a strip that widens as its
-// range does, the body the wedge between (half the two ranges' product, integrated). A chain of
-// edges, a concave edge or a range of 0 is refused and leaves the body.
+// range does, the body the wedge between (half the two ranges' product, integrated). Edges that
+// form no chain or meet at a corner, or a range of 0, are refused and leave the body.
 TEST_F(Blends, AChamferWhoseRangesVaryCutsTheWedgeBetweenThem) {
     EDGE* e = top_front();
     ENTITY_LIST faces;
@@ -203,10 +203,10 @@ ENTITY* planar_face_of(EDGE* e, bool planar) {
     return nullptr;
 }
 
-// Varying ranges along a chain of edges that passes from a plane onto a round, and across a face
-// that curves away from the edge: the body stays sound and loses the wedge between the chamfer
-// face and its faces, each range measured across the chain on its face (the strip each face
-// loses).
+// Varying ranges along a chain of edges that passes from a plane onto a round, across a face that
+// curves away from the edge, and along a concave edge: the body stays sound and loses the wedge
+// between the chamfer face and its faces (gains it at the concave edge), each range measured
+// across the chain on its face (the strip each face loses).
 TEST_F(Blends, AVaryingChamferFollowsChainsAndCurvedFaces) {
     struct Case {
         const char* name;
@@ -268,6 +268,30 @@ TEST_F(Blends, AVaryingChamferFollowsChainsAndCurvedFaces) {
                          planar_face_of(e, false), l0, l1, r0, r1, integral(area, 0, 2), l0 + l1,
                          r0 + r1});
     }
+    {
+        // A step: the 2-cube with a 2-cube standing on its right half, x 0 .. 2, z 0 .. 2. The
+        // concave edge at x = 0, z = 1 runs along y for 2 between the lower top (the left
+        // ranges) and the upper block's side; the chamfer fills the wedge between.
+        BODY* b = make_block(2, 2, 2);
+        BODY* upper = make_block(2, 2, 2);
+        EXPECT_TRUE(api_apply_transf(upper, translate_transf(SPAvector(1, 0, 1))).ok());
+        EXPECT_TRUE(api_unite(upper, b).ok());
+        EDGE* e = edge_at(b, gp_Pnt(0, 0, 1));
+        FACE* low = nullptr;
+        ENTITY* side = nullptr;
+        for (ENTITY* f : listed(api_get_faces, e)) {
+            if (centre_of(f).Z() < 1.01) {
+                low = static_cast<FACE*>(f);
+            } else {
+                side = f;
+            }
+        }
+        const double l0 = 0.2, l1 = 0.4, r0 = 0.3, r1 = 0.3;
+        const double wedge =
+            0.5 * 2 * (l0 * r0 + (l0 * (r1 - r0) + r0 * (l1 - l0)) / 2 + (l1 - l0) * (r1 - r0) / 3);
+        cases.push_back({"a concave edge gains the wedge", b, list_of({e}), low, side, l0, l1, r0,
+                         r1, -wedge, l0 + l1, r0 + r1});
+    }
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_NE(c.left, nullptr);
@@ -277,7 +301,7 @@ TEST_F(Blends, AVaryingChamferFollowsChainsAndCurvedFaces) {
         ASSERT_TRUE(r.ok()) << r.detail();
         EXPECT_TRUE(BRepCheck_Analyzer(kernel::body_shape(c.body)).IsValid());
         EXPECT_EQ(lumps_of(c.body).size(), 1u);
-        EXPECT_NEAR(volume - volume_of(c.body), c.wedge, 2e-3 * c.wedge);
+        EXPECT_NEAR(volume - volume_of(c.body), c.wedge, 2e-3 * std::fabs(c.wedge));
         EXPECT_NEAR(left_area - area_of(c.left), c.left_loss, 2e-3 * c.left_loss);
         if (c.right) {
             EXPECT_NEAR(right_area - area_of(c.right), c.right_loss, 2e-3 * c.right_loss);

@@ -443,6 +443,11 @@ TEST_F(LocalTest, RefusedOperationsLeaveTheBody) {
         err_mess_type err;
     };
     FACE* tops[1] = {top};
+    FACE* plate = nullptr;
+    EXPECT_TRUE(api_face_plane(SPAposition(0, 0, 0), 2, 3, nullptr, plate).ok());
+    BODY* sheet = nullptr;
+    EXPECT_TRUE(api_mk_by_faces(nullptr, 1, &plate, sheet).ok());
+    FACE* sheets[1] = {static_cast<FACE*>(faces_of(sheet).front())};
     const Case cases[] = {
         {"faces of two bodies", api_offset_faces(2, mixed, 0.1, kNone, kNone), BAD_ARGUMENT},
         {"no faces", api_taper_faces(0, nullptr, kNone, SPAunit_vector(0, 0, 1), 0.1, kNone, kNone),
@@ -456,6 +461,8 @@ TEST_F(LocalTest, RefusedOperationsLeaveTheBody) {
          ALGORITHM_FAILED},
         {"tweak a closed round face", api_tweak_faces(1, round, tops, nullptr, kNone, kNone),
          NOT_SUPPORTED},
+        {"tweak a sheet's face onto a round",
+         api_tweak_faces(1, sheets, round, nullptr, kNone, kNone), NOT_SUPPORTED},
         {"shell of zero", api_hollow_body(b, 1, tops, 0.0, kNone, kNone), BAD_ARGUMENT},
         {"thicken a solid", api_sheet_thicken(b, 0.1, false, kNone, kNone), WRONG_ENTITY_TYPE},
         {"stretch along no axis", api_stretch_entity(b, kNone, kNone, 0, 1, 0), BAD_ARGUMENT},

@@ -182,9 +182,9 @@ TEST_F(SkinTest, WhatOpenCascadeCannotSkinIsRefused) {
          api_skin_wires(2, two, line({0, 0, 0}, {0, 0, 2}), sheet, 1, 0, 1, 0, 2, 0),
          NOT_SUPPORTED},
         {"a point path", api_skin_wires(2, two, point, sheet, 1, 0, 1, 0, 0, 0), BAD_ARGUMENT},
-        {"open branches",
+        {"open branches of a closed trunk",
          api_skin_wires(1, two, 2, sizes, open_branches, sheet, skin_branched, nullptr),
-         NOT_SUPPORTED},
+         BAD_ARGUMENT},
         {"an empty branch",
          api_skin_wires(1, two, 2, short_sizes, branches, sheet, skin_branched, nullptr),
          BAD_ARGUMENT},
@@ -439,6 +439,55 @@ TEST_F(SkinTest, ABranchedSkinSplitsItsTrunkIntoItsBranches) {
                 ASSERT_TRUE(d.IsDone());
                 EXPECT_LT(d.Value(), 1e-5) << "z " << k.z << " x " << k.x;
             }
+    }
+}
+
+// An open trunk along x divided among branch lines three above it: each branch takes the piece
+// of the trunk's last line that its place along it and its length give it.
+TEST_F(SkinTest, AnOpenTrunkIsDividedAmongItsBranches) {
+    struct Case {
+        const char* name;
+        std::vector<double> trunk; // heights of lines from x 0 to 2
+        double a0, a1, b0, b1;     // the branch lines' ends in x, at height 3
+        bool swap;                 // the branches given right to left
+        double area, split;        // the split's x on the trunk's last line
+        int shells;                // 1: one sheet (else the branches touch at the split only)
+    } const cases[] = {
+        {"one trunk line, equal branches", {0}, -1, 0.5, 1.5, 3, false, 7.5, 1, 2},
+        {"given right to left", {0}, -1, 0.5, 1.5, 3, true, 7.5, 1, 2},
+        {"branches of lengths 1 and 2", {0}, -1, 0, 1, 3, false, 7.5, 2.0 / 3, 2},
+        {"two trunk lines", {0, 1}, -1, 0.5, 1.5, 3, false, 7.0, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<BODY*> trunk;
+        for (double z : c.trunk)
+            trunk.push_back(line({0, 0, z}, {2, 0, z}));
+        BODY* left[] = {line({c.a0, 0, 3}, {c.a1, 0, 3})};
+        BODY* right[] = {line({c.b0, 0, 3}, {c.b1, 0, 3})};
+        BODY** lists[] = {left, right};
+        if (c.swap) std::swap(lists[0], lists[1]);
+        int sizes[] = {1, 1};
+        BODY* sheet = nullptr;
+        const outcome r = api_skin_wires(int(trunk.size()), trunk.data(), 2, sizes, lists, sheet,
+                                         skin_branched, nullptr);
+        ASSERT_TRUE(r.ok()) << r.detail();
+        EXPECT_TRUE(check_body(sheet));
+        EXPECT_NEAR(area_of(sheet), c.area, 1e-4);
+        EXPECT_EQ(int(faces_of(sheet).size()), int(c.trunk.size()) + 1);
+        if (c.shells == 1) {
+            // The branches are sewn to the trunk's skin: one sheet.
+            int shells = 0;
+            for (TopExp_Explorer x(kernel::body_shape(sheet), TopAbs_SHELL); x.More(); x.Next())
+                ++shells;
+            EXPECT_EQ(shells, 1);
+        }
+        const double z = c.trunk.back();
+        bool split = false;
+        for (ENTITY* v : vertices_of(sheet))
+            split = split || BRep_Tool::Pnt(TopoDS::Vertex(kernel::shape_of(v)))
+                                     .Distance(gp_Pnt(c.split, 0, z)) < 1e-6;
+        EXPECT_TRUE(split) << "the trunk divides at x " << c.split;
     }
 }
 

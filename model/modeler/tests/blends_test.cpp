@@ -224,6 +224,44 @@ TEST_F(BlendsTest, EdgeFilletsRoundTheRecordedEdgesByTheirKind) {
     EXPECT_TRUE(boxes.empty());
 }
 
+// An elliptical fillet (parameter value 3 neither 0 nor 1) of the top front edge: the record's
+// first value is the range on its first face and the second on the other, exchanged when the
+// edge is flipped; the body loses the region between the faces and the ellipse (for faces at a
+// right angle the ranges' product times 1 - pi / 4, along the edge's 2). Rounds meeting at a
+// vertex are made together: the body is sound and loses the two rounds' regions, less what they
+// share at the corner.
+TEST_F(BlendsTest, AnEllipticalFilletTakesTheRecordsTwoValuesAsItsRanges) {
+    for (short flip : {0, 1}) {
+        SCOPED_TRACE(flip);
+        SolidClass* cube = Cube();
+        SolidClass* f = Feature(235, cube);
+        f->data.D3 = 0.5;
+        Record(f, cube, kTopFront, 0.2, 0.4);
+        (*f->MiscAt(static_cast<long>(0))).F2 = flip;
+        ASSERT_EQ(GEI_EdgeFillet2(f), 1) << (boxes.empty() ? "" : boxes[0].message);
+        EXPECT_NEAR(VolumeOf(f), 8 - 2 * 0.08 * (1 - kPi / 4), 1e-6);
+        FACE* first = ACISIdToFace(BodyOf(f), (*f->MiscAt(static_cast<long>(0))).N3, 0);
+        ASSERT_NE(first, nullptr);
+        double area = 0, achieved = 0;
+        ASSERT_TRUE(api_ent_area(first, 1e-6, area, achieved).ok());
+        EXPECT_NEAR(area, 2 * (2 - (flip ? 0.4 : 0.2)), 1e-6);
+    }
+    EXPECT_TRUE(boxes.empty());
+    SolidClass* cube = Cube();
+    SolidClass* f = Feature(235, cube);
+    f->data.D3 = 0.5;
+    Record(f, cube, kTopFront, 0.2, 0.4);
+    Record(f, cube, kTopRight, 0.2, 0.4);
+    ASSERT_EQ(GEI_EdgeFillet2(f), 1) << (boxes.empty() ? "" : boxes[0].message);
+    ENTITY_LIST problems;
+    ASSERT_TRUE(api_check_entity(BodyOf(f), problems).ok());
+    EXPECT_EQ(problems.count(), 0);
+    const double one = 2 * 0.08 * (1 - kPi / 4);
+    EXPECT_LT(VolumeOf(f), 8 - one - 1e-6);
+    EXPECT_GT(VolumeOf(f), 8 - 2 * one);
+    EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(BlendsTest, AFilletKeepsTheIdsOfWhatItLeaves) {
     SolidClass* cube = Cube();
     BODY* b = BodyOf(cube);

@@ -202,7 +202,7 @@ TEST_F(SkinsTest, BranchedSkinsCheckTheirSizesAgainstTheCurves) {
     EXPECT_TRUE(boxes.empty());
     EXPECT_GT(Area(s), 13.0);
     EXPECT_LT(Area(s), 2 * 13.46);
-    // Open sections reach the modeler, which branches closed ones only: its refusal, once.
+    // A trunk line divided between two branch lines: two trapezoids of 3.75 each.
     kvoList open;
     open.Add(Line(Pt3D(0, 0, 0), Pt3D(2, 0, 0)));
     open.Add(Line(Pt3D(-1, 0, 3), Pt3D(0.5, 0, 3)));
@@ -211,9 +211,21 @@ TEST_F(SkinsTest, BranchedSkinsCheckTheirSizesAgainstTheCurves) {
     flat->m_s1 = 1;
     flat->m_s2 = 2;
     flat->m_constructDoubles[0] = flat->m_constructDoubles[1] = 1;
-    EXPECT_EQ(GEI_BranchedSurface(&open, flat), 0);
+    ASSERT_EQ(GEI_BranchedSurface(&open, flat), 1);
+    EXPECT_NEAR(Area(flat), 7.5, 1e-6);
+    EXPECT_TRUE(boxes.empty());
+    // A closed trunk with open branches reaches the modeler, which refuses it: told once.
+    kvoList mixed;
+    mixed.Add(Arc(Pt3D(0, 0, 0), 1, 0, 360));
+    mixed.Add(open.Data(1));
+    mixed.Add(open.Data(2));
+    ASurfClass* refused = Surface();
+    refused->m_s1 = 1;
+    refused->m_s2 = 2;
+    refused->m_constructDoubles[0] = refused->m_constructDoubles[1] = 1;
+    EXPECT_EQ(GEI_BranchedSurface(&mixed, refused), 0);
     EXPECT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(GEI_GetEntity(flat), nullptr);
+    EXPECT_EQ(GEI_GetEntity(refused), nullptr);
 }
 
 TEST_F(SkinsTest, LoftsStartFromEdgesOfSurfacesAndCurves) {
