@@ -3,10 +3,10 @@
 sources, a bare menu id in the shell (app/) and the menu commands (interaction/ui/instream.cpp),
 where the names of foundation/ui/menuids.h are to be used, a subtype compared with a literal
 (`subtype == 237`) outside the few files whose entity kinds have no named subtypes yet, a string
-fetched by a bare id (`SS_Text(615)`: name_strings.py names them) and a dialog event reason
-written as a number (`reason == 0x500`: name_reasons.py names them). Bare fetches and reasons
-still allowed are listed in names_allowed.txt, which may only shrink: an entry the code no longer
-has fails too.
+fetched by a bare id (`SS_Text(615)`, or `ENTEDIT_Text(615)` through a wrapper that hands its id to
+SS_Text: name_strings.py names them) and a dialog event reason written as a number
+(`reason == 0x500`: name_reasons.py names them). Bare fetches and reasons still allowed are listed in
+names_allowed.txt, which may only shrink: an entry the code no longer has fails too.
 
   check_names.py [ROOT]
 """

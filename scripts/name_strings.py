@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Rewrites string fetches by a bare id (`SS_Text(615)`, and a file's own `Text(615)` where that
 `Text` hands its id straight to SS_Text) into the id's name from the generated string-id header
-(`SS_Text(kStr615_PickFirstCurve)`), adds the header's include where it is missing and formats
+(`SS_Text(kStr615_PickFirstCurve)`), and the same in the calls of the wrappers that only hand
+their id to SS_Text (`ENTEDIT_Text`, `UiText`, `CURVETOOL_Text`), adds the header's include where it is missing and formats
 the lines it changed. A fetch of a run of texts by offset (`SS_Text(5527 + i)`) gets its first
 id's name. Ids the string master has no text for keep their number. Running it again changes
 nothing; run it after merging a branch that adds bare fetches, then build.
@@ -20,8 +21,11 @@ FOLDERS = ("app", "foundation", "platform", "model", "display", "interaction", "
            "fuzz")
 INCLUDE = '#include "foundation/strings/stringids.h"'
 ISTRING = '#include "foundation/strings/istring.h"'
+# Wrappers whose one argument is a string id handed straight to SS_Text.
+WRAPPERS = ("ENTEDIT_Text", "UiText", "CURVETOOL_Text")
 # A fetch by number: the id is the call's whole argument or the first term of a sum.
-FETCH = re.compile(r"(?<![\w.>])((?:\w+::)?(?:SS_Text|Text))\(\s*(\d+)u?(?=\s*[)+\-])")
+FETCH = re.compile(r"(?<![\w.>])((?:\w+::)?(?:SS_Text|Text|" + "|".join(WRAPPERS) +
+                   r"))\(\s*(\d+)u?(?=\s*[)+\-])")
 # A Text of one integral id whose body only hands the id to SS_Text.
 PASS_THROUGH = re.compile(
     r"\bText\(\s*(?:unsigned|short|int|long|unsigned short|unsigned int)\s+(\w+)\s*\)\s*\{"
@@ -100,7 +104,8 @@ class Fetches:
         code = line.split("//", 1)[0]
         found = []
         for m in FETCH.finditer(code):
-            if m.group(1).endswith("SS_Text") or path in self.fetching:
+            name = m.group(1).rsplit("::", 1)[-1]
+            if name == "SS_Text" or name in WRAPPERS or path in self.fetching:
                 found.append((m.start(2), m.end(0), int(m.group(2))))
         return found
 

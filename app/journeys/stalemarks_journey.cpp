@@ -13,7 +13,9 @@ protected:
 };
 
 // A selection of a rectangle's sides and a circle as a person works on it in the first hour:
-// dragged, the drag undone, deleted, the deletion undone, and left by a click on empty space.
+// dragged, the drag undone, deleted, the deletion undone (which leaves nothing selected, so the
+// arrow keys scroll the view), selected again and nudged by the arrow keys, and left by a click
+// on empty space.
 // After each step the screen already is the drawing.
 TEST_F(StaleMarksJourney, ASelectionDraggedUndoneDeletedAndLeftLeavesNoMarkBehind) {
     Launch();
@@ -43,6 +45,19 @@ TEST_F(StaleMarksJourney, ASelectionDraggedUndoneDeletedAndLeftLeavesNoMarkBehin
         {"undoing the drag", [&] { Key("ctrl+z"); }},
         {"deleting the selection", [&] { Key("Delete"); }},
         {"undoing the deletion", [&] { Key("ctrl+z"); }},
+        {"scrolling the view by the arrow keys with nothing selected",
+         [&] {
+             Key("Right");
+             Key("Right");
+             Key("Down");
+         }},
+        {"nudging the selection by the arrow keys",
+         [&] {
+             Key("ctrl+a");
+             Key("Right");
+             Key("Right");
+             Key("Down");
+         }},
         {"a click on empty space", [&] { ClickAt(canvas.x + 80, canvas.Bottom() - 80); }},
     };
     for (const Step& step : steps) {

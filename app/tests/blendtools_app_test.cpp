@@ -2,10 +2,13 @@
 // Blend picked on the Features palette, typed radii and a click on an edge make one blend step
 // that hides the block in one undo command; Return changes it, Ctrl+Z takes that back, the
 // block's fields reached through the blend's face make both follow, and the blend survives
-// saving. A chamfer flips with Option taps, and an Option tap opens the blend options.
+// saving. A chamfer flips with Option taps, a chamfer whose legs vary runs along the rim of a
+// rounded corner, a setback typed in a blend's quick bar covers the corner where its rounds meet,
+// and an Option tap opens the blend options.
 #include "app/tests/solidtools_app.h"
 #include "foundation/toolstore/families.h"
 
+#include "foundation/kernel/api_check.h"
 #include "foundation/kernel/api_query.h"
 #include "foundation/kernel/entity_list.h"
 #include "interaction/dialogs/advblendoptsdlg.h"
@@ -13,12 +16,14 @@
 #include "model/modeler/gei_edge_queries.h"
 #include "model/modeler/gei_face_queries.h"
 #include "model/modeler/gei_pid.h"
+#include "model/solids/blendsolid.h"
 #include "platform/views/renderoptions.h"
 #include "tools/solids/solidchamferuio.h"
 #include "tools/solids/solidfilletuio.h"
 #include "tools/solids/soliduio_quickbar.h"
 
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -259,6 +264,130 @@ TEST_F(BlendToolsApp, AChamferOfABlockEdgeFlipsWithTwoOptionTapsEachOneUndoStep)
     }
     Undo();
     Step([&] { EXPECT_EQ(chamfer->data.D7, 1.0) << "Ctrl+Z took the second flip back"; });
+    Step([] { WINDOW_SetFileChanged(0); });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A chamfer whose legs run from 0.2 to 0.4, picked on the top rim of a block whose corner edge
+// is rounded, runs along the rim's tangent chain (straight, round, straight) and takes off the
+// wedge between: half the leg squared along the chain, on the round a third of the leg nearer
+// the axis.
+TEST_F(BlendToolsApp, AChamferWhoseLegsVaryRunsAlongTheRimOfARoundedCorner) {
+    MakeBlock();
+    Choose(features_popup, 2, 0);
+    TypeFields(0, {"0.5", "0.5"});
+    ClickAt({{[this] { return NearEdge(); }}});
+    SolidClass* blend = nullptr;
+    Step([&] {
+        const std::vector<SolidClass*> made = Live(235);
+        ASSERT_EQ(made.size(), 1u) << "the click rounded the corner edge";
+        blend = made[0];
+        solids.gVarChamferType = 0;
+        solids.gChamfer1 = 0.2;
+        solids.gChamfer2 = 0.4;
+        // Room above the block's top for the click on its rim.
+        curDrawView->UpdateExtents(lo - Pt3D(4, 4, 4), hi + Pt3D(4, 4, 4));
+        ENTLIST_UpdateWindowExtents(1);
+    });
+    Choose(features_popup, 2, 1);
+    // The middle of the top front edge, which ends at the round.
+    ClickAt({{[this] { return Pt3D(lo.x + 0.75, lo.y, hi.z); }}});
+    Step([&] {
+        EXPECT_EQ(solids.gChamferType, 256);
+        const std::vector<SolidClass*> made = Live(176);
+        ASSERT_EQ(made.size(), 1u) << "the click made a chamfer";
+        SolidClass* chamfer = made[0];
+        ASSERT_EQ(chamfer->MiscCount(), 1);
+        const SolidMiscClass& record = *chamfer->MiscAt(0);
+        Pt3D start, end, d0, d1;
+        double length = 0;
+        long type = 0, count = 0;
+        ASSERT_EQ(
+            GEI_EdgeProperties(blend, record.Id, &type, &start, &end, &d0, &d1, &length, &count),
+            1);
+        ASSERT_NEAR(length, 1.5, 1e-6) << "the top front edge";
+        // The chain runs the way the picked edge does, from the front's far end to the right's
+        // or back; a flipped edge's legs run from 0.4 to 0.2.
+        const bool flipped = (record.F2 != 0) != (chamfer->data.D7 != 0.0);
+        const bool towards_round = start.x < end.x;
+        const double r = 0.5, arc = std::numbers::pi / 2 * r;
+        const double runs[3] = {towards_round ? 1.5 : 2.5, arc, towards_round ? 2.5 : 1.5};
+        const double total = runs[0] + runs[1] + runs[2];
+        const double first = flipped ? 0.4 : 0.2, last = flipped ? 0.2 : 0.4;
+        double wedge = 0;
+        const int steps = 3000;
+        for (int i = 0; i < steps; ++i) {
+            const double s = (i + 0.5) * total / steps;
+            const double d = first + (last - first) * s / total;
+            const bool on_round = s > runs[0] && s < runs[0] + arc;
+            wedge += 0.5 * d * d * (on_round ? 1 - d / (3 * r) : 1) * total / steps;
+        }
+        EXPECT_NEAR(Volume(chamfer), kRounded05 - wedge, 2e-3 * wedge);
+        EXPECT_NE(blend->m_flags.membership, 0) << "the rounded block is hidden";
+    });
+    Step([] { WINDOW_SetFileChanged(0); });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A constant-radius blend whose rounds of the corner edge and the top front edge meet at the
+// block's corner (as drawings hold them: the blend tool's own blends run between two radii, so
+// the second edge and the constant kind are recorded here) takes a setback typed in its quick bar:
+// the corner is cut back by as much and covered by a patch, in one undo step, and the body stays
+// sound, losing less than the setback's ball there.
+TEST_F(BlendToolsApp, ASetbackTypedInTheBlendsQuickBarCoversTheCornerWhereItsRoundsMeet) {
+    MakeBlock();
+    Choose(features_popup, 2, 0);
+    TypeFields(0, {"0.5", "0.5"});
+    ClickAt({{[this] { return NearEdge(); }}});
+    SolidClass* blend = nullptr;
+    double without = 0;
+    long commands = 0;
+    Step([&] {
+        const std::vector<SolidClass*> made = Live(235);
+        ASSERT_EQ(made.size(), 1u) << "the click rounded the corner edge";
+        blend = made[0];
+        // The top front edge ends where the corner edge does.
+        ENTITY_LIST edges;
+        api_get_edges(block->data.Body, edges);
+        long top_front = -1;
+        for (int i = 0; i < edges.count(); ++i) {
+            const long id = GEI_GetId(edges[i]);
+            Pt3D start, end, d0, d1;
+            double length = 0;
+            long type = 0, count = 0;
+            if (GEI_EdgeProperties(block, id, &type, &start, &end, &d0, &d1, &length, &count) &&
+                std::fabs(start.z - hi.z) < 1e-9 && std::fabs(end.z - hi.z) < 1e-9 &&
+                std::fabs(start.y - lo.y) < 1e-9 && std::fabs(end.y - lo.y) < 1e-9)
+                top_front = id;
+        }
+        ASSERT_NE(top_front, -1);
+        long f1 = 0, f2 = 0;
+        ASSERT_EQ(GEI_GetFaceFromEdge(block, top_front, &f1, &f2), 1);
+        BlendSolidClass::SetEdgeProperties(*blend, top_front, f1, f2, 0.5, 1);
+        blend->data.S1 = 0;
+        ASSERT_EQ(blend->Regen(), 1);
+        without = Volume(blend);
+        gSelect->DeSelect(0);
+        gSelect->SelectOne(blend, 1, 1, 0);
+        SOLIDUIO_Quickbar(blend);
+        ASSERT_TRUE(gQBar && gQBar->active);
+        char second[256] = {};
+        SYS_GetEditBox(gQBar->labels[1], second, sizeof second);
+        EXPECT_EQ(std::string(second), SS_Text(2455));
+        commands = undo->UndoCount();
+    });
+    TypeFields(0, {"0.5", "1"});
+    Step([&] {
+        ASSERT_NE(blend, nullptr);
+        EXPECT_EQ(blend->data.D2, 1.0);
+        EXPECT_EQ(undo->UndoCount(), commands + 1);
+        EXPECT_TRUE(boxes.empty()) << boxes.front().text;
+        ENTITY_LIST problems;
+        ASSERT_TRUE(api_check_entity(blend->data.Body, problems).ok());
+        EXPECT_EQ(problems.count(), 0);
+        EXPECT_LT(Volume(blend), without);
+        EXPECT_GT(Volume(blend), without - std::numbers::pi / 6);
+    });
     Step([] { WINDOW_SetFileChanged(0); });
     EXPECT_EQ(Run(), 0);
 }

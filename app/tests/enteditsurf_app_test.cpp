@@ -5,6 +5,7 @@
 
 #include "app/tests/surftools_app.h"
 
+#include "foundation/toolstore/families.h"
 #include "foundation/ui/menuids.h"
 #include "foundation/units/units.h"
 #include "interaction/dialogs/entedit.h"
@@ -39,6 +40,11 @@
 #include <map>
 #include <numbers>
 
+namespace {
+// The surface tools' options: the store's record of the family.
+SurfaceOptions& surfaceOptions = STORE_Families().surfaces;
+} // namespace
+
 // Window titles are drawn with Cairo's text, whose font configuration keeps what it loaded
 // until the process ends; spline geometry of bodies taken back is left out as the surface
 // tools' tests do.
@@ -64,7 +70,7 @@ protected:
         SurfToolsApp::SetUp();
         Step([] {
             FreeSnapping();
-            surfcreate::gSORDegree = 360;
+            surfaceOptions.gSORDegree = 360;
         });
     }
     static kvoEntEditDlgC* Palette() { return pTheEntEditDlg; }
@@ -225,7 +231,7 @@ TEST_F(SurfPagesApp, ATubesDiameterTypedOnItsPageRegeneratesItAndUndoesAsOneStep
     Step([this] {
         Put(new LineClass(Pt3D(0, 0, 0), Pt3D(4, 0, 0)));
         Fit(Pt3D(-1, -3, -3), Pt3D(5, 3, 3));
-        surfuio::gTubeRadius = 0.5;
+        surfaceOptions.gTubeRadius = 0.5;
     });
     Choose(1, kTube);
     Clicks({Pt3D(2, 0, 0)});

@@ -12,9 +12,11 @@
 #include "interaction/ui/smartpop_select.h"
 #include "model/annotations/group.h"
 #include "model/curves/line.h"
+#include "model/entities/featutils.h"
 #include "model/instances/inst.h"
 #include "model/modeler/gei_face_queries.h"
 #include "model/solids/primitives.h"
+#include "model/solids/solidhist.h"
 #include "model/solids/solidsubtypes.h"
 #include "model/surfaces/surf.h"
 #include "model/undo/undo.h"
@@ -294,6 +296,78 @@ TEST_F(EntityMenuApp, AMovedInstanceIsReplacedWhereItStands) {
         EXPECT_NEAR(closest.x, 10.5, 1e-6) << "the copy stands where the instance stood";
         ASSERT_TRUE(GEI_FindClosestPoint(block, Pt3D(10.5, 0, 0), &closest, &u, &v, &face));
         EXPECT_NEAR(closest.x, 1, 1e-6) << "its source stays where it was";
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// An instance recorded as a plain move, turn, scale or mirror (as older drawings keep those of
+// the move tools, their source held hidden inside) is replaced by a copy of itself over a copy of
+// its source's history: the copy stands where the instance stood, its history stays hidden, and
+// nothing of the original history is touched.
+TEST_F(EntityMenuApp, AnInstanceOfAPlainTransformIsReplacedOverACopyOfItsHistory) {
+    struct Case {
+        const char* name;
+        short type;
+        Matrix4 matrix;
+    };
+    auto typed = [](Matrix4 m, short type) {
+        m.Type(type);
+        return m;
+    };
+    const Case cases[] = {
+        {"move", MAT_TYPE_TRANSLATE, typed(Matrix4().translate(10, 0, 0), MAT_TYPE_TRANSLATE)},
+        {"turn", MAT_TYPE_ROTATE, Matrix4(3, 90)},
+        {"scale", MAT_TYPE_SCALE, typed(Matrix4().scale(2), MAT_TYPE_SCALE)},
+        {"mirror", MAT_TYPE_MIRROR, Matrix4(Pt3D(1, 0, 0), Pt3D(-1, 0, 0))},
+        {"turn about three axes", MAT_TYPE_ROTATE3, typed(Matrix4(3, 90), MAT_TYPE_ROTATE3)},
+    };
+    Step([&] {
+        for (Case const& c : cases) {
+            SCOPED_TRACE(c.name);
+            auto* block = new BlockClass(Pt3D(0, 0, 0), 2, 2, 2);
+            ASSERT_EQ(block->Regen(), 1);
+            ASSERT_TRUE(thelist->Insert(block));
+            block->SetPartName("Bracket");
+            EntData* inst = nullptr;
+            ASSERT_TRUE(INST_MakePCInstance(block, &inst, c.matrix));
+            if (!thelist->Find(inst)) thelist->Insert(inst);
+            SOLIDU_CopyPartData(block, inst, kvoBitField{15});
+            block->m_flags.membership = 1; // held inside the instance
+            ASSERT_TRUE(inst->Regen());
+            ASSERT_EQ(INST_GetInstanceMatType(inst), c.type);
+            Pt3D instLo, instHi;
+            inst->GetExtents(0, &instLo, &instHi);
+
+            Choose(inst, kStr2945_ReplaceByCopy);
+            EXPECT_EQ(inst->m_flags.deleted, 2) << "the instance goes, delete pending";
+            const std::vector<EntData*> solids = LiveSolids();
+            ASSERT_EQ(solids.size(), 1u) << "the replacement alone shows";
+            EntData* copy = solids[0];
+            EXPECT_EQ(SMARTPOP_Select::Current(), std::vector<EntData*>{copy});
+            EXPECT_EQ(copy->m_flags.subtype, kSolidInstance) << "a copy of the instance";
+            SolidClass* parent = FEATU_GetInstanceParent(copy, nullptr);
+            ASSERT_NE(parent, nullptr);
+            EXPECT_NE(parent, block) << "over a history of its own";
+            EXPECT_EQ(parent->m_flags.membership, 1) << "which stays hidden inside it";
+            EXPECT_EQ(INST_GetInstanceMatType(copy), c.type);
+            char name[256] = {};
+            EXPECT_STREQ(copy->GetPartName(name, sizeof name), "Bracket");
+            Pt3D lo, hi;
+            copy->GetExtents(0, &lo, &hi);
+            EXPECT_NEAR((lo - instLo).length() + (hi - instHi).length(), 0, 1e-6)
+                << "where the instance stood";
+            EXPECT_EQ(block->m_flags.membership, 1);
+            EXPECT_EQ(block->m_flags.deleted, 0) << "the source's history is untouched";
+
+            UNDO_UndoCmd(0);
+            EXPECT_EQ(inst->m_flags.deleted, 0) << "one undo brings the instance back";
+            EXPECT_NE(copy->m_flags.deleted, 0);
+            EXPECT_NE(parent->m_flags.deleted, 0) << "and takes the copied history away";
+            // The next case starts from an empty drawing.
+            for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+                el->Data()->m_flags.deleted = 1;
+        }
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);

@@ -7,6 +7,7 @@
 #include "foundation/entities/drawmodes.h"
 #include "foundation/toolstore/families.h"
 
+#include "foundation/kernel/api_query.h"
 #include "foundation/kernel/spa_transf.h"
 #include "model/entities/cplane.h"
 #include "model/entities/linkmgr.h"
@@ -339,6 +340,36 @@ TEST_F(FaceToolsApp, MatchingTheTopFaceToATallerBlocksTopRaisesItToThatPlane) {
         EXPECT_NEAR(Volume(matched[0]), 12, 1e-6) << "2 by 2, now 3 high";
         EXPECT_FALSE(Shown(cube));
         EXPECT_TRUE(Shown(tall));
+        EXPECT_EQ(undo->UndoCount(), commands + 1);
+        Escape();
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// Match Face onto a round: the cube's top, then the top of a drum of radius 3 lying along x
+// beside it (its top at the cube's top), makes a solid whose top is the drum's round.
+TEST_F(FaceToolsApp, MatchingTheTopFaceToADrumRoundsIt) {
+    Cube();
+    Step([&] {
+        auto* drum = new CylinderClass(Pt3D(3, 0, -1), Pt3D(7, 0, -1), 3, 3);
+        thelist->Insert(drum);
+        drum->DrawAllWindows(kDrawNormal);
+        ENTLIST_UpdateWindowExtents(1);
+    });
+    ChooseFaceTool(1);
+    ClickAt({{[] { return Pt3D(0.3, 0.2, 2); }},
+             {[] { return Pt3D(5, 0.2, -1 + std::sqrt(9 - 0.04)); }}});
+    Step([&] {
+        const std::vector<SolidClass*> matched = Live(225);
+        ASSERT_EQ(matched.size(), 1u);
+        // Over y in [-1, 1] the top stands at -1 + sqrt(9 - y^2) above the bottom at 0.
+        const double volume = 2 * (-2 + std::sqrt(8.0) + 9 * std::asin(1.0 / 3));
+        EXPECT_NEAR(Volume(matched[0]), volume, 1e-6);
+        SPAbox box;
+        ASSERT_TRUE(api_get_entity_box(GEI_GetEntity(matched[0]), box).ok());
+        EXPECT_NEAR(box.high().z(), 2, 1e-6) << "the round's crown stays on the top";
+        EXPECT_FALSE(Shown(cube));
         EXPECT_EQ(undo->UndoCount(), commands + 1);
         Escape();
         WINDOW_SetFileChanged(0);

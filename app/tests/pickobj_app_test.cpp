@@ -16,6 +16,7 @@
 #include "platform/system/sys_mouse.h"
 #include "platform/ui/menubar.h"
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -213,6 +214,69 @@ TEST_F(PickList, OfTwoBlocksUnderAClickTheRowClickedSelectsThatBlockWhole) {
         EXPECT_LE(gSelect->records[0].pickCount, 1) << "the face under the pointer at most";
         WINDOW_SetFileChanged(0);
     });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A responder's choice (a script answering the list) marks the row's object as a click on the
+// row does: asked for whole objects, either block chosen is selected whole.
+TEST_F(PickList, ABlockChosenByAResponderIsSelectedWholeAsTheClickedRowIs) {
+    BlockClass* lower = nullptr;
+    BlockClass* upper = nullptr;
+    struct Case {
+        const char* name;
+        bool upper;
+    };
+    const Case cases[] = {{"the upper block", true}, {"the lower block", false}};
+    // The steps run after the loop: each case's count lives beyond its iteration.
+    int asked[std::size(cases)] = {};
+    Step([&] {
+        lower = new BlockClass(Pt3D(0, 0, 0), 4, 4, 1);
+        upper = new BlockClass(Pt3D(0, 0, 2), 4, 4, 1);
+        for (BlockClass* b : {lower, upper}) {
+            ASSERT_EQ(b->Regen(), 1);
+            ASSERT_TRUE(thelist->Insert(b));
+        }
+        VIEW_SetCurview(1, 7, nullptr); // isometric
+        curDrawView->UpdateExtents(Pt3D(-5, -5, -2), Pt3D(5, 5, 4));
+        curDrawView->Change(1);
+        ENTLIST_UpdateWindowExtents(1);
+    });
+    for (Case const& c : cases) {
+        int* times = &asked[&c - cases];
+        Step([&, times, c] {
+            gSelect->DeSelect(0);
+            // The list is answered after this step: the responder keeps its own copies.
+            EntData* target = c.upper ? upper : lower;
+            kvoPickObjDlgResponderSlot() = [times, target](kvoPickObjDlgC& dlg) -> short {
+                ++*times;
+                for (short i = 0; i < dlg.Count(); ++i)
+                    if (dlg.Candidate(i).entity == target) {
+                        dlg.Choose(i);
+                        break;
+                    }
+                return 1;
+            };
+            Pt3D top(0, 0, 1);
+            double props[23];
+            if (GEI_MassProperties(lower, props)) top = Pt3D(props[1], props[2], 1);
+            short x = 0, y = 0;
+            curview->ModToWin(top, &x, &y);
+            Click(x, y);
+        });
+        Step([&, times, c] {
+            SCOPED_TRACE(c.name);
+            kvoPickObjDlgResponderSlot() = nullptr;
+            EXPECT_EQ(*times, 1) << "the click meets both blocks";
+            BlockClass* chosen = c.upper ? upper : lower;
+            BlockClass* other = c.upper ? lower : upper;
+            EXPECT_EQ(chosen->m_flags.selected, 1);
+            EXPECT_EQ(chosen->m_numSelectPIds, 0) << "selected whole, no face of it lit";
+            EXPECT_EQ(other->m_flags.selected, 0);
+            ASSERT_EQ(gSelect->count, 1);
+            EXPECT_EQ(gSelect->records[0].entity, chosen);
+        });
+    }
+    Step([&] { WINDOW_SetFileChanged(0); });
     EXPECT_EQ(Run(), 0);
 }
 

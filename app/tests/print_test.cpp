@@ -15,14 +15,17 @@
 #include "model/annotations/text.h"
 #include "model/curves/line.h"
 #include "model/preferences/prefs.h"
+#include "model/solids/primitives.h"
 #include "model/views/view.h"
 #include "platform/system/sys_draw2d.h"
 #include "platform/system/sys_menus.h"
 #include "platform/system/sys_printing.h"
 #include "platform/system/sys_windows.h"
 #include "platform/system/testing/pdf_pixels.h"
+#include "platform/views/renderoptions.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -213,6 +216,45 @@ TEST_F(Printing, APrintedHatchedPlateAndFilledShapesHoldNoPictureOfThePage) {
     EXPECT_GT(share(3), 0.05) << "the patterned fill";
     EXPECT_LT(share(3), 0.7) << "the patterned fill";
     EXPECT_TRUE(page.InkNear(PaperX(3), PaperY(1), 1)) << "the plate's side";
+    EXPECT_TRUE(boxes.empty());
+}
+
+// A shaded block printed to a PDF file: its faces are the triangles of their shading, as paths,
+// so the document holds no picture of the page, the block is inked in its shade, and nothing of
+// the screen (the status window's memory box, drawn as the block is faceted) lands on the paper.
+TEST_F(Printing, APrintedShadedBlockIsPathsAndNoPictureOfThePage) {
+    const unsigned char mode = RenderOptions.staticMode;
+    Step([this] {
+        auto* block = new BlockClass(Pt3D(1, 1, 0), 3, 2, 1);
+        thelist->Insert(block);
+        block->Regen();
+        block->Color(RGB8(200, 40, 40));
+        RenderOptions.staticMode = 3;
+        script.PostKeyDown('p', 0, kModCmd);
+        script.PostKeyUp('p', 0, kModCmd);
+    });
+    ASSERT_EQ(Run(), 0);
+    RenderOptions.staticMode = mode;
+    std::istringstream list(Output("pdfimages -list '" + pdf + "'"));
+    std::string row;
+    std::getline(list, row);
+    std::getline(list, row);
+    while (std::getline(list, row))
+        ADD_FAILURE() << "a picture: " << row;
+    SysTestPdfPage page;
+    ASSERT_TRUE(SYSTEST_RenderPdf(pdf, 1, &page, 0));
+    int shaded = 0, other = 0;
+    for (uint32_t c : page.pixels) {
+        const int r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
+        if (r > g + 60 && std::abs(g - b) < 12)
+            ++shaded;
+        else if (r + g + b < 3 * 0xF0)
+            ++other;
+    }
+    EXPECT_GT(shaded, 72 * 72) << "less than a square inch of the block's shade";
+    // The block's outline is all the ink it may leave beside its shade.
+    EXPECT_LT(other, shaded / 20) << "ink that is not the block's";
+    EXPECT_FALSE(page.InkNear(kMargin + 18, kMargin + 18, 18)) << "a mark at the page's top left";
     EXPECT_TRUE(boxes.empty());
 }
 

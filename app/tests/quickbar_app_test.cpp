@@ -153,6 +153,9 @@ TEST_F(QuickBarApp, TypedSizesAndPlacesMakeTheCircleAndTheCylinder) {
         short clickField;
         const char* keys;
         std::function<void(EntData*, Pt3D const& first)> check;
+        // Whether the screen changes: a cylinder over one made before, seen from above, shows
+        // nothing new.
+        bool shows = true;
     };
     const Case cases[] = {
         {"a circle's diameter typed over the drawing", kCircleByCentre, -1, "3\r",
@@ -179,7 +182,8 @@ TEST_F(QuickBarApp, TypedSizesAndPlacesMakeTheCircleAndTheCylinder) {
         {"a cylinder's dZ typed after a click into its field", kCylinderByCentres, 5, "2.5\r",
          [](EntData* e, Pt3D const&) {
              EXPECT_NEAR(static_cast<SolidClass*>(e)->data.D4, 2.5, 1e-9);
-         }},
+         },
+         false},
     };
     Step([this] {
         script.waitForSteps = true;
@@ -226,7 +230,10 @@ TEST_F(QuickBarApp, TypedSizesAndPlacesMakeTheCircleAndTheCylinder) {
         Step([&, c, st] {
             SCOPED_TRACE(c.what);
             int w = 0, h = 0;
-            EXPECT_NE(PresentedShot(CurrentId(), &w, &h), st->shown) << "what Return made is drawn";
+            if (c.shows) {
+                EXPECT_NE(PresentedShot(CurrentId(), &w, &h), st->shown)
+                    << "what Return made is drawn";
+            }
             ASSERT_EQ(Entities(), st->before + 1) << "one object made";
             EntData* made = thelist->GetLast() ? thelist->GetLast()->Data() : nullptr;
             ASSERT_NE(made, nullptr);

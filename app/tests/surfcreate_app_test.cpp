@@ -59,7 +59,7 @@ protected:
         SurfToolsApp::SetUp();
         Step([] {
             FreeSnapping();
-            surfcreate::gSORDegree = 360;
+            surfaceOptions.gSORDegree = 360;
         });
     }
     SurfCensus lines; // the curves put in before the tool ran
@@ -142,7 +142,7 @@ TEST_F(SurfCreateApp, AnOptionTapOpensTheSkinOptionsWhoseClosingClosesAThreeSect
             d.m_closeLastWithFirst = 1;
             return short(1);
         };
-        surfcreate::gCloseLastWithFirst = 0;
+        surfaceOptions.gCloseLastWithFirst = 0;
         for (double z : {0.0, 2.0, 4.0})
             Put(new CircleClass(Pt3D(0, 0, z), 1 + z / 2, Pt3D(0, 0, 1)));
         Fit(Pt3D(-4, -4, -1), Pt3D(4, 4, 5));
@@ -153,25 +153,25 @@ TEST_F(SurfCreateApp, AnOptionTapOpensTheSkinOptionsWhoseClosingClosesAThreeSect
     ShiftClicks({Pt3D(1, 0, 0), Pt3D(0, 2, 2), Pt3D(-3, 0, 4)});
     Step([&opened] {
         EXPECT_EQ(opened, 1);
-        EXPECT_EQ(surfcreate::gCloseLastWithFirst, 1);
+        EXPECT_EQ(surfaceOptions.gCloseLastWithFirst, 1);
         const std::vector<ASurfClass*> skins = Made(13);
         ASSERT_EQ(skins.size(), 1u);
         EXPECT_EQ(LINK_CountLinks(skins[0], LINK_DIR_PARENT, LINK_SURFACE_SKIN), 3);
         EXPECT_EQ(skins[0]->m_s2, 2) << "closed over three sections";
         EXPECT_EQ(Commands(), 1);
         AdvSkinOptsResponderSlot() = nullptr;
-        surfcreate::gCloseLastWithFirst = 0;
+        surfaceOptions.gCloseLastWithFirst = 0;
     });
     Escape();
     CheckUndoRedoAndReopen("skin_closed.vq3", &lines);
     EXPECT_EQ(Run(), 0);
 }
 
-// A branched surface of one trunk and two branches, each a picked line: the modeler layer does
-// not build branched skins, so the user is told once and nothing is kept.
+// A branched surface of a trunk circle and two branches, each a picked line: the modeler layer
+// branches sections all closed or all open, so the user is told once and nothing is kept.
 TEST_F(SurfCreateApp, ABranchedSurfaceTheModelerCannotBuildIsToldOnceAndLeavesNothing) {
     Step([this] {
-        Put(new LineClass(Pt3D(0, 0, 0), Pt3D(2, 0, 0)));
+        Put(new CircleClass(Pt3D(1, 0, 0), 1, Pt3D(0, 0, 1)));
         Put(new LineClass(Pt3D(-1, 0, 3), Pt3D(0.5, 0, 3)));
         Put(new LineClass(Pt3D(1.5, 0, 3), Pt3D(3, 0, 3)));
         Fit(Pt3D(-2, -2, -1), Pt3D(4, 2, 4));
@@ -179,7 +179,7 @@ TEST_F(SurfCreateApp, ABranchedSurfaceTheModelerCannotBuildIsToldOnceAndLeavesNo
         boxes.clear();
     });
     Choose(1, kBranched);
-    Clicks({Pt3D(1, 0, 0), Pt3D(-0.5, 0, 3), Pt3D(2.5, 0, 3)});
+    Clicks({Pt3D(1, -1, 0), Pt3D(-0.5, 0, 3), Pt3D(2.5, 0, 3)});
     Step([this] {
         EXPECT_TRUE(Made(69).empty());
         EXPECT_EQ(boxes.size(), 1u) << "told once";
@@ -190,6 +190,51 @@ TEST_F(SurfCreateApp, ABranchedSurfaceTheModelerCannotBuildIsToldOnceAndLeavesNo
     });
     Escape();
     Step([] { WINDOW_SetFileChanged(0); });
+    EXPECT_EQ(Run(), 0);
+}
+
+// Branched surfaces picked in turn, trunk first: a trunk circle splitting into two branch circles
+// (two slanted tubes, each longer than the frustum's side pi (1 + 0.5) sqrt(4 + 9) = 17 alone,
+// their overlap at the trunk taken once), and a trunk line divided between two branch lines (two
+// trapezoids of 3.75). Each is one surface through its three curves in one command.
+TEST_F(SurfCreateApp, ABranchedSurfaceDividesTheTrunkAmongItsBranches) {
+    struct Case {
+        const char* name;
+        std::vector<Pt3D> picks; // trunk, branch, branch
+        double low, high;        // the area
+    } const cases[] = {
+        {"circles", {Pt3D(0, -1, 0), Pt3D(-2.5, -0.5, 3), Pt3D(2.5, -0.5, 3)}, 17.0, 38.0},
+        {"lines", {Pt3D(6.5, 0, 0), Pt3D(5, 0, 3), Pt3D(8, 0, 3)}, 7.5 - 1e-6, 7.5 + 1e-6},
+    };
+    Step([this] {
+        Put(new CircleClass(Pt3D(0, 0, 0), 1, Pt3D(0, 0, 1)));
+        Put(new CircleClass(Pt3D(-2.5, 0, 3), 0.5, Pt3D(0, 0, 1)));
+        Put(new CircleClass(Pt3D(2.5, 0, 3), 0.5, Pt3D(0, 0, 1)));
+        Put(new LineClass(Pt3D(5.5, 0, 0), Pt3D(7.5, 0, 0)));
+        Put(new LineClass(Pt3D(4.5, 0, 3), Pt3D(6, 0, 3)));
+        Put(new LineClass(Pt3D(7, 0, 3), Pt3D(8.5, 0, 3)));
+        FitWide(Pt3D(-3, -1, 0), Pt3D(8.5, 1, 3));
+        lines = Count();
+        boxes.clear();
+    });
+    Choose(1, kBranched);
+    size_t made = 0;
+    for (const Case& c : cases) {
+        Clicks(c.picks);
+        Step([this, &c, &made] {
+            SCOPED_TRACE(c.name);
+            const std::vector<ASurfClass*> surfaces = Made(69);
+            ASSERT_EQ(surfaces.size(), ++made) << (boxes.empty() ? "" : boxes[0].text);
+            EXPECT_TRUE(boxes.empty());
+            EXPECT_EQ(LINK_CountLinks(surfaces.back(), LINK_DIR_PARENT, LINK_BRANCHED_SURF), 3);
+            EXPECT_EQ(Commands(), long(made));
+            const double a = Area(surfaces.back());
+            EXPECT_GT(a, c.low);
+            EXPECT_LT(a, c.high);
+        });
+    }
+    Escape();
+    CheckUndoRedoAndReopen("branched.vq3", &lines);
     EXPECT_EQ(Run(), 0);
 }
 
@@ -427,7 +472,7 @@ TEST_F(SurfCreateApp, ATubeAlongAHelixTakesTheTypedDiameter) {
         VIEW_SetCurview(1, 7, nullptr);
         Fit(Pt3D(-3, -3, -1), Pt3D(3, 3, 13));
         lines = Count();
-        surfuio::gTubeRadius = 0.5;
+        surfaceOptions.gTubeRadius = 0.5;
     });
     Choose(1, kTube);
     ClicksThenTyped({helix[3]}, {{0, "3"}});
@@ -435,7 +480,7 @@ TEST_F(SurfCreateApp, ATubeAlongAHelixTakesTheTypedDiameter) {
     Step([&wide] {
         const std::vector<ASurfClass*> made = Made(32);
         ASSERT_EQ(made.size(), 1u);
-        EXPECT_EQ(surfuio::gTubeRadius, 1.5);
+        EXPECT_EQ(surfaceOptions.gTubeRadius, 1.5);
         EXPECT_EQ(made[0]->m_constructDoubles[0], 1.5);
         EXPECT_EQ(LINK_CountLinks(made[0], LINK_DIR_PARENT, LINK_TUBE_SURF), 1);
         EXPECT_EQ(TopUndo(), SS_Text(1434));

@@ -5,6 +5,7 @@
 #include "app/tests/surftools_app.h"
 #include "foundation/entities/drawmodes.h"
 
+#include "foundation/toolstore/families.h"
 #include "model/curves/line.h"
 #include "model/modeler/gei_picking.h"
 #include "model/preferences/prefs.h"
@@ -19,6 +20,11 @@
 #include <vector>
 
 namespace {
+// The surface tools' options: the store's record of the family.
+SurfaceOptions& surfaceOptions = STORE_Families().surfaces;
+} // namespace
+
+namespace {
 
 // The feature palette's items.
 enum : short { kOffset = 0, kBlend, kDraft, kFillet };
@@ -31,9 +37,9 @@ protected:
             FreeSnapping();
             // A click on a face takes the front one rather than asking.
             prefs->m_select->m_ambPopup = 0;
-            surfuio::gOffsetRadius = 0.25;
-            surfuio::gFilletRadius = 0.25;
-            surffeature::gBulge = 1;
+            surfaceOptions.gOffsetRadius = 0.25;
+            surfaceOptions.gFilletRadius = 0.25;
+            surfaceOptions.gBulge = 1;
         });
     }
     SurfCensus before; // the drawing before the tool ran

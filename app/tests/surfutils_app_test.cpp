@@ -71,7 +71,7 @@ TEST_P(SurfBooleanApp, TwoPickedSquaresCombineByTheModeInOneCommand) {
         Flat(1, 0, 3, 2);
         FitWide(Pt3D(-1, -1, -1), Pt3D(4, 3, 1));
         before = Count();
-        LastBooleanSelect = c.mode;
+        surfaceOptions.LastBooleanSelect = c.mode;
     });
     Choose(kUtilities, kBoolean);
     Clicks({Pt3D(0, 1, 0), Pt3D(3, 1, 0)});

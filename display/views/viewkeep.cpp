@@ -1,6 +1,8 @@
 // The curves a wireframe repaint through the 3D layer keeps, per document, in list order.
 #include "display/views/viewkeep.h"
 
+#include "display/views/screencurves.h"
+
 #include "model/curves/curvesubtypes.h"
 #include "model/entities/cplane.h"
 #include "model/entities/entdata.h"
@@ -23,11 +25,13 @@ namespace {
 struct Kept {
     EntData* e = nullptr;
     uint64_t signature = 0;
-    uint32_t id : 31 = 0;   // the 3D layer's strips; 0 with known: drawn every time
+    uint32_t id : 26 = 0;   // the 3D layer's strips; 0 with known: drawn every time
+    uint32_t level : 5 = 0; // the cut by the pixel size the strips were drawn with
     uint32_t known : 1 = 0; // signature holds what the entity was when last drawn
 };
 #pragma pack(pop)
 static_assert(sizeof(Kept) == 20, "a kept slot is packed");
+constexpr uint32_t kMostId = (1u << 26) - 1;
 
 // A document's kept curves, in the order the pass meets them.
 struct Scene {
@@ -47,7 +51,8 @@ struct State {
     size_t next = 0;
     long clock = 0;
     uint64_t context = 0;
-    uint32_t generation = 0; // the 3D layer's, which the kept ids belong to
+    uint32_t generation = 0;  // the 3D layer's, which the kept ids belong to
+    double pixelsPerUnit = 0; // the pass's view, which curves are cut by
     std::unordered_map<unsigned short, uint64_t> layers; // this pass's colour of a layer
     unsigned short lastLayer = 0;                        // and the last one asked for
     uint64_t lastLayerKey = 0;
@@ -190,6 +195,7 @@ void BeginPass(short mode) {
     }
     scene->used = ++s.clock;
     s.scene = scene;
+    s.pixelsPerUnit = screencurves::PixelsPerUnit();
 }
 
 bool Active() {
@@ -220,21 +226,31 @@ void Draw(EntData* e, short mode, void (*draw)(EntData*, short)) {
     if (i >= kept.size()) kept.emplace_back();
     Kept& k = kept[i];
     const uint64_t signature = Signature(e);
+    // The level is asked only of what is in view: strips beyond its edges draw nothing at any
+    // level, and are cut anew once they come into view.
+    int level = -1;
     if (k.e == e && k.known && k.signature == signature) {
         if (k.id == 0) {
             draw(e, mode);
             return;
         }
-        if (SYS_3DDrawKept(k.id)) return;
+        if (!SYS_3DKeptOutsideView(k.id)) level = screencurves::Level(e, s.pixelsPerUnit);
+        if ((level < 0 || uint32_t(level) == k.level) && SYS_3DDrawKept(k.id)) return;
     }
+    if (level < 0) level = screencurves::Level(e, s.pixelsPerUnit);
     if (k.id) SYS_3DForgetKept(k.id);
-    k = Kept{e, signature, 0, 0};
+    k = Kept{e, signature, 0, uint32_t(level), 0};
     if (!SYS_3DKeepBegin()) {
         draw(e, mode);
         return;
     }
     draw(e, mode);
-    k.id = SYS_3DKeepEnd();
+    const uint32_t id = SYS_3DKeepEnd();
+    // An id beyond the slot's room is given back: the curve is drawn every time.
+    if (id > kMostId)
+        SYS_3DForgetKept(id);
+    else
+        k.id = id;
     k.known = true;
     // Drawing may have made its display points.
     k.signature = Signature(e);

@@ -7,6 +7,7 @@
 #include "display/views/rendermodes.h"
 #include "display/views/rndfacets.h"
 #include "display/views/rndsoft.h"
+#include "display/views/screencurves.h"
 #include "display/views/surfanal.h"
 #include "display/views/viewdecor.h"
 #include "display/views/viewkeep.h"
@@ -764,6 +765,8 @@ void VIEW_InstallServices() {
     VIEW_InstallWheelHook();
     // Faceted entities paint their facets through the shaded display.
     RND_InstallFacetDrawing();
+    // Curves are drawn cut by the view's pixel size.
+    screencurves::Install();
     SYS_viewScrollHook = [](short vertical, double code) {
         if (curDrawView) curDrawView->Scroll(vertical, code);
     };

@@ -91,6 +91,9 @@ void LayerPopup(short x, short y) {
 
 void ShowFreeMemory() {
     if (StatusWindowId <= 0 || !SYS_WindowOfId(StatusWindowId)) return;
+    // While a page prints, every drawing call goes onto the paper: the box waits for the next
+    // update of its window.
+    if (globals && globals->m_printing) return;
     SYS_SetCurrentWindow(StatusWindowId, 0);
     DrawButton(gWidgets.memory, 0);
     CurrentDrawing();

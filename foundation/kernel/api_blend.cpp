@@ -9,13 +9,9 @@
 
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepAdaptor_Surface.hxx>
-#include <BRepAlgoAPI_Cut.hxx>
-#include <BRepBuilderAPI_MakePolygon.hxx>
-#include <BRepClass_FaceClassifier.hxx>
 #include <BRepFilletAPI_MakeChamfer.hxx>
 #include <BRepFilletAPI_MakeFillet.hxx>
 #include <BRepLProp_SLProps.hxx>
-#include <BRepOffsetAPI_ThruSections.hxx>
 #include <BRepTools_History.hxx>
 #include <BRep_Tool.hxx>
 #include <ChFi3d.hxx>
@@ -38,6 +34,7 @@
 #include "foundation/kernel/attrib.h"
 #include "foundation/kernel/bracket.h"
 #include "foundation/kernel/entity_list.h"
+#include "foundation/kernel/occ_blend_cut.h"
 #include "foundation/kernel/occ_body.h"
 #include "foundation/kernel/occ_face_blend.h"
 #include "foundation/kernel/occ_history.h"
@@ -49,7 +46,7 @@ using namespace kernel;
 
 namespace {
 
-enum class BlendKind { round, chamfer };
+enum class BlendKind { round, chamfer, ellipse };
 
 // One edge's blend: a round from first to second radius, or a chamfer of first (on the edge's
 // first face) and second range.
@@ -434,95 +431,6 @@ outcome api_chamfer_edges(const ENTITY_LIST& list, double left, double right, FA
     });
 }
 
-outcome api_chamfer_edge_varying(const ENTITY_LIST& list, double left_start, double left_end,
-                                 double right_start, double right_end, FACE* left_face) {
-    return run_api("api_chamfer_edge_varying", [&] {
-        for (double d : {left_start, left_end, right_start, right_end})
-            if (!positive(d)) fail(BAD_ARGUMENT, "the chamfer ranges are not above 0");
-        const std::vector<EDGE*> edges = edges_of(list);
-        if (edges.empty()) fail(NULL_ARGUMENT, "no edge to chamfer");
-        if (edges.size() > 1) fail(NOT_SUPPORTED, "a varying chamfer runs along one edge");
-        EDGE* edge = edges.front();
-        require_entity(edge);
-        ENTITY_LIST faces;
-        check_outcome(api_get_faces(edge, faces));
-        if (faces.count() != 2) fail(BAD_ARGUMENT, "the edge has not two faces", edge);
-        if (bl_edge_mid_convex(edge) != 1)
-            fail(NOT_SUPPORTED, "a varying chamfer of an edge that is not convex", edge);
-        ENTITY* left = faces[0];
-        if (left_face && faces.lookup(left_face) >= 0) left = left_face;
-        ENTITY* right = left == faces[0] ? faces[1] : faces[0];
-        BodyRep* rep = edges_rep(edges);
-        const TopLoc_Location at = rep->state.shape.Location();
-        const TopoDS_Shape bare = rep->state.shape.Located(TopLoc_Location());
-        // All in the body's own frame.
-        const TopoDS_Edge e = TopoDS::Edge(slot_of(edge)->shape);
-        BRepAdaptor_Curve c(e);
-        if (c.GetType() != GeomAbs_Line) fail(NOT_SUPPORTED, "a varying chamfer of a curved edge");
-        // From the edge's start vertex to its end vertex, as the ranges run.
-        if (!edge->start() || !edge->end()) fail(BAD_ARGUMENT, "the edge has no ends", edge);
-        const gp_Pnt p0 = BRep_Tool::Pnt(TopoDS::Vertex(slot_of(edge->start())->shape)),
-                     p1 = BRep_Tool::Pnt(TopoDS::Vertex(slot_of(edge->end())->shape));
-        const double length = p0.Distance(p1);
-        if (!(length > SPAresabs)) fail(BAD_ARGUMENT, "the edge has no length", edge);
-        const gp_Vec t(p0, p1);
-        // The direction across the edge into each face, in the face's plane.
-        const auto into = [&](ENTITY* face) {
-            const TopoDS_Face f = TopoDS::Face(slot_of(face)->shape);
-            BRepAdaptor_Surface s(f);
-            if (s.GetType() != GeomAbs_Plane)
-                fail(NOT_SUPPORTED, "a varying chamfer between faces that are not planar", face);
-            gp_Vec across = gp_Vec(s.Plane().Axis().Direction()).Crossed(t);
-            across.Normalize();
-            const gp_Pnt mid = p0.Translated(t * 0.5);
-            BRepClass_FaceClassifier where(f, mid.Translated(across * (1e-3 * length)), 1e-7);
-            if (where.State() != TopAbs_IN) across.Reverse();
-            return across;
-        };
-        const gp_Vec ul = into(left), ur = into(right);
-        // The lines the ranges mark must stay on their faces (as a constant chamfer's must).
-        const auto on_face = [&](ENTITY* face, const gp_Vec& across, double d0, double d1) {
-            const TopoDS_Face f = TopoDS::Face(slot_of(face)->shape);
-            for (int i = 0; i <= 8; ++i) {
-                const double s = length * i / 8;
-                const gp_Pnt q =
-                    p0.Translated(t * (s / length) + across * (d0 + (d1 - d0) * i / 8));
-                BRepClass_FaceClassifier where(f, q, 1e-6 * std::max(1.0, length));
-                if (where.State() == TopAbs_OUT)
-                    fail(ALGORITHM_FAILED, "the chamfer is wider than its face", face);
-            }
-        };
-        on_face(left, ul, left_start, left_end);
-        on_face(right, ur, right_start, right_end);
-        // The wedge the chamfer cuts off, run a little past both ends (the ranges carried on),
-        // its edge side lifted off the body so that only the chamfer face cuts it.
-        const double reach = 0.05 * length;
-        const auto range = [&](double a, double b, double s) { return a + (b - a) * s / length; };
-        const auto triangle = [&](double s) {
-            const gp_Pnt p = p0.Translated(t.Normalized() * s);
-            const double dl = range(left_start, left_end, s), dr = range(right_start, right_end, s);
-            if (!(dl > 0) || !(dr > 0)) fail(BAD_ARGUMENT, "the chamfer ranges run out at an end");
-            const gp_Pnt a = p.Translated(ul * dl), b = p.Translated(ur * dr);
-            const gp_Pnt lifted = p.Translated((ul + ur) * (-0.5 * std::min(dl, dr)));
-            BRepBuilderAPI_MakePolygon poly(lifted, a, b, Standard_True);
-            return poly.Wire();
-        };
-        BRepOffsetAPI_ThruSections wedge(Standard_True, Standard_True);
-        wedge.AddWire(triangle(-reach));
-        wedge.AddWire(triangle(length + reach));
-        wedge.Build();
-        require_done(wedge, "varying chamfer");
-        BRepAlgoAPI_Cut cut(bare, wedge.Shape());
-        if (!cut.IsDone() || cut.HasErrors() || cut.Shape().IsNull())
-            fail(ALGORITHM_FAILED, "the varying chamfer cannot be cut");
-        ShapeHistory history;
-        history.add_input(bare);
-        history.step(cut.History());
-        poll_interrupt("api_chamfer_edge_varying");
-        install(*rep, cut.Shape().Located(at), history, {Source{rep, Role::target}});
-    });
-}
-
 outcome api_set_const_rounds(const ENTITY_LIST& edges, double radius, double start_setback,
                              double end_setback) {
     return run_api("api_set_const_rounds", [&] {
@@ -599,7 +507,13 @@ outcome api_fix_blends(const ENTITY_LIST& list) {
             blends.push_back({e, m->kind_, m->first_, m->second_, nullptr, m->law_});
         }
         if (blends.empty()) fail(BAD_ARGUMENT, "no edge of the list carries a blend");
-        run_blends("api_fix_blends", blends);
+        if (blends.front().kind == BlendKind::ellipse) {
+            // Edge by edge: each cut leaves the others' entities in place.
+            for (const Blend& b : blends)
+                cut_elliptical_round(b.edge, b.first, b.second);
+        } else {
+            run_blends("api_fix_blends", blends);
+        }
         for (const Blend& b : blends) {
             if (is_EDGE(b.edge) && slot_of(b.edge))
                 if (ATTRIB_BLEND_MARK* m = mark_of(b.edge)) m->lose();
@@ -813,8 +727,12 @@ outcome api_make_radius_fixed_width(double width, std::unique_ptr<var_radius>& o
     });
 }
 
-outcome api_make_radius_rot_ellipse(double, double, std::unique_ptr<var_radius>&) {
-    return outcome(NOT_SUPPORTED, "blends of elliptical section are not supported");
+outcome api_make_radius_rot_ellipse(double first, double second, std::unique_ptr<var_radius>& out) {
+    return run_api("api_make_radius_rot_ellipse", [&] {
+        positive_or_fail(first, "the ellipse's ranges are not above 0");
+        positive_or_fail(second, "the ellipse's ranges are not above 0");
+        out = make_law(var_radius::form::ellipse, first, second);
+    });
 }
 
 SPAposition blend_path::eval(double t) const {
@@ -920,6 +838,10 @@ outcome api_set_abh_blends(const ENTITY_LIST& edges, const var_radius& radius,
                 law.emplace_back(at(p.eval(radius.params[i])), radius.radii[i]);
             break;
         }
+        case var_radius::form::ellipse:
+            if (chamfer) fail(BAD_ARGUMENT, "a chamfer has no elliptical section");
+            set_marks(edges, BlendKind::ellipse, radius.first, radius.second);
+            return;
         case var_radius::form::fixed_width: {
             // The radius (or chamfer distance) whose chord is the width, sampled along the path
             // from the angle between the face normals.

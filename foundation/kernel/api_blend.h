@@ -25,12 +25,14 @@ outcome api_blend_edges(const ENTITY_LIST& edges, double radius);
 outcome api_chamfer_edges(const ENTITY_LIST& edges, double left_range, double right_range = -1.0,
                           FACE* left_face = nullptr);
 
-// Chamfers one straight convex edge between two planar faces with ranges that run linearly from
-// the edge's start to its end (the left ranges on left_face when it is a face of the edge, else
-// on its first face): the chamfer is the ruled face between the two lines the ranges mark on the
-// faces, cut from the body. Open CASCADE chamfers only with constant ranges, so a concave edge,
-// a curved edge, a face that is not planar or more than one edge: NOT_SUPPORTED. A range not
-// above 0: BAD_ARGUMENT.
+// Chamfers one chain of convex edges (tangent where they meet, open, listed as api_smooth_edge_seq
+// gives it) with ranges that run linearly along the chain from the first listed edge's start to
+// the far end (the left ranges on left_face when it is a face of that edge, else on its first
+// face; further on, on the faces that go on from it). A range is measured across the chain on its
+// face's surface. The chamfer face is ruled between the two lines the ranges mark, cut from the
+// body; Open CASCADE chamfers only with constant ranges. Edges that form no tangent chain, or a
+// concave edge: NOT_SUPPORTED. A range not above 0 or a closed chain (the ranges could not meet
+// where it closes): BAD_ARGUMENT. Ranges that leave their faces: ALGORITHM_FAILED.
 outcome api_chamfer_edge_varying(const ENTITY_LIST& edges, double left_start, double left_end,
                                  double right_start, double right_end, FACE* left_face = nullptr);
 
@@ -75,9 +77,10 @@ outcome api_smooth_edge_seq(EDGE* edge, ENTITY_LIST& chain);
 // How a blend's radius runs along its chain. Positions are in model space; parameters are on the
 // chain's path (0 at its first edge's free end, 1 at its last edge's, by arc length).
 struct var_radius {
-    enum class form { constant, two_ends, positions, parameters, fixed_width };
+    enum class form { constant, two_ends, positions, parameters, fixed_width, ellipse };
     form kind = form::constant;
-    double first = 0, second = 0; // the radius (or width); the end radius of two_ends
+    double first = 0, second = 0; // the radius (or width); the end radius of two_ends; the
+                                  // ellipse's ranges on the edge's first and second face
     std::vector<SPAposition> positions;
     std::vector<double> params;
     std::vector<double> radii;
@@ -94,7 +97,9 @@ outcome api_make_radius_param_rads(int count, const double params[], const doubl
 // A chord of the width between the blend's two contact lines, so the radius follows the angle
 // between the faces.
 outcome api_make_radius_fixed_width(double width, std::unique_ptr<var_radius>& out);
-// Sections of an ellipse: NOT_SUPPORTED by the builder beneath.
+// A round whose section is the ellipse touching the edge's first face `first` from the edge and
+// its second face `second` from it, tangent to both. Fixed on one straight convex edge between
+// planar faces at a time; other edges fail the fix with NOT_SUPPORTED.
 outcome api_make_radius_rot_ellipse(double first, double second, std::unique_ptr<var_radius>& out);
 
 // The chain a list of edges forms, from one free end to the other.

@@ -1,5 +1,6 @@
 // Drafts, offsets, moves and removal of faces on Open CASCADE's draft, offset and defeaturing
-// algorithms, with every face followed through their histories.
+// algorithms (curved faces given other surfaces on the shape modifier), with every face followed
+// through their histories.
 
 #include "foundation/kernel/api_local.h"
 
@@ -17,6 +18,7 @@
 #include <BRepOffset_MakeOffset.hxx>
 #include <BRepTools_ReShape.hxx>
 #include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
 #include <Geom_Plane.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
@@ -30,6 +32,7 @@
 #include "foundation/kernel/occ_history.h"
 #include "foundation/kernel/occ_local.h"
 #include "foundation/kernel/occ_operation.h"
+#include "foundation/kernel/occ_resurface.h"
 #include "foundation/kernel/occ_split.h"
 #include "foundation/kernel/options.h"
 #include "foundation/kernel/topology.h"
@@ -202,15 +205,9 @@ gp_Dir unit(const SPAunit_vector& v, const char* what) {
     return gp_Dir(g);
 }
 
-// The outward normal of a planar face in the body's frame; NOT_SUPPORTED for other faces.
-gp_Dir planar_normal(const FACE* f) {
-    const TopoDS_Face face = bare_face(f);
-    BRepAdaptor_Surface surface(face, Standard_False);
-    if (surface.GetType() != GeomAbs_Plane)
-        fail(NOT_SUPPORTED, "only planar faces can be moved", const_cast<FACE*>(f));
-    gp_Dir n = surface.Plane().Axis().Direction();
-    if (face.Orientation() == TopAbs_REVERSED) n.Reverse();
-    return n;
+// Planar faces keep the draft and offset forms, which also turn them.
+bool is_planar(const TopoDS_Face& face) {
+    return BRepAdaptor_Surface(face, Standard_False).GetType() == GeomAbs_Plane;
 }
 
 // A planar face's plane (body frame), facing out of the body.
@@ -333,12 +330,25 @@ outcome api_move_faces(int count, FACE* faces[], const SPAtransf& transf, const 
         // The motion as it acts in the body's frame.
         const gp_Trsf in = into_body(*rep);
         const gp_Trsf t = in * to_gp_trsf(transf) * in.Inverted();
-        std::vector<gp_Pln> planes;
-        for (FACE* f : list) {
-            planar_normal(f);
-            planes.push_back(outward_plane(f).Transformed(t));
+        bool planar = true;
+        for (FACE* f : list)
+            planar = planar && is_planar(bare_face(f));
+        if (planar) {
+            std::vector<gp_Pln> planes;
+            for (FACE* f : list)
+                planes.push_back(outward_plane(f).Transformed(t));
+            carry_planes("api_move_faces", *rep, list, planes);
+            return;
         }
-        carry_planes("api_move_faces", *rep, list, planes);
+        // Curved faces take their surfaces carried by the motion; the neighbours meet them
+        // there.
+        std::vector<Resurface> moved;
+        for (FACE* f : list)
+            moved.push_back(
+                {f,
+                 Handle(Geom_Surface)::DownCast(BRep_Tool::Surface(bare_face(f))->Transformed(t)),
+                 t});
+        run_resurface("api_move_faces", *rep, moved);
     });
 }
 
@@ -409,23 +419,33 @@ outcome api_tweak_faces(int count, FACE* faces[], FACE* targets[], int reverse[]
         if (!targets) fail(NULL_ARGUMENT, "no target faces");
         const gp_Trsf in = into_body(*rep);
         std::vector<gp_Pln> planes;
+        std::vector<Resurface> resurfaced;
+        bool planar = true;
         for (size_t i = 0; i < list.size(); ++i) {
-            planar_normal(list[i]);
             require_entity(targets[i]);
             const TopoDS_Shape target = shape_of(targets[i]);
             if (target.IsNull() || target.ShapeType() != TopAbs_FACE)
                 fail(WRONG_ENTITY_TYPE, "the target is not a face", targets[i]);
             const TopoDS_Face tf = TopoDS::Face(target);
-            BRepAdaptor_Surface surface(tf);
-            if (surface.GetType() != GeomAbs_Plane)
-                fail(NOT_SUPPORTED, "faces take only planar surfaces", targets[i]);
-            gp_Pln plane = surface.Plane().Transformed(in);
+            const TopoDS_Face face = bare_face(list[i]);
+            planar = planar && is_planar(face) && is_planar(tf);
             // The face faces as the target does, or the other way when asked.
             const bool flip = (tf.Orientation() == TopAbs_REVERSED) != (reverse && reverse[i]);
-            if (flip) plane.SetAxis(plane.Axis().Reversed());
-            planes.push_back(plane);
+            Handle(Geom_Surface) surface =
+                Handle(Geom_Surface)::DownCast(BRep_Tool::Surface(tf)->Transformed(in));
+            // The face keeps its orientation, so its new surface faces the way it is to face.
+            if (flip != (face.Orientation() == TopAbs_REVERSED)) surface = surface->UReversed();
+            resurfaced.push_back({list[i], surface, std::nullopt});
+            if (planar) {
+                gp_Pln plane = BRepAdaptor_Surface(tf).Plane().Transformed(in);
+                if (flip) plane.SetAxis(plane.Axis().Reversed());
+                planes.push_back(plane);
+            }
         }
-        carry_planes("api_tweak_faces", *rep, list, planes);
+        if (planar)
+            carry_planes("api_tweak_faces", *rep, list, planes);
+        else
+            run_resurface("api_tweak_faces", *rep, resurfaced);
     });
 }
 

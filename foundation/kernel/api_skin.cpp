@@ -42,10 +42,14 @@
 #include <TopoDS_Vertex.hxx>
 #include <TopoDS_Wire.hxx>
 
+#include "foundation/kernel/api_warp.h"
 #include "foundation/kernel/entity_list.h"
+#include "foundation/kernel/law_expr.h"
 #include "foundation/kernel/occ_body.h"
+#include "foundation/kernel/occ_branched_skin.h"
 #include "foundation/kernel/occ_curve.h"
 #include "foundation/kernel/occ_operation.h"
+#include "foundation/kernel/occ_tangent_skin.h"
 #include "foundation/kernel/options.h"
 #include "foundation/kernel/topology.h"
 
@@ -55,6 +59,7 @@ using namespace kernel;
 
 // How close a filling must come to its sections, and to their faces' tangents (radians).
 constexpr double kFillTolerance = 1e-3;
+constexpr double kRightAngle = 1.5707963267948966;
 
 // One section: a wire, or a point (a vertex).
 struct Section {
@@ -201,24 +206,6 @@ outcome plain_skin(const char* name, int count, BODY* wires[], BODY*& sheet, boo
     return r;
 }
 
-// The wire's edges as one B-spline curve, along the wire.
-Handle(Geom_BSplineCurve) wire_curve(const TopoDS_Wire& w) {
-    GeomConvert_CompCurveToBSplineCurve joined;
-    bool any = false;
-    for (BRepTools_WireExplorer x(w); x.More(); x.Next()) {
-        const TopoDS_Edge& e = x.Current();
-        double f = 0, l = 0;
-        Handle(Geom_Curve) g = BRep_Tool::Curve(e, f, l);
-        if (g.IsNull()) continue;
-        Handle(Geom_BSplineCurve) bs = to_bspline(g, f, l);
-        if (x.Orientation() == TopAbs_REVERSED) bs->Reverse();
-        if (!joined.Add(bs, 1e-4)) fail(BAD_ARGUMENT, "the net curve's edges do not join");
-        any = true;
-    }
-    if (!any) fail(BAD_ARGUMENT, "a net curve has no geometry");
-    return joined.BSplineCurve();
-}
-
 // Distances to one curve, with its projector set up once.
 class CurveDistance {
 public:
@@ -357,9 +344,9 @@ TopoDS_Face net_face(const std::vector<TopoDS_Wire>& first, const std::vector<To
     if (first.size() < 2 || second.size() < 2) fail(BAD_ARGUMENT, "a net needs two curves a side");
     std::vector<Handle(Geom_BSplineCurve)> u, v;
     for (const TopoDS_Wire& w : first)
-        u.push_back(wire_curve(w));
+        u.push_back(wire_bspline(w));
     for (const TopoDS_Wire& w : second)
-        v.push_back(wire_curve(w));
+        v.push_back(wire_bspline(w));
     require_meeting(u, v, tol);
     require_meeting(v, u, tol);
     poll_interrupt(name);
@@ -523,6 +510,30 @@ TopoDS_Shape tangent_loft(const std::vector<Section>& sections,
     return x.Current();
 }
 
+// A section's tangent law as the loft's derivative there: the direction the loft leaves the
+// section towards its other sections (so the last section's is turned round), scaled by the
+// tangent factor; the law's parameter runs over the record's law range along the section.
+SectionTangent law_tangent(const Loft_Connected_Coedge_List& rec, bool last) {
+    const law* l = rec.law_list ? rec.law_list[0] : nullptr;
+    if (!l) return {};
+    if (l->kind != law::Kind::expression || !l->expression)
+        fail(BAD_ARGUMENT, "a section's law gives no direction");
+    if (!std::isfinite(rec.law_low) || !std::isfinite(rec.law_high) ||
+        !(rec.law_high > rec.law_low))
+        fail(BAD_ARGUMENT, "a section's law range is empty");
+    const std::shared_ptr<const law_expression> expr = l->expression;
+    const double low = rec.law_low, high = rec.law_high;
+    const double k = (rec.tan_factor > 0 ? rec.tan_factor : 1.0) * (last ? -1.0 : 1.0);
+    return [expr, low, high, k](const SectionFrame& f) {
+        double at[3];
+        if (!expr->evaluate(low + f.along * (high - low), at))
+            fail(BAD_ARGUMENT, "a section's law has no value");
+        const gp_Vec d(at[0], at[1], at[2]);
+        if (d.Magnitude() < 1e-12) fail(BAD_ARGUMENT, "a section's law gives no direction");
+        return d.Normalized() * k;
+    };
+}
+
 std::vector<TopoDS_Wire> record_wires(int count, Loft_Connected_Coedge_List recs[]) {
     if (count < 0 || (count > 0 && !recs)) fail(BAD_ARGUMENT, "no sections");
     std::vector<TopoDS_Wire> out;
@@ -587,10 +598,24 @@ outcome api_skin_wires(int count, BODY* wires[], BODY*& sheet, skinning_normals 
     if (normals == skin_ruled || normals == skin_smooth)
         return plain_skin("api_skin_wires", count, wires, sheet, normals == skin_ruled,
                           o.no_twist() || o.align(), o.arc_length(), o.closed(), o.solid());
-    return run_api("api_skin_wires", [&] {
-        body_sections(count, wires);
-        fail(NOT_SUPPORTED, "Open CASCADE skins without imposed section normals");
+    if (normals != skin_normal)
+        return run_api("api_skin_wires", [&] {
+            body_sections(count, wires);
+            fail(NOT_SUPPORTED, "a branched skin needs its branches");
+        });
+    BODY* made = nullptr;
+    const outcome r = run_api("api_skin_wires", [&] {
+        const std::vector<Section> sections = body_sections(count, wires);
+        if (o.closed()) fail(NOT_SUPPORTED, "a closed skin normal to its sections");
+        std::vector<TangentSection> ts;
+        for (const Section& s : sections) {
+            if (s.is_point()) fail(BAD_ARGUMENT, "a point section has no plane to leave along");
+            ts.push_back({s.wire, {}, [](const SectionFrame& f) { return f.normal; }});
+        }
+        made = create_body(tangent_skin(std::move(ts), o.solid(), "api_skin_wires"));
     });
+    if (r.ok()) sheet = made;
+    return r;
 }
 
 outcome api_skin_wires(int count, BODY* wires[], BODY* path, BODY*& sheet, bool arc_length,
@@ -620,15 +645,31 @@ outcome api_skin_wires(int count, BODY* wires[], BODY*& sheet, bool arc_length, 
 
 outcome api_skin_wires(int count, BODY* wires[], double start_angle, double end_angle,
                        double start_magnitude, double end_magnitude, BODY*& sheet, bool, bool, bool,
-                       bool, bool) {
-    (void)sheet;
-    return run_api("api_skin_wires", [&] {
-        body_sections(count, wires);
-        if (!std::isfinite(start_angle) || !std::isfinite(end_angle) ||
-            !std::isfinite(start_magnitude) || !std::isfinite(end_magnitude))
-            fail(BAD_ARGUMENT, "not a number");
-        fail(NOT_SUPPORTED, "Open CASCADE skins without draft angles");
+                       bool, bool solid) {
+    BODY* made = nullptr;
+    const outcome r = run_api("api_skin_wires", [&] {
+        const std::vector<Section> sections = body_sections(count, wires);
+        for (double a : {start_angle, end_angle})
+            if (!std::isfinite(a) || std::fabs(a) >= kRightAngle)
+                fail(BAD_ARGUMENT, "a draft angle must lie within a right angle of the normal");
+        for (double m : {start_magnitude, end_magnitude})
+            if (!std::isfinite(m) || m <= 0) fail(BAD_ARGUMENT, "a magnitude must be positive");
+        if (sections.front().is_point() || sections.back().is_point())
+            fail(BAD_ARGUMENT, "a point section has no plane to draft from");
+        auto drafted = [](double angle, double magnitude) {
+            return [=](const SectionFrame& f) {
+                return (f.normal * std::cos(angle) + f.outward * std::sin(angle)) * magnitude;
+            };
+        };
+        std::vector<TangentSection> ts;
+        for (const Section& s : sections)
+            ts.push_back({s.wire, {}, {}});
+        ts.front().tangent = drafted(start_angle, start_magnitude);
+        ts.back().tangent = drafted(end_angle, end_magnitude);
+        made = create_body(tangent_skin(std::move(ts), solid, "api_skin_wires"));
     });
+    if (r.ok()) sheet = made;
+    return r;
 }
 
 outcome api_skin_wires(ENTITY_LIST& wires, ENTITY_LIST& guides, BODY*& sheet, bool arc_length,
@@ -653,20 +694,32 @@ outcome api_skin_wires(ENTITY_LIST& wires, ENTITY_LIST& guides, BODY*& sheet, bo
 }
 
 outcome api_skin_wires(int trunk_count, BODY* trunk[], int branch_count, const int branch_sizes[],
-                       BODY** branches[], BODY*& sheet, skinning_normals, const skin_options*) {
-    (void)sheet;
-    return run_api("api_skin_wires", [&] {
+                       BODY** branches[], BODY*& sheet, skinning_normals,
+                       const skin_options* options) {
+    const skin_options defaults;
+    const skin_options& o = options ? *options : defaults;
+    BODY* made = nullptr;
+    const outcome r = run_api("api_skin_wires", [&] {
         if (trunk_count < 1 || !trunk) fail(BAD_ARGUMENT, "no trunk");
+        auto wire_of = [](BODY* b) {
+            const Section s = body_section(b);
+            if (s.is_point()) fail(NOT_SUPPORTED, "a branched skin through a point", b);
+            return s.wire;
+        };
+        std::vector<TopoDS_Wire> stem;
         for (int i = 0; i < trunk_count; ++i)
-            body_section(trunk[i]);
+            stem.push_back(wire_of(trunk[i]));
         if (branch_count < 2 || !branch_sizes || !branches) fail(BAD_ARGUMENT, "no branches");
+        std::vector<std::vector<TopoDS_Wire>> limbs(static_cast<size_t>(branch_count));
         for (int b = 0; b < branch_count; ++b) {
             if (branch_sizes[b] < 1 || !branches[b]) fail(BAD_ARGUMENT, "an empty branch");
             for (int i = 0; i < branch_sizes[b]; ++i)
-                body_section(branches[b][i]);
+                limbs[size_t(b)].push_back(wire_of(branches[b][i]));
         }
-        fail(NOT_SUPPORTED, "Open CASCADE skins without branches");
+        made = create_body(branched_skin(stem, limbs, o.arc_length(), "api_skin_wires"));
     });
+    if (r.ok()) sheet = made;
+    return r;
 }
 
 outcome api_loft_coedges(int count, Loft_Connected_Coedge_List sections[], BODY*& sheet,
@@ -688,6 +741,19 @@ outcome api_loft_coedges(int count, Loft_Connected_Coedge_List sections[], BODY*
                 (i == 0 || i + 1 == count) ? tangent_face(sections[i]) : TopoDS_Face();
             tangent = tangent || !f.IsNull();
             supports.push_back(f);
+        }
+        bool laws = false;
+        for (int i = 0; i < count; ++i)
+            laws = laws || (sections[i].law_list && sections[i].law_list[0]);
+        if (laws) {
+            if (closed) fail(NOT_SUPPORTED, "a closed loft with tangent laws");
+            if (tangent) fail(NOT_SUPPORTED, "tangent laws with cross tangency");
+            std::vector<TangentSection> ts;
+            for (int i = 0; i < count; ++i)
+                ts.push_back({secs[size_t(i)].wire, secs[size_t(i)].point,
+                              law_tangent(sections[i], i + 1 == count)});
+            made = create_body(tangent_skin(std::move(ts), solid, "api_loft_coedges"));
+            return;
         }
         if (tangent && !closed) {
             std::vector<double> factors;

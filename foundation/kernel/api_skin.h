@@ -7,9 +7,10 @@
 // of their coedges is a filling instead: G1 along those edges (within 1e-3), its sides cubics
 // that leave the faces tangentially. Nets are bilinearly blended Coons patches of their four
 // outer curves where the inner curves lie on that patch, else fillings with the inner curves as
-// constraints (within 1e-3). A skin along guide curves or a path runs on the shell pipe. What
-// Open CASCADE cannot do answers NOT_SUPPORTED: draft angles, sections normal to the skin,
-// branched skins.
+// constraints (within 1e-3). A skin along guide curves or a path runs on the shell pipe. Skins
+// normal to their sections or with draft angles impose the skin's derivative at the sections
+// (occ_tangent_skin). Branched skins are the union of their trunk's and branches' skins
+// (occ_branched_skin).
 
 #include "foundation/kernel/outcome.h"
 
@@ -54,13 +55,16 @@ private:
 enum skinning_normals {
     skin_ruled = 0,    // ruled faces between neighbouring sections
     skin_smooth = 1,   // one smooth skin through all sections
-    skin_branched = 2, // kept for the branched form: NOT_SUPPORTED
-    skin_normal = 3,   // the skin leaves each section along its plane's normal: NOT_SUPPORTED
+    skin_branched = 2, // the branched form (with branches only)
+    skin_normal = 3,   // the skin leaves each (planar) section along its plane's normal
 };
 
 // Sections are wire bodies (their edges joined into one wire); a body of one lone vertex is a
 // point section, allowed first or last. All wire sections closed, or all open. Fewer than two
-// sections: BAD_ARGUMENT.
+// sections: BAD_ARGUMENT. Normal to the sections: every section planar and no point (else
+// BAD_ARGUMENT), the derivative across each section its plane's unit normal per unit of distance
+// between the sections' centres, turned along the skin; a closed one answers NOT_SUPPORTED; the
+// solid flag caps closed planar ends.
 outcome api_skin_wires(int count, BODY* wires[], BODY*& sheet, skinning_normals normals,
                        const skin_options* options);
 // The plain smooth skin; with a path (a wire body), the sections swept along it on the shell pipe
@@ -70,8 +74,12 @@ outcome api_skin_wires(int count, BODY* wires[], BODY* path, BODY*& sheet, bool 
                        bool no_twist, bool align, bool simplify, int closed, bool solid);
 outcome api_skin_wires(int count, BODY* wires[], BODY*& sheet, bool arc_length, bool no_twist,
                        bool align, bool simplify, int closed, bool solid);
-// With start and end draft angles (radians) and magnitudes: NOT_SUPPORTED (after checking the
-// arguments).
+// With start and end draft angles (radians) and magnitudes: the skin leaves the first section and
+// reaches the last with its derivative the section's plane normal (turned along the skin) tilted
+// by the angle towards the section's outside (a positive angle widens the skin as it goes), times
+// the magnitude; inner sections are passed through freely. The end sections must be planar wires,
+// the angles within a right angle and the magnitudes positive (else BAD_ARGUMENT); the solid flag
+// caps closed ends.
 outcome api_skin_wires(int count, BODY* wires[], double start_angle, double end_angle,
                        double start_magnitude, double end_magnitude, BODY*& sheet, bool arc_length,
                        bool no_twist, bool align, bool simplify, bool solid);
@@ -83,14 +91,20 @@ outcome api_skin_wires(int count, BODY* wires[], double start_angle, double end_
 outcome api_skin_wires(ENTITY_LIST& wires, ENTITY_LIST& guides, BODY*& sheet, bool arc_length,
                        bool no_twist, bool align, bool simplify, int closed, bool solid,
                        int guide_mode);
-// A trunk that splits into branches: NOT_SUPPORTED (after checking that every branch has as many
-// wires as its size says).
+// A trunk that splits into branches, each branch leaving the trunk's last section through its own
+// sections (smooth, by chord length unless the options say otherwise). Closed sections: the sides
+// of the union of the trunk's and the branches' skins, the branches meeting where their skins
+// cross (ends not planar: NOT_SUPPORTED). Open sections: the trunk's last section divided among
+// the branches, each skinned from its piece. Sections all closed or all open, no point section,
+// and every branch as many wires as its size says, else BAD_ARGUMENT (a point: NOT_SUPPORTED).
 outcome api_skin_wires(int trunk_count, BODY* trunk[], int branch_count, const int branch_sizes[],
                        BODY** branches[], BODY*& sheet, skinning_normals normals,
                        const skin_options* options);
 
 // One section of a loft: its coedges in order (joined into one wire), whether the loft leaves it
-// tangent to the face of its coedge, the tangent factor and tangent laws (accepted, not imposed).
+// tangent to the face of its coedge, the tangent factor and a tangent law (the first of
+// law_list, a vector expression: the direction the loft leaves the section towards its other
+// sections, its parameter running from law_low at the section's start to law_high at its end).
 // No coedges and a vertex: a point section (first or last only).
 struct Loft_Connected_Coedge_List {
     int n_list = 0;
@@ -99,12 +113,16 @@ struct Loft_Connected_Coedge_List {
     double tan_factor = 1.0;
     law** law_list = nullptr;
     VERTEX* vertex = nullptr;
+    double law_low = 0, law_high = 1;
 };
 
 // The loft through the sections in order. Cross tangency asks for sections of one coedge each
 // (NOT_SUPPORTED otherwise) and is imposed where the coedge lies in a face; a filling that misses
-// the sections or their tangency by more than 1e-3 fails. perpendicular, simplify: kept for
-// callers. closed: the loft runs back to its first section.
+// the sections or their tangency by more than 1e-3 fails. Tangent laws are imposed as the loft's
+// derivative across their sections, the tangent factor its length per unit of distance between
+// the sections' centres (occ_tangent_skin): both end sections need one, or two sections one of
+// them; laws on a closed loft or with cross tangency answer NOT_SUPPORTED. perpendicular,
+// simplify: kept for callers. closed: the loft runs back to its first section.
 outcome api_loft_coedges(int count, Loft_Connected_Coedge_List sections[], BODY*& sheet,
                          bool arc_length, bool twist_correction, bool align, bool perpendicular,
                          bool simplify, bool closed, bool solid);

@@ -51,6 +51,7 @@
 #include <TopoDS_Iterator.hxx>
 #include <TopoDS_Vertex.hxx>
 #include <TopoDS_Wire.hxx>
+#include <gp.hxx>
 #include <gp_Ax1.hxx>
 #include <gp_Circ.hxx>
 #include <gp_Lin.hxx>
@@ -419,16 +420,17 @@ TopoDS_Wire offset_in_plane(const TopoDS_Wire& wire, const gp_Pln& plane, double
 }
 
 // The section swept along the spine to its copy offset by `by` at the spine's end (placed by the
-// spine's untwisting frames, which the rail keeps the section facing): the shell pipe runs from
-// one to the other, so the sides lean evenly along the path.
+// spine's untwisting frames turned by `twist` about the path, as the rail turns the section): the
+// shell pipe runs from one to the other, so the sides lean evenly along the path.
 TopoDS_Shape drafted_section(const TopoDS_Wire& spine, const TopoDS_Wire& rail,
                              const std::vector<SpineFrame>& frames, const TopoDS_Wire& section,
-                             const gp_Pln& plane, double by) {
+                             const gp_Pln& plane, double by, double twist) {
     const SpineFrame& a = frames.front();
     const SpineFrame& b = frames.back();
+    const gp_Vec turned = b.normal.Rotated(gp_Ax1(gp::Origin(), gp_Dir(b.t)), twist);
     gp_Trsf move;
     move.SetDisplacement(gp_Ax3(a.p, gp_Dir(a.t), gp_Dir(a.normal)),
-                         gp_Ax3(b.p, gp_Dir(b.t), gp_Dir(b.normal)));
+                         gp_Ax3(b.p, gp_Dir(b.t), gp_Dir(turned)));
     const TopoDS_Wire end = TopoDS::Wire(
         BRepBuilderAPI_Transform(offset_in_plane(section, plane, by), move, true).Shape());
     BRepOffsetAPI_MakePipeShell mk(spine);
@@ -442,17 +444,18 @@ TopoDS_Shape drafted_section(const TopoDS_Wire& spine, const TopoDS_Wire& rail,
 }
 
 // Planar faces swept along the spine with their sides leaning by the draft (radians; positive
-// narrows the solid away from the face): each outline reaches the path's end inset by the path's
-// length x tan(draft), each hole widened by as much and cut out. The face must stand across the
-// path's start.
-TopoDS_Shape drafted(const TopoDS_Wire& spine, const TopoDS_Shape& pieces, double draft) {
+// narrows the solid away from the face) and turning by the twist: each outline reaches the path's
+// end inset by the path's length x tan(draft), each hole widened by as much and cut out. The face
+// must stand across the path's start.
+TopoDS_Shape drafted(const TopoDS_Wire& spine, const TopoDS_Shape& pieces, double draft,
+                     double twist = 0.0) {
     if (std::fabs(draft) >= 1.5707963267948966) fail(BAD_ARGUMENT, "the draft angle is too steep");
     const std::vector<SpineFrame> frames = spine_frames(spine);
     const double inset = spine_length(spine) * std::tan(draft);
     Bnd_Box box;
     BRepBndLib::Add(pieces, box);
     const double reach = box.IsVoid() ? 1.0 : std::max(1.0, std::sqrt(box.SquareExtent()));
-    const TopoDS_Wire rail = twisting_rail(spine, 0.0, reach);
+    const TopoDS_Wire rail = twisting_rail(spine, twist, reach);
     BRep_Builder b;
     TopoDS_Compound out;
     b.MakeCompound(out);
@@ -466,11 +469,12 @@ TopoDS_Shape drafted(const TopoDS_Wire& spine, const TopoDS_Shape& pieces, doubl
         if (gp_Vec(plane.Axis().Direction()).Crossed(frames.front().t).Magnitude() > 1e-6)
             fail(NOT_SUPPORTED, "a drafted face must stand across the path");
         const TopoDS_Wire outer = BRepTools::OuterWire(f);
-        TopoDS_Shape made = drafted_section(spine, rail, frames, outer, plane, -inset);
+        TopoDS_Shape made = drafted_section(spine, rail, frames, outer, plane, -inset, twist);
         for (TopExp_Explorer w(f, TopAbs_WIRE); w.More(); w.Next()) {
             if (w.Current().IsSame(outer)) continue;
             const TopoDS_Wire hole = TopoDS::Wire(w.Current().Reversed());
-            BRepAlgoAPI_Cut cut(made, drafted_section(spine, rail, frames, hole, plane, inset));
+            BRepAlgoAPI_Cut cut(made,
+                                drafted_section(spine, rail, frames, hole, plane, inset, twist));
             if (!cut.IsDone() || cut.HasErrors()) fail(ALGORITHM_FAILED, "drafted path sweep");
             made = cut.Shape();
         }
@@ -536,14 +540,13 @@ outcome api_sweep_with_options(BODY* profile, BODY* path, const sweep_options* o
         const sweep_options& o = options_or_default(options);
         if (!std::isfinite(o.twist_angle()) || !std::isfinite(o.draft_angle()))
             fail(BAD_ARGUMENT, "not a number");
-        if (o.draft_angle() != 0.0 && o.twist_angle() != 0.0)
-            fail(NOT_SUPPORTED, "Open CASCADE sweeps with a draft or a twist, not both");
         TopoDS_Wire spine = first_wire(path);
         if (o.has_portion()) spine = portion_of(spine, o);
         const TopoDS_Shape pieces = profile_shape(profile, o.solid());
         poll_interrupt("api_sweep_with_options");
-        TopoDS_Shape swept = o.draft_angle() != 0.0 ? drafted(spine, pieces, o.draft_angle())
-                                                    : pipe(spine, pieces, o);
+        TopoDS_Shape swept = o.draft_angle() != 0.0
+                                 ? drafted(spine, pieces, o.draft_angle(), o.twist_angle())
+                                 : pipe(spine, pieces, o);
         if (o.sweep_to_body()) swept = cut_at_body(swept, o.sweep_to_body(), pieces);
         made = finish(swept);
     });
@@ -606,11 +609,12 @@ outcome api_sw_face_wire(FACE* face, int, BODY* path, double draft, int) {
         TopoDS_Face shape;
         BodyRep* rep = face_body(face, shape);
         if (!rep) fail(NOT_TOP_LEVEL, "a free face has no body to become the solid", face);
-        if (draft != 0.0) fail(NOT_SUPPORTED, "Open CASCADE drafts no sweep along a path");
+        if (!std::isfinite(draft)) fail(BAD_ARGUMENT, "not a number");
         const TopoDS_Wire spine = first_wire(path);
         poll_interrupt("api_sw_face_wire");
         const sweep_options defaults;
-        install_in_place(*rep, pipe(spine, shape, defaults));
+        install_in_place(*rep, draft != 0.0 ? drafted(spine, shape, draft)
+                                            : pipe(spine, shape, defaults));
     });
 }
 

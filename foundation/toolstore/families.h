@@ -4,6 +4,8 @@
 // names the tools have always given these options; those with an ini key are saved by the store
 // (store.h) under that key.
 
+#include "foundation/geometry/pt3d.h"
+
 struct CornerOptions {
     double gRadius = 0.5;         // Fillet 2 radius (inches); 0 trims the corner
     double gChamferLength = 0.25; // chamfer length, cut from both curves (inches)
@@ -47,11 +49,49 @@ struct SolidOptions {
     short gKeepCore = 0; // the shell keeps its core
 };
 
-// The surface tools' last-used choices the store saves under these names (store.h).
+// The surface tools' settings, by palette (inches, degrees). The Option-key switches keep the
+// press they last handled (its tick count) so that a held key switches once.
 struct SurfaceOptions {
-    unsigned char gLastStyleSelect = 1;         // the sweep's style option
-    unsigned char gLastTermSelect = 1;          // the sweep's termination option
-    unsigned char LastProjectImprintSelect = 1; // project or imprint
+    // Lengths of the feature, sweep and tube tools; the palettes set them again from the view and
+    // the unit preference at start-up.
+    double gTubeRadius = 1.0, gFilletRadius = 0.5, gOffsetRadius = 0.25, gExtrudeDZ = 1.0,
+           gDistance = 1.0, gDraftMag = 2.0;
+    // Primitives: the last sizes, and the first-use flags of the cylinder, block and pyramid.
+    double gHeight = 1.0, gMajorRadius = 1.0, gMinorRadius = 1.0, gRadiusRatio = 1.0, gLength = 1.0,
+           gWidth = 1.0;
+    short gNumSides = 6;
+    bool gFirstCylinder = true, gFirstBlock = true, gFirstPyramid = true;
+    // Plane stations: the option and the axis-aligned stations' normal. The option starts on no
+    // item (the three-point station); the saved key of the same name is another variable.
+    short gPlaneOption = 0;
+    Pt3D gNorm;
+    // Creation: the skin mode (saved) and the skin options, the revolve angle.
+    unsigned char LastSkinSelect = 0;
+    unsigned char LastREVSelect = 0; // saved; no tool reads it
+    short gArcLenParam = 1, gMinimizeTwist = 1, gAutoAlignSections = 1, gSimplifySurf = 0,
+          gCloseLastWithFirst = 0, gSkinPerp = 0, gUseDraft = 0;
+    double gDraftStart = 0, gDraftEnd = 0, gSORDegree = 360.0;
+    // Features: blend bulge, draft angle, the draft's and the fillet's Option-key modes.
+    double gBulge = 1.0, gDraftAngle = 0;
+    short gDraftSurfaceDerivatives = 0, gBlendTrim = 0;
+    long lastOptionID = -1, lastBlendTrimID = -1;
+    // Sweeps: the two-point vector's other components, the path sweep's style and termination
+    // (saved), the two-rail sweep's keep-height mode and current pick.
+    double gExtrudeDX = 0, gExtrudeDY = 0;
+    unsigned char gLastStyleSelect = 1, gLastTermSelect = 1;
+    short gKeepHeight = 0, RailPrompt = 0;
+    long last2RailID = -1;
+    // Utilities: the join's stitch settings (set again at each start of the join), the 2D
+    // Boolean mode and the projection option (saved), the project tool's imprint mode and the cut
+    // tool's layer mode (the cut's key press is kept apart from the draft's).
+    double gMaxStitchGapSize = 0.1, gMaxHealGapSize = 0;
+    short gSimplifyStitch = 0, gUseTolerantEdges = 1;
+    unsigned char LastBooleanSelect = 1;
+    unsigned char LastProjectImprintSelect = 1;
+    short gImprintOpt = 0;
+    long lastImprintID = -1;
+    short gAutoLayers = 0, pickBodies = 1;
+    long lastCutOptionID = -1;
 };
 
 struct ToolFamilies {

@@ -7,6 +7,7 @@
 #include "foundation/entities/drawmodes.h"
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/system/sys_beep.h"
 #include "foundation/ui/menuids.h"
 #include "interaction/dialogs/deobjectspg.h"
@@ -178,9 +179,10 @@ kvoEntEditDlgC::kvoEntEditDlgC(unsigned a, unsigned flags)
                                   kvoRect(4, 4, 227, 17)));
     m_tabs = new kvoTabPgMgrControl(this, kTabs, 0, kvoRect(4, 24, 227, 266), 0);
     AddControl(m_tabs);
-    AddControl(new kvoPushBtnControl(this, kvoIdApply, kvoFlagModal, ENTEDIT_Text(2159).c_str(),
+    AddControl(new kvoPushBtnControl(this, kvoIdApply, kvoFlagModal,
+                                     ENTEDIT_Text(kStr2159_Apply).c_str(),
                                      kvoRect(29, 272, 104, 295)));
-    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, ENTEDIT_Text(2221).c_str(),
+    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, ENTEDIT_Text(kStr2221_Done).c_str(),
                                      kvoRect(127, 272, 201, 295)));
     // The page order is the tab order and the order the pages apply in.
     for (EntEditPageMaker make : ENTEDIT_PageMakers())
@@ -332,7 +334,7 @@ void kvoEntEditDlgC::ForceApply() {
     bTransaction = true;
     // Regeneration and its message box run events: Apply stays off until this one is done.
     DisableControl(kvoIdApply);
-    const bool opened = undo && undo->InitList(ENTEDIT_Text(2335).c_str(), 1);
+    const bool opened = undo && undo->InitList(ENTEDIT_Text(kStr2335_EditObject).c_str(), 1);
     for (kvoEntEditCtlPage* p : TabPages())
         if (p->ApplyIsAllowed()) p->ApplyChanges();
     // Regenerated inside the command, so that undoing it takes back the dependants too.
@@ -343,7 +345,7 @@ void kvoEntEditDlgC::ForceApply() {
     const short kept = opened ? undo->CloseList() : 0;
     gDETreeUpdateEnabled = treeWas;
     if (!regenerated) {
-        const std::string text = ENTEDIT_Text(1627);
+        const std::string text = ENTEDIT_Text(kStr1627_ObjectsDependingOnThis);
         ShowMsgBox(1, text.c_str(), EditObjTitle.c_str());
         if (kept) {
             UNDO_UndoCmd(1);

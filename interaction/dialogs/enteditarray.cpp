@@ -6,6 +6,7 @@
 #include "foundation/applog/msglog.h"
 #include "foundation/entities/drawmodes.h"
 #include "foundation/geometry/mathu.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/units/units.h"
 #include "interaction/dialogs/cylindupdlg.h"
 #include "interaction/dialogs/dupdlgs.h"
@@ -148,7 +149,7 @@ void EditEach(std::vector<EntData*> const& arrays,
         synch(before, a, true, false);
         Values v = before;
         if (!RunDialog(v)) continue;
-        const bool opened = undo && undo->InitList(ENTEDIT_Text(2335).c_str(), 1);
+        const bool opened = undo && undo->InitList(ENTEDIT_Text(kStr2335_EditObject).c_str(), 1);
         a->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
         synch(v, a, false, false);
         if (Same(v, before)) {
@@ -160,7 +161,8 @@ void EditEach(std::vector<EntData*> const& arrays,
         const bool regenerated = LINKUIO_RegenAll(1) != 0;
         const short kept = opened ? undo->CloseList() : 0;
         if (!regenerated) {
-            DLG_MessageBox(ENTEDIT_Text(1627).c_str(), ENTEDIT_Text(1628).c_str(), 769);
+            DLG_MessageBox(ENTEDIT_Text(kStr1627_ObjectsDependingOnThis).c_str(),
+                           ENTEDIT_Text(kStr1628_Verify).c_str(), 769);
             if (kept) TakeBack();
         }
     }
@@ -249,7 +251,7 @@ void kvoSolLinearArrayEditPage::ApplyChanges() {
 
 kvoSolDuplicateEditPage::kvoSolDuplicateEditPage(kvoEntEditOwner* owner, unsigned userData)
     : kvoSolidEditPage(owner, 97, EDIT_GEOMETRY_NAME, userData) {
-    m_options = new kvoPushBtnControl(m_owner, kOptions, 0, ENTEDIT_Text(5550).c_str(),
+    m_options = new kvoPushBtnControl(m_owner, kOptions, 0, ENTEDIT_Text(kStr5550_Options).c_str(),
                                       kvoRect(40, 75, 175, 95));
     AddHidden(m_options);
 }

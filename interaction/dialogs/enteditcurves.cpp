@@ -3,6 +3,7 @@
 #include "interaction/dialogs/enteditcurves.h"
 
 #include "foundation/geometry/mathu.h"
+#include "foundation/strings/stringids.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrledit.h"
 #include "interaction/ui/ctrllist.h"
@@ -46,8 +47,8 @@ kvoPointEditPage::kvoPointEditPage(kvoEntEditOwner* owner, unsigned flags)
     m_point.X = row(134, 250, 1);
     m_point.Y = row(135, 251, 27);
     m_point.Z = row(136, 252, 53);
-    AddHidden(new kvoTextControl(m_owner, static_cast<unsigned>(-1), 4, ENTEDIT_Text(2357).c_str(),
-                                 kvoRect(2, 83, 62, 96)));
+    AddHidden(new kvoTextControl(m_owner, static_cast<unsigned>(-1), 4,
+                                 ENTEDIT_Text(kStr2357_Marker).c_str(), kvoRect(2, 83, 62, 96)));
     m_styleList = new kvoDropDownControl(m_owner, 253, 0x10000000, kvoRect(68, 79, 194, 220));
     AddHidden(m_styleList);
     // Markers 10 to 13: plus, diagonal cross, circle, square.
@@ -509,8 +510,9 @@ kvoHelixEditPage::kvoHelixEditPage(kvoEntEditOwner* owner, unsigned flags)
     m_pitchField = row(377, 2651, 30);
     m_lengthField = row(70, 2652, 53);
     m_angleField = row(1030, 2653, 76);
-    m_handBox = new kvoCheckBtnControl(m_owner, 2655, 0x10000001, ENTEDIT_Text(2386).c_str(),
-                                       kvoRect(68, 101, 210, 115), nullptr);
+    m_handBox =
+        new kvoCheckBtnControl(m_owner, 2655, 0x10000001, ENTEDIT_Text(kStr2386_RightHand).c_str(),
+                               kvoRect(68, 101, 210, 115), nullptr);
     AddHidden(m_handBox);
 }
 

@@ -5,6 +5,7 @@
 #include "display/windows/window.h"
 #include "foundation/base/strutil.h"
 #include "foundation/entities/drawmodes.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/textformat/strformat.h"
 #include "foundation/units/units.h"
 #include "interaction/selection/entsel.h"
@@ -184,11 +185,13 @@ kvoEntDataEditPage::kvoEntDataEditPage(kvoEntEditOwner* owner, unsigned flags)
         m_startArrowList->AddItem(ENTEDIT_Text(id).c_str(), 0);
         m_endArrowList->AddItem(ENTEDIT_Text(id).c_str(), 0);
     }
-    m_lockedCheck = new kvoCheckBtnControl(m_owner, kLocked, 0, ENTEDIT_Text(2352).c_str(),
-                                           kvoRect(4, 199, 82, 212), nullptr);
+    m_lockedCheck =
+        new kvoCheckBtnControl(m_owner, kLocked, 0, ENTEDIT_Text(kStr2352_Locked).c_str(),
+                               kvoRect(4, 199, 82, 212), nullptr);
     AddHidden(m_lockedCheck);
-    m_ignoreScaleCheck = new kvoCheckBtnControl(
-        m_owner, kIgnoreScale, 0, ENTEDIT_Text(2353).c_str(), kvoRect(88, 199, 195, 212), nullptr);
+    m_ignoreScaleCheck = new kvoCheckBtnControl(m_owner, kIgnoreScale, 0,
+                                                ENTEDIT_Text(kStr2353_IgnoreViewScale).c_str(),
+                                                kvoRect(88, 199, 195, 212), nullptr);
     AddHidden(m_ignoreScaleCheck);
     // The plane rows take the places of the pen rows: planes draw with no line font.
     label(kScaleLabel, 1009, kvoRect(4, 115, 61, 128));
@@ -199,15 +202,15 @@ kvoEntDataEditPage::kvoEntDataEditPage(kvoEntEditOwner* owner, unsigned flags)
     m_clipCheck = new kvoCheckBtnControl(m_owner, kClip, 0, "Use as Clip Plane",
                                          kvoRect(67, 155, 195, 168), nullptr);
     AddHidden(m_clipCheck);
-    m_scaleList->AddItem(ENTEDIT_Text(2362).c_str(), 0);
-    m_scaleList->AddItem(ENTEDIT_Text(2370).c_str(), 0);
+    m_scaleList->AddItem(ENTEDIT_Text(kStr2362_StationOnly).c_str(), 0);
+    m_scaleList->AddItem(ENTEDIT_Text(kStr2370_DrawingExtents).c_str(), 0);
     for (const char* size : {"1", "15", "30", "50"})
         m_scaleList->AddItem(size, 0);
     m_scaleList->SetCurItem(0u);
     for (unsigned id = 2106; id <= 2110; ++id)
         m_resolutionList->AddItem(ENTEDIT_Text(id).c_str(), 0);
-    m_pointsList->AddItem(ENTEDIT_Text(2338).c_str(), 0);
-    m_pointsList->AddItem(ENTEDIT_Text(2339).c_str(), 0);
+    m_pointsList->AddItem(ENTEDIT_Text(kStr2338_Off).c_str(), 0);
+    m_pointsList->AddItem(ENTEDIT_Text(kStr2339_On).c_str(), 0);
     _LoadLayerList();
     char name[32] = {}, description[19] = {};
     for (long i = 0; LFM_GetInfo(i, name, description); ++i) {
@@ -445,7 +448,7 @@ bool kvoEntDataEditPage::_FindColor(const RGB8& c, unsigned& index) const {
 void kvoEntDataEditPage::_LoadColorList(unsigned* item) {
     m_colourList->Reset();
     AddColourNames(m_colourList, m_colours);
-    m_colourList->AddItem(ENTEDIT_Text(2355).c_str(), 0);
+    m_colourList->AddItem(ENTEDIT_Text(kStr2355_Other).c_str(), 0);
     unsigned current = kNone;
     if (!m_colourKeep) _FindColor(m_pickedColour, current);
     m_colourList->SetCurItem(current);
@@ -486,7 +489,7 @@ void kvoEntDataEditPage::_LoadSectionColorList(unsigned* item) {
     for (unsigned id : {3691u, 5841u, 5842u})
         m_sectionList->AddItem(ENTEDIT_Text(id).c_str(), 0);
     AddColourNames(m_sectionList, m_sectionColours);
-    m_sectionList->AddItem(ENTEDIT_Text(2355).c_str(), 0);
+    m_sectionList->AddItem(ENTEDIT_Text(kStr2355_Other).c_str(), 0);
     unsigned current = kNone, at = 0;
     if (!m_sectionKeep && _FindSectionColor(m_pickedSectionColour, at))
         current = m_sectionItem < kFixedSections ? m_sectionItem : at + kFixedSections;
@@ -557,7 +560,8 @@ void kvoEntDataEditPage::_LoadWeightList() {
     for (const _WEIGHTtag& wt : m_weights) {
         char text[64];
         if (wt.width >= 1) {
-            std::snprintf(text, sizeof text, "%ld %s", long(wt.width), ENTEDIT_Text(2354).c_str());
+            std::snprintf(text, sizeof text, "%ld %s", long(wt.width),
+                          ENTEDIT_Text(kStr2354_Pixel).c_str());
         } else {
             const double v = metric ? UNIT_ConvertTo(-wt.width, 4) : -wt.width;
             char number[40] = {};

@@ -5,6 +5,7 @@
 
 #include "foundation/base/strutil.h"
 #include "foundation/geometry/mathu.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/units/units.h"
 #include "interaction/dialogs/gdtdlg.h"
 #include "interaction/ui/ctrlbtn.h"
@@ -201,22 +202,27 @@ kvoDimEditPage::kvoDimEditPage(kvoEntEditOwner* owner, unsigned flags)
         new kvoDropDownControl(m_owner, kDimUnits, 0x10000000, kvoRect(88, 122, 194, 306));
     AddHidden(m_unitsList);
     _LoadUnitsDD();
-    m_boxes[0] = new kvoCheckBtnControl(m_owner, kDimScale, 0x10000001, ENTEDIT_Text(4064).c_str(),
+    m_boxes[0] = new kvoCheckBtnControl(m_owner, kDimScale, 0x10000001,
+                                        ENTEDIT_Text(kStr4064_ScaleWithText).c_str(),
                                         kvoRect(23, 145, 194, 159), nullptr);
     AddHidden(m_boxes[0]);
     AddHidden(Label(m_owner, kNone, 5040, kvoRect(0, 161, 63, 174)));
-    m_boxes[1] = new kvoCheckBtnControl(m_owner, 2060, 0x10000001, ENTEDIT_Text(5042).c_str(),
-                                        kvoRect(68, 161, 131, 175), nullptr);
+    m_boxes[1] =
+        new kvoCheckBtnControl(m_owner, 2060, 0x10000001, ENTEDIT_Text(kStr5042_Leading).c_str(),
+                               kvoRect(68, 161, 131, 175), nullptr);
     AddHidden(m_boxes[1]);
-    m_boxes[2] = new kvoCheckBtnControl(m_owner, 2061, 0x10000001, ENTEDIT_Text(5043).c_str(),
-                                        kvoRect(132, 161, 194, 175), nullptr);
+    m_boxes[2] =
+        new kvoCheckBtnControl(m_owner, 2061, 0x10000001, ENTEDIT_Text(kStr5043_Trailing).c_str(),
+                               kvoRect(132, 161, 194, 175), nullptr);
     AddHidden(m_boxes[2]);
     AddHidden(Label(m_owner, kNone, 5041, kvoRect(0, 176, 63, 189)));
-    m_boxes[3] = new kvoCheckBtnControl(m_owner, 2062, 0x10000001, ENTEDIT_Text(5042).c_str(),
-                                        kvoRect(68, 176, 131, 190), nullptr);
+    m_boxes[3] =
+        new kvoCheckBtnControl(m_owner, 2062, 0x10000001, ENTEDIT_Text(kStr5042_Leading).c_str(),
+                               kvoRect(68, 176, 131, 190), nullptr);
     AddHidden(m_boxes[3]);
-    m_boxes[4] = new kvoCheckBtnControl(m_owner, 2063, 0x10000001, ENTEDIT_Text(5043).c_str(),
-                                        kvoRect(132, 176, 194, 190), nullptr);
+    m_boxes[4] =
+        new kvoCheckBtnControl(m_owner, 2063, 0x10000001, ENTEDIT_Text(kStr5043_Trailing).c_str(),
+                               kvoRect(132, 176, 194, 190), nullptr);
     AddHidden(m_boxes[4]);
     AddHidden(Label(m_owner, kNone, 5306, kvoRect(0, 196, 85, 209)));
     m_percent = new kvoFloatControl(m_owner, kDimPercent, 0, 0.0, kvoRect(88, 193, 139, 212));
@@ -434,9 +440,9 @@ kvoDimBalloonEditPage::kvoDimBalloonEditPage(kvoEntEditOwner* owner, unsigned fl
     AddHidden(Label(m_owner, kBalloonLowerLabel, 2205, kvoRect(4, 94, 65, 107)));
     m_lowerField = new kvoEditControl(m_owner, kBalloonLower, 0, "", kvoRect(70, 90, 196, 111));
     AddHidden(m_lowerField);
-    m_scaleBox =
-        new kvoCheckBtnControl(m_owner, kBalloonScale, 0x10000001, ENTEDIT_Text(4064).c_str(),
-                               kvoRect(23, 116, 194, 129), nullptr);
+    m_scaleBox = new kvoCheckBtnControl(m_owner, kBalloonScale, 0x10000001,
+                                        ENTEDIT_Text(kStr4064_ScaleWithText).c_str(),
+                                        kvoRect(23, 116, 194, 129), nullptr);
     AddHidden(m_scaleBox);
 }
 
@@ -684,17 +690,17 @@ kvoDimSectionEditPage::kvoDimSectionEditPage(kvoEntEditOwner* owner, unsigned fl
     AddHidden(Label(m_owner, kNone, 2403, kvoRect(8, 29, 70, 52)));
     m_offset = new kvoFloatControl(m_owner, kSectionOffset, 0, 0.0, kvoRect(76, 29, 194, 52));
     AddHidden(m_offset);
-    m_flipBox =
-        new kvoCheckBtnControl(m_owner, kSectionFlip, 0x10000001, ENTEDIT_Text(2201).c_str(),
-                               kvoRect(8, 59, 102, 82), nullptr);
+    m_flipBox = new kvoCheckBtnControl(m_owner, kSectionFlip, 0x10000001,
+                                       ENTEDIT_Text(kStr2201_FlipView).c_str(),
+                                       kvoRect(8, 59, 102, 82), nullptr);
     AddHidden(m_flipBox);
-    m_arrowsBox =
-        new kvoCheckBtnControl(m_owner, kSectionArrows, 0x10000001, ENTEDIT_Text(5607).c_str(),
-                               kvoRect(8, 79, 102, 102), nullptr);
+    m_arrowsBox = new kvoCheckBtnControl(m_owner, kSectionArrows, 0x10000001,
+                                         ENTEDIT_Text(kStr5607_ArrowsOutside).c_str(),
+                                         kvoRect(8, 79, 102, 102), nullptr);
     AddHidden(m_arrowsBox);
-    m_scaleBox =
-        new kvoCheckBtnControl(m_owner, kSectionScale, 0x10000001, ENTEDIT_Text(4064).c_str(),
-                               kvoRect(8, 99, 194, 122), nullptr);
+    m_scaleBox = new kvoCheckBtnControl(m_owner, kSectionScale, 0x10000001,
+                                        ENTEDIT_Text(kStr4064_ScaleWithText).c_str(),
+                                        kvoRect(8, 99, 194, 122), nullptr);
     AddHidden(m_scaleBox);
 }
 
@@ -831,25 +837,26 @@ kvoDimGDTEditPage::kvoDimGDTEditPage(kvoEntEditOwner* owner, unsigned flags)
     AddHidden(m_unitsList);
     ENTEDIT_LoadUnitsList(m_unitsList);
     AddHidden(Label(m_owner, 4004, 5040, kvoRect(4, 53, 63, 66)));
-    m_boxes[0] =
-        new kvoCheckBtnControl(m_owner, kGDTBoxes[0], 0x10000001, ENTEDIT_Text(5042).c_str(),
-                               kvoRect(68, 53, 132, 67), nullptr);
+    m_boxes[0] = new kvoCheckBtnControl(m_owner, kGDTBoxes[0], 0x10000001,
+                                        ENTEDIT_Text(kStr5042_Leading).c_str(),
+                                        kvoRect(68, 53, 132, 67), nullptr);
     AddHidden(m_boxes[0]);
-    m_boxes[1] =
-        new kvoCheckBtnControl(m_owner, kGDTBoxes[1], 0x10000001, ENTEDIT_Text(5043).c_str(),
-                               kvoRect(133, 53, 196, 67), nullptr);
+    m_boxes[1] = new kvoCheckBtnControl(m_owner, kGDTBoxes[1], 0x10000001,
+                                        ENTEDIT_Text(kStr5043_Trailing).c_str(),
+                                        kvoRect(133, 53, 196, 67), nullptr);
     AddHidden(m_boxes[1]);
     AddHidden(Label(m_owner, 4007, 5041, kvoRect(4, 68, 63, 81)));
-    m_boxes[2] =
-        new kvoCheckBtnControl(m_owner, kGDTBoxes[2], 0x10000001, ENTEDIT_Text(5042).c_str(),
-                               kvoRect(68, 68, 132, 82), nullptr);
+    m_boxes[2] = new kvoCheckBtnControl(m_owner, kGDTBoxes[2], 0x10000001,
+                                        ENTEDIT_Text(kStr5042_Leading).c_str(),
+                                        kvoRect(68, 68, 132, 82), nullptr);
     AddHidden(m_boxes[2]);
-    m_boxes[3] =
-        new kvoCheckBtnControl(m_owner, kGDTBoxes[3], 0x10000001, ENTEDIT_Text(5043).c_str(),
-                               kvoRect(133, 68, 196, 82), nullptr);
+    m_boxes[3] = new kvoCheckBtnControl(m_owner, kGDTBoxes[3], 0x10000001,
+                                        ENTEDIT_Text(kStr5043_Trailing).c_str(),
+                                        kvoRect(133, 68, 196, 82), nullptr);
     AddHidden(m_boxes[3]);
-    m_advanced = new kvoPushBtnControl(m_owner, kGDTAdvanced, 0, ENTEDIT_Text(2435).c_str(),
-                                       kvoRect(70, 127, 154, 149));
+    m_advanced =
+        new kvoPushBtnControl(m_owner, kGDTAdvanced, 0, ENTEDIT_Text(kStr2435_Advanced).c_str(),
+                              kvoRect(70, 127, 154, 149));
     AddHidden(m_advanced);
 }
 

@@ -6,6 +6,7 @@
 #include "display/views/falsecolor.h"
 #include "display/windows/window.h"
 #include "foundation/entities/drawmodes.h"
+#include "foundation/strings/stringids.h"
 #include "interaction/dialogs/envmapdlg.h"
 #include "interaction/dialogs/falsecolordlg.h"
 #include "interaction/ui/ctrlbtn.h"
@@ -206,32 +207,33 @@ short GrpDisplayEntData::SetTransCB(EntData* m, void* data) {
 
 kvoDisplayEditPage::kvoDisplayEditPage(kvoEntEditOwner* owner, unsigned flags)
     : kvoEntEditCtlPage(owner, 24, EDIT_DISPLAY_NAME, flags) {
-    m_transparencyBox =
-        new kvoCheckBtnControl(m_owner, kTransparent, 0x10000001, ENTEDIT_Text(4726).c_str(),
-                               kvoRect(32, 4, 195, 17), nullptr);
+    m_transparencyBox = new kvoCheckBtnControl(m_owner, kTransparent, 0x10000001,
+                                               ENTEDIT_Text(kStr4726_Transparent).c_str(),
+                                               kvoRect(32, 4, 195, 17), nullptr);
     AddHidden(m_transparencyBox);
-    AddHidden(new kvoTextControl(m_owner, kIsoULabel, 4, ENTEDIT_Text(2410).c_str(),
+    AddHidden(new kvoTextControl(m_owner, kIsoULabel, 4, ENTEDIT_Text(kStr2410_IsoLinesU).c_str(),
                                  kvoRect(1, 29, 62, 42)));
     AddHidden(new kvoEditControl(m_owner, kIsoU, 0, "", kvoRect(68, 26, 121, 49)));
-    AddHidden(new kvoTextControl(m_owner, kIsoVLabel, 4, ENTEDIT_Text(2411).c_str(),
+    AddHidden(new kvoTextControl(m_owner, kIsoVLabel, 4, ENTEDIT_Text(kStr2411_V).c_str(),
                                  kvoRect(125, 29, 137, 42)));
     AddHidden(new kvoEditControl(m_owner, kIsoV, 0, "", kvoRect(142, 26, 194, 49)));
-    AddHidden(new kvoTextControl(m_owner, kSilhouetteLabel, 4, ENTEDIT_Text(2412).c_str(),
+    AddHidden(new kvoTextControl(m_owner, kSilhouetteLabel, 4,
+                                 ENTEDIT_Text(kStr2412_Silhouette).c_str(),
                                  kvoRect(2, 54, 62, 67)));
     m_silhouetteList =
         new kvoDropDownControl(m_owner, kSilhouette, 0x10000004, kvoRect(67, 50, 195, 235));
     AddHidden(m_silhouetteList);
     for (unsigned i = 0; i < 3; ++i)
-        m_silhouetteList->AddItem(ENTEDIT_Text(2413 + i).c_str(), i);
+        m_silhouetteList->AddItem(ENTEDIT_Text(kStr2413_None + i).c_str(), i);
     struct Row {
         int colouring;
         std::string caption;
         short top;
     };
     // Built in the order of their rows: the environment map first.
-    const Row rows[3] = {{2, ENTEDIT_Text(5537) + "...", 75},
-                         {0, ENTEDIT_Text(3151), 125},
-                         {1, ENTEDIT_Text(3152), 175}};
+    const Row rows[3] = {{2, ENTEDIT_Text(kStr5537_EnvironmentMap) + "...", 75},
+                         {0, ENTEDIT_Text(kStr3151_Curvature), 125},
+                         {1, ENTEDIT_Text(kStr3152_DraftAngle), 175}};
     for (const Row& row : rows) {
         const int i = row.colouring;
         const short top = row.top, low = short(top + 20);

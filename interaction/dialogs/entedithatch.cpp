@@ -3,6 +3,7 @@
 #include "interaction/dialogs/entedithatch.h"
 
 #include "foundation/geometry/mathu.h"
+#include "foundation/strings/stringids.h"
 #include "interaction/dialogs/xhatchdlg.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrledit.h"
@@ -23,12 +24,12 @@ constexpr unsigned kScaleWithView = 2901;
 
 kvoHatchEditPage::kvoHatchEditPage(kvoEntEditOwner* owner, unsigned flags)
     : kvoEntEditCtlPage(owner, 75, ENTEDIT_GeometryCaption().c_str(), flags) {
-    AddHidden(
-        new kvoTextControl(m_owner, 3450, 4, ENTEDIT_Text(873).c_str(), kvoRect(5, 7, 62, 20)));
+    AddHidden(new kvoTextControl(m_owner, 3450, 4, ENTEDIT_Text(kStr873_Scale).c_str(),
+                                 kvoRect(5, 7, 62, 20)));
     m_scale = new kvoFloatControl(m_owner, 3451, 0, 0.0, kvoRect(68, 2, 194, 25));
     AddHidden(m_scale);
-    AddHidden(
-        new kvoTextControl(m_owner, 3452, 4, ENTEDIT_Text(2229).c_str(), kvoRect(5, 33, 62, 46)));
+    AddHidden(new kvoTextControl(m_owner, 3452, 4, ENTEDIT_Text(kStr2229_Angle).c_str(),
+                                 kvoRect(5, 33, 62, 46)));
     m_rotation = new kvoFloatControl(m_owner, 3453, 0, 0.0, kvoRect(68, 28, 194, 51));
     m_rotation->DisplayAsAngle(1, 0);
     AddHidden(m_rotation);
@@ -76,7 +77,8 @@ void kvoHatchEditPage::ApplyChanges() {
 
 kvoImageEditPage::kvoImageEditPage(kvoEntEditOwner* owner, unsigned flags)
     : kvoEntEditCtlPage(owner, 64, ENTEDIT_GeometryCaption().c_str(), flags) {
-    m_box = new kvoCheckBtnControl(m_owner, kScaleWithView, 0x10000001, ENTEDIT_Text(2207).c_str(),
+    m_box = new kvoCheckBtnControl(m_owner, kScaleWithView, 0x10000001,
+                                   ENTEDIT_Text(kStr2207_ScaleWithView).c_str(),
                                    kvoRect(14, 21, 190, 37), nullptr);
     AddHidden(m_box);
 }

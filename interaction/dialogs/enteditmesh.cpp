@@ -2,6 +2,7 @@
 
 #include "interaction/dialogs/enteditmesh.h"
 
+#include "foundation/strings/stringids.h"
 #include "interaction/ui/ctrledit.h"
 #include "interaction/ui/ctrllist.h"
 #include "interaction/ui/ctrlslider.h"
@@ -29,9 +30,10 @@ void AddCounts(kvoEntEditCtlPage* page, kvoEntEditOwner* owner, unsigned first) 
         owner->AddControl(c);
         page->AddControl(c, 0);
     };
-    add(new kvoTextControl(owner, first, 4, ENTEDIT_Text(2437).c_str(), kvoRect(1, 9, 85, 22)));
+    add(new kvoTextControl(owner, first, 4, ENTEDIT_Text(kStr2437_Vertices).c_str(),
+                           kvoRect(1, 9, 85, 22)));
     add(new kvoTextControl(owner, first + 1, 4, "999", kvoRect(90, 9, 142, 22)));
-    add(new kvoTextControl(owner, first + 2, 4, ENTEDIT_Text(2438).c_str(),
+    add(new kvoTextControl(owner, first + 2, 4, ENTEDIT_Text(kStr2438_Facets).c_str(),
                            kvoRect(1, 24, 85, 37)));
     add(new kvoTextControl(owner, first + 3, 4, "999", kvoRect(90, 24, 142, 37)));
 }
@@ -133,14 +135,14 @@ kvoMeshCCrvEditPage::kvoMeshCCrvEditPage(kvoEntEditOwner* owner, unsigned flags)
     : kvoEntEditCtlPage(owner, 19, ENTEDIT_GeometryCaption().c_str(), flags) {
     AddCounts(this, m_owner, 652);
     const unsigned none = static_cast<unsigned>(-1);
-    AddHidden(
-        new kvoTextControl(m_owner, none, 4, ENTEDIT_Text(2440).c_str(), kvoRect(1, 52, 65, 65)));
+    AddHidden(new kvoTextControl(m_owner, none, 4, ENTEDIT_Text(kStr2440_Spacing).c_str(),
+                                 kvoRect(1, 52, 65, 65)));
     m_kindList = new kvoDropDownControl(m_owner, kCrvKind, 0x10000000, kvoRect(71, 49, 194, 192));
     AddHidden(m_kindList);
     for (unsigned i = 0; i < 4; ++i)
-        m_kindList->AddItem(ENTEDIT_Text(2441 + i).c_str(), i + 1);
-    AddHidden(
-        new kvoTextControl(m_owner, none, 4, ENTEDIT_Text(2445).c_str(), kvoRect(1, 77, 65, 91)));
+        m_kindList->AddItem(ENTEDIT_Text(kStr2441_Equal + i).c_str(), i + 1);
+    AddHidden(new kvoTextControl(m_owner, none, 4, ENTEDIT_Text(kStr2445_Points).c_str(),
+                                 kvoRect(1, 77, 65, 91)));
     AddHidden(new kvoEditControl(m_owner, kCrvCount, 0, "", kvoRect(71, 73, 194, 96)));
 }
 

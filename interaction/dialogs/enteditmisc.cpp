@@ -2,6 +2,7 @@
 
 #include "interaction/dialogs/enteditmisc.h"
 
+#include "foundation/strings/stringids.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrledit.h"
 #include "interaction/ui/ctrlslider.h"
@@ -28,19 +29,19 @@ bool kvoTextEditPage::_IsText(EntData* e) {
 }
 
 kvoTextEditPage::kvoTextEditPage(kvoEntEditOwner* owner, unsigned flags)
-    : kvoEntEditCtlPage(owner, 46, ENTEDIT_Text(3989).c_str(), flags) {
-    AddHidden(
-        new kvoTextControl(m_owner, 2000, 2, ENTEDIT_Text(439).c_str(), kvoRect(3, 2, 194, 15)));
+    : kvoEntEditCtlPage(owner, 46, ENTEDIT_Text(kStr3989_Geometry).c_str(), flags) {
+    AddHidden(new kvoTextControl(m_owner, 2000, 2, ENTEDIT_Text(kStr439_Text).c_str(),
+                                 kvoRect(3, 2, 194, 15)));
     // A long string wraps at word ends inside the field.
     m_textField = new kvoEditControl(m_owner, kText, 1, "", kvoRect(3, 19, 194, 191));
     AddHidden(m_textField);
-    AddHidden(new kvoTextControl(m_owner, kAngleLabel, 4, ENTEDIT_Text(623).c_str(),
+    AddHidden(new kvoTextControl(m_owner, kAngleLabel, 4, ENTEDIT_Text(kStr623_Angle).c_str(),
                                  kvoRect(3, 198, 38, 211)));
     m_angleField = new kvoEditControl(m_owner, kAngle, 0, "", kvoRect(41, 195, 81, 214));
     AddHidden(m_angleField);
-    m_horizontalCheck =
-        new kvoCheckBtnControl(m_owner, kHorizontal, 0x10000001, ENTEDIT_Text(4779).c_str(),
-                               kvoRect(88, 198, 194, 211), nullptr);
+    m_horizontalCheck = new kvoCheckBtnControl(m_owner, kHorizontal, 0x10000001,
+                                               ENTEDIT_Text(kStr4779_Horizontal).c_str(),
+                                               kvoRect(88, 198, 194, 211), nullptr);
     AddHidden(m_horizontalCheck);
 }
 
@@ -268,14 +269,14 @@ bool kvoSymbolEditPage::_IsSymbol(EntData* e) {
 }
 
 kvoSymbolEditPage::kvoSymbolEditPage(kvoEntEditOwner* owner, unsigned flags)
-    : kvoEntEditCtlPage(owner, 65, ENTEDIT_Text(3989).c_str(), flags) {
+    : kvoEntEditCtlPage(owner, 65, ENTEDIT_Text(kStr3989_Geometry).c_str(), flags) {
     const unsigned none = static_cast<unsigned>(-1);
-    AddHidden(
-        new kvoTextControl(m_owner, none, 4, ENTEDIT_Text(873).c_str(), kvoRect(4, 29, 61, 42)));
+    AddHidden(new kvoTextControl(m_owner, none, 4, ENTEDIT_Text(kStr873_Scale).c_str(),
+                                 kvoRect(4, 29, 61, 42)));
     m_scaleField = new kvoEditControl(m_owner, 2950, 0, "", kvoRect(67, 25, 195, 48));
     AddHidden(m_scaleField);
-    AddHidden(
-        new kvoTextControl(m_owner, none, 4, ENTEDIT_Text(623).c_str(), kvoRect(8, 61, 62, 74)));
+    AddHidden(new kvoTextControl(m_owner, none, 4, ENTEDIT_Text(kStr623_Angle).c_str(),
+                                 kvoRect(8, 61, 62, 74)));
     m_angleField = new kvoEditControl(m_owner, 2951, 0, "", kvoRect(68, 58, 194, 81));
     AddHidden(m_angleField);
 }

@@ -4,6 +4,7 @@
 
 #include "foundation/geometry/mathu.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/units/units.h"
 #include "interaction/selection/entsel.h"
 #include "interaction/ui/ctrledit.h"
@@ -27,9 +28,9 @@ bool captionsLoaded = false;
 void ENTEDIT_LoadPageCaptions() {
     if (captionsLoaded) return;
     captionsLoaded = true;
-    geometryCaption = ENTEDIT_Text(3989);
-    entDataCaption = ENTEDIT_Text(3990);
-    displayCaption = ENTEDIT_Text(3499);
+    geometryCaption = ENTEDIT_Text(kStr3989_Geometry);
+    entDataCaption = ENTEDIT_Text(kStr3990_EntityData);
+    displayCaption = ENTEDIT_Text(kStr3499_Display);
 }
 
 const std::string& ENTEDIT_GeometryCaption() {

@@ -4,6 +4,7 @@
 
 #include "foundation/geometry/mathu.h"
 #include "foundation/geometry/v3.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/textformat/strformat.h"
 #include "foundation/units/units.h"
 #include "interaction/ui/ctrledit.h"
@@ -66,8 +67,8 @@ kvoPolygonEditPage::kvoPolygonEditPage(kvoEntEditOwner* owner, unsigned flags)
     auto yesNo = [this](unsigned id, kvoRect r) {
         auto* d = new kvoDropDownControl(m_owner, id, 0x10000000, r);
         AddHidden(d);
-        d->AddItem(ENTEDIT_Text(2379).c_str(), 0);
-        d->AddItem(ENTEDIT_Text(2380).c_str(), 0);
+        d->AddItem(ENTEDIT_Text(kStr2379_No).c_str(), 0);
+        d->AddItem(ENTEDIT_Text(kStr2380_Yes).c_str(), 0);
         return d;
     };
     const unsigned none = static_cast<unsigned>(-1);
@@ -88,8 +89,8 @@ kvoPolygonEditPage::kvoPolygonEditPage(kvoEntEditOwner* owner, unsigned flags)
     label(557, 2382, kvoRect(1, 106, 62, 119));
     m_kindList = new kvoDropDownControl(m_owner, kKind, 0x10000000, kvoRect(68, 103, 194, 215));
     AddHidden(m_kindList);
-    m_kindList->AddItem(ENTEDIT_Text(2383).c_str(), 0);
-    m_kindList->AddItem(ENTEDIT_Text(2384).c_str(), 0);
+    m_kindList->AddItem(ENTEDIT_Text(kStr2383_Circumscribed).c_str(), 0);
+    m_kindList->AddItem(ENTEDIT_Text(kStr2384_Inscribed).c_str(), 0);
     label(560, 70, kvoRect(1, 58, 62, 71));
     m_lengthField = edit(kLength, kvoRect(68, 55, 194, 77));
     label(561, 2203, kvoRect(1, 82, 62, 95));

@@ -4,6 +4,7 @@
 #include "interaction/dialogs/enteditprofile.h"
 
 #include "foundation/geometry/mathu.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/units/units.h"
 #include "interaction/ui/ctrledit.h"
 #include "interaction/ui/ctrllist.h"
@@ -145,7 +146,7 @@ kvoSolExtrudeEditPage::kvoSolExtrudeEditPage(kvoEntEditOwner* owner, unsigned us
     m_kind = new kvoDropDownControl(m_owner, kExtrudeKind, 4, kvoRect(77, 151, 195, 271));
     AddHidden(m_kind);
     for (unsigned k = 1; k <= 3; ++k)
-        m_kind->AddItem(ENTEDIT_Text(5043 + k).c_str(), k);
+        m_kind->AddItem(ENTEDIT_Text(kStr5043_Trailing + k).c_str(), k);
 }
 
 short kvoSolExtrudeEditPage::Activate(short show, short focus) {
@@ -213,7 +214,8 @@ void kvoSolExtrudeEditPage::ApplyChanges() {
     const bool draftChanged = m_draft->ValChanged(draft) != 0;
     if (draftChanged && RightAngleDraft(draft)) {
         // Nothing of the page is written: the other fields wait for a draft that can be.
-        SYS_AlertDialog(1, ENTEDIT_Text(4125).c_str(), ENTEDIT_Text(1038).c_str());
+        SYS_AlertDialog(1, ENTEDIT_Text(kStr4125_ExtrusionCannotBeMade).c_str(),
+                        ENTEDIT_Text(kStr1038_DraftAngle).c_str());
         return;
     }
     Pt3D typed;

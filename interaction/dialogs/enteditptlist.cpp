@@ -3,6 +3,7 @@
 #include "interaction/dialogs/enteditptlist.h"
 
 #include "display/windows/window.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/textformat/strformat.h"
 #include "foundation/units/units.h"
 #include "interaction/ui/ctrledit.h"
@@ -46,7 +47,7 @@ void EntEditPointList::Build(kvoEntEditCtlPage* page, kvoEntEditOwner* dlg, unsi
     const short left = layout.labelLeft;
     for (unsigned i = 0; i < 3; ++i) {
         const short t = layout.fieldTops[i];
-        add(new kvoTextControl(dlg, labelId + i, 4, ENTEDIT_Text(134 + i).c_str(),
+        add(new kvoTextControl(dlg, labelId + i, 4, ENTEDIT_Text(kStr134_X + i).c_str(),
                                kvoRect(left, short(t + 3), short(left + 12), short(t + 16))));
         *fields[i] =
             new kvoEditControl(dlg, fieldId + i, 0, "",
@@ -107,7 +108,7 @@ void EntEditPointList::SelChange(bool holdsEntity) {
     coords.Manage();
     if (holdsEntity && owner) {
         char caption[96];
-        std::snprintf(caption, sizeof caption, counterFormat, ENTEDIT_Text(2375).c_str(),
+        std::snprintf(caption, sizeof caption, counterFormat, ENTEDIT_Text(kStr2375_Vertex).c_str(),
                       static_cast<long>(item) + 1, static_cast<long>(rows.size()));
         owner->SetControlText(groupId, caption);
     }

@@ -3,6 +3,7 @@
 #include "interaction/dialogs/enteditskin.h"
 
 #include "foundation/geometry/mathu.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/units/units.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrledit.h"
@@ -536,9 +537,10 @@ kvoSolDeformEditPage::kvoSolDeformEditPage(kvoEntEditOwner* owner, unsigned user
     m_set = new kvoRadioBtnSet();
     for (int i = 0; i < 6; ++i) {
         const short top = static_cast<short>(75 + 30 + 16 * i);
-        m_options[i] = new kvoRadioBtnControl(owner, 3211u + unsigned(i), 0x10000000,
-                                              ENTEDIT_Text(5238u + unsigned(i)).c_str(),
-                                              kvoRect(2, top, 197, short(top + 13)));
+        m_options[i] =
+            new kvoRadioBtnControl(owner, 3211u + unsigned(i), 0x10000000,
+                                   ENTEDIT_Text(kStr5238_PushAndPull + unsigned(i)).c_str(),
+                                   kvoRect(2, top, 197, short(top + 13)));
         m_set->AddRadioBtn(m_options[i]);
         AddHidden(m_options[i]);
     }
@@ -622,8 +624,9 @@ void kvoSolDeformEditPage::ApplyChanges() {
 kvoSurfDeformEditPage::kvoSurfDeformEditPage(kvoEntEditOwner* owner, unsigned userData)
     : kvoEntEditCtlPage(owner, 87, EDIT_GEOMETRY_NAME, userData) {
     m_rows.Build(owner, 4050, 1, [this](kvoControl* c) { AddHidden(c); });
-    m_tangent = new kvoCheckBtnControl(owner, 4062, 0x10000001, ENTEDIT_Text(2480).c_str(),
-                                       kvoRect(2, 100, 197, 115), nullptr);
+    m_tangent =
+        new kvoCheckBtnControl(owner, 4062, 0x10000001, ENTEDIT_Text(kStr2480_Tangent).c_str(),
+                               kvoRect(2, 100, 197, 115), nullptr);
     AddHidden(m_tangent);
 }
 
@@ -759,8 +762,8 @@ void kvoSolFaceMoveEditPage::ApplyChanges() {
 
 kvoSolOffsetFacePage::kvoSolOffsetFacePage(kvoEntEditOwner* owner, unsigned userData)
     : kvoSolidEditPage(owner, 82, EDIT_GEOMETRY_NAME, userData) {
-    AddHidden(new kvoTextControl(owner, static_cast<unsigned>(-1), 4, ENTEDIT_Text(2453).c_str(),
-                                 kvoRect(2, 4, 62, 17)));
+    AddHidden(new kvoTextControl(owner, static_cast<unsigned>(-1), 4,
+                                 ENTEDIT_Text(kStr2453_Offset).c_str(), kvoRect(2, 4, 62, 17)));
     m_distance = new kvoFloatControl(owner, 3800, 0, 0.0, kvoRect(67, 1, 195, 24));
     AddHidden(m_distance);
 }

@@ -5,6 +5,7 @@
 #include "display/windows/window.h"
 #include "foundation/entities/drawmodes.h"
 #include "foundation/geometry/mathu.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/textformat/strformat.h"
 #include "foundation/units/units.h"
 #include "interaction/dialogs/enteditptlist.h"
@@ -487,7 +488,7 @@ kvoSolHoleEditPage::kvoSolHoleEditPage(kvoEntEditOwner* owner, unsigned)
     m_thru = new kvoDropDownControl(m_owner, kThruType, 0x4, kvoRect(68, 30, 194, 130));
     AddHidden(m_thru);
     for (unsigned t = 0; t < 4; ++t)
-        m_thru->AddItem(ENTEDIT_Text(2309 + t).c_str(), t);
+        m_thru->AddItem(ENTEDIT_Text(kStr2309_Depth + t).c_str(), t);
     m_depthLabel = label(kDepthLabel, 1218, kvoRect(4, 72, 62, 85));
     m_depth = number(kDepth, 68);
     label(static_cast<unsigned>(-1), 378, kvoRect(4, 96, 62, 109));
@@ -500,8 +501,8 @@ kvoSolHoleEditPage::kvoSolHoleEditPage(kvoEntEditOwner* owner, unsigned)
     m_boreValueLabel = label(kBoreValueLabel, 1218, kvoRect(4, 184, 62, 197));
     m_boreValue = number(kBoreValue, 180);
     // The frames last: a click finds the first control under it.
-    AddHidden(new kvoGroupControl(m_owner, static_cast<unsigned>(-1), 0, ENTEDIT_Text(1312).c_str(),
-                                  kvoRect(1, 56, 199, 140)));
+    AddHidden(new kvoGroupControl(m_owner, static_cast<unsigned>(-1), 0,
+                                  ENTEDIT_Text(kStr1312_Hole).c_str(), kvoRect(1, 56, 199, 140)));
     m_boreGroup = new kvoGroupControl(m_owner, kBoreGroup, 0, "", kvoRect(1, 146, 199, 206));
     AddHidden(m_boreGroup);
 }
@@ -646,7 +647,7 @@ constexpr unsigned kShellGroup = 1350, kShellLabel = 1351, kShellThickness = 135
 
 kvoSolShellEditPage::kvoSolShellEditPage(kvoEntEditOwner* owner, unsigned)
     : kvoSolidEditPage(owner, 33, EDIT_GEOMETRY_NAME, 0) {
-    m_label = new kvoTextControl(m_owner, kShellLabel, 4, ENTEDIT_Text(2453).c_str(),
+    m_label = new kvoTextControl(m_owner, kShellLabel, 4, ENTEDIT_Text(kStr2453_Offset).c_str(),
                                  kvoRect(4, 22, 62, 35));
     AddHidden(m_label);
     m_thickness = new kvoFloatControl(m_owner, kShellThickness, 0, 0.0, kvoRect(68, 18, 194, 41));
@@ -659,8 +660,9 @@ kvoSolShellEditPage::kvoSolShellEditPage(kvoEntEditOwner* owner, unsigned)
     m_list = new kvoListControl(m_owner, kShellList, 1, kvoRect(6, 76, 194, 230), 0);
     AddHidden(m_list);
     // The frame last: a click finds the first control under it, and the frame holds them all.
-    m_group = new kvoGroupControl(m_owner, kShellGroup, 0, ENTEDIT_Text(2452).c_str(),
-                                  kvoRect(1, 2, 199, 236));
+    m_group =
+        new kvoGroupControl(m_owner, kShellGroup, 0, ENTEDIT_Text(kStr2452_ShellFaces).c_str(),
+                            kvoRect(1, 2, 199, 236));
     AddHidden(m_group);
     SetSelAllCnt(0);
 }
@@ -726,13 +728,13 @@ void kvoSolShellEditPage::LoadList() {
     m_list->GetTopItem(&top);
     m_list->Reset();
     if (!Shell()) return;
-    const std::string face = ENTEDIT_Text(2270);
+    const std::string face = ENTEDIT_Text(kStr2270_Face);
     for (size_t i = 0; i < m_rows.size(); ++i) {
         const FaceRow& r = m_rows[i];
         char number[80] = {};
         std::string value;
         if (std::fabs(r.edited) < 1e-8)
-            value = ENTEDIT_Text(2486);
+            value = ENTEDIT_Text(kStr2486_Open);
         else
             value = STR_Format(r.edited, number, 64, 0, 0);
         char line[200];
@@ -784,11 +786,11 @@ void kvoSolShellEditPage::SelChange() {
     char caption[128];
     const long n = static_cast<long>(m_rows.size());
     if (selected == 1) {
-        std::snprintf(caption, sizeof caption, "%s %ld / %ld", ENTEDIT_Text(2270).c_str(),
+        std::snprintf(caption, sizeof caption, "%s %ld / %ld", ENTEDIT_Text(kStr2270_Face).c_str(),
                       first + 1, n);
     } else if (selected == 0) {
         m_thickness->kvoUserObj::SetText("");
-        std::snprintf(caption, sizeof caption, "%s", ENTEDIT_Text(2178).c_str());
+        std::snprintf(caption, sizeof caption, "%s", ENTEDIT_Text(kStr2178_PlanarFaces).c_str());
     } else {
         std::snprintf(caption, sizeof caption, "%ld of %ld Selected", selected, n);
     }
@@ -799,7 +801,7 @@ void kvoSolShellEditPage::SelChange() {
 
 void kvoSolShellEditPage::SetSelAllCnt(short n) {
     m_selAll = static_cast<short>((n == -1 ? m_selAll + 1 : n) % 3);
-    m_select->SetText(ENTEDIT_Text(2495 + static_cast<unsigned>(m_selAll)).c_str());
+    m_select->SetText(ENTEDIT_Text(kStr2495_SelectWalls + static_cast<unsigned>(m_selAll)).c_str());
 }
 
 short kvoSolShellEditPage::Manage() {
@@ -944,13 +946,14 @@ kvoSolBlendMultiEdgeEditPage::kvoSolBlendMultiEdgeEditPage(kvoEntEditOwner* owne
     }
     m_list = new kvoListControl(m_owner, kBlendList, 0, kvoRect(6, 44, 194, 200), 0);
     AddHidden(m_list);
-    m_setbackLabel = new kvoTextControl(m_owner, kSetbackLabel, 4, ENTEDIT_Text(2455).c_str(),
-                                        kvoRect(4, 214, 62, 227));
+    m_setbackLabel =
+        new kvoTextControl(m_owner, kSetbackLabel, 4, ENTEDIT_Text(kStr2455_Setback).c_str(),
+                           kvoRect(4, 214, 62, 227));
     AddHidden(m_setbackLabel);
     m_setback = new kvoFloatControl(m_owner, kSetback, 0, 0.0, kvoRect(68, 210, 194, 233));
     AddHidden(m_setback);
     // The frame last: a click finds the first control under it.
-    m_group = new kvoGroupControl(m_owner, kBlendGroup, 0, ENTEDIT_Text(2129).c_str(),
+    m_group = new kvoGroupControl(m_owner, kBlendGroup, 0, ENTEDIT_Text(kStr2129_Edges).c_str(),
                                   kvoRect(1, 2, 199, 207));
     AddHidden(m_group);
 }
@@ -1037,7 +1040,7 @@ bool kvoSolBlendMultiEdgeEditPage::LoadEdges() {
 
 std::string kvoSolBlendMultiEdgeEditPage::FmtItem(const EdgeRow& r) const {
     const uint32_t t = Type();
-    const std::string p = ENTEDIT_Text(2487);
+    const std::string p = ENTEDIT_Text(kStr2487_Edge);
     const long n = r.edgeId;
     char line[400];
     auto one = [&](const std::string& label) {
@@ -1057,27 +1060,27 @@ std::string kvoSolBlendMultiEdgeEditPage::FmtItem(const EdgeRow& r) const {
     };
     switch (t) {
     case kConstRadius:
-        one(ENTEDIT_Text(153));
+        one(ENTEDIT_Text(kStr153_Radius));
         break;
     case kElliptical:
-        two(ENTEDIT_Text(1160), ENTEDIT_Text(1161), false);
+        two(ENTEDIT_Text(kStr1160_FirstRadius), ENTEDIT_Text(kStr1161_SecondRadius), false);
         break;
     case kVarRadius:
-        two(ENTEDIT_Text(153), ENTEDIT_Text(2493), false);
+        two(ENTEDIT_Text(kStr153_Radius), ENTEDIT_Text(kStr2493_Pos), false);
         break;
     case kVarChamfer:
-        two(ENTEDIT_Text(647), ENTEDIT_Text(2493), false);
+        two(ENTEDIT_Text(kStr647_Width), ENTEDIT_Text(kStr2493_Pos), false);
         break;
     case kFixedWidth:
     case kFixedChamfer:
-        one(ENTEDIT_Text(647));
+        one(ENTEDIT_Text(kStr647_Width));
         break;
     case kVarLength:
     case kConstTwoLengths:
-        two(ENTEDIT_Text(256), ENTEDIT_Text(257), false);
+        two(ENTEDIT_Text(kStr256_Major), ENTEDIT_Text(kStr257_Minor), false);
         break;
     case kConstLengthAngle:
-        two(ENTEDIT_Text(256), ENTEDIT_Text(154), true);
+        two(ENTEDIT_Text(kStr256_Major), ENTEDIT_Text(kStr154_Angle), true);
         break;
     case kConstLength:
         one("L");
@@ -1160,7 +1163,7 @@ void kvoSolBlendMultiEdgeEditPage::SelChange() {
         }
         if (m_current >= 0) HilightEdge(m_current);
         m_current = -1;
-        m_owner->SetControlText(kBlendGroup, ENTEDIT_Text(2489).c_str());
+        m_owner->SetControlText(kBlendGroup, ENTEDIT_Text(kStr2489_NoEdgeSelected).c_str());
         return;
     }
     if (static_cast<long>(k) != m_current) {
@@ -1390,7 +1393,7 @@ kvoSolBlendValueEditPage::kvoSolBlendValueEditPage(kvoEntEditOwner* owner, unsig
     for (int i = 0; i < values; ++i) {
         const short top = static_cast<short>(6 + 24 * i);
         AddHidden(new kvoTextControl(m_owner, first + 2u * unsigned(i), 4,
-                                     ENTEDIT_Text(2456u + unsigned(i)).c_str(),
+                                     ENTEDIT_Text(kStr2456_Radius1 + unsigned(i)).c_str(),
                                      kvoRect(1, short(top + 3), 62, short(top + 16))));
         m_fields[i] = new kvoFloatControl(m_owner, first + 1u + 2u * unsigned(i), 0, 0.0,
                                           kvoRect(68, top, 194, short(top + 23)));
@@ -1488,21 +1491,22 @@ kvoSolRibEditPage::kvoSolRibEditPage(kvoEntEditOwner* owner, unsigned)
         AddHidden(f);
         return f;
     };
-    const std::string thickness = ENTEDIT_Text(1054);
+    const std::string thickness = ENTEDIT_Text(kStr1054_Thickness);
     label(thickness + " 1", kvoRect(2, 4, 69, 17));
     m_first = number(4220, kvoRect(73, 1, 195, 24));
     label(thickness + " 2", kvoRect(2, 33, 69, 46));
     m_second = number(kRibSecond, kvoRect(73, 30, 195, 53));
-    label(ENTEDIT_Text(1030), kvoRect(2, 62, 69, 75));
+    label(ENTEDIT_Text(kStr1030_Taper), kvoRect(2, 62, 69, 75));
     m_draft = number(4224, kvoRect(73, 59, 195, 82));
     m_draft->DisplayAsAngle(1);
-    label(ENTEDIT_Text(5340), kvoRect(2, 91, 69, 104));
+    label(ENTEDIT_Text(kStr5340_Continuity), kvoRect(2, 91, 69, 104));
     m_kind = new kvoDropDownControl(m_owner, kRibKind, 0x10000000, kvoRect(73, 88, 195, 157));
     AddHidden(m_kind);
     for (unsigned s : {5333u, 5334u, 5335u})
         m_kind->AddItem(ENTEDIT_Text(s).c_str(), 0);
-    m_extend = new kvoCheckBtnControl(m_owner, 4223, 0, ENTEDIT_Text(5339).c_str(),
-                                      kvoRect(73, 113, 195, 136), nullptr);
+    m_extend =
+        new kvoCheckBtnControl(m_owner, 4223, 0, ENTEDIT_Text(kStr5339_ExtendProfile).c_str(),
+                               kvoRect(73, 113, 195, 136), nullptr);
     AddHidden(m_extend);
     const unsigned axes[3] = {2469, 151, 152};
     for (int i = 0; i < 3; ++i) {
@@ -1645,15 +1649,15 @@ constexpr unsigned kDraftGroup = 1600, kDraftAngle = 1601, kDraftList = 1602;
 
 kvoSolDraftEditPage::kvoSolDraftEditPage(kvoEntEditOwner* owner, unsigned)
     : kvoSolidEditPage(owner, 38, EDIT_GEOMETRY_NAME, 0) {
-    AddHidden(new kvoTextControl(m_owner, static_cast<unsigned>(-1), 4, ENTEDIT_Text(1555).c_str(),
-                                 kvoRect(4, 22, 62, 35)));
+    AddHidden(new kvoTextControl(m_owner, static_cast<unsigned>(-1), 4,
+                                 ENTEDIT_Text(kStr1555_Draft).c_str(), kvoRect(4, 22, 62, 35)));
     m_angle = new kvoFloatControl(m_owner, kDraftAngle, 0, 0.0, kvoRect(68, 18, 194, 41));
     m_angle->DisplayAsAngle(1);
     AddHidden(m_angle);
     m_list = new kvoListControl(m_owner, kDraftList, 0, kvoRect(6, 50, 194, 230), 0);
     AddHidden(m_list);
     // The frame last: a click finds the first control under it.
-    AddHidden(new kvoGroupControl(m_owner, kDraftGroup, 0, ENTEDIT_Text(2464).c_str(),
+    AddHidden(new kvoGroupControl(m_owner, kDraftGroup, 0, ENTEDIT_Text(kStr2464_Draft).c_str(),
                                   kvoRect(1, 2, 199, 236)));
 }
 
@@ -1704,7 +1708,7 @@ void kvoSolDraftEditPage::LoadList() {
     m_list->GetTopItem(&top);
     m_list->Reset();
     if (!Draft()) return;
-    const std::string face = ENTEDIT_Text(2270);
+    const std::string face = ENTEDIT_Text(kStr2270_Face);
     for (const FaceRow& r : m_rows) {
         const std::string angle = std::fabs(r.edited) < 1e-8 ? std::string() : Angle(r.edited);
         char line[200];
@@ -1742,11 +1746,11 @@ void kvoSolDraftEditPage::SelChange() {
     if (!m_list->GetCurItem(&k, text, sizeof text) || k >= m_rows.size()) {
         m_angle->kvoUserObj::SetText("");
         m_current = -1;
-        m_owner->SetControlText(kDraftGroup, ENTEDIT_Text(2178).c_str());
+        m_owner->SetControlText(kDraftGroup, ENTEDIT_Text(kStr2178_PlanarFaces).c_str());
         return;
     }
     char caption[128];
-    std::snprintf(caption, sizeof caption, "%s %ld / %ld", ENTEDIT_Text(2270).c_str(),
+    std::snprintf(caption, sizeof caption, "%s %ld / %ld", ENTEDIT_Text(kStr2270_Face).c_str(),
                   static_cast<long>(k) + 1, static_cast<long>(m_rows.size()));
     m_owner->SetControlText(kDraftGroup, caption);
     if (static_cast<long>(k) == m_current) return;

@@ -3,6 +3,7 @@
 #include "interaction/dialogs/enteditspline.h"
 
 #include "foundation/geometry/mathu.h"
+#include "foundation/strings/stringids.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrledit.h"
 #include "interaction/ui/ctrllist.h"
@@ -33,15 +34,18 @@ bool IsSplineOf(EntData* e, unsigned char subtype) {
 
 kvoSplineEditPage::kvoSplineEditPage(kvoEntEditOwner* owner, unsigned flags)
     : kvoEntEditCtlPage(owner, 16, ENTEDIT_GeometryCaption().c_str(), flags) {
-    AddHidden(new kvoGroupControl(m_owner, static_cast<unsigned>(-1), 0, ENTEDIT_Text(2371).c_str(),
+    AddHidden(new kvoGroupControl(m_owner, static_cast<unsigned>(-1), 0,
+                                  ENTEDIT_Text(kStr2371_EndTangents).c_str(),
                                   kvoRect(0, 1, 194, 45)));
-    m_start.box = new kvoCheckBtnControl(m_owner, kStartBox, 0x10000001, ENTEDIT_Text(2372).c_str(),
-                                         kvoRect(3, 21, 49, 37), nullptr);
+    m_start.box =
+        new kvoCheckBtnControl(m_owner, kStartBox, 0x10000001, ENTEDIT_Text(kStr2372_Start).c_str(),
+                               kvoRect(3, 21, 49, 37), nullptr);
     AddHidden(m_start.box);
     m_start.field = new kvoEditControl(m_owner, kStartAngle, 0, "", kvoRect(51, 17, 99, 40));
     AddHidden(m_start.field);
-    m_end.box = new kvoCheckBtnControl(m_owner, kEndBox, 0x10000001, ENTEDIT_Text(2373).c_str(),
-                                       kvoRect(103, 21, 140, 37), nullptr);
+    m_end.box =
+        new kvoCheckBtnControl(m_owner, kEndBox, 0x10000001, ENTEDIT_Text(kStr2373_End).c_str(),
+                               kvoRect(103, 21, 140, 37), nullptr);
     AddHidden(m_end.box);
     m_end.field = new kvoEditControl(m_owner, kEndAngle, 0, "", kvoRect(142, 17, 190, 40));
     AddHidden(m_end.field);

@@ -4,6 +4,7 @@
 
 #include "foundation/entities/drawmodes.h"
 #include "foundation/geometry/mathu.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/units/units.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrledit.h"
@@ -539,22 +540,23 @@ kvoSurfTangentEditPage::kvoSurfTangentEditPage(kvoEntEditOwner* owner, unsigned)
                                       ENTEDIT_Text(edge == 0 ? 2502 : 2504).c_str(),
                                       kvoRect(2, top, 218, short(top + 58))));
         AddHidden(new kvoTextControl(m_owner, static_cast<unsigned>(-1), 4,
-                                     ENTEDIT_Text(1503).c_str(),
+                                     ENTEDIT_Text(kStr1503_Bulge).c_str(),
                                      kvoRect(6, short(top + 19), 62, short(top + 32))));
         m_magnitudes[edge] =
             new kvoFloatControl(m_owner, 2800u + 2u * unsigned(edge), 0, 0.0,
                                 kvoRect(68, short(top + 16), 194, short(top + 39)));
         AddHidden(m_magnitudes[edge]);
-        m_boxes[edge] = new kvoBoolChkBtnControl(
-            m_owner, 2801u + 2u * unsigned(edge), 0, ENTEDIT_Text(2503).c_str(),
-            kvoRect(68, short(top + 40), 214, short(top + 56)));
+        m_boxes[edge] =
+            new kvoBoolChkBtnControl(m_owner, 2801u + 2u * unsigned(edge), 0,
+                                     ENTEDIT_Text(kStr2503_ReverseDirection).c_str(),
+                                     kvoRect(68, short(top + 40), 214, short(top + 56)));
         AddHidden(m_boxes[edge]);
     }
-    m_boxes[2] = new kvoBoolChkBtnControl(m_owner, 2804, 0, ENTEDIT_Text(4700).c_str(),
-                                          kvoRect(6, 132, 214, 148));
+    m_boxes[2] = new kvoBoolChkBtnControl(
+        m_owner, 2804, 0, ENTEDIT_Text(kStr4700_Perpendicular).c_str(), kvoRect(6, 132, 214, 148));
     AddHidden(m_boxes[2]);
-    m_boxes[3] = new kvoBoolChkBtnControl(m_owner, 2805, 0, ENTEDIT_Text(2120).c_str(),
-                                          kvoRect(6, 152, 214, 168));
+    m_boxes[3] = new kvoBoolChkBtnControl(
+        m_owner, 2805, 0, ENTEDIT_Text(kStr2120_ArcLength).c_str(), kvoRect(6, 152, 214, 168));
     AddHidden(m_boxes[3]);
 }
 
@@ -604,7 +606,7 @@ void kvoSurfTangentEditPage::ApplyChanges() {
 
 kvoSurfPolyCEditPage::kvoSurfPolyCEditPage(kvoEntEditOwner* owner, unsigned)
     : kvoSurfEditPage(owner, 54, _IsSurfPolyC) {
-    m_show = new kvoBoolChkBtnControl(m_owner, 2400, 0, ENTEDIT_Text(2506).c_str(),
+    m_show = new kvoBoolChkBtnControl(m_owner, 2400, 0, ENTEDIT_Text(kStr2506_ShowLawCurve).c_str(),
                                       kvoRect(6, 8, 214, 24));
     AddHidden(m_show);
 }
@@ -646,13 +648,14 @@ void kvoSurfPolyCEditPage::ApplyChanges() {
 
 kvoSurfMatchEditPage::kvoSurfMatchEditPage(kvoEntEditOwner* owner, unsigned)
     : kvoSurfEditPage(owner, 88, _IsSurfMatch) {
-    AddHidden(new kvoGroupControl(m_owner, static_cast<unsigned>(-1), 0, ENTEDIT_Text(5047).c_str(),
+    AddHidden(new kvoGroupControl(m_owner, static_cast<unsigned>(-1), 0,
+                                  ENTEDIT_Text(kStr5047_Continuity).c_str(),
                                   kvoRect(2, 4, 218, 66)));
     m_set = new kvoRadioBtnSet();
     for (int i = 0; i < 2; ++i) {
         const short top = static_cast<short>(22 + 20 * i);
         m_radios[i] = new kvoRadioBtnControl(m_owner, 4100u + unsigned(i), 0,
-                                             ENTEDIT_Text(5048u + unsigned(i)).c_str(),
+                                             ENTEDIT_Text(kStr5048_Tangent + unsigned(i)).c_str(),
                                              kvoRect(10, top, 214, short(top + 16)));
         m_set->AddRadioBtn(m_radios[i]);
         AddHidden(m_radios[i]);
@@ -685,9 +688,9 @@ void kvoSurfMatchEditPage::ApplyChanges() {
 
 kvoSurfFaceEditPage::kvoSurfFaceEditPage(kvoEntEditOwner* owner, unsigned)
     : kvoSurfEditPage(owner, 83, _IsSurfFace) {
-    AddHidden(
-        new kvoGroupControl(m_owner, 3850, 0, ENTEDIT_Text(3044).c_str(), kvoRect(2, 4, 218, 66)));
-    AddHidden(new kvoGroupControl(m_owner, 3857, 0, ENTEDIT_Text(3045).c_str(),
+    AddHidden(new kvoGroupControl(m_owner, 3850, 0, ENTEDIT_Text(kStr3044_Degree).c_str(),
+                                  kvoRect(2, 4, 218, 66)));
+    AddHidden(new kvoGroupControl(m_owner, 3857, 0, ENTEDIT_Text(kStr3045_ControlPoints).c_str(),
                                   kvoRect(2, 72, 218, 134)));
     struct Text {
         unsigned id;
@@ -720,7 +723,7 @@ void kvoSurfFaceEditPage::Merge(EntData* e, bool) {
         std::snprintf(text, sizeof text, "%ld", n);
         return std::string(text);
     };
-    const std::string rational = ENTEDIT_Text(3043);
+    const std::string rational = ENTEDIT_Text(kStr3043_Rational);
     m_owner->SetControlText(3852, number(net.degreeU).c_str());
     m_owner->SetControlText(3855, number(net.degreeV).c_str());
     m_owner->SetControlText(3853, net.rationalU ? rational.c_str() : "");

@@ -105,15 +105,26 @@ short kvoPickObjDlgC::Count() const {
 }
 
 void kvoPickObjDlgC::Choose(short i) {
-    if (i < 0 || i >= Count()) return;
-    SelectInfoStruct& c = hits[i];
-    EntData* e = c.entity;
-    if (!e) return;
+    if (i < 0 || i >= Count() || !hits[i].entity) return;
+    Select(hits[i].entity, true);
+    _MarkPart(i, true);
+}
+
+void kvoPickObjDlgC::_MarkPart(short i, bool on) {
+    SelectInfoStruct const& hit = hits[i];
+    EntData* e = hit.entity;
     const int32_t type = e->m_flags.type;
-    if ((type == ENT_SOLID || type == ENT_ASURF) && (c.kind == 5 || c.kind == 6) && c.pickCount > 0)
-        e->AddSelectPId(c.pickIds[0], c.kind);
+    if (type != ENT_SOLID && type != ENT_ASURF) return;
+    // A face or edge is marked only when the request asks for faces or edges (or features);
+    // an object asked for whole is chosen by its selected byte alone.
+    const unsigned pick = mask->pickFlags;
+    const bool face = hit.kind == 6 && (pick & (0x04 | 0x10));
+    const bool edge = hit.kind == 5 && (pick & (0x02 | 0x10));
+    if (!face && !edge) return;
+    if (on)
+        e->AddSelectPId(PartId(hit), hit.kind);
     else
-        Select(e, true);
+        e->RemoveSelectPId(PartId(hit), hit.kind);
 }
 
 void kvoPickObjDlgC::_AddRow(std::string const& text, int32_t hit) {
@@ -272,16 +283,7 @@ void kvoPickObjDlgC::_UpdateEnts() {
                 Select(e, true);
             else if (e != chosen)
                 Select(e, false);
-            const int32_t type = e->m_flags.type;
-            if (type != ENT_SOLID && type != ENT_ASURF) continue;
-            const unsigned pick = mask->pickFlags;
-            const bool face = hit.kind == 6 && (pick & (0x04 | 0x10));
-            const bool edge = hit.kind == 5 && (pick & (0x02 | 0x10));
-            if (!face && !edge) continue;
-            if (i == current)
-                e->AddSelectPId(PartId(hit), hit.kind);
-            else
-                e->RemoveSelectPId(PartId(hit), hit.kind);
+            _MarkPart(i, i == current);
         }
     }
     for (short i = 0; i < count; ++i)

@@ -38,9 +38,9 @@ public:
     // The responder when one is set, else the modal list; 1 when a row was chosen.
     short Run();
 
-    // For a responder: the hits offered, hit i, and the mark of hit i as the user's choice (a
-    // face or edge of a solid or modeler surface by its id among the entity's selected parts,
-    // anything else by its selected byte).
+    // For a responder: the hits offered, hit i, and the mark of hit i as the user's choice, as a
+    // click on its row marks it (its entity selected and, when the request asks for faces or
+    // edges, the face or edge among the entity's selected parts).
     short Count() const;
     SelectInfoStruct const& Candidate(short i) const { return hits[i]; }
     void Choose(short i);
@@ -51,6 +51,9 @@ private:
     void _AddRow(std::string const& text, int32_t hit);
     void _Show(kvoEvent& event);
     void _UpdateEnts();
+    // Marks (or unmarks) hit i's face or edge on its solid or surface when the request asks for
+    // faces or edges.
+    void _MarkPart(short i, bool on);
     void _FinalizeSelection(bool accept);
     int32_t _CurrentHit() const;
     int32_t _CurrentRow() const;

@@ -51,7 +51,9 @@ void DCM_BuildConstraintList(EntData* e, short kind, kvoList* out, bool withDele
 }
 
 short DCM_UpdateAfterDelete(EntData* e, short deleted, short undoMode) {
-    if (!e) return 1;
+    // Constraints, dimensions and sketch members all hang on links: an entity without any (most
+    // of a large selection) has nothing to update, and no lists are built for it.
+    if (!e || !e->m_links) return 1;
     const unsigned char value = static_cast<unsigned char>(deleted);
     if (e->m_flags.type == ENT_DIMEN) {
         kvoList records;

@@ -14,6 +14,7 @@
 #include "model/drafting/auxview.h"
 #include "model/entities/cplane.h"
 #include "model/entities/entlist.h"
+#include "model/entities/entscreen.h"
 #include "model/entities/entselect.h"
 #include "model/entities/layers.h"
 #include "model/entities/linkmgr.h"
@@ -345,6 +346,16 @@ void EntData::DrawAllWindows(short mode) {
     m_flags.selected = selected;
 }
 
+namespace {
+
+// The room a curve's screen points are made in, kept from one draw to the next.
+std::vector<Pt3D>& ScreenPoints() {
+    static std::vector<Pt3D> points;
+    return points;
+}
+
+} // namespace
+
 void EntData::Draw(short mode) {
     const short dm = (m_flags.selected && mode == 1) ? 10 : (mode == 4 ? 0 : mode);
     ENTU_SetColor(this, dm, nullptr);
@@ -385,6 +396,10 @@ void EntData::Draw(short mode) {
             seg[1] = Pt3D(m_dpts[i + 1]);
             DSP_DrawLine(2, seg, pen, 2);
         }
+    } else if (m_dptKind == 1 && ENT_ScreenPoints(this, ScreenPoints())) {
+        // The polyline cut by the view's pixel size.
+        std::vector<Pt3D>& screen = ScreenPoints();
+        DSP_DrawLine(long(screen.size()), screen.data(), pen, 2);
     } else if (capacity == 0 || m_numDPts < capacity) {
         Pt3D* b = buffer(m_numDPts);
         for (long i = 0; i < m_numDPts; ++i)
@@ -715,7 +730,8 @@ long ENTU_UpdateUsedFonts() {
     for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
         EntData* e = el->Data();
         short font = 0;
-        if (!e || !e->CheckFlags() || !ENTU_UsesTextFonts(e, &font)) continue;
+        // The kind first: it is read from the entity, the state check is a call per entity.
+        if (!e || !ENTU_UsesTextFonts(e, &font) || !e->CheckFlags()) continue;
         for (short i = 1; i < gFontTable.Qty(); ++i) {
             if (gFontTable[i].fontId == font) {
                 gFontTable[i].used = 1;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "foundation/kernel/api_blend.h"
 #include "foundation/kernel/api_body.h"
@@ -146,10 +147,15 @@ outcome MultiRadiusBlend(SolidClass* solid, BODY* body, short pass) {
     }
     if (pass == 1 || remembered.count() == 0) return result;
     ENTITY_LIST shared;
-    if (SetSharedVertexAttributes(solid->data.D2, remembered, 1.0, shared) && solid->data.D2 != 0.0)
-        return outcome(NOT_SUPPORTED, "setbacks at the corners of fillets are not supported");
-    // Every marked edge in one builder: Open CASCADE rounds the corners they meet at together.
-    return api_fix_blends(marked_edges(body));
+    const double setback = solid->data.D2;
+    std::vector<SPAposition> corners;
+    if (SetSharedVertexAttributes(setback, remembered, 1.0, shared) && setback != 0.0)
+        corners = CornerPositions(body, shared);
+    // Every marked edge in one builder: Open CASCADE rounds the corners they meet at together;
+    // with a setback each corner is then cut back and covered by its own patch.
+    result = api_fix_blends(marked_edges(body));
+    if (result.ok() && !corners.empty()) result = CoverCorners(body, corners, std::fabs(setback));
+    return result;
 }
 
 outcome AdvancedRadiusBlend(SolidClass* solid, BODY* body) {
@@ -245,13 +251,29 @@ outcome SingleRadiusBlend(SolidClass* solid, EDGE*, EntData* parent, BODY** body
 
 outcome EllipticalRadiusBlend(SolidClass* solid, EDGE*, BODY** body) {
     outcome result(API_FAILED, "no recorded edge was found");
+    ENTITY_LIST all, shared;
+    double radius = 0;
+    if (!*body || !BuildEdgeList(solid, *body, all, radius)) return result;
+    // Where the rounds meet a corner patch would have to join their ellipses.
+    if (SetSharedVertexAttributes(radius, all, 0.0, shared))
+        return outcome(NOT_SUPPORTED, "elliptical rounds that meet at a vertex are not supported");
     const bool flipAll = std::fabs(solid->data.D7) > 0.0001;
     for (const SolidMiscClass& rec : gei_profile::MiscRecords(solid)) {
         double first = rec.V1, second = rec.V2;
         if ((rec.F2 != 0) != flipAll) std::swap(first, second);
-        if (!RecordEdge(*body, rec)) continue;
+        EDGE* e = RecordEdge(*body, rec);
+        if (!e) continue;
+        ENTITY_LIST list;
+        if (rec.F1) api_smooth_edge_seq(e, list);
+        if (list.count() == 0) list.add(e);
+        blend_path path;
+        result = api_smooth_edges_to_curve(list, path);
         std::unique_ptr<var_radius> law;
-        result = api_make_radius_rot_ellipse(first, second, law);
+        if (result.ok()) result = api_make_radius_rot_ellipse(first, second, law);
+        if (result.ok()) result = api_set_abh_blends(list, *law, &path);
+        ENTITY_LIST graph;
+        if (result.ok()) result = api_blend_graph(static_cast<EDGE*>(list[0]), graph);
+        if (result.ok()) result = api_fix_blends(graph);
         if (!result.ok()) return result;
     }
     return result;

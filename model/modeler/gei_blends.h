@@ -34,8 +34,10 @@ outcome SingleRadiusBlend(SolidClass* solid, EDGE* reference, EntData* parent, B
 // option word 1 is 4) along the chains of the recorded edges.
 outcome AdvancedRadiusBlend(SolidClass* solid, BODY* body);
 
-// The records' two values as the axes of an elliptical section (exchanged on a flipped edge, or on
-// every other edge when |parameter value 7| is above 0.0001): NOT_SUPPORTED by the modeler.
+// Each record's edge (its chain with the chain flag) rounded with an elliptical section whose
+// ranges are the record's two values, the first on the edge's first face (exchanged on a flipped
+// edge, or on every other edge when |parameter value 7| is above 0.0001). The modeler makes them
+// on straight edges between planar faces; rounds meeting at a vertex: NOT_SUPPORTED.
 outcome EllipticalRadiusBlend(SolidClass* solid, EDGE* unused, BODY** body);
 
 // The older single-edge fillet (subtype 210): parameter value 1 the radius, 5 the edge id, 6 and

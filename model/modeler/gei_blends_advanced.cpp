@@ -353,8 +353,14 @@ short GEI_VertexBlend(SolidClass* solid) {
     double value = 0;
     if (BuildEdgeList(solid, copy, edges, value)) {
         const double bulge = solid->data.D2 > 0 ? std::min(1.0, solid->data.D2) : 1.0;
+        // The edges keep their sharpness (rounds of radius 0); only the corners where they meet
+        // are cut back to the setback and covered.
         if (SetSharedVertexAttributes(solid->data.D1, edges, bulge, shared))
-            result = outcome(NOT_SUPPORTED, "vertex blends are not supported");
+            result = CoverCorners(copy, CornerPositions(copy, shared), solid->data.D1);
+    }
+    if (result.ok()) {
+        GEI_AssignBody(solid, copy, 0);
+        return 1;
     }
     drop(copy);
     ReportError(result, solid, nullptr);

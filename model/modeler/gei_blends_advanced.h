@@ -36,8 +36,10 @@ outcome GEI_EntEntFillet(EntData* first, EntData* second, SolidClass* blend, BOD
 // For a surface entity: its body's faces single-sided, the body reversed when the surface is.
 void MakeSheetBlendable(EntData* entity, BODY* body);
 
-// Subtype 222: blends at the vertices where the recorded edges meet (parameter value 1 the
-// setback, 2 the bulge). 1 when the solid got a body.
+// Subtype 222: blends at the vertices where the recorded edges meet: each such corner cut back to
+// the setback (parameter value 1) and covered by a patch tangent to the faces around it, the
+// edges staying sharp up to it (parameter value 2, the bulge, has no meaning for the patch).
+// 1 when the solid got a body; a failure is reported.
 short GEI_VertexBlend(SolidClass* solid);
 
 // The ids of the tangent chain through the solid's edge appended to `ids` (32-bit values; null

@@ -190,6 +190,16 @@ outcome corner_chamfer(SolidClass* c, BODY* body) {
     return rel == ptent_inside ? api_subtract(tool, body) : api_unite(tool, body);
 }
 
+// Where the recorded edges meet, when the chamfer has a setback (parameter value 6).
+std::vector<SPAposition> SetbackCorners(SolidClass* c, BODY* body) {
+    ENTITY_LIST all, shared;
+    double d = 0;
+    if (c->data.D6 == 0.0 || !BuildEdgeList(c, body, all, d) ||
+        !SetSharedVertexAttributes(c->data.D6, all, -1.0, shared))
+        return {};
+    return CornerPositions(body, shared);
+}
+
 } // namespace
 
 short GetChamferEdgeList(SolidClass* c, BODY* body, long index, ENTITY_LIST& edges,
@@ -213,6 +223,10 @@ short GetChamferEdgeList(SolidClass* c, BODY* body, long index, ENTITY_LIST& edg
 outcome CalcVarChamfer(SolidClass* c, BODY* body, short retry) {
     outcome result(API_FAILED, "no recorded edge was found to chamfer");
     bool chamfered = false;
+    // The first pass covers the corners where recorded edges meet to the setback once they are
+    // bevelled (read now: the bevels take the vertices away).
+    std::vector<SPAposition> corners;
+    if (!retry) corners = SetbackCorners(c, body);
     for (size_t i = 0; i < size_t(c->MiscCount()); ++i) {
         const SolidMiscClass& rec = (*c->MiscAt(static_cast<long>(i)));
         const Ranges r = ranges_of(c, rec);
@@ -231,12 +245,20 @@ outcome CalcVarChamfer(SolidClass* c, BODY* body, short retry) {
         if (!result.ok()) return result;
         chamfered = true;
     }
-    return chamfered ? outcome() : result;
+    if (!chamfered) return result;
+    return corners.empty() ? outcome() : CoverCorners(body, corners, std::fabs(c->data.D6));
 }
 
 outcome MultiEdgeChamfer(SolidClass* c, BODY* body, short retry) {
     const double setback = c->data.D6;
     outcome result(API_FAILED, "no recorded edge was found to chamfer");
+    // The first pass covers the corners where recorded edges meet to the setback once they are
+    // bevelled (read now: the bevels take the vertices away).
+    const std::vector<SPAposition> corners =
+        retry ? std::vector<SPAposition>() : SetbackCorners(c, body);
+    const auto covered = [&](outcome r) {
+        return r.ok() && !corners.empty() ? CoverCorners(body, corners, std::fabs(setback)) : r;
+    };
     ENTITY_LIST remembered;
     for (const SolidMiscClass& rec : gei_profile::MiscRecords(c)) {
         EDGE* e = RecordEdge(body, rec);
@@ -245,7 +267,7 @@ outcome MultiEdgeChamfer(SolidClass* c, BODY* body, short retry) {
         if (rec.F1 && !retry) api_smooth_edge_seq(e, edges);
         if (edges.count() == 0) edges.add(e);
         const double d = rec.V1;
-        result = api_set_const_chamfers(edges, d, d, setback, setback);
+        result = api_set_const_chamfers(edges, d, d);
         if (!result.ok()) return result;
         remembered.add(edges);
         if (retry) {
@@ -255,9 +277,10 @@ outcome MultiEdgeChamfer(SolidClass* c, BODY* body, short retry) {
             if (!result.ok()) return result;
         }
     }
-    if (retry || remembered.count() == 0) return result;
+    if (remembered.count() == 0) return result;
+    if (retry) return covered(result);
     // Every marked edge in one builder: Open CASCADE bevels the corners they meet at together.
-    return api_fix_blends(remembered);
+    return covered(api_fix_blends(remembered));
 }
 
 outcome SimpleChamfer(SolidClass* c, EntData* parent, BODY** body) {

@@ -20,11 +20,13 @@ int GEI_CreateChamfer(SolidClass* chamfer);
 // Equal-distance chamfer of every recorded edge; replaces *body (copied from the parent first
 // when null and needed) by the chamfered body on success.
 outcome SimpleChamfer(SolidClass* chamfer, EntData* parent, BODY** body);
-// Each record's edges with its own distance: fixed together, or with `retry` edge by edge.
+// Each record's edges with its own distance: fixed together, or with `retry` edge by edge. In the
+// first pass the corners where recorded edges meet are then covered to the setback.
 outcome MultiEdgeChamfer(SolidClass* chamfer, BODY* body, short retry);
-// Each record with its own ranges (first and second, at the start and at the end of the edge);
-// ranges that vary along an edge cut the ruled wedge between them (one straight convex edge
-// between planar faces; others are NOT_SUPPORTED). Fails when no record chamfered anything.
+// Each record with its own ranges (first and second, at the start and at the end of the edge or
+// its tangent chain); ranges that vary cut the wedge between the lines they mark on the faces
+// (convex open chains; others are NOT_SUPPORTED). In the first pass the corners where recorded
+// edges meet are then covered to the setback. Fails when no record chamfered anything.
 outcome CalcVarChamfer(SolidClass* chamfer, BODY* body, short retry);
 // The edges of one record added to `edges`; with chainFlag set the solid's single-edge flag, not
 // the record, decides whether chains are taken. 0 when the face of a face chamfer is missing;

@@ -8,11 +8,13 @@
 #include <memory>
 
 #include "foundation/kernel/api_blend.h"
+#include "foundation/kernel/api_blend_vertex.h"
 #include "foundation/kernel/api_body.h"
 #include "foundation/kernel/api_query.h"
 #include "foundation/kernel/entity_list.h"
 #include "foundation/kernel/face_geometry.h"
 #include "foundation/kernel/outcome.h"
+#include "foundation/kernel/spa_transf.h"
 #include "foundation/kernel/topology.h"
 #include "model/entities/linkmgr.h"
 #include "model/globals/globals.h"
@@ -128,6 +130,26 @@ ENTITY* SetSharedVertexAttributes(double, const ENTITY_LIST& edges, double, ENTI
         }
     }
     return shared.count() ? shared[shared.count() - 1] : nullptr;
+}
+
+std::vector<SPAposition> CornerPositions(BODY* body, const ENTITY_LIST& vertices) {
+    std::vector<SPAposition> out;
+    for (int i = 0; i < vertices.count(); ++i) {
+        if (!vertices[i] || !is_VERTEX(vertices[i])) continue;
+        SPAposition p = static_cast<VERTEX*>(vertices[i])->position();
+        if (body && body->transform()) p = p * *body->transform();
+        out.push_back(p);
+    }
+    return out;
+}
+
+outcome CoverCorners(BODY* body, const std::vector<SPAposition>& corners, double setback) {
+    outcome r;
+    for (const SPAposition& c : corners) {
+        r = api_blend_vertex_setback(body, c, setback);
+        if (!r.ok()) return r;
+    }
+    return r;
 }
 
 outcome FixedWidthEdgeList(ENTITY_LIST& edges, double width, short chamfer) {

@@ -1,7 +1,12 @@
 #pragma once
 // The edges a blend solid's per-edge records name on a body: each record's edge by its id, else
 // the one edge its two faces share, with its tangent chain when the record asks for it; the
-// faces of an edge by id, and the vertices where listed edges meet.
+// faces of an edge by id, the vertices where listed edges meet, and the corner patches there.
+
+#include <vector>
+
+#include "foundation/kernel/outcome.h"
+#include "foundation/kernel/spa_values.h"
 
 class BODY;
 class EDGE;
@@ -33,11 +38,17 @@ short BuildEdgeList(SolidClass* solid, BODY* body, ENTITY_LIST& edges, double& v
 // adds nothing; value receives value 1 of the last record.
 void BuildSimpleEdgeList(SolidClass* solid, BODY* body, ENTITY_LIST& edges, double& value);
 // The vertices two or more of the edges share, in the order the second meeting happened (each
-// once); the last of them, or null when none is shared. The blends here round and bevel such
-// corners themselves, so no vertex-blend marks are set: setback and bulge are only checked by
-// the callers.
+// once); the last of them, or null when none is shared. No vertex-blend marks are set: the
+// callers round or bevel the edges first and then cover such corners to their setback
+// (CoverCorners); the bulge has no meaning for those patches.
 ENTITY* SetSharedVertexAttributes(double setback, const ENTITY_LIST& edges, double bulge,
                                   ENTITY_LIST& shared);
+
+// Where the vertices lie in model space (read before a blend takes them away).
+std::vector<SPAposition> CornerPositions(BODY* body, const ENTITY_LIST& vertices);
+// Each corner rebuilt to the setback and covered by a patch tangent to the faces around it, in
+// turn; the first failure ends it.
+outcome CoverCorners(BODY* body, const std::vector<SPAposition>& corners, double setback);
 
 class EntData;
 class outcome;

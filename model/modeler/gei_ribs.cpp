@@ -120,12 +120,53 @@ bool PlaneNormal(FACE* face, Pt3D& n) {
     return true;
 }
 
-// The normal of a sheet of one planar face; the walls of other sheets are not drafted.
-outcome SheetNormal(BODY* sheet, Pt3D& n) {
+// The normal of a sheet of one planar face; false for any other sheet.
+bool SheetNormal(BODY* sheet, Pt3D& n) {
     std::vector<ENTITY*> faces = GEI_Listed(api_get_faces, sheet);
-    if (faces.size() != 1 || !PlaneNormal(static_cast<FACE*>(faces[0]), n))
-        return outcome(NOT_SUPPORTED, "only the walls of planar rib sheets are drafted");
+    return faces.size() == 1 && PlaneNormal(static_cast<FACE*>(faces[0]), n);
+}
+
+// A surface a sheet's face lies on, which the thick rib's walls are offsets of: a plane by its
+// normal, a cylinder by its axis line.
+struct Wall {
+    bool plane;
+    Pt3D dir, root;
+};
+
+// The walls of the sheet's faces; only planes and cylinders (a profile of lines and arcs swept
+// straight) have offsets the draft can lean.
+outcome SheetWalls(BODY* sheet, std::vector<Wall>& walls) {
+    for (ENTITY* e : GEI_Listed(api_get_faces, sheet)) {
+        face_surface_info info;
+        const outcome r = api_face_surface(static_cast<FACE*>(e), info);
+        if (!r.ok()) return r;
+        const Pt3D axis = Unit(Pt3D(info.axis.x(), info.axis.y(), info.axis.z()));
+        const Pt3D root(info.origin.x(), info.origin.y(), info.origin.z());
+        if (info.kind == PLANE_TYPE)
+            walls.push_back({true, axis, root});
+        else if (info.kind == CONE_TYPE && info.radius2 == 0.0)
+            walls.push_back({false, axis, root});
+        else
+            return outcome(NOT_SUPPORTED,
+                           "only the walls of rib sheets of lines and arcs are drafted");
+    }
     return outcome();
+}
+
+// Whether the face is a wall: on a plane parallel to a planar face of the sheet, or on a
+// cylinder about the axis of a round one.
+bool IsWall(FACE* face, const std::vector<Wall>& walls) {
+    face_surface_info info;
+    if (!api_face_surface(face, info).ok()) return false;
+    const Pt3D axis = Unit(Pt3D(info.axis.x(), info.axis.y(), info.axis.z()));
+    const Pt3D root(info.origin.x(), info.origin.y(), info.origin.z());
+    const bool plane = info.kind == PLANE_TYPE;
+    if (!plane && (info.kind != CONE_TYPE || info.radius2 != 0.0)) return false;
+    for (const Wall& w : walls) {
+        if (w.plane != plane || Length(Cross(axis, w.dir)) > 1e-6) continue;
+        if (plane || Length(Cross(root - w.root, w.dir)) < 1e-6) return true;
+    }
+    return false;
 }
 
 // A thick body of the sheet, t along its normal (to both sides by t with both): a planar sheet
@@ -135,7 +176,7 @@ outcome ThickenSheet(BODY* sheet, double t, bool both, BODY*& thick) {
     BODY* profile = nullptr;
     outcome r = api_copy_body(sheet, profile);
     if (!r.ok()) return r;
-    if (!SheetNormal(sheet, n).ok()) {
+    if (!SheetNormal(sheet, n)) {
         const SPAposition none(0, 0, 0);
         r = api_sheet_thicken(profile, both ? 2 * t : t, both, none, none, true);
         if (r.ok())
@@ -151,16 +192,14 @@ outcome ThickenSheet(BODY* sheet, double t, bool both, BODY*& thick) {
     return r;
 }
 
-// Leans the rib's walls (its faces parallel to the sheet whose normal is `n`) by the draft about
-// the plane through `neutral` across the rib direction `pull`: as a drafted sweep would, a
-// positive draft narrows the rib along the direction, a negative one widens it.
-outcome DraftWalls(BODY* rib, const Pt3D& n, const Pt3D& neutral, const Pt3D& pull, double draft) {
+// Leans the rib's walls (its faces offset from the sheet's, `sheet`) by the draft about the
+// plane through `neutral` across the rib direction `pull`: as a drafted sweep would, a positive
+// draft narrows the rib along the direction, a negative one widens it.
+outcome DraftWalls(BODY* rib, const std::vector<Wall>& sheet, const Pt3D& neutral, const Pt3D& pull,
+                   double draft) {
     std::vector<FACE*> walls;
-    for (ENTITY* e : GEI_Listed(api_get_faces, rib)) {
-        Pt3D m;
-        if (PlaneNormal(static_cast<FACE*>(e), m) && Length(Cross(m, n)) < 1e-6)
-            walls.push_back(static_cast<FACE*>(e));
-    }
+    for (ENTITY* e : GEI_Listed(api_get_faces, rib))
+        if (IsWall(static_cast<FACE*>(e), sheet)) walls.push_back(static_cast<FACE*>(e));
     if (walls.empty()) return outcome();
     const Pt3D d = Unit(pull);
     const SPAposition none(0, 0, 0);
@@ -339,8 +378,8 @@ short GEI_Rib(SolidClass* base, SolidClass* rib, kvoList& curves, Pt3D& directio
     };
     for (int i = 0; i < count; ++i) {
         BODY* thick = nullptr;
-        Pt3D normal;
-        outcome r = drafted ? SheetNormal(sheets[i], normal) : outcome();
+        std::vector<Wall> walls;
+        outcome r = drafted ? SheetWalls(sheets[i], walls) : outcome();
         if (!r.ok()) return fail(i, r);
         switch (d.S1) {
         case 1:
@@ -383,7 +422,7 @@ short GEI_Rib(SolidClass* base, SolidClass* rib, kvoList& curves, Pt3D& directio
         GEI_SeperateBody(thick, curves, &piece);
         api_del_entity(thick);
         if (!piece) return fail(i + 1, outcome());
-        if (drafted) r = DraftWalls(piece, normal, neutral, direction, draft);
+        if (drafted) r = DraftWalls(piece, walls, neutral, direction, draft);
         if (r.ok()) r = api_unite(piece, R);
         if (!r.ok()) {
             api_del_entity(piece);

@@ -12,9 +12,11 @@
 #include "foundation/kernel/api_project.h"
 #include "foundation/kernel/api_query.h"
 #include "foundation/kernel/api_skin.h"
+#include "foundation/kernel/api_warp.h"
 #include "foundation/kernel/api_wires.h"
 #include "foundation/kernel/bracket.h"
 #include "foundation/kernel/entity_list.h"
+#include "foundation/kernel/law_expr.h"
 #include "foundation/kernel/topology.h"
 #include "foundation/strings/stringids.h"
 #include "model/entities/entdata.h"
@@ -32,6 +34,9 @@ using namespace gei_surface;
 constexpr unsigned kNoAreaText = kStr5269_CurvesEncloseNoArea;
 constexpr double kNoArea = 1e-12;
 constexpr int kCapSlots = 10;
+// The direction the cap leaves its apex by, round the apex as t runs over the boundary.
+constexpr const char* kApexLaw = "vec(cos(t),sin(t),0)";
+constexpr double kTwoPi = 6.283185307179586;
 constexpr int kMaxCoverEdges = 20;
 constexpr int kAreaSamples = 16;
 
@@ -211,6 +216,15 @@ short GEI_SurfaceFill(ASurfClass* surface, kvoList& boundary) {
         check_outcome(outcome(API_FAILED, "the cap has no apex"));
     }
     recs[1].tan_factor = surface->m_constructDoubles[1];
+    // The cap arrives at the apex level, along the law's turning direction. The law parser of
+    // the space warp takes no vector expressions, so the law is read here.
+    law radial;
+    radial.kind = law::Kind::expression;
+    radial.expression = law_expression::parse(kApexLaw);
+    law* laws[] = {&radial};
+    recs[1].law_list = laws;
+    recs[1].law_low = 0;
+    recs[1].law_high = kTwoPi;
     result = api_loft_coedges(2, recs, sheet, true, true, true, true, false, false, false);
     check_outcome(result);
     API_END

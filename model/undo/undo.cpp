@@ -31,6 +31,7 @@
 #include <cstdio>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 UndoList* undo = nullptr;
@@ -135,6 +136,7 @@ UndoCmd* UndoCmd::CreateCommand(UndoList* list, const char* name, short id, shor
 void UndoCmd::DeleteCommand(UndoCmd* cmd) {
     if (!cmd) return;
     Trace("DeleteCommand");
+    UndoTraceScope traces;
     while (UndoAct* act = cmd->m_first) {
         cmd->m_first = act->Next();
         act->SetNext(nullptr);
@@ -171,6 +173,13 @@ void UndoCmd::GiveBackRecordSlot(void* slot) {
     m_freeSlots = slot;
 }
 
+void UndoCmd::Count(UndoAct const* act, long delta) {
+    m_count += delta;
+    const int kind = act->Type();
+    if (kind > UNDO_MIN_ACTION_TYPE && kind < UNDO_MAX_ACTION_TYPE) m_kinds[kind] += delta;
+    if (!act->DCMUpdateIsNeeded()) m_neutralFlags += delta;
+}
+
 void UndoCmd::AddToTail(UndoAct* act) {
     if (!act) return;
     act->SetNext(nullptr);
@@ -179,10 +188,14 @@ void UndoCmd::AddToTail(UndoAct* act) {
     else
         m_first = act;
     m_last = act;
+    Count(act, 1);
+    if (act->Command() != this) m_chainWhole = false;
 }
 
 void UndoCmd::InsertAfter(UndoAct* pos, UndoAct* act) {
     if (!act) return;
+    Count(act, 1);
+    m_chainWhole = false;
     if (!pos) {
         act->SetNext(m_first);
         m_first = act;
@@ -204,6 +217,8 @@ void UndoCmd::Unlink(UndoAct* act) {
             m_first = a->Next();
         if (m_last == a) m_last = before;
         a->SetNext(nullptr);
+        Count(a, -1);
+        m_chainWhole = false;
         return;
     }
 }
@@ -228,37 +243,38 @@ void UndoCmd::InvertTransform() {
 }
 
 short UndoCmd::HasActionType(short kind) const {
-    for (UndoAct* a = m_first; a; a = a->Next())
-        if (a->Type() == kind) return 1;
-    return 0;
+    return kind > UNDO_MIN_ACTION_TYPE && kind < UNDO_MAX_ACTION_TYPE && m_kinds[kind] > 0;
 }
 
 short UndoCmd::IsSavingLinkedEntity(const EntData* e) const {
+    if (!m_kinds[UNDO_LINKS]) return 0;
     for (UndoAct* a = m_first; a; a = a->Next())
         if (a->IsSavingLinkedEntity(e)) return 1;
     return 0;
 }
 
 short UndoCmd::IsSavingTransformedEntity(const EntData* e) const {
+    if (!m_kinds[UNDO_XFORM]) return 0;
     for (UndoAct* a = m_first; a; a = a->Next())
         if (a->IsSavingTransformedEntity(e)) return 1;
     return 0;
 }
 
 bool UndoCmd::CanRedo() const {
-    if (!m_okayToRedo) return false;
+    if (!m_okayToRedo || m_kinds[UNDO_LAYER_REMOVE]) return false;
+    // Only misc data can be redoable or not by its own making.
+    if (!m_kinds[UNDO_MISC_DATA]) return true;
     for (UndoAct* a = m_first; a; a = a->Next())
         if (!a->Redoable()) return false;
     return true;
 }
 
 void UndoCmd::CheckDCMUpdate() {
-    for (UndoAct* a = m_first; a; a = a->Next())
-        if (!a->DCMUpdateIsNeeded()) return;
-    DCM_ResolveUIO(0);
+    if (!m_neutralFlags) DCM_ResolveUIO(0);
 }
 
 void UndoCmd::SetRegenDueRestoreLinks() {
+    if (!m_kinds[UNDO_LINKS]) return;
     RegenStateScope scope;
     for (UndoAct* a = m_first; a; a = a->Next())
         a->SetRegenDueRestoreLinks();
@@ -269,15 +285,24 @@ void UndoCmd::SetRegenDueRestoreLinks() {
 // adds to the chain meanwhile (the redo records of a removed entity's children) are not run.
 void UndoCmd::UndoActions(short* repaintNeeded) {
     RegenStateScope scope;
-    std::vector<UndoAct*> chain;
+    UndoTraceScope traces;
+    // The reversed chain's room is kept from one undo to the next (a large undo would otherwise
+    // grow it by doubling each time); a nested run takes a room of its own.
+    static std::vector<UndoAct*> kept;
+    std::vector<UndoAct*> chain = std::exchange(kept, {});
+    chain.clear();
+    chain.reserve(size_t(m_count));
     for (UndoAct* a = m_first; a; a = a->Next())
         chain.push_back(a);
     for (auto it = chain.rbegin(); it != chain.rend(); ++it)
         (*it)->UndoAction(repaintNeeded);
+    chain.clear();
+    if (chain.capacity() > kept.capacity()) kept = std::move(chain);
 }
 
 void UndoCmd::RedoActions(short* repaintNeeded) {
     RegenStateScope scope;
+    UndoTraceScope traces;
     for (UndoAct* a = m_first; a; a = a->Next())
         a->RedoAction(repaintNeeded);
 }
@@ -296,11 +321,18 @@ short UndoCmd::EndsHold() const {
 short UndoCmd::Invariant() const {
     if (!EndsHold()) return 0;
     const UndoAct* last = nullptr;
-    for (UndoAct* a = m_first; a; a = a->Next()) {
+    long n = 0;
+    for (UndoAct* a = m_first; a; a = a->Next(), ++n) {
         if (a->Command() != this || a->Next() == a) return 0;
         last = a;
     }
-    return last == m_last;
+    return last == m_last && n == m_count;
+}
+
+short UndoCmd::ChainHolds() const {
+    if (m_chainWhole) return EndsHold() && (!m_last || m_last->Command() == this);
+    m_chainWhole = Invariant() != 0;
+    return m_chainWhole ? 1 : 0;
 }
 
 // ---- UndoList ----
@@ -346,7 +378,7 @@ void UndoList::CheckInvariant(int line, UndoCmd const* touched) const {
     for (UndoCmd* stack : {m_topUndo, m_topRedo})
         for (UndoCmd* c = stack; c && ok; c = c->Next())
             ok = c->List() == this && c->EndsHold();
-    if (ok && touched) ok = touched->Invariant();
+    if (ok && touched) ok = touched->ChainHolds();
     if (!ok) MSGLOG_AddErrorMsg("Invariant()", kInvariantSource, line);
 }
 

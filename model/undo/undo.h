@@ -51,7 +51,10 @@ public:
     // Replaces the transform by its inverse (the identity when it has none).
     void InvertTransform();
 
+    // Answered from the counts the command keeps as records join and leave its chain, so that
+    // the questions asked after every run do not walk a command of 100,000 records again.
     short HasActionType(short kind) const;
+    long ActionCount() const { return m_count; }
     short IsSavingLinkedEntity(const EntData* e) const;
     short IsSavingTransformedEntity(const EntData* e) const;
     // Whether an undone command can be offered for redo: okayToRedo and only records that can
@@ -68,6 +71,9 @@ public:
     short Invariant() const;
     // The part of Invariant that does not walk the records: the list and the chain's ends.
     short EndsHold() const;
+    // Invariant, walking the records only when the chain changed other than at its tail since
+    // it was last found whole (a record joining the tail is checked as it joins).
+    short ChainHolds() const;
 
     // Room for one of the command's records, from blocks the command holds (a command of
     // 100,000 records makes about a hundred allocations, not 100,000); null when memory runs
@@ -91,6 +97,14 @@ private:
     UndoCmd* m_next = nullptr;
     RecordBlock* m_blocks = nullptr; // the newest first
     void* m_freeSlots = nullptr;     // each holds the next one's address
+
+    // What the chain holds: records in all, by kind, and flag records that leave the sketch
+    // constraints alone.
+    void Count(UndoAct const* act, long delta);
+    long m_count = 0;
+    long m_kinds[UNDO_MAX_ACTION_TYPE] = {};
+    long m_neutralFlags = 0;
+    mutable bool m_chainWhole = true; // the chain was found whole and changed only at its tail
 };
 
 class UndoList {
@@ -178,7 +192,7 @@ private:
     // whether the record was made.
     template <class Create> short Record(Create create, int line);
     // Logs "Invariant()" unless the list holds, with `touched`, the command the operation
-    // changed, checked whole.
+    // changed, checked whole (its records walked when its chain changed other than at the tail).
     void CheckInvariant(int line, UndoCmd const* touched = nullptr) const;
     void CheckTail(UndoCmd const* cmd, int line) const;
 

@@ -3,6 +3,7 @@
 
 #include "foundation/applog/msglog.h"
 #include "foundation/base/safemalloc.h"
+#include "foundation/logging/manager.h"
 #include "model/annotations/dcmuio.h"
 #include "model/drafting/auxview.h"
 #include "model/entities/entdata.h"
@@ -51,11 +52,20 @@ const char* const kKindNames[UNDO_MAX_ACTION_TYPE] = {
     "UNDO_BBOX",
 };
 
+// Within an UndoTraceScope, whether traces are taken (0 or 1); -1 outside, asked each time.
+int g_tracesTaken = -1;
+
+bool TracesTaken() {
+    return g_tracesTaken < 0 ? Log::LogManager::GetInstance().Takes(Log::Level::Trace)
+                             : g_tracesTaken != 0;
+}
+
 void Trace(const char* text) {
-    MSGLOG_AddTrace(MSGLOG_TRACE_UNDO, text, nullptr, -1);
+    if (TracesTaken()) MSGLOG_AddTrace(MSGLOG_TRACE_UNDO, text, nullptr, -1);
 }
 
 void TraceIgnored(const char* name) {
+    if (!TracesTaken()) return;
     const std::string text = std::string(name) + " <Ignored>";
     Trace(text.c_str());
 }
@@ -314,10 +324,14 @@ UndoAct* UndoAct::CreateSaveWhichFlagAction(UndoCmd* cmd, EntData* e, UndoFlagTy
         CallerError("UndoAct::CreateSaveWhichFlagAction -- no entity", __LINE__);
         return nullptr;
     }
-    UndoAct* act = CreateAction(UNDO_FLAG, cmd);
+    // The flag is set before the record joins the chain, which counts the flag changes that
+    // leave the sketch constraints alone.
+    if (!cmd) return CreateAction(UNDO_FLAG, cmd);
+    UndoAct* act = Allocate(UNDO_FLAG, cmd);
     if (!act) return nullptr;
     act->m_ent = e;
     act->m_flag = flag;
+    cmd->AddToTail(act);
     act->m_savedValue = ApplyFlag(e, flag);
     return act;
 }
@@ -979,6 +993,14 @@ bool IsLight(EntData const* e) {
     return e && e->m_flags.type == ENT_LIGHT;
 }
 } // namespace
+
+UndoTraceScope::UndoTraceScope() : m_outer(g_tracesTaken) {
+    g_tracesTaken = Log::LogManager::GetInstance().Takes(Log::Level::Trace) ? 1 : 0;
+}
+
+UndoTraceScope::~UndoTraceScope() {
+    g_tracesTaken = m_outer;
+}
 
 short UndoAct::UndoAction(short* repaintNeeded) {
     // A light is not drawn by itself: what shows it is the shading it falls on, which only a

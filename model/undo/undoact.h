@@ -165,6 +165,19 @@ private:
     bool m_groupIdSaved = false;
 };
 
+// While one lives, whether the records' traces are written is asked once, when it is made,
+// instead of twice a record: a run of a command's records adds no log target.
+class UndoTraceScope {
+public:
+    UndoTraceScope();
+    ~UndoTraceScope();
+    UndoTraceScope(UndoTraceScope const&) = delete;
+    UndoTraceScope& operator=(UndoTraceScope const&) = delete;
+
+private:
+    int m_outer;
+};
+
 // A new chain with a copy of every record of chain in order (data included); a record that
 // cannot be allocated is left out. Null for an empty chain.
 SmartStruct* CopyLinks(const SmartStruct* chain);

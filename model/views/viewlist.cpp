@@ -8,6 +8,7 @@
 #include "foundation/filestream/fileio.h"
 #include "foundation/filestream/fileio_state.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 
 #include <cmath>
 #include <cstring>
@@ -369,7 +370,7 @@ short VIEW_GetViewIdName(Pt3D& eye, Pt3D& ref, Pt3D& up, short* id, char* name) 
     }
     if (id) *id = found;
     if (name && (found < 0 || !VIEW_GetViewName(name, static_cast<unsigned char>(found))))
-        std::strcpy(name, UiText(745).substr(0, VIEW_NAME_SIZE - 1).c_str());
+        std::strcpy(name, UiText(kStr745_UnknownLayers).substr(0, VIEW_NAME_SIZE - 1).c_str());
     return 1;
 }
 
@@ -381,7 +382,7 @@ ViewClass* VIEW_GetDynamicView() {
     ViewClass* from = curDrawView;
     const Pt3D eye = from->eyePt, ref = from->refPt, up = from->upPt;
     const Pt3D lo = from->viewMin, hi = from->viewMax;
-    const std::string name = UiText(586);
+    const std::string name = UiText(kStr586_DynamicView);
     ViewClass* dyn = nullptr;
     for (long i = 0; i < viewlist->Qty() && !dyn; ++i) {
         ViewClass* v = (*viewlist)[i];
@@ -413,7 +414,7 @@ void View_ConPlane() {
     const double l = normal.length();
     const Pt3D eye =
         l > 0 ? Pt3D(normal.x * 100 / l, normal.y * 100 / l, normal.z * 100 / l) : Pt3D(0, 0, 100);
-    const std::string name = UiText(576);
+    const std::string name = UiText(kStr576_WorkPlaneView);
     if (VIEW_SetCurview(2, -1, name.c_str()) && curDrawView)
         curDrawView->MakeView(eye, Pt3D(0, 0, 0), yAxis);
     else

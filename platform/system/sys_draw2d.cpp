@@ -482,6 +482,9 @@ void G2D_DrawTriangle(RGB8 const& colour, short x1, short y1, short x2, short y2
     port->port.foreColor[2] = static_cast<unsigned short>(colour.blue * 65535 / 255);
     const int xs[3] = {x1, x2, x3};
     const int ys[3] = {y1, y2, y3};
+    if (sys2d::PaperTriangle(
+            port, xs, ys, uint32_t(colour.red) << 16 | uint32_t(colour.green) << 8 | colour.blue))
+        return;
     RasterPainter m(port, FillWith(port, gPatBlack), Bounds(xs, ys, 3));
     RAS_Polygon(m, xs, ys, 3);
 }
@@ -492,6 +495,12 @@ short G2D_setpixel(short x, short y, int32_t r, int32_t g, int32_t b) {
     RasterPaint paint = FillWith(port, gPatBlack);
     auto channel = [](int32_t v) { return static_cast<uint32_t>(std::clamp<int32_t>(v, 0, 255)); };
     paint.fore = channel(r) << 16 | channel(g) << 8 | channel(b);
+    if (SYS_PrintVectorLayer(port)) {
+        sys2d::PaperPen paper(port, paint);
+        cairo_rectangle(paper.Cr(), x, y, 1, 1);
+        paper.Fill();
+        return 1;
+    }
     RasterPainter m(port, paint, RasterRect{x, y, x + 1, y + 1});
     m.Span(y, x, x + 1);
     return 1;

@@ -143,6 +143,29 @@ PaperPicture::~PaperPicture() {
     if (m_cr) cairo_restore(m_cr);
 }
 
+bool PaperTriangle(SysWindow* port, const int* xs, const int* ys, uint32_t rgb) {
+    cairo_t* cr = SYS_PrintVectorLayer(port);
+    if (!cr) return false;
+    cairo_pattern_t* mesh = cairo_pattern_create_mesh();
+    cairo_mesh_pattern_begin_patch(mesh);
+    cairo_mesh_pattern_move_to(mesh, xs[0], ys[0]);
+    cairo_mesh_pattern_line_to(mesh, xs[1], ys[1]);
+    cairo_mesh_pattern_line_to(mesh, xs[2], ys[2]);
+    const double r = ((rgb >> 16) & 0xFF) / 255.0, g = ((rgb >> 8) & 0xFF) / 255.0,
+                 b = (rgb & 0xFF) / 255.0;
+    for (unsigned corner = 0; corner < 3; ++corner)
+        cairo_mesh_pattern_set_corner_color_rgb(mesh, corner, r, g, b);
+    cairo_mesh_pattern_end_patch(mesh);
+    cairo_save(cr);
+    cairo_new_path(cr);
+    Clip(port, cr);
+    cairo_set_source(cr, mesh);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    cairo_pattern_destroy(mesh);
+    return true;
+}
+
 int PaperPatternDot() {
     return std::max(1, RoundAway(PrintScale() * 0.5));
 }

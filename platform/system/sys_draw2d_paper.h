@@ -4,6 +4,8 @@
 
 #include "platform/system/sys_raster.h"
 
+#include <cstdint>
+
 typedef struct _cairo cairo_t;
 typedef struct _cairo_pattern cairo_pattern_t;
 class SysWindow;
@@ -51,6 +53,12 @@ public:
 private:
     cairo_t* m_cr = nullptr;
 };
+
+// Paints a triangle of one colour into the page's vector layer, when `port` is a printed page's;
+// false for any other port. The triangle is a patch of a mesh shading rather than a filled path:
+// a reader smooths the edges of paths each on its own, which leaves pale seams between the
+// triangles of a shaded surface, and it lays a shading's patches edge to edge.
+bool PaperTriangle(SysWindow* port, const int* xs, const int* ys, uint32_t rgb);
 
 // The side in device dots of one dot of a fill pattern on paper: as wide as a pen of width 1.
 int PaperPatternDot();

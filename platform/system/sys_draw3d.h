@@ -201,6 +201,9 @@ uint32_t SYS_3DKeepEnd();
 // Draws kept strips in the frame, in the order of the calls among its other strips; false when
 // this frame cannot (the caller draws them itself).
 bool SYS_3DDrawKept(uint32_t id);
+// Whether kept strips lie wholly beyond an edge of this frame's view (drawing them draws
+// nothing).
+bool SYS_3DKeptOutsideView(uint32_t id);
 void SYS_3DForgetKept(uint32_t id);
 void SYS_3DForgetAllKept();
 // Changes whenever every kept strip is gone at once (forgotten, or the 3D layer let go of its

@@ -981,6 +981,12 @@ bool SYS_3DDrawKept(uint32_t id) {
     return true;
 }
 
+bool SYS_3DKeptOutsideView(uint32_t id) {
+    const Lines& l = L();
+    return id != 0 && id <= l.records.size() && l.records[id - 1].live && !l.depth &&
+           FrameUsable() && OutsideTheView(l.records[id - 1]);
+}
+
 void SYS_3DForgetKept(uint32_t id) {
     Lines& l = L();
     if (id == 0 || id > l.records.size() || !l.records[id - 1].live) return;

@@ -5,6 +5,7 @@
 #include "foundation/base/kvolist.h"
 #include "foundation/entities/drawmodes.h"
 #include "foundation/geometry/v3.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/system/sys_beep.h"
 #include "foundation/ui/prompt.h"
 #include "interaction/selection/entsel.h"
@@ -82,7 +83,7 @@ void TRIM_BreakPtUIO() {
             std::vector<SelectInfoStruct*> recs = Records();
             CurveClass* c = recs.empty() ? nullptr : AsCurve(recs[0]->entity);
             if (!NewOption && acc.count == 1 && c) {
-                if (undo) undo->InitList(CURVETOOL_Text(417).c_str(), 1);
+                if (undo) undo->InitList(CURVETOOL_Text(kStr417_Divide).c_str(), 1);
                 kvoList pieces;
                 TRIM_BreakCurveAt(c, acc.GetPts(0), &pieces);
                 if (pieces.Qty() > 0) {
@@ -201,7 +202,7 @@ short MoveEndPoint(CurveClass* c, Pt3D target, long which, short beep) {
     c->Regen();
     if (handled) {
         if (gSelect) gSelect->SelectOne(c, 0, 1, 0);
-        PROMPT_Message(1, 1, CURVETOOL_Text(421).c_str());
+        PROMPT_Message(1, 1, CURVETOOL_Text(kStr421_Join).c_str());
         if (beep) SYS_Beep(7);
     }
     c->DrawAllWindows(kDrawNormal);
@@ -295,7 +296,7 @@ void joinUIO() {
         if (gJoinFlag) {
             EntData* result = nullptr;
             if (JoinTwoCurves(a, b, gJoinTolerance, &result) && result) {
-                if (undo) undo->InitList(CURVETOOL_Text(420).c_str(), 1);
+                if (undo) undo->InitList(CURVETOOL_Text(kStr420_Join).c_str(), 1);
                 for (EntData* e : {a, b}) {
                     e->DrawAllWindows(kDrawErase);
                     e->Undo(UNDO_FLAG, UNDO_FLG_DELETE);
@@ -312,7 +313,7 @@ void joinUIO() {
             ENTSel_MakeQList(&mask, 0, &list);
             gSelect->DeSelect(1);
             if (list.Qty() > 1) {
-                if (undo) undo->InitList(CURVETOOL_Text(420).c_str(), 1);
+                if (undo) undo->InitList(CURVETOOL_Text(kStr420_Join).c_str(), 1);
                 CloseGaps(list);
                 if (undo) undo->CloseList();
             }
@@ -328,11 +329,12 @@ void joinUIO() {
                 double ta = 0, tb = 0;
                 ca->ProjectPoint(0, pa, nullptr, nullptr, &ta);
                 cb->ProjectPoint(0, pb, nullptr, nullptr, &tb);
-                if (undo) undo->InitList(CURVETOOL_Text(420).c_str(), 1);
+                if (undo) undo->InitList(CURVETOOL_Text(kStr420_Join).c_str(), 1);
                 MoveEndPoint(cb, ca->CalcOnePoint(ta > 0.5 ? 1.0 : 0.0), tb > 0.5 ? 2 : 1, 1);
                 if (undo) undo->CloseList();
             } else if (ca && cb) {
-                SYS_AlertDialog(1, CURVETOOL_Text(5039).c_str(), CURVETOOL_Text(421).c_str());
+                SYS_AlertDialog(1, CURVETOOL_Text(kStr5039_NeitherCurveHasPoints).c_str(),
+                                CURVETOOL_Text(kStr421_Join).c_str());
             }
             gSelect->DeSelect(1);
         }

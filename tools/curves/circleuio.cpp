@@ -7,6 +7,7 @@
 #include "foundation/geometry/mat.h"
 #include "foundation/geometry/matrix4.h"
 #include "foundation/geometry/v3.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/system/sys_beep.h"
 #include "foundation/ui/prompt.h"
 #include "interaction/selection/entsel.h"
@@ -387,7 +388,7 @@ void QBTangentDiameter(char values[][255], unsigned char const*, unsigned char, 
             made->DrawAllWindows(kDrawNormal);
             thelist->Insert(made);
             if (undo) {
-                undo->InitList(CURVETOOL_Text(147).c_str(), 1);
+                undo->InitList(CURVETOOL_Text(kStr147_Circle).c_str(), 1);
                 made->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
                 old->Undo(UNDO_FLAG, UNDO_FLG_CONSUME);
                 undo->CloseList();
@@ -1027,7 +1028,7 @@ void CIRCLE_menu() {
                                                   {7003, 204, 205, "Tangent Point"}};
     cir_popup = CURVETOOL_Palette(POPUP_SKINS, 3, kItems, 4);
     if (cir_popup) {
-        cir_popup->SetName(CURVETOOL_Text(197));
+        cir_popup->SetName(CURVETOOL_Text(kStr197_Circles));
         cir_popup->SetKeyName("Circle:");
     }
 }
@@ -1041,7 +1042,7 @@ void ARC_menu() {
                                                   {7005, 209, 210, "3-Point"},
                                                   {7006, 211, 212, "Tangent Point"}};
     arc_popup = CURVETOOL_Palette(POPUP_SKINS, 2, kItems, 3);
-    if (arc_popup) arc_popup->SetName(CURVETOOL_Text(206));
+    if (arc_popup) arc_popup->SetName(CURVETOOL_Text(kStr206_Arcs));
     curRadius = CURVETOOL_UnitDefault(1.0, 10.0, 1.0);
 }
 

@@ -4,6 +4,7 @@
 #include "display/windows/window.h"
 #include "foundation/entities/drawmodes.h"
 #include "foundation/geometry/v3.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/ui/prompt.h"
 #include "interaction/ui/events/events.h"
 #include "interaction/ui/popup.h"
@@ -426,7 +427,7 @@ void CONIC_menu() {
         {8006, 5775, 5776, "Conic 4-Pts"}};
     conic_popup = CURVETOOL_Palette(POPUP_SKINS, 4, kItems, 7);
     if (conic_popup) {
-        conic_popup->SetName(CURVETOOL_Text(287));
+        conic_popup->SetName(CURVETOOL_Text(kStr287_Ellipses));
         conic_popup->SetKeyName("Ellipse:");
     }
     gMajorRadius = CURVETOOL_UnitDefault(0.5, 20.0, 2.0);

@@ -5,6 +5,7 @@
 #include "foundation/entities/drawmodes.h"
 #include "foundation/geometry/matrix4.h"
 #include "foundation/geometry/v3.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/system/sys_beep.h"
 #include "foundation/ui/prompt.h"
 #include "interaction/selection/entsel.h"
@@ -1031,7 +1032,7 @@ void LINE_menu() {
                                                   {147, 325, 326, "Point"}};
     line_popup = CURVETOOL_Palette(POPUP_SKINS, 1, kItems, 5);
     if (line_popup) {
-        line_popup->SetName(CURVETOOL_Text(318));
+        line_popup->SetName(CURVETOOL_Text(kStr318_Lines));
         line_popup->SetKeyName("Line:");
     }
     for (double& v : qbVals)

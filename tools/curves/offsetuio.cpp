@@ -6,6 +6,7 @@
 #include "foundation/entities/drawmodes.h"
 #include "foundation/geometry/matrix4.h"
 #include "foundation/geometry/v3.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/system/sys_beep.h"
 #include "foundation/toolstore/tooloptions.h"
 #include "foundation/ui/prompt.h"
@@ -58,7 +59,7 @@ bool IsCurve(EntData* e) {
 }
 
 void Begin() {
-    if (undo) undo->InitList(CURVETOOL_Text(223).c_str(), 1);
+    if (undo) undo->InitList(CURVETOOL_Text(kStr223_Offset).c_str(), 1);
 }
 void End() {
     if (!undo) return;
@@ -349,7 +350,7 @@ void QBOffset(char values[][255], unsigned char const*, unsigned char, short liv
     if (offSetCurves.Qty() > 0 && thelist) {
         // Only the offset it replaces is taken back, never another command.
         if (undo && gLastOffsetCmd && undo->TopUndoCmd() == gLastOffsetCmd &&
-            std::strcmp(gLastOffsetCmd->Name(), CURVETOOL_Text(223).c_str()) == 0)
+            std::strcmp(gLastOffsetCmd->Name(), CURVETOOL_Text(kStr223_Offset).c_str()) == 0)
             UNDO_UndoCmd(0);
         Begin();
         OffsetCurveList(&offSetCurves, lastOffsetPt, 1, nullptr, 0);
@@ -374,8 +375,10 @@ void OffsetUIO() {
     if (Prompt) {
         Prompt->Open();
         Prompt->selected = LastOffsetSelect;
-        Prompt->Add(kPromptMode, 0, 1, 1801, 0, "", CURVETOOL_Text(3242).c_str());
-        Prompt->Add(kPromptMode, 1, 1, 256, 0, "", CURVETOOL_Text(3243).c_str());
+        Prompt->Add(kPromptMode, 0, 1, 1801, 0, "",
+                    CURVETOOL_Text(kStr3242_OffsetByDistance).c_str());
+        Prompt->Add(kPromptMode, 1, 1, 256, 0, "",
+                    CURVETOOL_Text(kStr3243_OffsetThroughPoint).c_str());
         Prompt->Close();
         Prompt->Draw();
     }
@@ -480,7 +483,7 @@ void explodeCurveUIO() {
             if (CURVETOOL_Dry()) break;
             continue;
         }
-        if (undo) undo->InitList(CURVETOOL_Text(3245).c_str(), 1);
+        if (undo) undo->InitList(CURVETOOL_Text(kStr3245_ExplodeCurve).c_str(), 1);
         std::vector<EntData*> made;
         for (SelectInfoStruct const& r : records) {
             const long id = r.pickCount > 0 ? r.pickIds[r.pickCount - 1] : -1;
@@ -531,7 +534,7 @@ void OFFSET_BezierUIO() {
             if (IsCurve(gSelect->records[i].entity))
                 curves.push_back(static_cast<CurveClass*>(gSelect->records[i].entity));
         // One undo step for the splines, so the drawing is marked changed and they can go.
-        if (undo) undo->InitList(CURVETOOL_Text(3246).c_str(), 1);
+        if (undo) undo->InitList(CURVETOOL_Text(kStr3246_BezierSpline).c_str(), 1);
         for (CurveClass* c : curves) {
             CurveClass* bez = nullptr;
             if (!CRVFit_BezierCurve(c, &bez) || !bez) continue;
@@ -552,7 +555,7 @@ void OFFSET_menu() {
                                                   {215, 2126, 2125, "Explode curve"}};
     off_popup = CURVETOOL_Palette(POPUP_SKINS, 11, kItems, 2);
     if (off_popup) {
-        off_popup->SetName(CURVETOOL_Text(245));
+        off_popup->SetName(CURVETOOL_Text(kStr245_CurveUtilities));
         off_popup->SetKeyName("CrvUtls:");
     }
     Cur0ffset = CURVETOOL_UnitDefault(1.0, 10.0, 1.0);

@@ -4,6 +4,7 @@
 #include "display/windows/window.h"
 #include "foundation/base/kvolist.h"
 #include "foundation/entities/drawmodes.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/system/sys_beep.h"
 #include "foundation/ui/prompt.h"
 #include "interaction/selection/entsel.h"
@@ -241,7 +242,7 @@ void POINT_menu() {
                                                   {204, 351, 352, "HOT Button"}};
     point_popup = CURVETOOL_Palette(POPUP_PICTS, 0, kItems, 4);
     if (point_popup) {
-        point_popup->SetName(CURVETOOL_Text(344));
+        point_popup->SetName(CURVETOOL_Text(kStr344_Points));
         point_popup->SetKeyName("Point:");
     }
 }
@@ -250,8 +251,9 @@ void POINT_uio() {
     if (Prompt) {
         Prompt->Open();
         Prompt->selected = LastPointSelect;
-        Prompt->Add(kPromptMode, 0, 1, 257, 0, "", CURVETOOL_Text(353).c_str());
-        Prompt->Add(kPromptMode, 1, 1, 148, 0, "", CURVETOOL_Text(354).c_str());
+        Prompt->Add(kPromptMode, 0, 1, 257, 0, "", CURVETOOL_Text(kStr353_SinglePoints).c_str());
+        Prompt->Add(kPromptMode, 1, 1, 148, 0, "",
+                    CURVETOOL_Text(kStr354_PointsAlongCurves).c_str());
         Prompt->selected = LastPointSelect;
         Prompt->Close();
         Prompt->Draw();
@@ -272,7 +274,7 @@ short POINT_PlaceOnSurfaces(std::vector<EntData*> const& surfaces) {
     if (!thelist) return 0;
     const long m = static_cast<long>(M), n = static_cast<long>(N);
     short made = 0;
-    if (undo) undo->InitList(CURVETOOL_Text(343).c_str(), 1);
+    if (undo) undo->InitList(CURVETOOL_Text(kStr343_PointsOnSurface).c_str(), 1);
     for (EntData* surface : surfaces) {
         if (!surface || surface->m_flags.type != ENT_ASURF || m > 254 || n > 254 || m < 2 || n < 2)
             continue;
@@ -311,7 +313,7 @@ void point_QBCreate(char values[][255], unsigned char const* types, unsigned cha
     if (target && target->m_flags.type == ENT_POINT) {
         target->DrawAllWindows(kDrawEraseOutline);
         if (undo) {
-            undo->InitList(CURVETOOL_Text(329).c_str(), 1);
+            undo->InitList(CURVETOOL_Text(kStr329_ChangePoint).c_str(), 1);
             target->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
             undo->CloseList();
         }
@@ -339,7 +341,7 @@ void POINT_Quickbar(EntData* e) {
 short MakePtsOnCrv(kvoList* curves, short n, const char* label) {
     if (!curves || curves->Qty() == 0 || n < 1 || !thelist) return 0;
     ENTSEL_NotifySelect(1);
-    if (undo) undo->InitList(label ? label : CURVETOOL_Text(336).c_str(), 1);
+    if (undo) undo->InitList(label ? label : CURVETOOL_Text(kStr336_PointsAlongCurve).c_str(), 1);
     short result = 1;
     bool first = true;
     for (long i = 0; i < curves->Qty() && result; ++i) {
@@ -412,7 +414,7 @@ void QBPointsAlongCurve(char values[][255], unsigned char const* types, unsigned
         // Only the distribution this tool made is taken back; any later command stays.
         UNDO_UndoCmd(0);
         gLastDistribution = nullptr;
-        MakePtsOnCrv(&CrvList, gNumPts, CURVETOOL_Text(338).c_str());
+        MakePtsOnCrv(&CrvList, gNumPts, CURVETOOL_Text(kStr338_PointsAlongCurve).c_str());
     } else {
         CrvList.Reset(1, 0);
     }

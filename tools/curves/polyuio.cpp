@@ -2,6 +2,7 @@
 // polygons, stars, polygons through clicked points and polygons chained from selected curves;
 // their quick bars, the separate-lines option and copy placement with Alt.
 #include "foundation/entities/drawmodes.h"
+#include "foundation/strings/stringids.h"
 #include "tools/curves/curvetoolkit.h"
 #include "tools/curves/toolpalettes.h"
 
@@ -180,7 +181,7 @@ void MakeLines(PolyClass* poly, bool select) {
 
 short AddPoly(PolyClass* poly) {
     if (!poly || !poly->m_pts || !thelist) return 0;
-    if (undo) undo->InitList(CURVETOOL_Text(644).c_str(), 1);
+    if (undo) undo->InitList(CURVETOOL_Text(kStr644_NewPolygon).c_str(), 1);
     poly->Regen();
     thelist->Insert(poly);
     if (gSelect) gSelect->DeSelect(1);
@@ -318,7 +319,7 @@ void QBPoly2Pt(char values[][255], unsigned char const*, unsigned char, short li
         return;
     }
     if (poly && poly->m_pts) {
-        if (undo) undo->InitList(CURVETOOL_Text(649).c_str(), 1);
+        if (undo) undo->InitList(CURVETOOL_Text(kStr649_ChangeRectangle).c_str(), 1);
         poly->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
         if (gSelect) gSelect->DeSelect(1);
         poly->DrawAllWindows(kDrawEraseOutline);
@@ -365,7 +366,7 @@ namespace {
 // The regular polygon or star of the quick bar, changed or made.
 void QBRegular(PolyClass* poly, Pt3D const& p, double outer, double inner, short k, bool star) {
     if (poly && poly->m_pts && poly->NumDefPts >= (star ? 3 : 2)) {
-        if (undo) undo->InitList(CURVETOOL_Text(646).c_str(), 1);
+        if (undo) undo->InitList(CURVETOOL_Text(kStr646_ChangePolygon).c_str(), 1);
         poly->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
         poly->DrawAllWindows(kDrawInvalidate);
         const Pt3D o = poly->m_pts[0];
@@ -645,7 +646,8 @@ short UpdateArb(EVT_DAClass* acc, Pt3D p, short event) {
 // ---- The tool loops
 
 void Alert() {
-    SYS_AlertDialog(1, CURVETOOL_Text(654).c_str(), CURVETOOL_Text(655).c_str());
+    SYS_AlertDialog(1, CURVETOOL_Text(kStr654_PolygonCouldNotBe).c_str(),
+                    CURVETOOL_Text(kStr655_Polygon).c_str());
 }
 
 // The common ending of one polygon input.
@@ -701,7 +703,8 @@ void PolygonPrompts(unsigned char mode) {
     Prompt->Open();
     Prompt->selected = mode;
     for (unsigned char k = 0; k < 4; ++k)
-        Prompt->Add(kPromptMode, k, 1, kPictures[k], 0, "", CURVETOOL_Text(658 + k).c_str());
+        Prompt->Add(kPromptMode, k, 1, kPictures[k], 0, "",
+                    CURVETOOL_Text(kStr658_CentreAndCorner + k).c_str());
     SmartBox(kSmartBoxRect, 662);
     Prompt->selected = mode;
     Prompt->Close();
@@ -867,7 +870,7 @@ void PolyFromCurves() {
             LINK_AddPCLink(e, poly, LINK_POLYGON, 0, 1);
         poly->Color(PenColor());
         poly->Regen();
-        if (undo) undo->InitList(CURVETOOL_Text(657).c_str(), 1);
+        if (undo) undo->InitList(CURVETOOL_Text(kStr657_PolygonFromCurves).c_str(), 1);
         thelist->Insert(poly);
         poly->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
         if (gSelect) {
@@ -915,7 +918,7 @@ void POLY_menu() {
         {9003, 683, 684, "Arbitrary Points"}, {9004, 685, 686, "From Curves"}};
     poly_popup = CURVETOOL_Palette(POPUP_SKINS, 5, kItems, 6);
     if (poly_popup) {
-        poly_popup->SetName(CURVETOOL_Text(676));
+        poly_popup->SetName(CURVETOOL_Text(kStr676_Polygon));
         poly_popup->SetKeyName("Polygon:");
     }
     // Metric start-ups draw in round metric sizes.

@@ -6,6 +6,7 @@
 #include "foundation/geometry/mat.h"
 #include "foundation/geometry/matrix4.h"
 #include "foundation/geometry/v3.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/toolstore/tooloptions.h"
 #include "foundation/ui/prompt.h"
 #include "interaction/selection/entsel.h"
@@ -248,7 +249,8 @@ void SplineRemovePointUIO() {
             EntData* e = r->entity;
             const Pt3D pick = r->pickPoints[0];
             if (e->NumDefPts < SPLINE_MinimumPoints(e)) {
-                SYS_AlertDialog(1, CURVETOOL_Text(3254).c_str(), CURVETOOL_Text(3255).c_str());
+                SYS_AlertDialog(1, CURVETOOL_Text(kStr3254_CurveHasTooFew).c_str(),
+                                CURVETOOL_Text(kStr3255_RemovePoint).c_str());
             } else {
                 e->DrawAllWindows(kDrawErase);
                 Begin(382);
@@ -472,7 +474,9 @@ void ExplicitSlope(CurveClass* c, long k, Pt3D const& pick) {
     const Pt3D x = CURVETOOL_WorkX(), normal = CURVETOOL_WorkNormal();
     const Pt3D base = s->m_pts[endIndex];
     double angle = V3_3PtAngle(base + x, base, s->m_pts[slopeIndex], normal);
-    if (!SPLINE_askAngle || !SPLINE_askAngle(CURVETOOL_Text(363).c_str(), 0, 360, &angle)) return;
+    if (!SPLINE_askAngle ||
+        !SPLINE_askAngle(CURVETOOL_Text(kStr363_SlopeAngle).c_str(), 0, 360, &angle))
+        return;
     Matrix4 rot;
     MAT_RotateArbAxis(Pt3D(0, 0, 0), normal, angle, &rot);
     Pt3D v = x;
@@ -540,8 +544,9 @@ void SPLINE_SlopeUIO() {
             static_cast<short>(SlopeMethod >= 1 && SlopeMethod <= 5 ? SlopeMethod : 1);
         if (Prompt) {
             Prompt->Open();
-            Prompt->Add(kPromptOption, 0, 1, SlopeMethod, 11, CURVETOOL_Text(364).c_str(),
-                        CURVETOOL_Text(365).c_str());
+            Prompt->Add(kPromptOption, 0, 1, SlopeMethod, 11,
+                        CURVETOOL_Text(kStr364_Method).c_str(),
+                        CURVETOOL_Text(kStr365_HowSlopeIsChanged).c_str());
             Prompt->Close();
             Prompt->Draw();
         }

@@ -4,6 +4,7 @@
 #include "display/windows/window.h"
 #include "foundation/entities/drawmodes.h"
 #include "foundation/geometry/geomu.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/system/sys_beep.h"
 #include "foundation/ui/prompt.h"
 #include "interaction/selection/entsel.h"
@@ -208,7 +209,7 @@ void SetSplineUndo(CurveClass* curve, long count, short mode) {
     }
     // The points as they were before the accepted point: undoing takes it out again.
     if (count >= 3 && mode != 2 && count > gBuilt && undo) {
-        undo->InitList(CURVETOOL_Text(372).c_str(), 1);
+        undo->InitList(CURVETOOL_Text(kStr372_SplinePoint).c_str(), 1);
         curve->Undo(UNDO_PTS, UNDO_FLG_NONE);
         undo->CloseList();
     }
@@ -284,7 +285,7 @@ void QBSplineModify(char values[][255], unsigned char const*, unsigned char, sho
         // The replaced point is no new step.
         if (gSpline) gBuilt = 0;
         if (gSpline && gInserted == gSpline && undo) {
-            undo->InitList(CURVETOOL_Text(372).c_str(), 1);
+            undo->InitList(CURVETOOL_Text(kStr372_SplinePoint).c_str(), 1);
             gSpline->Undo(UNDO_PTS, UNDO_FLG_NONE);
             undo->CloseList();
         }
@@ -385,7 +386,8 @@ void SPLUIO_HelixUIO() {
         if (NewOption || acc.count < 2) break;
         const Pt3D p0 = acc.GetPts(0), p1 = acc.GetPts(1);
         if ((p1 - p0).length() < 1e-6) {
-            SYS_AlertDialog(1, CURVETOOL_Text(3252).c_str(), CURVETOOL_Text(3253).c_str());
+            SYS_AlertDialog(1, CURVETOOL_Text(kStr3252_EndsOfHelixAxis).c_str(),
+                            CURVETOOL_Text(kStr3253_Helix).c_str());
             continue;
         }
         auto* h = new (std::nothrow) ACurveClass();
@@ -433,7 +435,7 @@ void SPLINE_menu() {
         {707, 397, 398, "Helix"},   {701, 391, 392, "Add Point"}, {702, 393, 394, "Remove Point"}};
     spl_popup = CURVETOOL_Palette(POPUP_SKINS, 6, kItems, 6);
     if (spl_popup) {
-        spl_popup->SetName(CURVETOOL_Text(386));
+        spl_popup->SetName(CURVETOOL_Text(kStr386_Spline));
         spl_popup->SetKeyName("Spline:");
     }
     gHelixPitch = CURVETOOL_UnitDefault(gHelixPitch, 2.0, 0.2);

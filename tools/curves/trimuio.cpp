@@ -224,7 +224,7 @@ short PointInPickBox(Pt3D a, Pt3D b) {
 
 void InitTrimUndo() {
     if (undoInit || !undo) return;
-    undo->InitList(CURVETOOL_Text(404).c_str(), 1);
+    undo->InitList(CURVETOOL_Text(kStr404_Trim).c_str(), 1);
     undoInit = 1;
 }
 
@@ -534,12 +534,13 @@ void TRIM_SplitSurface(ASurfClass* surface, Pt3D pick) {
     // A split into one piece cut nothing: removing the piece under the pick would delete the
     // whole surface, so ask first, as for a curve that no boundary crosses.
     if (trimOpt == 0 && pieces.size() == 1 &&
-        !SYS_AlertDialog(2, SS_Text(kDeleteWholeSurface).c_str(), CURVETOOL_Text(3258).c_str())) {
+        !SYS_AlertDialog(2, SS_Text(kDeleteWholeSurface).c_str(),
+                         CURVETOOL_Text(kStr3258_Trim).c_str())) {
         SetAside(pieces[0]);
         return;
     }
     surface->DrawAllWindows(kDrawErase);
-    if (undo) undo->InitList(CURVETOOL_Text(407).c_str(), 1);
+    if (undo) undo->InitList(CURVETOOL_Text(kStr407_SplitSurface).c_str(), 1);
     std::vector<EntData*> keptHit;
     for (size_t i = 0; i < pieces.size(); ++i) {
         EntData* p = pieces[i];
@@ -697,7 +698,7 @@ void TRIM_DivideUIO() {
         for (int32_t i = 0; i < gSelect->count; ++i)
             if (EntData* e = gSelect->records[i].entity; IsCurve(e) && e->m_flags.type != ENT_POINT)
                 curves.push_back(static_cast<CurveClass*>(e));
-        if (undo) undo->InitList(CURVETOOL_Text(417).c_str(), 1);
+        if (undo) undo->InitList(CURVETOOL_Text(kStr417_Divide).c_str(), 1);
         for (CurveClass* c : curves)
             DivideOne(c, numDivides);
         if (undo) undo->CloseList();
@@ -716,7 +717,7 @@ void TRIM_menu() {
         {1601, 435, 436, "Break Location"}, {142, 437, 438, "Join Curve"}};
     trim_popup = CURVETOOL_Palette(POPUP_SKINS, 10, kItems, 6);
     if (trim_popup) {
-        trim_popup->SetName(CURVETOOL_Text(424));
+        trim_popup->SetName(CURVETOOL_Text(kStr424_Trim));
         trim_popup->SetKeyName("Trim:");
     }
     gJoinTolerance = CURVETOOL_UnitDefault(0.001, 0.01, 0.001);

@@ -5,6 +5,7 @@
 #include "display/windows/window.h"
 #include "foundation/strings/istring.h"
 #include "foundation/strings/stringids.h"
+#include "foundation/toolstore/families.h"
 #include "foundation/units/units.h"
 #include "interaction/ui/events/events.h"
 #include "interaction/ui/popup.h"
@@ -19,6 +20,11 @@
 #include "tools/surfaces/surfuio_utils.h"
 
 #include <cmath>
+
+namespace {
+// The surface tools' options: the store's record of the family.
+SurfaceOptions& surfaceOptions = STORE_Families().surfaces;
+} // namespace
 
 namespace {
 
@@ -104,8 +110,9 @@ double TubeRadiusOfView() {
 void ConvertDefaults(short unit) {
     if (unit != 4 && unit != 5) return;
     const double large = unit == 4 ? 20 : 2, small = unit == 4 ? 10 : 1;
-    gTubeRadius = gDraftMag = UNIT_ConvertFrom(large, unit);
-    gFilletRadius = gOffsetRadius = gExtrudeDZ = gDistance = UNIT_ConvertFrom(small, unit);
+    surfaceOptions.gTubeRadius = surfaceOptions.gDraftMag = UNIT_ConvertFrom(large, unit);
+    surfaceOptions.gFilletRadius = surfaceOptions.gOffsetRadius = surfaceOptions.gExtrudeDZ =
+        surfaceOptions.gDistance = UNIT_ConvertFrom(small, unit);
 }
 
 } // namespace surfuio
@@ -145,7 +152,7 @@ void SURFPRIM_menu() {
 }
 void SURF_menu() {
     surfcreate::surf_popup = ChildPalette(1, kCreation, 1536, "Surf:");
-    surfuio::gTubeRadius = surfuio::TubeRadiusOfView();
+    surfaceOptions.gTubeRadius = surfuio::TubeRadiusOfView();
 }
 void SSURFFeature_menu() {
     surfFeature_popup = ChildPalette(2, kFeatures, 4592, "SurfFeature:");

@@ -23,9 +23,3 @@ inline short SURF_CurrentOption(PopUpClass* p) {
     if (p) p->GetCurOption(&item, &flag);
     return item;
 }
-
-namespace surfuio {
-// Inches; set at start-up from the view and the unit preference, then kept by the tools.
-inline double gTubeRadius = 1.0, gFilletRadius = 0.5, gOffsetRadius = 0.25, gExtrudeDZ = 1.0,
-              gDistance = 1.0, gDraftMag = 2.0;
-} // namespace surfuio

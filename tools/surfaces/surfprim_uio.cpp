@@ -9,6 +9,7 @@
 #include "foundation/geometry/matrix4.h"
 #include "foundation/strings/istring.h"
 #include "foundation/strings/stringids.h"
+#include "foundation/toolstore/families.h"
 #include "foundation/ui/prompt.h"
 #include "foundation/units/units.h"
 #include "interaction/selection/entsel.h"
@@ -36,15 +37,13 @@
 
 #include <vector>
 
+namespace {
+// The surface tools' options: the store's record of the family.
+SurfaceOptions& surfaceOptions = STORE_Families().surfaces;
+} // namespace
+
 using primuio::Field;
 using primuio::Tiny;
-
-namespace surfprim {
-double gHeight = 1.0, gMajorRadius = 1.0, gMinorRadius = 1.0, gRadiusRatio = 1.0, gLength = 1.0,
-       gWidth = 1.0;
-short gNumSides = 6;
-bool gFirstCylinder = true, gFirstBlock = true, gFirstPyramid = true;
-} // namespace surfprim
 
 using namespace surfprim;
 
@@ -170,8 +169,8 @@ int CylinderFields(Field* f) {
     primuio::OriginFields(f);
     f[3] = {150, QB_VECTOR_X, 0};
     f[4] = {151, QB_VECTOR_Y, 0};
-    f[5] = {152, QB_VECTOR_Z, gHeight};
-    f[6] = {137, QB_LENGTH, 2 * gMajorRadius};
+    f[5] = {152, QB_VECTOR_Z, surfaceOptions.gHeight};
+    f[6] = {137, QB_LENGTH, 2 * surfaceOptions.gMajorRadius};
     return 7;
 }
 int BlockFields(Field* f) {
@@ -179,8 +178,8 @@ int BlockFields(Field* f) {
     f[3] = {150, QB_VECTOR_X, 0};
     f[4] = {151, QB_VECTOR_Y, 0};
     f[5] = {152, QB_VECTOR_Z, 0};
-    f[6] = {303, QB_LENGTH, gLength};
-    f[7] = {647, QB_LENGTH, gWidth};
+    f[6] = {303, QB_LENGTH, surfaceOptions.gLength};
+    f[7] = {647, QB_LENGTH, surfaceOptions.gWidth};
     return 8;
 }
 int PyramidFields(Field* f) {
@@ -188,8 +187,8 @@ int PyramidFields(Field* f) {
     f[3] = {150, QB_VECTOR_X, 0};
     f[4] = {151, QB_VECTOR_Y, 0};
     f[5] = {152, QB_VECTOR_Z, 0};
-    f[6] = {137, QB_LENGTH, 2 * gMajorRadius};
-    f[7] = {1110, QB_INTEGER, double(gNumSides)};
+    f[6] = {137, QB_LENGTH, 2 * surfaceOptions.gMajorRadius};
+    f[7] = {1110, QB_INTEGER, double(surfaceOptions.gNumSides)};
     return 8;
 }
 int SphereFields(Field* f) {
@@ -243,7 +242,9 @@ void FirstUse(bool& flag) {
     if (!flag) return;
     flag = false;
     const short unit = UNIT_GetDefUnits();
-    if (unit == 4 || unit == 5) gMajorRadius = gMinorRadius = gHeight = primuio::FirstUseLength();
+    if (unit == 4 || unit == 5)
+        surfaceOptions.gMajorRadius = surfaceOptions.gMinorRadius = surfaceOptions.gHeight =
+            primuio::FirstUseLength();
 }
 
 // The two ends of a curve.
@@ -334,9 +335,9 @@ short twoPtBlock(Pt3D const& first, Pt3D const& second, double length, double wi
             if (!p.Failed()) {
                 Begin(3711);
                 GroupClass* g = p.Commit("SurfBlk", 3712);
-                gLength = solid->data.D1;
-                gWidth = solid->data.D2;
-                gHeight = solid->data.D3;
+                surfaceOptions.gLength = solid->data.D1;
+                surfaceOptions.gWidth = solid->data.D2;
+                surfaceOptions.gHeight = solid->data.D3;
                 Field f[8];
                 BlockFields(f);
                 primuio::SetPoint(f, solid->m_pts[0]);
@@ -353,11 +354,12 @@ short twoPtBlock(Pt3D const& first, Pt3D const& second, double length, double wi
 }
 
 short twoPtPyramid(Pt3D const& first, Pt3D const& second) {
-    auto* solid = new PyramidClass(first, second, gMajorRadius, gNumSides);
+    auto* solid =
+        new PyramidClass(first, second, surfaceOptions.gMajorRadius, surfaceOptions.gNumSides);
     short made = 0;
     if (solid->data.Body) {
         solid->CalcDisplayPts(0, 0);
-        const size_t n = size_t(gNumSides), count = solid->data.EdgeCurves.size();
+        const size_t n = size_t(surfaceOptions.gNumSides), count = solid->data.EdgeCurves.size();
         if (count > n) {
             Pieces p;
             std::vector<EntData*> copies(count);
@@ -435,7 +437,7 @@ short twoPtSphere(Pt3D const& centre, Pt3D const& onSphere) {
 // ---- The tool loops
 
 void Surf_CYLINDERUIO_uio() {
-    FirstUse(gFirstCylinder);
+    FirstUse(surfaceOptions.gFirstCylinder);
     while (!NewOption) {
         Field f[8];
         CylinderFields(f);
@@ -445,17 +447,19 @@ void Surf_CYLINDERUIO_uio() {
             if (Dry()) break;
             continue;
         }
-        gHeight = (pts[1] - pts[0]).length();
-        twoPtCyl(pts[0], pts[1], gMajorRadius);
+        surfaceOptions.gHeight = (pts[1] - pts[0]).length();
+        twoPtCyl(pts[0], pts[1], surfaceOptions.gMajorRadius);
     }
     QBAR_Activate(nullptr, 1);
 }
 
 void Surf_BLOCKUIO_uio() {
-    if (gFirstBlock) {
-        gFirstBlock = false;
+    if (surfaceOptions.gFirstBlock) {
+        surfaceOptions.gFirstBlock = false;
         const short unit = UNIT_GetDefUnits();
-        if (unit == 4 || unit == 5) gLength = gWidth = gHeight = primuio::FirstUseLength();
+        if (unit == 4 || unit == 5)
+            surfaceOptions.gLength = surfaceOptions.gWidth = surfaceOptions.gHeight =
+                primuio::FirstUseLength();
     }
     while (!NewOption) {
         Field f[8];
@@ -466,14 +470,14 @@ void Surf_BLOCKUIO_uio() {
             if (Dry()) break;
             continue;
         }
-        gHeight = (pts[1] - pts[0]).length();
-        twoPtBlock(pts[0], pts[1], gLength, gWidth);
+        surfaceOptions.gHeight = (pts[1] - pts[0]).length();
+        twoPtBlock(pts[0], pts[1], surfaceOptions.gLength, surfaceOptions.gWidth);
     }
     QBAR_Activate(nullptr, 1);
 }
 
 void Surf_PYRAMIDUIO_uio() {
-    FirstUse(gFirstPyramid);
+    FirstUse(surfaceOptions.gFirstPyramid);
     while (!NewOption) {
         Field f[8];
         PyramidFields(f);
@@ -483,7 +487,7 @@ void Surf_PYRAMIDUIO_uio() {
             if (Dry()) break;
             continue;
         }
-        gHeight = (pts[1] - pts[0]).length();
+        surfaceOptions.gHeight = (pts[1] - pts[0]).length();
         twoPtPyramid(pts[0], pts[1]);
     }
     QBAR_Activate(nullptr, 1);
@@ -549,9 +553,9 @@ void surfcyl_QBCreate(char fields[][255], unsigned char const* types, unsigned c
     primuio::Read(fields, 7, v);
     const Pt3D first(v[0], v[1], v[2]), offset(v[3], v[4], v[5]);
     if (Tiny(v[6]) || offset.length() < 1e-6) return;
-    gMajorRadius = gMinorRadius = v[6] / 2;
-    gHeight = offset.length();
-    gRadiusRatio = gMinorRadius / gMajorRadius;
+    surfaceOptions.gMajorRadius = surfaceOptions.gMinorRadius = v[6] / 2;
+    surfaceOptions.gHeight = offset.length();
+    surfaceOptions.gRadiusRatio = surfaceOptions.gMinorRadius / surfaceOptions.gMajorRadius;
     if (flag) return;
     Rebuild([&] { return twoPtCyl(first, first + offset, v[6] / 2); });
     Reload(&CylinderFields, v, types);
@@ -562,9 +566,9 @@ void surfblock_QBCreate(char fields[][255], unsigned char const* types, unsigned
     primuio::Read(fields, 8, v);
     const Pt3D first(v[0], v[1], v[2]), offset(v[3], v[4], v[5]);
     if (Tiny(v[6]) || Tiny(v[7])) return;
-    gLength = v[6];
-    gWidth = v[7];
-    gHeight = offset.length();
+    surfaceOptions.gLength = v[6];
+    surfaceOptions.gWidth = v[7];
+    surfaceOptions.gHeight = offset.length();
     if (flag) return;
     Rebuild([&] { return twoPtBlock(first, first + offset, v[6], v[7]); });
     Reload(&BlockFields, v, types);
@@ -581,11 +585,11 @@ void surfpyramid_QBCreate(char fields[][255], unsigned char const* types, unsign
         SYS_AlertDialog(1, SS_Text(kTooManySidesText).c_str(), SS_Text(kStr1576_Surfaces).c_str());
         return;
     }
-    gNumSides = static_cast<short>(v[7]);
-    gMajorRadius = gMinorRadius = v[6] / 2;
-    gRadiusRatio = 1;
+    surfaceOptions.gNumSides = static_cast<short>(v[7]);
+    surfaceOptions.gMajorRadius = surfaceOptions.gMinorRadius = v[6] / 2;
+    surfaceOptions.gRadiusRatio = 1;
     if (offset.length() < 1e-6) return;
-    gHeight = offset.length();
+    surfaceOptions.gHeight = offset.length();
     if (flag) return;
     Rebuild([&] { return twoPtPyramid(first, first + offset); });
     Reload(&PyramidFields, v, types);

@@ -33,11 +33,3 @@ void surfpyramid_QBCreate(char fields[][255], unsigned char const* types, unsign
                           short flag);
 void surfsphere_QBCreate(char fields[][255], unsigned char const* types, unsigned char edited,
                          short flag);
-
-// The sizes the tools keep for the whole process (inches).
-namespace surfprim {
-extern double gHeight, gMajorRadius, gMinorRadius, gRadiusRatio, gLength, gWidth;
-extern short gNumSides;
-// The first-use flags of the cylinder, block and pyramid loops.
-extern bool gFirstCylinder, gFirstBlock, gFirstPyramid;
-} // namespace surfprim

@@ -8,6 +8,7 @@
 #include "foundation/base/kvolist.h"
 #include "foundation/strings/istring.h"
 #include "foundation/strings/stringids.h"
+#include "foundation/toolstore/families.h"
 #include "foundation/toolstore/tooloptions.h"
 #include "foundation/ui/prompt.h"
 #include "interaction/dialogs/advskinoptsdlg.h"
@@ -37,10 +38,12 @@
 #include <cstdio>
 #include <vector>
 
+namespace {
+// The surface tools' options: the store's record of the family.
+SurfaceOptions& surfaceOptions = STORE_Families().surfaces;
+} // namespace
+
 namespace surfcreate {
-short gArcLenParam = 1, gMinimizeTwist = 1, gAutoAlignSections = 1, gSimplifySurf = 0,
-      gCloseLastWithFirst = 0, gSkinPerp = 0, gUseDraft = 0;
-double gDraftStart = 0, gDraftEnd = 0, gSORDegree = 360.0;
 kvoList selSurfaces;
 } // namespace surfcreate
 
@@ -267,25 +270,25 @@ short OptionsHook(short key, short mode) {
     const int32_t state = globals ? globals->m_optionKey : 0;
     if (key == 0 && state == -1) {
         kvoAdvSkinOptsDlgC dialog(mode, 0, 1);
-        dialog.m_arcLength = gArcLenParam;
-        dialog.m_minimizeTwist = gMinimizeTwist;
-        dialog.m_autoAlign = gAutoAlignSections;
-        dialog.m_simplify = gSimplifySurf;
-        dialog.m_perpendicular = gSkinPerp;
-        dialog.m_useDraft = gUseDraft;
-        dialog.m_draftStart = std::trunc(gDraftStart);
-        dialog.m_draftEnd = std::trunc(gDraftEnd);
-        if (mode == 0) dialog.m_closeLastWithFirst = gCloseLastWithFirst;
+        dialog.m_arcLength = surfaceOptions.gArcLenParam;
+        dialog.m_minimizeTwist = surfaceOptions.gMinimizeTwist;
+        dialog.m_autoAlign = surfaceOptions.gAutoAlignSections;
+        dialog.m_simplify = surfaceOptions.gSimplifySurf;
+        dialog.m_perpendicular = surfaceOptions.gSkinPerp;
+        dialog.m_useDraft = surfaceOptions.gUseDraft;
+        dialog.m_draftStart = std::trunc(surfaceOptions.gDraftStart);
+        dialog.m_draftEnd = std::trunc(surfaceOptions.gDraftEnd);
+        if (mode == 0) dialog.m_closeLastWithFirst = surfaceOptions.gCloseLastWithFirst;
         if (dialog.Manage()) {
-            gArcLenParam = dialog.m_arcLength;
-            gMinimizeTwist = dialog.m_minimizeTwist;
-            gAutoAlignSections = dialog.m_autoAlign;
-            gSimplifySurf = dialog.m_simplify;
-            gSkinPerp = dialog.m_perpendicular;
-            gUseDraft = dialog.m_useDraft;
-            gDraftStart = dialog.m_draftStart;
-            gDraftEnd = dialog.m_draftEnd;
-            if (mode == 0) gCloseLastWithFirst = dialog.m_closeLastWithFirst;
+            surfaceOptions.gArcLenParam = dialog.m_arcLength;
+            surfaceOptions.gMinimizeTwist = dialog.m_minimizeTwist;
+            surfaceOptions.gAutoAlignSections = dialog.m_autoAlign;
+            surfaceOptions.gSimplifySurf = dialog.m_simplify;
+            surfaceOptions.gSkinPerp = dialog.m_perpendicular;
+            surfaceOptions.gUseDraft = dialog.m_useDraft;
+            surfaceOptions.gDraftStart = dialog.m_draftStart;
+            surfaceOptions.gDraftEnd = dialog.m_draftEnd;
+            if (mode == 0) surfaceOptions.gCloseLastWithFirst = dialog.m_closeLastWithFirst;
         }
     }
     SetOptionHook(mode == 0 ? &SkinOptionsCallback : &SkinWithGuideOptionsCallback);
@@ -293,17 +296,17 @@ short OptionsHook(short key, short mode) {
 }
 
 void SkinSettings(ASurfClass* s, long sections, bool guides) {
-    s->m_constructDoubles[0] = gArcLenParam;
-    s->m_constructDoubles[1] = gMinimizeTwist;
-    s->m_constructDoubles[2] = gAutoAlignSections;
-    s->m_constructDoubles[3] = gSimplifySurf;
-    s->m_s2 = gCloseLastWithFirst && sections > 2 ? 2 : 0;
-    if (gUseDraft) {
-        s->m_constructDoubles[4] = gDraftStart + 360;
-        s->m_constructDoubles[5] = gDraftEnd + 360;
+    s->m_constructDoubles[0] = surfaceOptions.gArcLenParam;
+    s->m_constructDoubles[1] = surfaceOptions.gMinimizeTwist;
+    s->m_constructDoubles[2] = surfaceOptions.gAutoAlignSections;
+    s->m_constructDoubles[3] = surfaceOptions.gSimplifySurf;
+    s->m_s2 = surfaceOptions.gCloseLastWithFirst && sections > 2 ? 2 : 0;
+    if (surfaceOptions.gUseDraft) {
+        s->m_constructDoubles[4] = surfaceOptions.gDraftStart + 360;
+        s->m_constructDoubles[5] = surfaceOptions.gDraftEnd + 360;
     }
-    s->m_intB = gArcLenParam;
-    s->m_intA = gSkinPerp;
+    s->m_intB = surfaceOptions.gArcLenParam;
+    s->m_intA = surfaceOptions.gSkinPerp;
     if (guides) s->m_constructDoubles[6] = 10.0;
 }
 
@@ -364,7 +367,7 @@ void SURF_SkinUIO(short mode) {
                 last = gSelect->records[gSelect->count - 1].entity;
             }
         }
-        if (ready && gUseDraft && IsLine(first) && IsLine(last)) {
+        if (ready && surfaceOptions.gUseDraft && IsLine(first) && IsLine(last)) {
             Alert(Text(kStr4031_SkinWithDraftAngles), 1515);
             ready = false;
         }
@@ -384,18 +387,18 @@ namespace {
 void SkinModes() {
     if (Prompt) {
         Prompt->Open();
-        Prompt->selected = LastSkinSelect;
+        Prompt->selected = surfaceOptions.LastSkinSelect;
         Prompt->Add(kPromptMode, 0, 1, 5039, 0, "",
                     Text(kStr1516_SkinThroughCrossSections).c_str());
         Prompt->Add(kPromptMode, 1, 1, 5040, 0, "",
                     Text(kStr1517_SkinThroughCrossSections).c_str());
-        Prompt->selected = LastSkinSelect;
+        Prompt->selected = surfaceOptions.LastSkinSelect;
         Prompt->Close();
         Prompt->Draw();
     }
     do {
-        SURF_SkinUIO(LastSkinSelect);
-        if (Prompt) LastSkinSelect = Prompt->selected;
+        SURF_SkinUIO(surfaceOptions.LastSkinSelect);
+        if (Prompt) surfaceOptions.LastSkinSelect = Prompt->selected;
         PromptMenuClass::CheckNewOption();
         if (Dry()) break;
     } while (!NewOption);
@@ -530,7 +533,7 @@ EntData* PickOne(SelectStruct& request) {
 
 ASurfClass* SURF_RevolvePass(EntData* profile, EntData* axis) {
     ASurfClass* made = Pass(
-        24, [](ASurfClass* s) { s->m_constructDoubles[0] = gSORDegree; },
+        24, [](ASurfClass* s) { s->m_constructDoubles[0] = surfaceOptions.gSORDegree; },
         {{profile, LINK_SOR_SURF}, {axis, LINK_SOR_SURF}}, 1437);
     if (made) {
         selSurfaces.Reset();
@@ -542,7 +545,7 @@ ASurfClass* SURF_RevolvePass(EntData* profile, EntData* axis) {
 void SURF_RevolveUIO() {
     char labels[1][255] = {};
     std::snprintf(labels[0], 255, "%s", Text(kStr623_Angle).c_str());
-    double values[1] = {gSORDegree};
+    double values[1] = {surfaceOptions.gSORDegree};
     unsigned char types[1] = {QB_ANGLE};
     QBAR_Load(1, labels, values, types);
     QBAR_Activate(&surfrev_QBCreate, 1);
@@ -576,7 +579,7 @@ void SURF_RevolveUIO() {
 void surfrev_QBCreate(char fields[][255], unsigned char const*, unsigned char, short flag) {
     double angle = 0;
     if (!fields || std::sscanf(fields[0], "%lf", &angle) != 1) angle = 0;
-    gSORDegree = angle;
+    surfaceOptions.gSORDegree = angle;
     if (flag) return;
     std::vector<ASurfClass*> live;
     for (long i = 0; i < selSurfaces.Qty(); ++i)
@@ -587,7 +590,7 @@ void surfrev_QBCreate(char fields[][255], unsigned char const*, unsigned char, s
     for (ASurfClass* s : live) {
         s->DrawAllWindows(kDrawEraseOutline);
         s->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
-        s->m_constructDoubles[0] = gSORDegree;
+        s->m_constructDoubles[0] = surfaceOptions.gSORDegree;
         if (!s->Regen()) failed = true;
         s->DrawAllWindows(kDrawNormal);
     }

@@ -32,11 +32,7 @@ long AddExplodedEdges(kvoList* group);
 void surfrev_QBCreate(char fields[][255], unsigned char const* types, unsigned char edited,
                       short flag);
 
-// The tool settings (degrees for the angles), for the whole process.
 namespace surfcreate {
-extern short gArcLenParam, gMinimizeTwist, gAutoAlignSections, gSimplifySurf, gCloseLastWithFirst,
-    gSkinPerp, gUseDraft;
-extern double gDraftStart, gDraftEnd, gSORDegree;
 // The surfaces of the revolve tool's last pass, which its quick bar edits.
 extern kvoList selSurfaces;
 // The surface the last pass of a creation tool made; null when it made none.

@@ -6,6 +6,7 @@
 
 #include "display/windows/window.h"
 #include "foundation/base/kvolist.h"
+#include "foundation/toolstore/families.h"
 #include "foundation/ui/prompt.h"
 #include "interaction/ui/events/events.h"
 #include "interaction/ui/quickbar/quickbar.h"
@@ -21,15 +22,14 @@
 #include <cstdio>
 #include <vector>
 
+namespace {
+// The surface tools' options: the store's record of the family.
+SurfaceOptions& surfaceOptions = STORE_Families().surfaces;
+} // namespace
+
 using namespace surfpass;
-using surfuio::gDraftMag;
-using surfuio::gFilletRadius;
-using surfuio::gOffsetRadius;
 
 namespace surffeature {
-double gBulge = 1.0, gDraftAngle = 0;
-short gDraftSurfaceDerivatives = 0, gBlendTrim = 0;
-long lastOptionID = -1, lastBlendTrimID = -1;
 kvoList SrfList;
 } // namespace surffeature
 
@@ -129,7 +129,7 @@ long SURF_MakeOffsets(std::vector<std::pair<EntData*, std::vector<long>>> const&
             // A plane station's offset is a copy of it moved along its normal.
             EntData* copy = station->Copy(Matrix4());
             if (!copy) continue;
-            MoveAlongNormal(static_cast<SurfClass*>(copy), gOffsetRadius);
+            MoveAlongNormal(static_cast<SurfClass*>(copy), surfaceOptions.gOffsetRadius);
             if (!copy->Regen()) {
                 LINK_RemoveLinks(copy, 0, 0);
                 delete copy;
@@ -142,7 +142,7 @@ long SURF_MakeOffsets(std::vector<std::pair<EntData*, std::vector<long>>> const&
         for (long face : faces) {
             auto* s = new ASurfClass();
             s->m_flags.SetSubType(223);
-            s->m_constructDoubles[0] = gOffsetRadius;
+            s->m_constructDoubles[0] = surfaceOptions.gOffsetRadius;
             if (IsSolid(e)) s->m_constructDoubles[1] = double(face);
             LINK_AddPCLink(e, s, LINK_SURFACE_OFFSET, 0, LINK_CLASS_NORMAL);
             if (!s->Regen()) {
@@ -157,7 +157,7 @@ long SURF_MakeOffsets(std::vector<std::pair<EntData*, std::vector<long>>> const&
 }
 
 void surf_offsetuio() {
-    LoadOne(222, QB_LENGTH, gOffsetRadius, &surfoffset_QBCreate);
+    LoadOne(222, QB_LENGTH, surfaceOptions.gOffsetRadius, &surfoffset_QBCreate);
     SelectStruct request = ENTSEL_Filter();
     ENTSEL_SetMask(request.typeMask, ENT_ASURF, 3);
     ENTSEL_SetMask(request.typeMask, ENT_SURF, 1);
@@ -172,7 +172,7 @@ void surf_offsetuio() {
             if (Dry()) break;
             continue;
         }
-        LoadOne(222, QB_LENGTH, gOffsetRadius, nullptr);
+        LoadOne(222, QB_LENGTH, surfaceOptions.gOffsetRadius, nullptr);
         // The picks with their face ids, before the selection is cleared.
         std::vector<std::pair<EntData*, std::vector<long>>> picks;
         for (int32_t i = 0; i < gSelect->count; ++i) {
@@ -199,7 +199,7 @@ void surf_offsetuio() {
 }
 
 void surfoffset_QBCreate(char fields[][255], unsigned char const*, unsigned char, short flag) {
-    gOffsetRadius = Field(fields, 0);
+    surfaceOptions.gOffsetRadius = Field(fields, 0);
     if (flag || !QBAR_ModifyEnt(1) || SrfList.Qty() == 0) return;
     std::vector<EntData*> live;
     for (long i = 0; i < SrfList.Qty(); ++i)
@@ -212,11 +212,11 @@ void surfoffset_QBCreate(char fields[][255], unsigned char const*, unsigned char
         e->DrawAllWindows(kDrawEraseOutline);
         if (ASurfClass* s = ASURF_Cast(e)) {
             s->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
-            s->m_constructDoubles[0] = gOffsetRadius;
+            s->m_constructDoubles[0] = surfaceOptions.gOffsetRadius;
         } else {
             // A station moves on from where it is now.
             e->Undo(UNDO_PTS, UNDO_FLG_NONE);
-            MoveAlongNormal(AsStation(e), gOffsetRadius);
+            MoveAlongNormal(AsStation(e), surfaceOptions.gOffsetRadius);
         }
         if (!e->Regen()) failed = true;
         e->DrawAllWindows(kDrawNormal);
@@ -225,13 +225,13 @@ void surfoffset_QBCreate(char fields[][255], unsigned char const*, unsigned char
     const bool recorded = undo && undo->CloseList() != 0;
     if (failed && recorded) UNDO_UndoCmd(1);
     SrfList.Reset();
-    LoadOne(222, QB_LENGTH, gOffsetRadius, nullptr);
+    LoadOne(222, QB_LENGTH, surfaceOptions.gOffsetRadius, nullptr);
 }
 
 // ---- Blend
 
 void SURF_BlendUIO() {
-    LoadOne(1503, QB_NUMBER, gBulge, &surfbulge_QBCreate);
+    LoadOne(1503, QB_NUMBER, surfaceOptions.gBulge, &surfbulge_QBCreate);
     ASurfClass* made = nullptr;
     while (!NewOption) {
         if (made) QBAR_Hilite(made);
@@ -269,14 +269,14 @@ void SURF_BlendUIO() {
                 Say(2078);
                 if (Select(face) && gSelect->count > 0) faces[k] = FirstId(gSelect->records[0]);
             }
-            if (gBulge != 0 && !NewOption) {
+            if (surfaceOptions.gBulge != 0 && !NewOption) {
                 std::vector<std::pair<EntData*, short>> links;
                 for (EntData* p : parents)
                     links.push_back({p, LINK_BLEND_SURF});
                 made = Pass(
                     25,
                     [&](ASurfClass* s) {
-                        s->m_constructDoubles[0] = s->m_constructDoubles[1] = gBulge;
+                        s->m_constructDoubles[0] = s->m_constructDoubles[1] = surfaceOptions.gBulge;
                         s->m_s1 = 1;
                         s->m_s2 = 0;
                         s->m_constructDoubles[2] = double(firstId);
@@ -288,8 +288,8 @@ void SURF_BlendUIO() {
                     },
                     links, 1438);
                 if (made) {
-                    gBulge = made->m_constructDoubles[0];
-                    LoadOne(1503, QB_NUMBER, gBulge, nullptr);
+                    surfaceOptions.gBulge = made->m_constructDoubles[0];
+                    LoadOne(1503, QB_NUMBER, surfaceOptions.gBulge, nullptr);
                 }
             }
         }
@@ -301,21 +301,22 @@ void SURF_BlendUIO() {
 }
 
 void surfbulge_QBCreate(char fields[][255], unsigned char const*, unsigned char, short flag) {
-    gBulge = Field(fields, 0);
+    surfaceOptions.gBulge = Field(fields, 0);
     EditMade(1430, flag, [](ASurfClass* s) {
-        s->m_constructDoubles[0] = s->m_constructDoubles[1] = gBulge;
+        s->m_constructDoubles[0] = s->m_constructDoubles[1] = surfaceOptions.gBulge;
         s->m_s1 = 1;
         s->m_s2 = 0;
     });
     if (flag) return;
-    if (ASurfClass* s = ASURF_Cast(QBAR_ModifyEnt(1))) gBulge = s->m_constructDoubles[0];
-    LoadOne(1503, QB_NUMBER, gBulge, nullptr);
+    if (ASurfClass* s = ASURF_Cast(QBAR_ModifyEnt(1)))
+        surfaceOptions.gBulge = s->m_constructDoubles[0];
+    LoadOne(1503, QB_NUMBER, surfaceOptions.gBulge, nullptr);
 }
 
 // ---- Draft
 
 short DraftSurfaceOptions(short key) {
-    OptionSwitch(key, &gDraftSurfaceDerivatives, &surffeature::lastOptionID, 1497);
+    OptionSwitch(key, &surfaceOptions.gDraftSurfaceDerivatives, &surfaceOptions.lastOptionID, 1497);
     return 0;
 }
 
@@ -323,7 +324,7 @@ void DraftSurfUIO() {
     char labels[2][255] = {};
     std::snprintf(labels[0], 255, "%s", Text(kStr623_Angle).c_str());
     std::snprintf(labels[1], 255, "%s", Text(kStr618_Length).c_str());
-    double values[2] = {gDraftAngle, gDraftMag};
+    double values[2] = {surfaceOptions.gDraftAngle, surfaceOptions.gDraftMag};
     unsigned char types[2] = {QB_ANGLE, QB_LENGTH};
     QBAR_Load(2, labels, values, types);
     QBAR_SetFieldType(0, QB_ANGLE);
@@ -365,10 +366,10 @@ void DraftSurfUIO() {
         ASurfClass* made = Pass(
             27,
             [&](ASurfClass* s) {
-                s->m_constructDoubles[0] = gDraftMag;
+                s->m_constructDoubles[0] = surfaceOptions.gDraftMag;
                 s->m_constructDoubles[1] = 0.005;
-                s->m_constructDoubles[2] = gDraftAngle;
-                s->m_constructDoubles[3] = gDraftSurfaceDerivatives;
+                s->m_constructDoubles[2] = surfaceOptions.gDraftAngle;
+                s->m_constructDoubles[3] = surfaceOptions.gDraftSurfaceDerivatives;
                 s->m_constructDoubles[4] = edgeId;
                 s->m_constructDoubles[5] = secondId;
             },
@@ -384,18 +385,18 @@ void DraftSurfUIO() {
 }
 
 void QBDraftSurface(char fields[][255], unsigned char const*, unsigned char, short flag) {
-    gDraftAngle = Field(fields, 0);
-    gDraftMag = Field(fields, 1);
+    surfaceOptions.gDraftAngle = Field(fields, 0);
+    surfaceOptions.gDraftMag = Field(fields, 1);
     EditMade(1455, flag, [](ASurfClass* s) {
-        s->m_constructDoubles[0] = gDraftMag;
-        s->m_constructDoubles[2] = gDraftAngle;
+        s->m_constructDoubles[0] = surfaceOptions.gDraftMag;
+        s->m_constructDoubles[2] = surfaceOptions.gDraftAngle;
     });
 }
 
 // ---- Fillet
 
 short AutoBlendTrimOptions(short key) {
-    OptionSwitch(key, &gBlendTrim, &lastBlendTrimID, 1461);
+    OptionSwitch(key, &surfaceOptions.gBlendTrim, &surfaceOptions.lastBlendTrimID, 1461);
     return 0;
 }
 
@@ -404,12 +405,12 @@ ASurfClass* SURF_FilletPass(EntData* first, EntData* second, Pt3D const pts[2], 
     if (!first || !second) return nullptr;
     auto settings = [&](ASurfClass* f) {
         f->AssignPts(pts, 2);
-        f->m_constructDoubles[0] = gFilletRadius;
+        f->m_constructDoubles[0] = surfaceOptions.gFilletRadius;
         f->m_constructDoubles[2] = double(firstId);
         f->m_constructDoubles[3] = double(secondId);
-        f->m_s1 = gBlendTrim;
+        f->m_s1 = surfaceOptions.gBlendTrim;
     };
-    if (!gBlendTrim)
+    if (!surfaceOptions.gBlendTrim)
         return Pass(30, settings, {{first, LINK_FILLET_SURF}, {second, LINK_FILLET_SURF}}, 1439);
     // Blend and trim: the holder carries both parents and the blend as one body; its faces
     // become surfaces of their own and the parents are hidden. The holder itself goes.
@@ -447,7 +448,7 @@ ASurfClass* SURF_FilletPass(EntData* first, EntData* second, Pt3D const pts[2], 
 }
 
 void SURF_FilletUIO() {
-    LoadOne(67, QB_LENGTH, gFilletRadius, &surfFillet_QBCreate);
+    LoadOne(67, QB_LENGTH, surfaceOptions.gFilletRadius, &surfFillet_QBCreate);
     SelectStruct request = ENTSEL_Filter();
     request.allowExtend = 0;
     request.countWanted = 2;
@@ -455,7 +456,7 @@ void SURF_FilletUIO() {
     ENTSEL_SetMask(request.typeMask, ENT_SOLID, 1);
     request.pickFlags = 4;
     SetOptionHook(&AutoBlendTrimOptions);
-    gBlendTrim = 0;
+    surfaceOptions.gBlendTrim = 0;
     ASurfClass* made = nullptr;
     while (!NewOption) {
         Say(4008);
@@ -477,9 +478,9 @@ void SURF_FilletUIO() {
 }
 
 void surfFillet_QBCreate(char fields[][255], unsigned char const*, unsigned char, short flag) {
-    gFilletRadius = Field(fields, 0);
+    surfaceOptions.gFilletRadius = Field(fields, 0);
     EditMade(1431, flag, [](ASurfClass* s) {
-        s->m_constructDoubles[0] = s->m_constructDoubles[1] = gFilletRadius;
+        s->m_constructDoubles[0] = s->m_constructDoubles[1] = surfaceOptions.gFilletRadius;
     });
 }
 

@@ -37,9 +37,6 @@ short DraftSurfaceOptions(short key);
 short AutoBlendTrimOptions(short key);
 
 namespace surffeature {
-extern double gBulge, gDraftAngle;
-extern short gDraftSurfaceDerivatives, gBlendTrim;
-extern long lastOptionID, lastBlendTrimID;
 // What the offset tool made in its last pass; its quick bar edits it once.
 extern kvoList SrfList;
 } // namespace surffeature

@@ -7,6 +7,7 @@
 #include "foundation/geometry/geomu.h"
 #include "foundation/strings/istring.h"
 #include "foundation/strings/stringids.h"
+#include "foundation/toolstore/families.h"
 #include "interaction/ui/ctrledit.h"
 #include "interaction/ui/events/events.h"
 #include "interaction/ui/promptbar.h"
@@ -20,14 +21,12 @@
 
 #include <cstdio>
 
+namespace {
+// The surface tools' options: the store's record of the family.
+SurfaceOptions& surfaceOptions = STORE_Families().surfaces;
+} // namespace
+
 using namespace surfpass;
-
-namespace surfstation {
-short gPlaneOption = 0;
-Pt3D gNorm(0, 0, 0);
-} // namespace surfstation
-
-using namespace surfstation;
 
 namespace {
 
@@ -110,7 +109,7 @@ long SURFUIO_StationsAlong(CurveClass* curve, long n) {
 void PlaneStation(short kind) {
     LoadPoint(Pt3D(0, 0, 0));
     QBAR_Activate(&planestation_QBCreate, 1);
-    gNorm = kind == 1 ? Pt3D(1, 0, 0) : kind == 2 ? Pt3D(0, 1, 0) : Pt3D(0, 0, 1);
+    surfaceOptions.gNorm = kind == 1 ? Pt3D(1, 0, 0) : kind == 2 ? Pt3D(0, 1, 0) : Pt3D(0, 0, 1);
     while (!NewOption) {
         EVT_DAClass points(1, 1);
         Say(1478);
@@ -118,7 +117,7 @@ void PlaneStation(short kind) {
         if (NewOption) break;
         if (points.count >= 1) {
             const Pt3D p = points.GetPts(0);
-            if (SurfClass* s = SURFUIO_MakePlane(p, gNorm)) {
+            if (SurfClass* s = SURFUIO_MakePlane(p, surfaceOptions.gNorm)) {
                 LoadPoint(p);
                 QBAR_Hilite(s);
                 Record(s, 5716);
@@ -143,7 +142,7 @@ void planestation_QBCreate(char fields[][255], unsigned char const*, unsigned ch
         s->Undo(UNDO_PTS, UNDO_FLG_NONE);
         s->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
     } else {
-        Pt3D n = gNorm;
+        Pt3D n = surfaceOptions.gNorm;
         if (!n.normalize()) return;
         s = NewPlane(p, n);
         thelist->Insert(s);
@@ -165,20 +164,21 @@ void planestation_QBCreate(char fields[][255], unsigned char const*, unsigned ch
 void SURFUIO_uio() {
     if (Prompt) {
         Prompt->Open();
-        Prompt->Add(kPromptOption, 0, 1, gPlaneOption, 14, Text(kStr1522_Station).c_str(), "");
+        Prompt->Add(kPromptOption, 0, 1, surfaceOptions.gPlaneOption, 14,
+                    Text(kStr1522_Station).c_str(), "");
         Prompt->Close();
         Prompt->Draw();
     }
     while (!NewOption) {
         if (Prompt) {
             Prompt->Draw();
-            double option = gPlaneOption;
+            double option = surfaceOptions.gPlaneOption;
             Prompt->Get(0, &option, nullptr);
-            gPlaneOption = static_cast<short>(option);
+            surfaceOptions.gPlaneOption = static_cast<short>(option);
         }
-        if (gPlaneOption >= 1 && gPlaneOption <= 3) {
-            PlaneStation(gPlaneOption);
-        } else if (gPlaneOption == 4) {
+        if (surfaceOptions.gPlaneOption >= 1 && surfaceOptions.gPlaneOption <= 3) {
+            PlaneStation(surfaceOptions.gPlaneOption);
+        } else if (surfaceOptions.gPlaneOption == 4) {
             Say(1479);
             long n = 3;
             Pt3D pts[3];
@@ -187,7 +187,7 @@ void SURFUIO_uio() {
             if (!NewOption && n >= 3) {
                 if (SurfClass* s = SURFUIO_MakePlane(pts[2], pts[0] - pts[1])) Record(s, 5716);
             }
-        } else if (gPlaneOption == 6) {
+        } else if (surfaceOptions.gPlaneOption == 6) {
             SelectStruct request = ENTSEL_Filter();
             ENTSEL_SetMask(request.typeMask, 1, 3);
             ENTSEL_SetMask(request.typeMask, ENT_POINT, 2);

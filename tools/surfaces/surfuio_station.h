@@ -23,8 +23,3 @@ SurfClass* SURFUIO_PlaneThrough(Pt3D const& p1, Pt3D const& p2, Pt3D const& p3);
 // n stations along the curve from its start to its end, square to it, in one undo command; how
 // many were made.
 long SURFUIO_StationsAlong(CurveClass* curve, long n);
-
-namespace surfstation {
-extern short gPlaneOption;
-extern Pt3D gNorm;
-} // namespace surfstation

@@ -32,14 +32,8 @@ SurfaceOptions& surfaceOptions = STORE_Families().surfaces;
 } // namespace
 
 using namespace surfpass;
-using surfuio::gDistance;
-using surfuio::gExtrudeDZ;
-using surfuio::gTubeRadius;
 
 namespace surfsweep {
-double gExtrudeDX = 0, gExtrudeDY = 0;
-short gKeepHeight = 0, RailPrompt = 0;
-long last2RailID = -1;
 kvoList selSurfaces;
 } // namespace surfsweep
 
@@ -90,16 +84,16 @@ void QBLoadSweep(double dx, double dy, double dz) {
     double values[4] = {dx, dy, dz, length};
     unsigned char types[4] = {QB_VECTOR_X, QB_VECTOR_Y, QB_VECTOR_Z, QB_LENGTH};
     QBAR_Load(4, labels, values, types);
-    gDistance = length;
-    gExtrudeDX = dx;
-    gExtrudeDY = dy;
-    gExtrudeDZ = dz;
+    surfaceOptions.gDistance = length;
+    surfaceOptions.gExtrudeDX = dx;
+    surfaceOptions.gExtrudeDY = dy;
+    surfaceOptions.gExtrudeDZ = dz;
     QBAR_SetCurrentEdit(3);
 }
 
 void Swept2PtsUIO() {
     selSurfaces.Reset();
-    QBLoadSweep(gExtrudeDX, gExtrudeDY, gExtrudeDZ);
+    QBLoadSweep(surfaceOptions.gExtrudeDX, surfaceOptions.gExtrudeDY, surfaceOptions.gExtrudeDZ);
     QBAR_Activate(&QBSweep2Pts, 1);
     SelectStruct request = ProfileRequest();
     while (!NewOption) {
@@ -186,11 +180,11 @@ void QBSweep2Pts(char fields[][255], unsigned char const*, unsigned char edited,
     double v[4] = {0, 0, 0, 0};
     for (int i = 0; i < 4; ++i)
         if (!fields || std::sscanf(fields[i], "%lf", &v[i]) != 1) v[i] = 0;
-    gExtrudeDX = v[0];
-    gExtrudeDY = v[1];
-    gExtrudeDZ = v[2];
+    surfaceOptions.gExtrudeDX = v[0];
+    surfaceOptions.gExtrudeDY = v[1];
+    surfaceOptions.gExtrudeDZ = v[2];
     Pt3D dir(v[0], v[1], v[2]);
-    gDistance = edited == 3 ? v[3] : dir.length();
+    surfaceOptions.gDistance = edited == 3 ? v[3] : dir.length();
     if (flag || (v[0] == 0 && v[1] == 0 && v[2] == 0) || (edited == 3 && v[3] == 0)) return;
     std::vector<ASurfClass*> live;
     for (long i = 0; i < selSurfaces.Qty(); ++i)
@@ -202,13 +196,13 @@ void QBSweep2Pts(char fields[][255], unsigned char const*, unsigned char edited,
     for (ASurfClass* s : live) {
         s->DrawAllWindows(kDrawEraseOutline);
         s->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
-        s->m_constructDoubles[0] = gDistance;
+        s->m_constructDoubles[0] = surfaceOptions.gDistance;
         s->m_xAxis = dir;
         if (!s->Regen()) failed = true;
         s->DrawAllWindows(kDrawNormal);
     }
     Pt3D shown = dir;
-    shown.scale(gDistance);
+    shown.scale(surfaceOptions.gDistance);
     QBLoadSweep(shown.x, shown.y, shown.z);
     // A failed rebuild takes the whole edit back: the surfaces keep their sweep.
     const bool recorded = undo && undo->CloseList() != 0;
@@ -387,16 +381,18 @@ void SweepPathUIO() {
 short SurfRail2Options(short key) {
     static constexpr unsigned kKeep[3] = {4688, 4689, 4690}, kNormal[3] = {3382, 3383, 3384};
     const int32_t state = globals ? globals->m_optionKey : 0;
-    const int r = RailPrompt >= 0 && RailPrompt <= 2 ? RailPrompt : 0;
+    const int r = surfaceOptions.RailPrompt >= 0 && surfaceOptions.RailPrompt <= 2
+                      ? surfaceOptions.RailPrompt
+                      : 0;
     if (key == 0 && state == -1) {
         Say(kNormal[r]);
-        gKeepHeight = 0;
-        last2RailID = -1;
+        surfaceOptions.gKeepHeight = 0;
+        surfaceOptions.last2RailID = -1;
         return 0;
     }
-    if (state != 0 && state != last2RailID) {
-        last2RailID = state;
-        gKeepHeight = 1;
+    if (state != 0 && state != surfaceOptions.last2RailID) {
+        surfaceOptions.last2RailID = state;
+        surfaceOptions.gKeepHeight = 1;
         Say(kKeep[r]);
     }
     return 0;
@@ -404,9 +400,9 @@ short SurfRail2Options(short key) {
 
 void Swept2RailsUIO() {
     SetOptionHook(&SurfRail2Options);
-    gKeepHeight = 0;
+    surfaceOptions.gKeepHeight = 0;
     while (!NewOption) {
-        RailPrompt = 0;
+        surfaceOptions.RailPrompt = 0;
         SelectStruct request = ProfileRequest();
         request.countWanted = 1;
         request.allowExtend = 1;
@@ -420,8 +416,8 @@ void Swept2RailsUIO() {
             request.allowExtend = 0;
             ENTSEL_SetMask(request.typeMask, ENT_GROUP, 2);
             for (int k = 0; k < 2; ++k) {
-                RailPrompt = static_cast<short>(k + 1);
-                Say(gKeepHeight ? (k == 0 ? 4689 : 4690) : (k == 0 ? 3383 : 3384));
+                surfaceOptions.RailPrompt = static_cast<short>(k + 1);
+                Say(surfaceOptions.gKeepHeight ? (k == 0 ? 4689 : 4690) : (k == 0 ? 3383 : 3384));
                 DeselectAll();
                 if (!Select(request)) break;
                 rails[k] = First();
@@ -433,7 +429,7 @@ void Swept2RailsUIO() {
             auto* s = new ASurfClass();
             s->m_flags.SetSubType(23);
             s->m_s1 = 3;
-            s->m_s2 = gKeepHeight;
+            s->m_s2 = surfaceOptions.gKeepHeight;
             std::vector<EntData*> parents = {rails[0], rails[1]};
             parents.insert(parents.end(), profiles.begin(), profiles.end());
             for (EntData* p : parents)
@@ -456,7 +452,7 @@ void Swept2RailsUIO() {
 // ---- Tube
 
 void surf_TubeUIO() {
-    LoadLength(378, 2 * gTubeRadius, &surftube_QBCreate);
+    LoadLength(378, 2 * surfaceOptions.gTubeRadius, &surftube_QBCreate);
     SelectStruct request = ProfileRequest();
     request.allowExtend = 0;
     request.countWanted = 1;
@@ -469,7 +465,7 @@ void surf_TubeUIO() {
                 path->ClassType() == ENT_CLASS_CURVE ? dynamic_cast<CurveClass*>(path) : nullptr;
             const unsigned char kind = curve && !CURVE_IsPlanar(curve) ? 32 : 20;
             made = Pass(
-                kind, [](ASurfClass* s) { s->m_constructDoubles[0] = gTubeRadius; },
+                kind, [](ASurfClass* s) { s->m_constructDoubles[0] = surfaceOptions.gTubeRadius; },
                 {{path, LINK_TUBE_SURF}}, 1446);
         }
         DropMadeEdges();
@@ -484,7 +480,7 @@ void surf_TubeUIO() {
 void surftube_QBCreate(char fields[][255], unsigned char const*, unsigned char, short flag) {
     double diameter = 0;
     if (!fields || std::sscanf(fields[0], "%lf", &diameter) != 1) diameter = 0;
-    gTubeRadius = diameter / 2;
+    surfaceOptions.gTubeRadius = diameter / 2;
     if (flag) return;
     ASurfClass* s = ASURF_Cast(QBAR_ModifyEnt(1));
     if (!s || !Live(s)) return;
@@ -492,7 +488,7 @@ void surftube_QBCreate(char fields[][255], unsigned char const*, unsigned char, 
     if (undo) undo->InitList(Text(kStr1434_ChangeTube).c_str(), 1);
     s->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
     const bool recorded = undo && undo->CloseList() != 0;
-    s->m_constructDoubles[0] = gTubeRadius;
+    s->m_constructDoubles[0] = surfaceOptions.gTubeRadius;
     if (s->Regen())
         s->DrawAllWindows(kDrawNormal);
     else if (recorded)

@@ -17,9 +17,6 @@ void surftube_QBCreate(char fields[][255], unsigned char const* types, unsigned 
 short SurfRail2Options(short key);
 
 namespace surfsweep {
-extern double gExtrudeDX, gExtrudeDY;
-extern short gKeepHeight, RailPrompt;
-extern long last2RailID;
 // The surfaces of the two-point sweep's last pass, which its quick bar edits.
 extern kvoList selSurfaces;
 } // namespace surfsweep

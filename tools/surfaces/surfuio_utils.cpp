@@ -49,11 +49,6 @@ SurfaceOptions& surfaceOptions = STORE_Families().surfaces;
 
 using namespace surfpass;
 
-namespace surfutils {
-double gMaxStitchGapSize = 0.1, gMaxHealGapSize = 0;
-short gSimplifyStitch = 0, gUseTolerantEdges = 1;
-} // namespace surfutils
-
 using namespace surfutils;
 
 namespace {
@@ -268,17 +263,14 @@ EntData* SURF_ImprintCurves(kvoList* curves, EntData* target, long faceId, Pt3D 
 
 namespace {
 
-short gImprintOpt = 0;
-long lastImprintID = -1;
-
 short ProjectOptions(short key) {
     const int32_t state = globals ? globals->m_optionKey : 0;
     if (key == 0 && (state == 0 || state == -1)) {
         PROMPT_Message(5, 0, "");
-        gImprintOpt = 0;
-    } else if (state != lastImprintID) {
-        lastImprintID = state;
-        gImprintOpt = 1;
+        surfaceOptions.gImprintOpt = 0;
+    } else if (state != surfaceOptions.lastImprintID) {
+        surfaceOptions.lastImprintID = state;
+        surfaceOptions.gImprintOpt = 1;
         PROMPT_Message(4, 0, Text(kStr2105_CurvesAreImprinted).c_str());
     }
     return 0;
@@ -295,7 +287,7 @@ void CurveSurfProjectionUIO() {
         Prompt->Close();
         Prompt->Draw();
     }
-    gImprintOpt = 0;
+    surfaceOptions.gImprintOpt = 0;
     while (!NewOption) {
         short option = surfaceOptions.LastProjectImprintSelect;
         if (Prompt) {
@@ -336,7 +328,7 @@ void CurveSurfProjectionUIO() {
             EVT_GetModelPts(&n, pts, 1, &button, 0, nullptr);
         }
         if (target && !NewOption && n >= 2) {
-            if (gImprintOpt)
+            if (surfaceOptions.gImprintOpt)
                 SURF_ImprintCurves(&list, target, faceId, pts[0], pts[1], option);
             else
                 SURF_ProjectCurves(&list, target, faceId, pts[0], pts[1], option);
@@ -454,18 +446,15 @@ long SURF_CutByStations(kvoList* stations, kvoList* objects, bool autoLayers) {
 
 namespace {
 
-short gAutoLayers = 0, pickBodies = 1;
-long lastCutOptionID = -1;
-
 short AutoLayerOptions(short key) {
     const int32_t state = globals ? globals->m_optionKey : 0;
     if ((key == 0 && state == -1) || state == 0) {
         PROMPT_Message(5, 0, "");
-        gAutoLayers = 0;
-    } else if (state != lastCutOptionID) {
-        lastCutOptionID = state;
-        gAutoLayers = 1;
-        PROMPT_Message(4, 0, Text(pickBodies ? 1531 : 1530).c_str());
+        surfaceOptions.gAutoLayers = 0;
+    } else if (state != surfaceOptions.lastCutOptionID) {
+        surfaceOptions.lastCutOptionID = state;
+        surfaceOptions.gAutoLayers = 1;
+        PROMPT_Message(4, 0, Text(surfaceOptions.pickBodies ? 1531 : 1530).c_str());
     }
     return 0;
 }
@@ -474,9 +463,9 @@ short AutoLayerOptions(short key) {
 
 void PlaneSurfIntersectionUIO() {
     SetOptionHook(&AutoLayerOptions);
-    gAutoLayers = 0;
+    surfaceOptions.gAutoLayers = 0;
     while (!NewOption) {
-        pickBodies = 0;
+        surfaceOptions.pickBodies = 0;
         SelectStruct stations = Request({ENT_SURF}, 1);
         stations.subtypeFilter = SurfClass::kPlane;
         Say(1491);
@@ -490,12 +479,12 @@ void PlaneSurfIntersectionUIO() {
         DeselectAll();
         SelectStruct objects = Request({ENT_SOLID, 1, ENT_ASURF, ENT_MESH}, 1);
         Say(1492);
-        pickBodies = 1;
+        surfaceOptions.pickBodies = 1;
         if (Select(objects)) {
             kvoList targets;
             for (EntData* e : Selected())
                 targets.Add(e);
-            SURF_CutByStations(&planes, &targets, gAutoLayers != 0);
+            SURF_CutByStations(&planes, &targets, surfaceOptions.gAutoLayers != 0);
         }
         DeselectAll();
         if (Dry()) break;
@@ -531,17 +520,17 @@ ASurfClass* SURF_Boolean2D(EntData* first, EntData* second, short mode) {
 void SurfBooleanUIO() {
     if (Prompt) {
         Prompt->Open();
-        Prompt->selected = LastBooleanSelect;
+        Prompt->selected = surfaceOptions.LastBooleanSelect;
         static constexpr short kPictures[3] = {5036, 5037, 5038};
         static constexpr unsigned kHelps[3] = {1523, 1524, 1525};
         for (unsigned char i = 0; i < 3; ++i)
             Prompt->Add(kPromptMode, i, 1, kPictures[i], 0, "", Text(kHelps[i]).c_str());
-        Prompt->selected = LastBooleanSelect;
+        Prompt->selected = surfaceOptions.LastBooleanSelect;
         Prompt->Close();
         Prompt->Draw();
     }
     while (!NewOption) {
-        const short mode = Prompt ? Prompt->selected : LastBooleanSelect;
+        const short mode = Prompt ? Prompt->selected : surfaceOptions.LastBooleanSelect;
         static constexpr unsigned kFirst[3] = {1485, 1486, 1487}, kSecond[3] = {1488, 1489, 1490};
         const int m = mode >= 0 && mode <= 2 ? mode : 0;
         SelectStruct request = Request({ENT_ASURF, ENT_SOLID}, 1);
@@ -555,7 +544,7 @@ void SurfBooleanUIO() {
             if (Select(request) && gSelect->count > 0) second = gSelect->records[0].entity;
         }
         if (first && second && !NewOption) SURF_Boolean2D(first, second, short(m));
-        LastBooleanSelect = static_cast<unsigned char>(m);
+        surfaceOptions.LastBooleanSelect = static_cast<unsigned char>(m);
         PromptMenuClass::CheckNewOption();
         DeselectAll();
         if (Dry()) break;
@@ -568,11 +557,11 @@ void SurfBooleanUIO() {
 ASurfClass* SURF_JoinSurfaces(kvoList* surfaces) {
     if (!surfaces || surfaces->Qty() < 2 || surfaces->Data(0) == surfaces->Data(1)) return nullptr;
     auto* s = new ASurfClass();
-    s->m_s1 = gSimplifyStitch;
-    s->m_constructDoubles[0] = gMaxStitchGapSize;
+    s->m_s1 = surfaceOptions.gSimplifyStitch;
+    s->m_constructDoubles[0] = surfaceOptions.gMaxStitchGapSize;
     s->m_constructDoubles[1] = 1.0;
-    s->m_constructDoubles[2] = gMaxHealGapSize;
-    s->m_constructDoubles[3] = gUseTolerantEdges;
+    s->m_constructDoubles[2] = surfaceOptions.gMaxHealGapSize;
+    s->m_constructDoubles[3] = surfaceOptions.gUseTolerantEdges;
     const short stitched = GEI_StitchFaceList(surfaces, s);
     if (!stitched) {
         delete s;
@@ -606,16 +595,16 @@ short surfutils::JoinOptions(short key) {
     if (open || key != 0 || state != -1) return 1;
     open = true;
     kvoStitchOptsDlgC dialog(0, 1);
-    dialog.SetMaxStitchGapSize(gMaxStitchGapSize);
-    dialog.SetMaxHealGapSize(gMaxHealGapSize);
-    dialog.SetSimplifyToAnalytics(gSimplifyStitch);
-    dialog.SetUseTolerantEdges(gUseTolerantEdges);
+    dialog.SetMaxStitchGapSize(surfaceOptions.gMaxStitchGapSize);
+    dialog.SetMaxHealGapSize(surfaceOptions.gMaxHealGapSize);
+    dialog.SetSimplifyToAnalytics(surfaceOptions.gSimplifyStitch);
+    dialog.SetUseTolerantEdges(surfaceOptions.gUseTolerantEdges);
     dialog.SetVolumeCheck(2);
     if (dialog.Manage()) {
-        gMaxStitchGapSize = dialog.GetMaxStitchGapSize();
-        gMaxHealGapSize = dialog.GetMaxHealGapSize();
-        gSimplifyStitch = dialog.GetSimplifyToAnalytics();
-        gUseTolerantEdges = dialog.GetUseTolerantEdges();
+        surfaceOptions.gMaxStitchGapSize = dialog.GetMaxStitchGapSize();
+        surfaceOptions.gMaxHealGapSize = dialog.GetMaxHealGapSize();
+        surfaceOptions.gSimplifyStitch = dialog.GetSimplifyToAnalytics();
+        surfaceOptions.gUseTolerantEdges = dialog.GetUseTolerantEdges();
     }
     open = false;
     return 1;
@@ -623,10 +612,10 @@ short surfutils::JoinOptions(short key) {
 
 void SurfJoinUIO() {
     SetOptionHook(&surfutils::JoinOptions);
-    gUseTolerantEdges = 1;
-    gMaxStitchGapSize = 0.1;
-    gMaxHealGapSize = 0.0;
-    gSimplifyStitch = 0;
+    surfaceOptions.gUseTolerantEdges = 1;
+    surfaceOptions.gMaxStitchGapSize = 0.1;
+    surfaceOptions.gMaxHealGapSize = 0.0;
+    surfaceOptions.gSimplifyStitch = 0;
     SelectStruct request = Request({ENT_ASURF}, 2);
     while (!NewOption) {
         Say(1496);

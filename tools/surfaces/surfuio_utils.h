@@ -57,10 +57,7 @@ long SURF_CutByStations(kvoList* stations, kvoList* objects, bool autoLayers = f
 // or string 1529 and its name.
 std::string SURF_StationLayerName(SurfClass* station);
 
-// The join settings, set again at every start of the join tool.
 namespace surfutils {
-extern double gMaxStitchGapSize, gMaxHealGapSize;
-extern short gSimplifyStitch, gUseTolerantEdges;
 // The join tool's Option key: tapped alone it opens the stitch options. 1.
 short JoinOptions(short key);
 } // namespace surfutils

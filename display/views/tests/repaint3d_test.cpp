@@ -6,6 +6,7 @@
 #include "display/views/lights.h"
 #include "display/views/rndfacets.h"
 #include "display/views/rndsoft.h"
+#include "display/views/screencurves.h"
 #include "display/views/testing/gl_window_fixture.h"
 #include "display/views/trifacets.h"
 #include "display/views/viewkeep.h"
@@ -19,6 +20,7 @@
 #include "foundation/ui/prompt.h"
 #include "interaction/ui/events/events.h"
 #include "model/annotations/poly.h"
+#include "model/curves/bspline.h"
 #include "model/curves/circle.h"
 #include "model/curves/line.h"
 #include "model/dialogs/drawsize.h"
@@ -338,6 +340,8 @@ TEST_F(Repaint3D, DepthBufferedCurvesHideBehindTheFaces) {
 // a zoom and a pan draw them from there, an edit, a colour change, a deletion and its undoing
 // draw exactly the curve they touched anew, and every picture is the plain repaint's.
 TEST_F(Repaint3D, AWireframeRepaintDrawsUnchangedCurvesFromWhatItKept) {
+    // The modeler gives the circles their shape.
+    ASSERT_EQ(gei_test::StartSessionKeepingConsole(), 1);
     std::vector<LineClass*> lines;
     for (int i = 0; i < 400; ++i) {
         auto* l = new LineClass(Pt3D(0.013 * i - 2, 0.007 * (i % 97) - 1, 0),
@@ -352,24 +356,47 @@ TEST_F(Repaint3D, AWireframeRepaintDrawsUnchangedCurvesFromWhatItKept) {
         thelist->Insert(circles.back());
         circles.back()->Regen();
     }
-    long circleSegments = 0;
-    for (CircleClass* c : circles) {
+    for (CircleClass* c : circles)
         c->CalcDisplayPts(2, 0);
-        circleSegments += c->m_numDPts - 1;
-    }
     VIEW_SetCurview(1, 1, nullptr);
     curDrawView->UpdateExtents(Pt3D(-3, -2, -1), Pt3D(3, 2, 1));
-    const long all = 400 + circleSegments;
+    // The circles are drawn cut by the view's pixel size: their segments, and those of the ones
+    // whose cut differs from the one given.
+    auto cut = [&](std::vector<int>& levels, long* recut) {
+        long segments = 0;
+        *recut = 0;
+        const double ppu = screencurves::PixelsPerUnit();
+        levels.resize(circles.size(), -1);
+        for (size_t k = 0; k < circles.size(); ++k) {
+            std::vector<Pt3D> pts;
+            EXPECT_TRUE(screencurves::Points(circles[k], ppu, pts));
+            const long n = long(pts.size()) - 1;
+            segments += n;
+            const int level = screencurves::Level(circles[k], ppu);
+            if (level != levels[k]) *recut += n;
+            levels[k] = level;
+        }
+        return segments;
+    };
+    std::vector<int> levels;
+    long recut = 0;
+    long all = 400 + cut(levels, &recut);
     auto same = [&](const char* step, long drawn, long kept) {
         SCOPED_TRACE(step);
         int w = 0, h = 0;
         curDrawView->Repaint(1, 1, 1, nullptr);
         const Sys3DLineCounts counts = SYS_3DLastFrameLines();
         const std::vector<uint32_t> status = Pixels(&w, &h);
-        EXPECT_EQ(counts.drawnSegments, drawn);
-        EXPECT_EQ(counts.keptSegments, kept);
+        // A curve kept anew in the frame may join the run of kept strips before it.
+        if (drawn < 0) {
+            EXPECT_EQ(counts.drawnSegments + counts.keptSegments, kept);
+        } else {
+            EXPECT_EQ(counts.drawnSegments, drawn);
+            EXPECT_EQ(counts.keptSegments, kept);
+        }
         if (drawn == 0) {
-            EXPECT_LE(counts.draws, 3) << "a few runs of kept strips";
+            // The circles cut anew at the zoom are kept after the lines: a run more.
+            EXPECT_LE(counts.draws, 4) << "a few runs of kept strips";
         }
         curDrawView->Repaint(1, 1, 0, nullptr);
         const std::vector<uint32_t> plain = Pixels(&w, &h);
@@ -381,8 +408,11 @@ TEST_F(Repaint3D, AWireframeRepaintDrawsUnchangedCurvesFromWhatItKept) {
     same("the first repaint draws and keeps", all, 0);
     EXPECT_EQ(viewkeep::KeptCount(), 405);
     same("the next repaint draws from what it kept", 0, all);
-    curDrawView->Scale(3, 2.0);
-    same("a zoom", 0, all);
+    curDrawView->Scale(3, 0.25);
+    all = 400 + cut(levels, &recut);
+    EXPECT_GT(recut, 0) << "a circle drawn with fewer segments";
+    same("a zoom: the circles cut anew, the lines as kept", -1, all);
+    same("and then all as kept", 0, all);
     curDrawView->Scroll(0, 200);
     same("a pan", 0, all);
     Matrix4 move;
@@ -400,6 +430,107 @@ TEST_F(Repaint3D, AWireframeRepaintDrawsUnchangedCurvesFromWhatItKept) {
     SYS_3DLibExit();
     same("the 3D layer let go of its context", all, 0);
     same("and kept again", 0, all);
+    thelist->FreeList(1);
+    GEI_CleanUp();
+}
+
+// The distance from p to the polyline through pts.
+double FromPolyline(Pt3D const& p, std::vector<Pt3D> const& pts) {
+    double best = HUGE_VAL;
+    for (size_t i = 0; i + 1 < pts.size(); ++i) {
+        const Pt3D a = pts[i], d = pts[i + 1] - pts[i], q = p - a;
+        const double dd = d.x * d.x + d.y * d.y + d.z * d.z;
+        const double t =
+            dd > 0 ? std::clamp((q.x * d.x + q.y * d.y + q.z * d.z) / dd, 0.0, 1.0) : 0;
+        const Pt3D f(a.x + d.x * t - p.x, a.y + d.y * t - p.y, a.z + d.z * t - p.z);
+        best = std::min(best, f.length());
+    }
+    return best;
+}
+
+// Curves are cut by the pixel size they are drawn at: an arc or circle into a power of two of
+// segments whose chords stay within a tenth of a pixel of it, fewer when small on the screen and
+// more than its own display points when zoomed in; a B-spline by every so many of its own points
+// (never more than they); a styled or arrowed pen and a line keep their own points.
+TEST_F(Repaint3D, CurvesAreCutByThePixelSizeTheyAreDrawnAt) {
+    ASSERT_EQ(gei_test::StartSessionKeepingConsole(), 1);
+    auto* circle = new CircleClass(Pt3D(1, 2, 0), 0.8);
+    auto* arc = new CircleClass(Pt3D(-1, 0.5, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 0.8, 15, 300);
+    auto* turned = new CircleClass(Pt3D(0, 0, 1), Pt3D(0, 0, -1), Pt3D(1, 0, 0), 2.5, 40, 130);
+    const Pt3D through[5] = {{0, 0, 0}, {0.4, 0.8, 0}, {0.8, 0.3, 0}, {1.2, 0.9, 0}, {1.6, 0, 0}};
+    auto* spline = new BSplClass(through, 5, 3);
+    auto* dashed = new CircleClass(Pt3D(3, 0, 0), 0.5);
+    dashed->m_flags.pen.SetLineStyle(2);
+    auto* line = new LineClass(Pt3D(0, 0, 0), Pt3D(1, 1, 0));
+    for (EntData* e : std::initializer_list<EntData*>{circle, arc, turned, spline, dashed, line}) {
+        thelist->Insert(e);
+        e->Regen();
+        e->CalcDisplayPts(2, 0);
+    }
+    struct Case {
+        const char* name;
+        EntData* e;
+        double ppu;
+        bool cut;
+        long fewest, most; // segments
+    } cases[] = {
+        {"a circle a pixel across", circle, 0.7, true, 8, 8},
+        {"a small circle", circle, 10, true, 8, 32},
+        {"a circle zoomed in", circle, 2000, true, 256, 1024},
+        {"a small arc", arc, 5, true, 4, 16},
+        {"an arc zoomed in", arc, 2000, true, 128, 1024},
+        {"an arc about -z", turned, 80, true, 16, 64},
+        {"a B-spline within a pixel", spline, 0.1, true, 1, 5},
+        {"a B-spline zoomed in", spline, 5000, false, 0, 0},
+        {"a dashed circle", dashed, 10, false, 0, 0},
+        {"a line", line, 10, false, 0, 0},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Pt3D> pts;
+        ASSERT_EQ(screencurves::Points(c.e, c.ppu, pts), c.cut);
+        EXPECT_EQ(screencurves::Level(c.e, c.ppu) > 0, c.cut);
+        if (!c.cut) continue;
+        const long segments = long(pts.size()) - 1;
+        EXPECT_GE(segments, c.fewest);
+        EXPECT_LE(segments, c.most);
+        std::vector<Pt3D> own;
+        for (long i = 0; i < c.e->m_numDPts; ++i)
+            own.emplace_back(c.e->m_dpts[i]);
+        EXPECT_LT((pts.front() - own.front()).length(), 1e-5) << "starts where the curve does";
+        EXPECT_LT((pts.back() - own.back()).length(), 1e-5) << "ends where the curve does";
+        if (auto* a = dynamic_cast<CircleClass*>(c.e)) {
+            EXPECT_EQ(segments & (segments - 1), 0) << "a power of two";
+            // Its points on the arc, and its chords within a tenth of a pixel of it.
+            const double ownBow =
+                a->Radius() * (1 - std::cos(M_PI * a->Angle() / 180 / double(own.size() - 1)));
+            for (size_t i = 0; i < pts.size(); ++i) {
+                EXPECT_NEAR((pts[i] - a->Center()).length(), a->Radius(), 1e-9);
+                EXPECT_LT(FromPolyline(pts[i], own), ownBow + 1e-5) << "along the arc, point " << i;
+                if (i == 0) continue;
+                const Pt3D mid((pts[i].x + pts[i - 1].x) / 2, (pts[i].y + pts[i - 1].y) / 2,
+                               (pts[i].z + pts[i - 1].z) / 2);
+                EXPECT_LE(a->Radius() - (mid - a->Center()).length(), 0.1 / c.ppu + 1e-12);
+            }
+        } else {
+            EXPECT_LT(segments, long(own.size()) - 1) << "fewer than its own";
+            // Every point one of its own, and every own point within a tenth of a pixel.
+            for (Pt3D const& p : pts)
+                EXPECT_LT(FromPolyline(p, own), 1e-9);
+            for (Pt3D const& p : own)
+                EXPECT_LE(FromPolyline(p, pts), 0.1 / c.ppu * 1.5);
+        }
+    }
+    // The cut follows the zoom: never fewer segments for more pixels.
+    long before = 0;
+    for (double ppu = 0.5; ppu < 1e5; ppu *= 2) {
+        std::vector<Pt3D> pts;
+        ASSERT_TRUE(screencurves::Points(arc, ppu, pts));
+        EXPECT_GE(long(pts.size()), before);
+        before = long(pts.size());
+    }
+    thelist->FreeList(1);
+    GEI_CleanUp();
 }
 
 // Lines on a grid are kept in less room than lines off it, and either way, and with one line

@@ -2,10 +2,27 @@
 // a chamfer range lands on, the marks' life, and refusals that leave the body as it was.
 
 #include "foundation/kernel/api_blend.h"
+#include "foundation/kernel/api_blend_vertex.h"
 
 #include <cmath>
+#include <functional>
 
+#include <BRepAdaptor_Curve.hxx>
+#include <BRepAdaptor_Surface.hxx>
+#include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>
+#include <BRep_Tool.hxx>
+#include <GeomAPI_ProjectPointOnSurf.hxx>
+#include <GeomLProp_SLProps.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Edge.hxx>
+
+#include "foundation/kernel/api_body.h"
+#include "foundation/kernel/api_booleans.h"
+#include "foundation/kernel/spa_transf.h"
 
 #include "foundation/kernel/tests/kernel_test_util.h"
 
@@ -155,12 +172,234 @@ TEST_F(Blends, AChamferWhoseRangesVaryCutsTheWedgeBetweenThem) {
         {"a range of 0",
          api_chamfer_edge_varying(list_of({edge_at(other, gp_Pnt(0, -1, 1))}), 0, 0.2, 0.1, 0.2),
          BAD_ARGUMENT},
+        {"two edges meeting at a corner",
+         api_chamfer_edge_varying(
+             list_of({edge_at(other, gp_Pnt(0, -1, 1)), edge_at(other, gp_Pnt(1, 0, 1))}), 0.1, 0.2,
+             0.1, 0.2),
+         NOT_SUPPORTED},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.r.error_number(), c.error);
     }
     EXPECT_NEAR(volume_of(other), 8, 1e-9);
+}
+
+// The integral of f over [a, b] (Simpson's rule).
+double integral(const std::function<double(double)>& f, double a, double b) {
+    const int n = 200;
+    const double h = (b - a) / n;
+    double sum = f(a) + f(b);
+    for (int i = 1; i < n; ++i)
+        sum += f(a + i * h) * (i % 2 ? 4 : 2);
+    return sum * h / 3;
+}
+
+ENTITY* planar_face_of(EDGE* e, bool planar) {
+    for (ENTITY* f : listed(api_get_faces, e))
+        if ((BRepAdaptor_Surface(TopoDS::Face(kernel::shape_of(f))).GetType() == GeomAbs_Plane) ==
+            planar)
+            return f;
+    return nullptr;
+}
+
+// Varying ranges along a chain of edges that passes from a plane onto a round, and across a face
+// that curves away from the edge: the body stays sound and loses the wedge between the chamfer
+// face and its faces, each range measured across the chain on its face (the strip each face
+// loses).
+TEST_F(Blends, AVaryingChamferFollowsChainsAndCurvedFaces) {
+    struct Case {
+        const char* name;
+        BODY* body;
+        ENTITY_LIST edges;
+        FACE* left;
+        ENTITY* right; // a face that lies on the right all along
+        double l0, l1, r0, r1;
+        double wedge, left_loss, right_loss;
+    };
+    std::vector<Case> cases;
+    {
+        // A 4 x 4 x 2 block whose corner edge at (2, 2) is rounded by 1: its top rim runs 3
+        // straight, a quarter circle, 3 straight. The left ranges lie on the top.
+        BODY* b = make_block(4, 4, 2);
+        EDGE* corner = edge_at(b, gp_Pnt(2, 2, 0));
+        EXPECT_TRUE(api_blend_edges(1, &corner, 1.0).ok());
+        EDGE* arc = edge_at(b, gp_Pnt(1.64, 1.64, 1));
+        ENTITY_LIST chain;
+        EXPECT_TRUE(api_smooth_edge_seq(arc, chain).ok());
+        EXPECT_EQ(chain.count(), 3);
+        FACE* top = nullptr;
+        for (ENTITY* f : listed(api_get_faces, edge_at(b, gp_Pnt(0, 2, 1))))
+            if (centre_of(f).Z() > 0.99) top = static_cast<FACE*>(f);
+        const double l0 = 0.2, l1 = 0.6, r0 = 0.3, r1 = 0.5, L = 6 + kPi / 2;
+        const auto dl = [=](double s) { return l0 + (l1 - l0) * s / L; };
+        const auto dr = [=](double s) { return r0 + (r1 - r0) * s / L; };
+        // On the round the section turns about its axis: its centre of area lies dl / 3 in
+        // from the rim of radius 1, its top strip's dl / 2 in (the chain is symmetric, so the
+        // way it runs does not matter).
+        const auto on_round = [](double s) { return s > 3 && s < 3 + kPi / 2; };
+        const double wedge = integral(
+            [&](double s) { return 0.5 * dl(s) * dr(s) * (on_round(s) ? 1 - dl(s) / 3 : 1); }, 0,
+            L);
+        const double strip =
+            integral([&](double s) { return dl(s) * (on_round(s) ? 1 - dl(s) / 2 : 1); }, 0, L);
+        cases.push_back({"a chain from a plane onto a round", b, chain, top, nullptr, l0, l1, r0,
+                         r1, wedge, strip, 0});
+    }
+    {
+        // Half a cylinder of radius 2 and height 2 (the half y >= 0): its straight edge at
+        // (2, 0) lies between the flat face and the round face, which curves away across it.
+        BODY* b = make_cylinder(2, -1, 1);
+        BODY* tool = make_block(6, 4, 4);
+        EXPECT_TRUE(api_apply_transf(tool, translate_transf(SPAvector(0, -2, 0))).ok());
+        EXPECT_TRUE(api_subtract(tool, b).ok());
+        EDGE* e = edge_at(b, gp_Pnt(2, 0, 0));
+        ENTITY_LIST one;
+        one.add(e);
+        const double l0 = 0.2, l1 = 0.5, r0 = 0.4, r1 = 0.8;
+        // z runs one way or the other along the edge: both give the same wedge.
+        const auto area = [&](double z) {
+            const double dl = l0 + (l1 - l0) * z / 2, theta = (r0 + (r1 - r0) * z / 2) / 2;
+            const double ax = -dl, by = 2 * std::sin(theta);
+            const double triangle = 0.5 * std::fabs(ax * by);
+            return triangle + 2 * (theta - std::sin(theta)); // and the arc's segment
+        };
+        cases.push_back({"across a round face", b, one, static_cast<FACE*>(planar_face_of(e, true)),
+                         planar_face_of(e, false), l0, l1, r0, r1, integral(area, 0, 2), l0 + l1,
+                         r0 + r1});
+    }
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.left, nullptr);
+        const double volume = volume_of(c.body), left_area = area_of(c.left),
+                     right_area = c.right ? area_of(c.right) : 0;
+        const outcome r = api_chamfer_edge_varying(c.edges, c.l0, c.l1, c.r0, c.r1, c.left);
+        ASSERT_TRUE(r.ok()) << r.detail();
+        EXPECT_TRUE(BRepCheck_Analyzer(kernel::body_shape(c.body)).IsValid());
+        EXPECT_EQ(lumps_of(c.body).size(), 1u);
+        EXPECT_NEAR(volume - volume_of(c.body), c.wedge, 2e-3 * c.wedge);
+        EXPECT_NEAR(left_area - area_of(c.left), c.left_loss, 2e-3 * c.left_loss);
+        if (c.right) {
+            EXPECT_NEAR(right_area - area_of(c.right), c.right_loss, 2e-3 * c.right_loss);
+        }
+    }
+    // A closed chain: ranges running from its start to its end would not meet again.
+    BODY* round = make_cylinder(1, 0, 1);
+    EXPECT_EQ(
+        api_chamfer_edge_varying(list_of({edge_at(round, gp_Pnt(0, 0, 1))}), 0.1, 0.2, 0.1, 0.2)
+            .error_number(),
+        BAD_ARGUMENT);
+    EXPECT_NEAR(volume_of(round), kPi, 1e-6);
+}
+
+// The unit normal of the face's surface at its point nearest p.
+gp_Dir normal_at(const TopoDS_Face& f, const gp_Pnt& p) {
+    const Handle(Geom_Surface) s = BRep_Tool::Surface(f);
+    GeomAPI_ProjectPointOnSurf proj(p, s);
+    double u = 0, v = 0;
+    proj.LowerDistanceParameters(u, v);
+    GeomLProp_SLProps props(s, u, v, 1, 1e-9);
+    return props.Normal();
+}
+
+// A corner rebuilt to a setback: where three rounds meet, on sharp edges (the vertex blend) and
+// where three chamfers meet (sharp all round, so the patch only passes through the rim).
+// The body stays one sound solid, holds more than with the ball cut out and less than before, and
+// the patch meets every face around it tangentially (but beside sharp edges), the setback away
+// from the corner. Setbacks
+// that reach nothing, or take in everything, are refused and leave the body.
+TEST_F(Blends, ACornerPatchCoversWhatTheSetbackCutsBack) {
+    struct Case {
+        const char* name;
+        double radius;  // of the rounds first fixed along the corner's three edges; 0 for none
+        double chamfer; // of the chamfers fixed so instead
+        double setback;
+    };
+    const Case cases[] = {
+        {"three rounds meet in the patch", 0.2, 0, 0.7},
+        {"a vertex blend of sharp edges", 0.0, 0, 0.5},
+        {"three chamfers meet in the patch", 0.0, 0.2, 0.7},
+    };
+    const gp_Pnt corner(1, 1, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        api_del_entity(cube);
+        cube = make_block(2, 2, 2);
+        if (c.radius > 0) {
+            ENTITY_LIST three =
+                list_of({edge_at(cube, gp_Pnt(0, 1, 1)), edge_at(cube, gp_Pnt(1, 0, 1)),
+                         edge_at(cube, gp_Pnt(1, 1, 0))});
+            ASSERT_TRUE(api_set_const_rounds(three, c.radius).ok());
+            ASSERT_TRUE(api_fix_blends(three).ok());
+        }
+        if (c.chamfer > 0) {
+            ENTITY_LIST three =
+                list_of({edge_at(cube, gp_Pnt(0, 1, 1)), edge_at(cube, gp_Pnt(1, 0, 1)),
+                         edge_at(cube, gp_Pnt(1, 1, 0))});
+            ASSERT_TRUE(api_set_const_chamfers(three, c.chamfer, c.chamfer).ok());
+            ASSERT_TRUE(api_fix_blends(three).ok());
+        }
+        const double before = volume_of(cube);
+        const outcome r = api_blend_vertex_setback(cube, SPAposition(1, 1, 1), c.setback);
+        ASSERT_TRUE(r.ok()) << r.detail();
+        const TopoDS_Shape made = kernel::body_shape(cube);
+        EXPECT_TRUE(BRepCheck_Analyzer(made).IsValid());
+        EXPECT_EQ(lumps_of(cube).size(), 1u);
+        const double octant = kPi * c.setback * c.setback * c.setback / 6;
+        EXPECT_LT(volume_of(cube), before);
+        EXPECT_GT(volume_of(cube), before - octant);
+        // The patch: the face nearest the corner.
+        TopoDS_Face patch;
+        double nearest = 1e300;
+        for (TopExp_Explorer x(made, TopAbs_FACE); x.More(); x.Next()) {
+            GProp_GProps g;
+            BRepGProp::SurfaceProperties(x.Current(), g);
+            if (g.CentreOfMass().Distance(corner) < nearest) {
+                nearest = g.CentreOfMass().Distance(corner);
+                patch = TopoDS::Face(x.Current());
+            }
+        }
+        TopTools_IndexedDataMapOfShapeListOfShape owners;
+        TopExp::MapShapesAndAncestors(made, TopAbs_EDGE, TopAbs_FACE, owners);
+        int rim = 0;
+        for (TopExp_Explorer x(patch, TopAbs_EDGE); x.More(); x.Next()) {
+            const TopoDS_Edge e = TopoDS::Edge(x.Current());
+            BRepAdaptor_Curve curve(e);
+            const gp_Pnt mid = curve.Value((curve.FirstParameter() + curve.LastParameter()) / 2);
+            EXPECT_NEAR(mid.Distance(corner), c.setback, 0.02 * c.setback);
+            // Beside a sharp edge the patch turns from one face to the other.
+            const double off_edges = std::min({std::hypot(1 - mid.Y(), 1 - mid.Z()),
+                                               std::hypot(1 - mid.X(), 1 - mid.Z()),
+                                               std::hypot(1 - mid.X(), 1 - mid.Y())});
+            if (c.chamfer > 0 || (c.radius == 0 && off_edges < 0.25 * c.setback)) continue;
+            for (const TopoDS_Shape& f : owners.FindFromKey(e)) {
+                if (f.IsSame(patch)) continue;
+                ++rim;
+                const double turn = normal_at(patch, mid).Angle(normal_at(TopoDS::Face(f), mid));
+                EXPECT_LT(std::min(turn, kPi - turn), 0.02)
+                    << "at " << mid.X() << " " << mid.Y() << " " << mid.Z();
+            }
+        }
+        EXPECT_GE(rim, c.chamfer > 0 ? 0 : 3);
+    }
+    struct Refusal {
+        const char* name;
+        SPAposition corner;
+        double setback;
+        err_mess_type error;
+    };
+    const Refusal refusals[] = {
+        {"no setback", {1, 1, 1}, 0.0, BAD_ARGUMENT},
+        {"nothing within the setback", {5, 5, 5}, 0.5, BAD_ARGUMENT},
+        {"the whole body within the setback", {1, 1, 1}, 5.0, BAD_ARGUMENT},
+    };
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.name);
+        BODY* block = make_block(2, 2, 2);
+        EXPECT_EQ(api_blend_vertex_setback(block, r.corner, r.setback).error_number(), r.error);
+        EXPECT_NEAR(volume_of(block), 8, 1e-9);
+        EXPECT_EQ(faces_of(block).size(), 6u);
+    }
 }
 
 TEST_F(Blends, MarksAreReplacedAndTakenOffByTheFix) {
@@ -345,7 +584,7 @@ TEST_F(Blends, AFixedWidthIsTheChordBetweenTheContactLines) {
 
 TEST_F(Blends, LawsTheBuilderCannotMakeAreRefused) {
     std::unique_ptr<var_radius> law;
-    EXPECT_EQ(api_make_radius_rot_ellipse(0.2, 0.4, law).error_number(), NOT_SUPPORTED);
+    EXPECT_EQ(api_make_radius_rot_ellipse(0.2, -0.4, law).error_number(), BAD_ARGUMENT);
     EXPECT_EQ(law, nullptr);
     const SPAposition one[1] = {SPAposition(-1, -1, 1)};
     const double r[1] = {0.1};
@@ -357,6 +596,62 @@ TEST_F(Blends, LawsTheBuilderCannotMakeAreRefused) {
         << "a chamfer whose distance varies";
     EXPECT_EQ(api_set_abh_blends(e, *law, nullptr, false, 0.1, 0.0).error_number(), NOT_SUPPORTED);
     EXPECT_FALSE(blend_marked(top_front()));
+}
+
+// Rounds of elliptical section, marked and fixed: each face loses the strip its range marks, and
+// the body the region between the faces and the ellipse: the affine image of the circular
+// round's, the product of the ranges times what a round touching both faces 1 from the edge
+// takes off (tan(a/2) - (pi - a) tan(a/2)^2 / 2 for faces at the angle a). A curved edge is not
+// supported and keeps its body.
+TEST_F(Blends, AnEllipticalRoundTouchesEachFaceWhereItsRangeEnds) {
+    struct Case {
+        const char* name;
+        double bevel; // the top front edge chamfered first, making 135-degree edges
+        gp_Pnt edge;
+        double first, second, angle;
+    };
+    const Case cases[] = {
+        {"a right angle", 0, gp_Pnt(0, -1, 1), 0.2, 0.4, kPi / 2},
+        {"an open angle", 0.5, gp_Pnt(0, -0.5, 1), 0.2, 0.3, 3 * kPi / 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        api_del_entity(cube);
+        cube = make_block(2, 2, 2);
+        if (c.bevel > 0) {
+            ASSERT_TRUE(api_chamfer_edges(list_of({top_front()}), c.bevel).ok());
+        }
+        EDGE* e = edge_at(cube, c.edge);
+        ENTITY_LIST faces;
+        ASSERT_TRUE(api_get_faces(e, faces).ok());
+        ENTITY* first = faces[0];
+        ENTITY* second = faces[1];
+        const double volume = volume_of(cube), first_area = area_of(first),
+                     second_area = area_of(second);
+        std::unique_ptr<var_radius> law;
+        ASSERT_TRUE(api_make_radius_rot_ellipse(c.first, c.second, law).ok());
+        ENTITY_LIST one = list_of({e});
+        ASSERT_TRUE(api_set_abh_blends(one, *law).ok());
+        const outcome r = api_fix_blends(one);
+        ASSERT_TRUE(r.ok()) << r.detail();
+        EXPECT_TRUE(BRepCheck_Analyzer(kernel::body_shape(cube)).IsValid());
+        const double h = std::tan(c.angle / 2);
+        const double unit = h - (kPi - c.angle) * h * h / 2;
+        EXPECT_NEAR(volume - volume_of(cube), 2 * c.first * c.second * unit, 1e-6);
+        EXPECT_NEAR(first_area - area_of(first), 2 * c.first, 1e-6);
+        EXPECT_NEAR(second_area - area_of(second), 2 * c.second, 1e-6);
+    }
+    // The arc of a rounded corner's rim.
+    BODY* b = make_block(4, 4, 2);
+    EDGE* corner = edge_at(b, gp_Pnt(2, 2, 0));
+    ASSERT_TRUE(api_blend_edges(1, &corner, 1.0).ok());
+    const double before = volume_of(b);
+    std::unique_ptr<var_radius> law;
+    ASSERT_TRUE(api_make_radius_rot_ellipse(0.2, 0.3, law).ok());
+    ENTITY_LIST arc = list_of({edge_at(b, gp_Pnt(1.64, 1.64, 1))});
+    ASSERT_TRUE(api_set_abh_blends(arc, *law).ok());
+    EXPECT_EQ(api_fix_blends(arc).error_number(), NOT_SUPPORTED);
+    EXPECT_NEAR(volume_of(b), before, 1e-9);
 }
 
 TEST_F(Blends, EdgesAreOrderedIntoOneChainOrRefused) {

@@ -3,6 +3,7 @@
 
 #include "foundation/kernel/tests/kernel_test_util.h"
 
+#include "foundation/kernel/api_body_forms.h"
 #include "foundation/kernel/api_edges.h"
 #include "foundation/kernel/api_local.h"
 #include "foundation/kernel/api_shell.h"
@@ -13,6 +14,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include <BRepAdaptor_Surface.hxx>
+#include <BRepCheck_Analyzer.hxx>
+#include <TopoDS.hxx>
+#include <functional>
 #include <gp_Pnt2d.hxx>
 #include <gp_Vec2d.hxx>
 
@@ -207,6 +212,221 @@ TEST_F(LocalTest, FacesAreCarriedOntoOtherPlanes) {
     }
 }
 
+bool sound(BODY* b) {
+    return BRepCheck_Analyzer(kernel::shape_of(b)).IsValid();
+}
+
+// The first face of the body whose surface is of the kind.
+FACE* face_of_kind(BODY* b, GeomAbs_SurfaceType kind) {
+    for (ENTITY* f : faces_of(b))
+        if (BRepAdaptor_Surface(TopoDS::Face(kernel::shape_of(f))).GetType() == kind)
+            return static_cast<FACE*>(f);
+    return nullptr;
+}
+
+TEST_F(LocalTest, CurvedFacesMoveAndTheirNeighboursMeetThemThere) {
+    const double pi = 3.14159265358979323846;
+    struct Case {
+        const char* name;
+        std::function<BODY*()> make;
+        GeomAbs_SurfaceType kind;
+        SPAvector move;
+        double volume;
+        gp_Pnt centre; // of the moved face (its height only for cylinders)
+        size_t faces;
+    };
+    const auto holed = [] {
+        BODY* b = make_block(2, 2, 2);
+        EXPECT_TRUE(api_subtract(make_cylinder(0.4, -2, 2), b).ok());
+        return b;
+    };
+    const auto bar = [] { return make_cylinder(1, 0, 1); };
+    const auto frustum = [] {
+        BODY* b = nullptr;
+        EXPECT_TRUE(api_solid_cylinder_cone(SPAposition(0, 0, 0), SPAposition(0, 0, 1), 1, 1, 0.5,
+                                            nullptr, b)
+                        .ok());
+        return b;
+    };
+    const Case cases[] = {
+        {"a hole moved sideways",
+         holed,
+         GeomAbs_Cylinder,
+         {0.3, 0.2, 0},
+         8 - pi * 0.16 * 2,
+         {0.3, 0.2, 0},
+         7},
+        {"a bar's side moved sideways", bar, GeomAbs_Cylinder, {0.5, 0, 0}, pi, {0.5, 0, 0.5}, 3},
+        {"a bar's side moved along its axis",
+         bar,
+         GeomAbs_Cylinder,
+         {0, 0, 0.4},
+         pi,
+         {0, 0, 0.5},
+         3},
+        // The cone moved up by 0.5 runs from radius 1.25 at the bottom to 0.75 at the top.
+        {"a cone moved along its axis",
+         frustum,
+         GeomAbs_Cone,
+         {0, 0, 0.5},
+         pi / 3 * (1.5625 + 1.25 * 0.75 + 0.5625),
+         {0, 0, 0},
+         3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BODY* b = c.make();
+        number(faces_of(b), 1);
+        FACE* face[1] = {face_of_kind(b, c.kind)};
+        ASSERT_NE(face[0], nullptr);
+        const int id = value_of(face[0]);
+        const outcome r = api_move_faces(1, face, translate_transf(c.move), kNone, kNone);
+        ASSERT_TRUE(r.ok()) << r.error_number() << " " << r.detail();
+        EXPECT_TRUE(sound(b));
+        EXPECT_NEAR(volume_of(b), c.volume, 1e-6);
+        EXPECT_EQ(faces_of(b).size(), c.faces);
+        FACE* moved = face_of_kind(b, c.kind);
+        ASSERT_NE(moved, nullptr);
+        EXPECT_EQ(value_of(moved), id);
+        const gp_Pnt at = centre_of(moved);
+        EXPECT_NEAR(at.X(), c.centre.X(), 1e-6);
+        EXPECT_NEAR(at.Y(), c.centre.Y(), 1e-6);
+        if (c.kind == GeomAbs_Cylinder) {
+            EXPECT_NEAR(at.Z(), c.centre.Z(), 1e-6);
+        }
+    }
+}
+
+// Spline faces move as the analytic ones do: the holed cube made all B-splines, its hole moved
+// sideways, the top and bottom meeting it where it now stands.
+TEST_F(LocalTest, ASplineHoleMovesSideways) {
+    const double pi = 3.14159265358979323846;
+    BODY* holed = make_block(2, 2, 2);
+    ASSERT_TRUE(api_subtract(make_cylinder(0.4, -2, 2), holed).ok());
+    BODY* b = nullptr;
+    ASSERT_TRUE(api_convert_to_spline(holed, b).ok());
+    number(faces_of(b), 1);
+    // The conversion approximates: the face nearest the cube's centre is the hole's.
+    const auto nearest = [&](gp_Pnt p) {
+        FACE* best = nullptr;
+        for (ENTITY* f : faces_of(b))
+            if (!best || centre_of(f).Distance(p) < centre_of(best).Distance(p))
+                best = static_cast<FACE*>(f);
+        EXPECT_LT(centre_of(best).Distance(p), 1e-3);
+        return best;
+    };
+    FACE* hole[1] = {nearest(gp_Pnt(0, 0, 0))};
+    EXPECT_EQ(faces_of(b).size(), 7u);
+    ASSERT_EQ(BRepAdaptor_Surface(TopoDS::Face(kernel::shape_of(hole[0]))).GetType(),
+              GeomAbs_BSplineSurface);
+    const int id = value_of(hole[0]);
+    const outcome r =
+        api_move_faces(1, hole, translate_transf(SPAvector(0.3, 0.2, 0)), kNone, kNone);
+    ASSERT_TRUE(r.ok()) << r.error_number() << " " << r.detail();
+    EXPECT_TRUE(sound(b));
+    EXPECT_NEAR(volume_of(b), 8 - pi * 0.16 * 2, 1e-4);
+    EXPECT_EQ(value_of(nearest(gp_Pnt(0.3, 0.2, 0))), id);
+}
+
+TEST_F(LocalTest, AMoveThatTakesAHoleOutOfItsBodyLeavesTheBody) {
+    BODY* b = make_block(2, 2, 2);
+    ASSERT_TRUE(api_subtract(make_cylinder(0.4, -2, 2), b).ok());
+    FACE* hole[1] = {face_of_kind(b, GeomAbs_Cylinder)};
+    ASSERT_NE(hole[0], nullptr);
+    const double before = volume_of(b);
+    EXPECT_FALSE(api_move_faces(1, hole, translate_transf(SPAvector(3, 0, 0)), kNone, kNone).ok());
+    EXPECT_NEAR(volume_of(b), before, 1e-9);
+    EXPECT_TRUE(sound(b));
+}
+
+TEST_F(LocalTest, FacesTakeCurvedSurfacesAndGiveThemBack) {
+    // The cube's top takes the surface of a bar of radius 3 lying along x with its top at z = 1,
+    // and then the plane of a block's top again.
+    const double r = 3;
+    BODY* drum = nullptr;
+    ASSERT_TRUE(api_solid_cylinder_cone(SPAposition(-3, 0, 1 - r), SPAposition(3, 0, 1 - r), r, r,
+                                        r, nullptr, drum)
+                    .ok());
+    BODY* flat = make_block(1, 1, 1);
+    ASSERT_TRUE(api_apply_transf(flat, translate_transf(SPAvector(5, 0, 0.5))).ok());
+    BODY* b = numbered_cube();
+    FACE* top[1] = {face_at(b, 0, 0, 1)};
+    const int id = value_of(top[0]);
+    FACE* round[1] = {face_of_kind(drum, GeomAbs_Cylinder)};
+    const outcome made = api_tweak_faces(1, top, round, nullptr, kNone, kNone);
+    ASSERT_TRUE(made.ok()) << made.error_number() << " " << made.detail();
+    EXPECT_TRUE(sound(b));
+    // Over y in [-1, 1] the top stands at 1 - r + sqrt(r^2 - y^2); x runs over 2.
+    const double area = 2 * (2 - r) + std::sqrt(r * r - 1) + r * r * std::asin(1 / r);
+    EXPECT_NEAR(volume_of(b), 2 * area, 1e-6);
+    EXPECT_EQ(faces_of(b).size(), 6u);
+    FACE* curved = face_of_kind(b, GeomAbs_Cylinder);
+    ASSERT_NE(curved, nullptr);
+    EXPECT_EQ(value_of(curved), id);
+    SPAbox box;
+    ASSERT_TRUE(api_get_entity_box(b, box).ok());
+    EXPECT_NEAR(box.high().z(), 1, 1e-6);
+
+    FACE* back[1] = {curved};
+    FACE* plane[1] = {face_at(flat, 5, 0, 1)};
+    ASSERT_NE(plane[0], nullptr);
+    ASSERT_TRUE(api_tweak_faces(1, back, plane, nullptr, kNone, kNone).ok());
+    EXPECT_TRUE(sound(b));
+    EXPECT_NEAR(volume_of(b), 8, 1e-6);
+    EXPECT_EQ(face_of_kind(b, GeomAbs_Cylinder), nullptr);
+    EXPECT_EQ(value_of(face_at(b, 0, 0, 1)), id);
+}
+
+// A rod's whole side (a closed face) takes another round: its seam stays where it lies in the
+// side's parameters and the ends meet the new round.
+TEST_F(LocalTest, AClosedRoundFaceTakesAnotherRound) {
+    const double pi = 3.14159265358979323846;
+    struct Case {
+        const char* name;
+        SPAposition base, top;
+        double r0, r1; // at the target's base and top
+        double volume, low_x, high_x;
+    };
+    const Case cases[] = {
+        {"a wider rod about the same axis",
+         {0, 0, -1},
+         {0, 0, 3},
+         1.5,
+         1.5,
+         pi * 2.25 * 2,
+         -1.5,
+         1.5},
+        {"a thin rod beside it", {3, 0, -1}, {3, 0, 3}, 0.5, 0.5, pi * 0.25 * 2, 2.5, 3.5},
+        // Radius 2 at the rod's bottom, 1 at its top.
+        {"a cone", {0, 0, -1}, {0, 0, 3}, 2.5, 0.5, pi * 2 / 3 * (4 + 2 + 1), -2, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BODY* rod = make_cylinder(1, 0, 2);
+        number(faces_of(rod), 1);
+        BODY* other = nullptr;
+        ASSERT_TRUE(api_solid_cylinder_cone(c.base, c.top, c.r0, c.r0, c.r1, nullptr, other).ok());
+        FACE* side[1] = {face_of_kind(rod, GeomAbs_Cylinder)};
+        const int id = value_of(side[0]);
+        FACE* target[1] = {face_of_kind(other, c.r0 == c.r1 ? GeomAbs_Cylinder : GeomAbs_Cone)};
+        ASSERT_NE(target[0], nullptr);
+        const outcome made = api_tweak_faces(1, side, target, nullptr, kNone, kNone);
+        ASSERT_TRUE(made.ok()) << made.error_number() << " " << made.detail();
+        EXPECT_TRUE(sound(rod));
+        EXPECT_NEAR(volume_of(rod), c.volume, 1e-6);
+        EXPECT_EQ(faces_of(rod).size(), 3u);
+        FACE* round = face_of_kind(rod, c.r0 == c.r1 ? GeomAbs_Cylinder : GeomAbs_Cone);
+        ASSERT_NE(round, nullptr);
+        EXPECT_EQ(value_of(round), id);
+        SPAbox box;
+        ASSERT_TRUE(api_get_entity_box(rod, box).ok());
+        EXPECT_NEAR(box.low().x(), c.low_x, 1e-6);
+        EXPECT_NEAR(box.high().x(), c.high_x, 1e-6);
+        EXPECT_NEAR(box.low().z(), 0, 1e-6);
+        EXPECT_NEAR(box.high().z(), 2, 1e-6);
+    }
+}
+
 TEST_F(LocalTest, RefusedOperationsLeaveTheBody) {
     BODY* b = numbered_cube();
     BODY* other = make_block(1, 1, 1);
@@ -227,15 +447,14 @@ TEST_F(LocalTest, RefusedOperationsLeaveTheBody) {
         {"faces of two bodies", api_offset_faces(2, mixed, 0.1, kNone, kNone), BAD_ARGUMENT},
         {"no faces", api_taper_faces(0, nullptr, kNone, SPAunit_vector(0, 0, 1), 0.1, kNone, kNone),
          NULL_ARGUMENT},
-        {"move a round face",
-         api_move_faces(1, round, translate_transf(SPAvector(0, 0, 1)), kNone, kNone),
+        {"scale a round face", api_move_faces(1, round, scale_transf(2), kNone, kNone),
          NOT_SUPPORTED},
         {"scale a face", api_move_faces(1, tops, scale_transf(2), kNone, kNone), NOT_SUPPORTED},
         {"turn a face a right angle",
          api_move_faces(1, tops, rotate_transf(1.5707963267948966, SPAvector(1, 0, 0)), kNone,
                         kNone),
          ALGORITHM_FAILED},
-        {"tweak onto a round face", api_tweak_faces(1, tops, round, nullptr, kNone, kNone),
+        {"tweak a closed round face", api_tweak_faces(1, round, tops, nullptr, kNone, kNone),
          NOT_SUPPORTED},
         {"shell of zero", api_hollow_body(b, 1, tops, 0.0, kNone, kNone), BAD_ARGUMENT},
         {"thicken a solid", api_sheet_thicken(b, 0.1, false, kNone, kNone), WRONG_ENTITY_TYPE},

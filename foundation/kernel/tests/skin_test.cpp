@@ -7,15 +7,24 @@
 #include <vector>
 
 #include <BRepAdaptor_Surface.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepGProp_Face.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
+#include <Geom_Plane.hxx>
+#include <ShapeAnalysis_FreeBounds.hxx>
+#include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Face.hxx>
+#include <gp.hxx>
 
 #include "foundation/kernel/api_cover_wires.h"
 #include "foundation/kernel/api_offset_face.h"
+#include "foundation/kernel/api_warp.h"
+#include "foundation/kernel/law_expr.h"
 #include "foundation/kernel/tests/kernel_test_util.h"
 
 namespace {
@@ -139,6 +148,13 @@ TEST_F(SkinTest, WhatOpenCascadeCannotSkinIsRefused) {
     BODY* b2[] = {circle(3, 0.5, 1)};
     BODY** branches[] = {b1, b2};
     int short_sizes[] = {1, 0};
+    BODY* o1[] = {line({-1, 0, 3}, {0, 0, 3})};
+    BODY* o2[] = {line({1, 0, 3}, {2, 0, 3})};
+    BODY** open_branches[] = {o1, o2};
+    skin_options closed_normal;
+    closed_normal.set_closed(2);
+    BODY* to_point[] = {circle(0, 1), point};
+    BODY* bent[] = {polyline({{0, 0, 0}, {1, 0, 0}, {1, 1, 1}, {0, 1, 0}}, true), square(2, 1)};
     struct Case {
         const char* name;
         outcome result;
@@ -148,18 +164,27 @@ TEST_F(SkinTest, WhatOpenCascadeCannotSkinIsRefused) {
         {"open and closed", api_skin_wires(2, mixed, sheet, skin_smooth, nullptr), BAD_ARGUMENT},
         {"a point inside", api_skin_wires(3, middle_point, sheet, skin_smooth, nullptr),
          BAD_ARGUMENT},
-        {"normal to the sections", api_skin_wires(2, two, sheet, skin_normal, nullptr),
-         NOT_SUPPORTED},
-        {"draft angles", api_skin_wires(2, two, 0.1, -0.1, 1, 1, sheet, 1, 0, 1, 0, 0),
-         NOT_SUPPORTED},
+        {"closed and normal to the sections",
+         api_skin_wires(2, two, sheet, skin_normal, &closed_normal), NOT_SUPPORTED},
+        {"normal to a point section", api_skin_wires(2, to_point, sheet, skin_normal, nullptr),
+         BAD_ARGUMENT},
+        {"normal to a section in no plane", api_skin_wires(2, bent, sheet, skin_normal, nullptr),
+         BAD_ARGUMENT},
+        {"a draft of a right angle", api_skin_wires(2, two, kPi / 2, 0, 1, 1, sheet, 1, 0, 1, 0, 0),
+         BAD_ARGUMENT},
+        {"a draft of magnitude 0", api_skin_wires(2, two, 0.1, 0.1, 0, 1, sheet, 1, 0, 1, 0, 0),
+         BAD_ARGUMENT},
+        {"a draft from a point", api_skin_wires(2, to_point, 0.1, 0.1, 1, 1, sheet, 1, 0, 1, 0, 0),
+         BAD_ARGUMENT},
         {"closed along guides", api_skin_wires(wires, guides, sheet, 1, 0, 1, 0, 2, 0, 0),
          NOT_SUPPORTED},
         {"closed along a path",
          api_skin_wires(2, two, line({0, 0, 0}, {0, 0, 2}), sheet, 1, 0, 1, 0, 2, 0),
          NOT_SUPPORTED},
         {"a point path", api_skin_wires(2, two, point, sheet, 1, 0, 1, 0, 0, 0), BAD_ARGUMENT},
-        {"branches", api_skin_wires(1, two, 2, sizes, branches, sheet, skin_branched, nullptr),
-         NOT_SUPPORTED},
+        {"open branches of a closed trunk",
+         api_skin_wires(1, two, 2, sizes, open_branches, sheet, skin_branched, nullptr),
+         BAD_ARGUMENT},
         {"an empty branch",
          api_skin_wires(1, two, 2, short_sizes, branches, sheet, skin_branched, nullptr),
          BAD_ARGUMENT},
@@ -172,6 +197,298 @@ TEST_F(SkinTest, WhatOpenCascadeCannotSkinIsRefused) {
     // Without guides the guided form is the plain skin.
     ENTITY_LIST none;
     EXPECT_TRUE(api_skin_wires(wires, none, sheet, 1, 0, 1, 0, 0, 0, 0).ok());
+}
+
+// A circle of radius r about `centre` in the plane of `normal`.
+BODY* circle_in(gp_Pnt centre, gp_Dir normal, double r) {
+    const gp_Dir across = std::fabs(normal.Z()) < 0.9 ? normal.Crossed(gp::DZ()) : gp::DX();
+    EDGE* e = nullptr;
+    EXPECT_TRUE(api_mk_ed_ellipse(SPAposition(centre.X(), centre.Y(), centre.Z()),
+                                  SPAunit_vector(normal.X(), normal.Y(), normal.Z()),
+                                  SPAvector(r * across.X(), r * across.Y(), r * across.Z()), 1.0, 0,
+                                  2 * kPi, e)
+                    .ok());
+    BODY* w = nullptr;
+    EXPECT_TRUE(api_make_ewire(1, &e, w).ok());
+    return w;
+}
+
+// The skin's surface at the point nearest p: the point's distance, and the derivative across the
+// sections (the skin's second parameter runs from section to section).
+struct Across {
+    double off = 1e9;
+    gp_Vec dv;
+};
+Across across_at(BODY* skin, const gp_Pnt& p) {
+    Across out;
+    for (ENTITY* f : faces_of(skin)) {
+        Handle(Geom_Surface) s = BRep_Tool::Surface(TopoDS::Face(kernel::shape_of(f)));
+        if (s->IsKind(STANDARD_TYPE(Geom_Plane))) continue; // a cap
+        GeomAPI_ProjectPointOnSurf proj(p, s);
+        if (!proj.NbPoints() || proj.LowerDistance() >= out.off) continue;
+        double u = 0, v = 0;
+        proj.LowerDistanceParameters(u, v);
+        gp_Pnt q;
+        gp_Vec du;
+        s->D1(u, v, q, du, out.dv);
+        out.off = proj.LowerDistance();
+    }
+    return out;
+}
+
+// Points round a circle of radius r about `centre` in the plane of `normal`, with the direction
+// out of the circle at each.
+std::vector<std::pair<gp_Pnt, gp_Vec>> round_circle(gp_Pnt centre, gp_Dir normal, double r) {
+    const gp_Dir a = std::fabs(normal.Z()) < 0.9 ? normal.Crossed(gp::DZ()) : gp::DX();
+    const gp_Dir b = normal.Crossed(a);
+    std::vector<std::pair<gp_Pnt, gp_Vec>> out;
+    for (int k = 0; k < 8; ++k) {
+        const double t = k * kPi / 4 + 0.1;
+        const gp_Vec radial = gp_Vec(a) * std::cos(t) + gp_Vec(b) * std::sin(t);
+        out.push_back({centre.Translated(radial * r), radial});
+    }
+    return out;
+}
+
+bool check_body(BODY* b) {
+    return b && BRepCheck_Analyzer(kernel::body_shape(b)).IsValid();
+}
+
+double degrees_between(const gp_Vec& a, const gp_Vec& b) {
+    return a.Angle(b) * 180 / kPi;
+}
+
+TEST_F(SkinTest, ASkinNormalToItsSectionsLeavesEachAlongItsPlanesNormal) {
+    struct Circle {
+        gp_Pnt centre;
+        gp_Dir normal;
+        double r;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Circle> circles;
+    } const cases[] = {
+        {"two coaxial circles", {{{0, 0, 0}, {0, 0, 1}, 1}, {{0, 0, 2}, {0, 0, 1}, 1}}},
+        {"sections turning along a bend",
+         {{{0, 0, 0}, {0, 0, 1}, 1},
+          {{0.5, 0, 3}, gp_Dir(0.5, 0, 1), 0.8},
+          {{2, 0, 5}, gp_Dir(1, 0, 0.6), 0.6}}},
+        {"sections offset sideways", {{{0, 0, 0}, {0, 0, 1}, 1}, {{1.5, 0.5, 3}, {0, 0, 1}, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<BODY*> wires;
+        for (const Circle& k : c.circles)
+            wires.push_back(circle_in(k.centre, k.normal, k.r));
+        BODY* sheet = nullptr;
+        const outcome r =
+            api_skin_wires(int(wires.size()), wires.data(), sheet, skin_normal, nullptr);
+        ASSERT_TRUE(r.ok()) << r.detail();
+        EXPECT_TRUE(check_body(sheet));
+        for (size_t i = 0; i < c.circles.size(); ++i) {
+            const Circle& k = c.circles[i];
+            // The normal as the skin runs: towards the next section (from the last one).
+            gp_Vec forward(k.normal);
+            const gp_Vec chord = i + 1 < c.circles.size()
+                                     ? gp_Vec(k.centre, c.circles[i + 1].centre)
+                                     : gp_Vec(c.circles[i - 1].centre, k.centre);
+            if (forward.Dot(chord) < 0) forward.Reverse();
+            for (const auto& [p, out] : round_circle(k.centre, k.normal, k.r)) {
+                const Across a = across_at(sheet, p);
+                EXPECT_LT(a.off, 1e-5) << "section " << i;
+                EXPECT_LT(degrees_between(a.dv, forward), 0.05) << "section " << i;
+            }
+        }
+    }
+    // Closed with the solid flag, two coaxial circles make the cylinder itself: the skin runs
+    // straight at the speed of the sections' distance, and the volume comes out positive.
+    BODY* two[] = {circle(0, 1), circle(2, 1)};
+    skin_options o;
+    o.set_solid(true);
+    BODY* solid = nullptr;
+    ASSERT_TRUE(api_skin_wires(2, two, solid, skin_normal, &o).ok());
+    EXPECT_TRUE(check_body(solid));
+    EXPECT_NEAR(volume_of(solid), 2 * kPi, 1e-4);
+    // Squares of four edges each, the second turned by a quarter about the axis.
+    BODY* squares[] = {square(0, 1), square(2, 0.5)};
+    BODY* boxy = nullptr;
+    ASSERT_TRUE(api_skin_wires(2, squares, boxy, skin_normal, &o).ok());
+    EXPECT_TRUE(check_body(boxy));
+    EXPECT_GT(volume_of(boxy), 0.0);
+    const Across a = across_at(boxy, gp_Pnt(0.3, -1, 0));
+    EXPECT_LT(degrees_between(a.dv, gp_Vec(0, 0, 1)), 0.05);
+    // A square of four edges to a circle of one: the sections are matched edge for edge first.
+    BODY* mixed[] = {square(0, 1), circle(2, 1)};
+    BODY* rounded = nullptr;
+    const outcome r = api_skin_wires(2, mixed, rounded, skin_normal, &o);
+    ASSERT_TRUE(r.ok()) << r.detail();
+    EXPECT_TRUE(check_body(rounded));
+    EXPECT_GT(volume_of(rounded), 0.0);
+    for (const auto& [p, out] : round_circle(gp_Pnt(0, 0, 2), gp::DZ(), 1)) {
+        const Across at = across_at(rounded, p);
+        EXPECT_LT(at.off, 1e-5);
+        EXPECT_LT(degrees_between(at.dv, gp_Vec(0, 0, 1)), 0.05);
+    }
+}
+
+TEST_F(SkinTest, ADraftedSkinLeavesAndMeetsItsEndsAtTheDraftAngles) {
+    struct Case {
+        const char* name;
+        double start, end;     // degrees
+        double m_start, m_end; // magnitudes
+        bool solid;
+    } const cases[] = {
+        {"ten out, ten in", 10, -10, 1, 1, false},
+        {"no draft is the cylinder", 0, 0, 1, 1, true},
+        {"twenty out, magnitudes two and a half", 20, 5, 2, 0.5, true},
+    };
+    const gp_Pnt c0(0, 0, 0), c1(0, 0, 3);
+    const gp_Dir up(0, 0, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BODY* ends[] = {circle(0, 1), circle(3, 1)};
+        BODY* skin = nullptr;
+        const outcome r = api_skin_wires(2, ends, c.start * kPi / 180, c.end * kPi / 180, c.m_start,
+                                         c.m_end, skin, 1, 0, 1, 0, c.solid);
+        ASSERT_TRUE(r.ok()) << r.detail();
+        EXPECT_TRUE(check_body(skin));
+        if (c.solid) {
+            EXPECT_GT(volume_of(skin), 0.0);
+        }
+        struct End {
+            gp_Pnt centre;
+            double angle, magnitude;
+        };
+        for (const End& e : {End{c0, c.start, c.m_start}, End{c1, c.end, c.m_end}}) {
+            for (const auto& [p, out] : round_circle(e.centre, up, 1)) {
+                const Across a = across_at(skin, p);
+                EXPECT_LT(a.off, 1e-5);
+                // The angle from the normal, signed by leaning outwards.
+                const double lean = std::atan2(a.dv.Dot(out), a.dv.Z()) * 180 / kPi;
+                EXPECT_NEAR(lean, e.angle, 0.05);
+                EXPECT_NEAR(a.dv.Magnitude(), e.magnitude, 1e-3);
+            }
+        }
+        if (c.start == 0 && c.end == 0) {
+            EXPECT_NEAR(volume_of(skin), 3 * kPi, 1e-4);
+        }
+    }
+    // A middle section is passed through, not drafted.
+    BODY* three[] = {circle(0, 1), circle(1.5, 1.4), circle(3, 1)};
+    BODY* bulged = nullptr;
+    ASSERT_TRUE(api_skin_wires(3, three, 0.2, -0.2, 1, 1, bulged, 1, 0, 1, 0, 0).ok());
+    for (const auto& [p, out] : round_circle(gp_Pnt(0, 0, 1.5), up, 1.4))
+        EXPECT_LT(across_at(bulged, p).off, 1e-5);
+}
+
+// A trunk of circles about the z axis splitting into branches of circles beside it: one sheet
+// through every section, open at the trunk's first section and at each branch's last only.
+TEST_F(SkinTest, ABranchedSkinSplitsItsTrunkIntoItsBranches) {
+    struct Circle {
+        double z, r, x;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Circle> trunk;
+        std::vector<std::vector<Circle>> branches;
+    } const cases[] = {
+        {"one trunk section, two branches", {{0, 1, 0}}, {{{3, 0.4, -0.5}}, {{3, 0.4, 0.5}}}},
+        {"two trunk sections, branches of two",
+         {{0, 1, 0}, {1, 1, 0}},
+         {{{2, 0.5, -0.6}, {3, 0.4, -0.9}}, {{2, 0.5, 0.6}, {3, 0.4, 0.9}}}},
+        {"three branches", {{0, 1.2, 0}}, {{{3, 0.3, -0.7}}, {{3, 0.3, 0}}, {{3, 0.3, 0.7}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<BODY*> trunk;
+        for (const Circle& k : c.trunk)
+            trunk.push_back(circle(k.z, k.r, k.x));
+        std::vector<std::vector<BODY*>> limbs;
+        std::vector<BODY**> lists;
+        std::vector<int> sizes;
+        for (const auto& b : c.branches) {
+            limbs.emplace_back();
+            for (const Circle& k : b)
+                limbs.back().push_back(circle(k.z, k.r, k.x));
+        }
+        for (auto& l : limbs) {
+            lists.push_back(l.data());
+            sizes.push_back(int(l.size()));
+        }
+        BODY* sheet = nullptr;
+        const outcome r = api_skin_wires(int(trunk.size()), trunk.data(), int(lists.size()),
+                                         sizes.data(), lists.data(), sheet, skin_branched, nullptr);
+        ASSERT_TRUE(r.ok()) << r.detail();
+        EXPECT_TRUE(check_body(sheet));
+        // Open only at the trunk's start and the branches' ends: no caps, and one free loop each.
+        const TopoDS_Shape shape = kernel::body_shape(sheet);
+        ShapeAnalysis_FreeBounds bounds(shape, 1e-6, Standard_False, Standard_False);
+        int loops = 0;
+        for (TopExp_Explorer x(bounds.GetClosedWires(), TopAbs_WIRE); x.More(); x.Next())
+            ++loops;
+        EXPECT_EQ(loops, 1 + int(c.branches.size()));
+        for (ENTITY* f : faces_of(sheet))
+            EXPECT_FALSE(BRep_Tool::Surface(TopoDS::Face(kernel::shape_of(f)))
+                             ->IsKind(STANDARD_TYPE(Geom_Plane)));
+        std::vector<Circle> ends = {c.trunk.front()};
+        for (const auto& b : c.branches)
+            ends.push_back(b.back());
+        for (const Circle& k : ends)
+            for (const auto& [p, out] : round_circle(gp_Pnt(k.x, 0, k.z), gp::DZ(), k.r)) {
+                BRepExtrema_DistShapeShape d(shape, BRepBuilderAPI_MakeVertex(p).Vertex());
+                ASSERT_TRUE(d.IsDone());
+                EXPECT_LT(d.Value(), 1e-5) << "z " << k.z << " x " << k.x;
+            }
+    }
+}
+
+// An open trunk along x divided among branch lines three above it: each branch takes the piece
+// of the trunk's last line that its place along it and its length give it.
+TEST_F(SkinTest, AnOpenTrunkIsDividedAmongItsBranches) {
+    struct Case {
+        const char* name;
+        std::vector<double> trunk; // heights of lines from x 0 to 2
+        double a0, a1, b0, b1;     // the branch lines' ends in x, at height 3
+        bool swap;                 // the branches given right to left
+        double area, split;        // the split's x on the trunk's last line
+        int shells;                // 1: one sheet (else the branches touch at the split only)
+    } const cases[] = {
+        {"one trunk line, equal branches", {0}, -1, 0.5, 1.5, 3, false, 7.5, 1, 2},
+        {"given right to left", {0}, -1, 0.5, 1.5, 3, true, 7.5, 1, 2},
+        {"branches of lengths 1 and 2", {0}, -1, 0, 1, 3, false, 7.5, 2.0 / 3, 2},
+        {"two trunk lines", {0, 1}, -1, 0.5, 1.5, 3, false, 7.0, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<BODY*> trunk;
+        for (double z : c.trunk)
+            trunk.push_back(line({0, 0, z}, {2, 0, z}));
+        BODY* left[] = {line({c.a0, 0, 3}, {c.a1, 0, 3})};
+        BODY* right[] = {line({c.b0, 0, 3}, {c.b1, 0, 3})};
+        BODY** lists[] = {left, right};
+        if (c.swap) std::swap(lists[0], lists[1]);
+        int sizes[] = {1, 1};
+        BODY* sheet = nullptr;
+        const outcome r = api_skin_wires(int(trunk.size()), trunk.data(), 2, sizes, lists, sheet,
+                                         skin_branched, nullptr);
+        ASSERT_TRUE(r.ok()) << r.detail();
+        EXPECT_TRUE(check_body(sheet));
+        EXPECT_NEAR(area_of(sheet), c.area, 1e-4);
+        EXPECT_EQ(int(faces_of(sheet).size()), int(c.trunk.size()) + 1);
+        if (c.shells == 1) {
+            // The branches are sewn to the trunk's skin: one sheet.
+            int shells = 0;
+            for (TopExp_Explorer x(kernel::body_shape(sheet), TopAbs_SHELL); x.More(); x.Next())
+                ++shells;
+            EXPECT_EQ(shells, 1);
+        }
+        const double z = c.trunk.back();
+        bool split = false;
+        for (ENTITY* v : vertices_of(sheet))
+            split = split || BRep_Tool::Pnt(TopoDS::Vertex(kernel::shape_of(v)))
+                                     .Distance(gp_Pnt(c.split, 0, z)) < 1e-6;
+        EXPECT_TRUE(split) << "the trunk divides at x " << c.split;
+    }
 }
 
 // Circles of radius 1 and 0.5 two apart along a path up z: the sheet between them is the cone's
@@ -269,6 +586,68 @@ TEST_F(SkinTest, CrossTangentLoftsMeetTheirFacesSmoothly) {
     EXPECT_NEAR(area_of(plain), std::sqrt(2.0), 1e-6);
     // One section is no loft.
     EXPECT_EQ(api_loft_coedges(1, recs, plain, 0, 1, 1, 1, 0, 0, 0).error_number(), BAD_ARGUMENT);
+}
+
+// A loft from a circle of radius 1 up to a point above its centre. With the law
+// vec(cos(t), sin(t), 0) over the point (t from 0 to 2 pi round the section) the loft arrives at
+// the point horizontally, a dome; without it the point is a cone's tip.
+TEST_F(SkinTest, ATangentLawTurnsTheLoftAtItsPointSection) {
+    BODY* ring = circle(0, 1);
+    COEDGE* rim = static_cast<EDGE*>(edges_of(ring).at(0))->coedge();
+    SPAposition top(0, 0, 1);
+    BODY* apex = nullptr;
+    ASSERT_TRUE(api_make_wire(nullptr, 1, &top, apex).ok());
+    auto radial = std::make_shared<law>();
+    radial->kind = law::Kind::expression;
+    radial->expression = law_expression::parse("vec(cos(t),sin(t),0)");
+    ASSERT_TRUE(radial->expression);
+    law* laws[] = {radial.get()};
+    struct Case {
+        const char* name;
+        bool with_law;
+        double factor;
+    } const cases[] = {{"no law: a cone", false, 1}, {"the law", true, 1}, {"factor 2", true, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Loft_Connected_Coedge_List recs[2];
+        recs[0].n_list = 1;
+        recs[0].coedge_list = &rim;
+        recs[1].vertex = static_cast<VERTEX*>(vertices_of(apex).at(0));
+        recs[1].tan_factor = c.factor;
+        if (c.with_law) {
+            recs[1].law_list = laws;
+            recs[1].law_low = 0;
+            recs[1].law_high = 2 * kPi;
+        }
+        BODY* cap = nullptr;
+        const outcome r = api_loft_coedges(2, recs, cap, true, true, true, true, 0, 0, 0);
+        ASSERT_TRUE(r.ok()) << r.detail();
+        EXPECT_TRUE(check_body(cap));
+        ASSERT_EQ(faces_of(cap).size(), 1u);
+        Handle(Geom_Surface) s =
+            BRep_Tool::Surface(TopoDS::Face(kernel::shape_of(faces_of(cap)[0])));
+        // Just below the point the cone's side runs at 45 degrees; the dome is far above it.
+        const double off_cone = across_at(cap, gp_Pnt(0.05, 0, 0.95)).off;
+        if (!c.with_law) {
+            EXPECT_LT(off_cone, 1e-3);
+        } else {
+            EXPECT_GT(off_cone, 0.02);
+            double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+            s->Bounds(u0, u1, v0, v1);
+            for (double k : {0.1, 0.35, 0.6, 0.85}) {
+                gp_Pnt p;
+                gp_Vec du, dv;
+                s->D1(u0 + k * (u1 - u0), v1, p, du, dv);
+                EXPECT_LT(p.Distance(gp_Pnt(0, 0, 1)), 1e-9);
+                EXPECT_LT(std::fabs(dv.Z()) / dv.Magnitude(), 1e-6);
+                EXPECT_NEAR(dv.Magnitude(), c.factor, 1e-3);
+                // Towards the point, against the law's direction out of it.
+                const double t = 2 * kPi * k;
+                EXPECT_LT(degrees_between(dv, gp_Vec(-std::cos(t), -std::sin(t), 0)), 0.5);
+            }
+        }
+        EXPECT_LT(across_at(cap, gp_Pnt(std::cos(0.3), std::sin(0.3), 0)).off, 1e-5);
+    }
 }
 
 TEST_F(SkinTest, NetsRunThroughBothFamilies) {

@@ -340,6 +340,48 @@ TEST_F(Sweeps, ADraftAlongAPathInsetsTheProfileEvenly) {
     EXPECT_EQ(made, nullptr);
 }
 
+// A draft and a twist together: the sections shrink as the draft alone makes them and turn as
+// the twist alone does, so a disk sweeps the same frustum and the unit square's far corner is
+// the inset corner turned by the twist.
+TEST_F(Sweeps, ADraftedSweepTurnsByItsTwist) {
+    struct Case {
+        const char* name;
+        BODY* profile;
+        double length, inset, twist, volume;
+        gp_Pnt corner; // a vertex the far end must have, if any
+    };
+    const double square = (1 - std::pow(1 - 0.5, 3)) / (3 * 0.05); // side 1 - 0.05 z, z 0..10
+    const Case cases[] = {
+        {"a disk, a quarter turn", disk(SPAposition(0, 0, 0), SPAunit_vector(0, 0, 1), 1), 2, 0.5,
+         kPi / 2, kPi * 2 / 3 * (1 + 0.5 + 0.25), gp_Pnt()},
+        {"a square, a quarter turn", unit_square(), 10, 0.25, kPi / 2, square,
+         gp_Pnt(-0.75, 0.75, 10)},
+        {"a square, an eighth back", unit_square(), 10, 0.25, -kPi / 4, square,
+         gp_Pnt(0.75 * std::sqrt(2.0), 0, 10)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BODY* line = straight_path(SPAposition(0, 0, 0), SPAposition(0, 0, c.length));
+        sweep_options o;
+        o.set_draft_angle(std::atan(c.inset / c.length));
+        o.set_twist_angle(c.twist);
+        BODY* made = nullptr;
+        const outcome r = api_sweep_with_options(c.profile, line, &o, made);
+        ASSERT_TRUE(r.ok()) << r.detail();
+        EXPECT_NEAR(std::fabs(volume_of(made)), c.volume, 1e-3 * c.volume);
+        if (c.corner.Z() != 0) {
+            double nearest = 1e300;
+            for (ENTITY* v : vertices_of(made)) {
+                const SPAposition p = static_cast<VERTEX*>(v)->position();
+                nearest = std::min(nearest, c.corner.Distance(gp_Pnt(p.x(), p.y(), p.z())));
+            }
+            EXPECT_NEAR(nearest, 0, 1e-4);
+        }
+        api_del_entity(made);
+        api_del_entity(line);
+    }
+}
+
 // A drafted revolution leans the sides by the draft along the arc the profile's centre of area
 // runs on: the rectangle x 2 .. 4, z -0.5 .. 0.5 turned a quarter about z insets by
 // 3 x 0.05 per radian on every side (its volume Pappus's, the centre staying at radius 3), the
@@ -387,10 +429,6 @@ TEST_F(Sweeps, WhatOpenCascadeCannotSweepIsNotSupported) {
     BODY* made = nullptr;
     EXPECT_EQ(api_sweep_with_options(square, SPAvector(0, 0, 1), &twist, made).error_number(),
               NOT_SUPPORTED);
-    sweep_options both;
-    both.set_draft_angle(0.1);
-    both.set_twist_angle(0.1);
-    EXPECT_EQ(api_sweep_with_options(square, line, &both, made).error_number(), NOT_SUPPORTED);
     // A drafted revolution needs the axis in the face's plane (the face standing across its turn).
     sweep_options turned;
     turned.set_draft_angle(0.1);
@@ -425,6 +463,16 @@ TEST_F(Sweeps, FaceSweepsTurnTheFacesBodyIntoTheSolid) {
     EXPECT_NEAR(std::fabs(volume_of(pipe)), 1.542126, 1e-5);
     api_del_entity(pipe);
     api_del_entity(path);
+    // With a draft the face narrows along the path: a disk of radius 1 up a line of 2 insetting
+    // by 0.5 sweeps the frustum.
+    BODY* cone = disk(SPAposition(0, 0, 0), SPAunit_vector(0, 0, 1), 1);
+    BODY* up = straight_path(SPAposition(0, 0, 0), SPAposition(0, 0, 2));
+    ASSERT_TRUE(
+        api_sw_face_wire(static_cast<FACE*>(faces_of(cone).front()), 0, up, std::atan(0.25), 0)
+            .ok());
+    EXPECT_NEAR(std::fabs(volume_of(cone)), kPi * 2 / 3 * (1 + 0.5 + 0.25), 1e-3);
+    api_del_entity(cone);
+    api_del_entity(up);
 }
 
 TEST_F(Sweeps, ChainPathSweepsTurnAnOutlinesFaceIntoThePipe) {

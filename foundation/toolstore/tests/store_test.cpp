@@ -100,9 +100,9 @@ std::vector<double> Options() {
         double(LastGDTSelect),
         double(LastOffsetSelect),
         double(gCopyType),
-        double(LastSkinSelect),
-        double(LastREVSelect),
-        double(LastBooleanSelect),
+        double(surfaceOptions.LastSkinSelect),
+        double(surfaceOptions.LastREVSelect),
+        double(surfaceOptions.LastBooleanSelect),
         double(LastSphereSelect),
         double(LastBlockSelect),
         double(LastCylinderSelect),
@@ -256,6 +256,14 @@ TEST_F(Store, TheFamiliesSavedOptionsKeepTheirKeysAndValues) {
          [] { return double(surfaceOptions.gLastTermSelect); }},
         {"LastProjectImprintSelect", [] { surfaceOptions.LastProjectImprintSelect = 0; },
          "0.00000000", [] { return double(surfaceOptions.LastProjectImprintSelect); }},
+        {"gLastStyleSelect", [] { surfaceOptions.gLastStyleSelect = 3; }, "3.00000000",
+         [] { return double(surfaceOptions.gLastStyleSelect); }},
+        {"LastSkinSelect", [] { surfaceOptions.LastSkinSelect = 1; }, "1.00000000",
+         [] { return double(surfaceOptions.LastSkinSelect); }},
+        {"LastREVSelect", [] { surfaceOptions.LastREVSelect = 9; }, "9.00000000",
+         [] { return double(surfaceOptions.LastREVSelect); }},
+        {"LastBooleanSelect", [] { surfaceOptions.LastBooleanSelect = 2; }, "2.00000000",
+         [] { return double(surfaceOptions.LastBooleanSelect); }},
     };
     for (const Case& c : cases)
         c.set();
@@ -274,13 +282,14 @@ TEST_F(Store, TheFamiliesSavedOptionsKeepTheirKeysAndValues) {
     }
 }
 
-// The corner tools' options and the solid tools' sizes live for the session only: the store
-// neither saves them, nor resets or restores them, so the settings file keeps the keys it always
-// had.
+// The corner tools' options, the solid tools' sizes and the surface tools' settings without a key
+// live for the session only: the store neither saves them, nor resets or restores them, so the
+// settings file keeps the keys it always had.
 TEST_F(Store, TheCornerOptionsAndSolidSizesAreTheSessionsAndNoneOfTheirKeysIsWritten) {
     CornerOptions& corners = STORE_Families().corners;
     const CornerOptions initialCorners;
     const SolidOptions initialSolids;
+    const SurfaceOptions initialSurfaces;
     EXPECT_EQ(corners.gTrimOpt, 3);
     EXPECT_DOUBLE_EQ(initialCorners.gChamferAngle, 45.0);
     EXPECT_DOUBLE_EQ(initialSolids.gMaxHealGapSize, 0.1);
@@ -292,6 +301,9 @@ TEST_F(Store, TheCornerOptionsAndSolidSizesAreTheSessionsAndNoneOfTheirKeysIsWri
     solids.gFilletRadius1 = 3.0;
     solids.gMaxHealGapSize = 0.0;
     solids.gShell = 0.75;
+    surfaceOptions.gTubeRadius = 2.5;
+    surfaceOptions.gSORDegree = 90;
+    surfaceOptions.gNorm = Pt3D(0, 1, 0);
     STORE_SaveLast(StorePath());
     STORE_InitDefault();
     STORE_InitLast(StorePath());
@@ -303,15 +315,20 @@ TEST_F(Store, TheCornerOptionsAndSolidSizesAreTheSessionsAndNoneOfTheirKeysIsWri
     EXPECT_DOUBLE_EQ(solids.gFilletRadius1, 3.0);
     EXPECT_DOUBLE_EQ(solids.gMaxHealGapSize, 0.0);
     EXPECT_DOUBLE_EQ(solids.gShell, 0.75);
+    EXPECT_DOUBLE_EQ(surfaceOptions.gTubeRadius, 2.5);
+    EXPECT_DOUBLE_EQ(surfaceOptions.gSORDegree, 90);
+    EXPECT_DOUBLE_EQ(surfaceOptions.gNorm.y, 1);
     IniFile file(StorePath(), false);
     std::list<std::string> keys;
     file.GetSectionLVals("Last Tools Options", keys);
     EXPECT_EQ(keys.size(), 66u);
-    for (const char* key : {"gRadius", "gChamferLength", "gChamferAngle", "gTrimOpt", "noTrim",
-                            "gFilletRadius1", "gMaxHealGapSize", "gShell"})
+    for (const char* key :
+         {"gRadius", "gChamferLength", "gChamferAngle", "gTrimOpt", "noTrim", "gFilletRadius1",
+          "gMaxHealGapSize", "gShell", "gTubeRadius", "gSORDegree", "gNorm"})
         EXPECT_EQ(ReadStore().find(std::string("\r\n") + key + "="), std::string::npos) << key;
     corners = initialCorners;
     solids = initialSolids;
+    surfaceOptions = initialSurfaces;
 }
 
 } // namespace

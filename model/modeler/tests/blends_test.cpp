@@ -11,6 +11,7 @@
 #include "foundation/kernel/api_blend.h"
 #include "foundation/kernel/api_body.h"
 #include "foundation/kernel/api_booleans.h"
+#include "foundation/kernel/api_check.h"
 #include "foundation/kernel/api_measure.h"
 #include "foundation/kernel/options.h"
 #include "foundation/kernel/spa_transf.h"
@@ -469,6 +470,50 @@ TEST_F(BlendsTest, AChamferWhoseRangeVariesTakesOffTheWedgeBetween) {
     EXPECT_NEAR(VolumeOf(cube), 8, 1e-9);
 }
 
+// Rounds and chamfers of the top front and top right edges with a setback where they meet
+// (parameter value 2 of a fillet, 6 of a chamfer): the corner is cut back by it and covered by a
+// patch, so the body is sound and lies between the blends without the setback and those with the
+// setback's ball taken out.
+TEST_F(BlendsTest, ASetbackCoversTheCornerWhereTheBlendsMeet) {
+    struct Case {
+        const char* name;
+        unsigned char subtype;
+        short kind, method;
+        double second;
+    };
+    const Case cases[] = {
+        {"rounds", 235, 0, 22, 0},
+        {"chamfers of equal distances", 211, 0, 0, 0},
+        {"chamfers of two distances", 211, 20, 0, 0.3},
+    };
+    for (const Case& c : cases) {
+        double without = 0;
+        for (double setback : {0.0, 0.6}) {
+            SCOPED_TRACE(std::string(c.name) + " " + std::to_string(setback));
+            SolidClass* cube = Cube();
+            SolidClass* f = Feature(c.subtype, cube);
+            const bool round = c.subtype == 235;
+            f->data.S2 = c.kind;
+            f->data.S4 = c.method;
+            (round ? f->data.D2 : f->data.D6) = setback;
+            Record(f, cube, kTopFront, 0.2, c.second);
+            Record(f, cube, kTopRight, 0.2, c.second);
+            ASSERT_EQ(round ? GEI_EdgeFillet2(f) : GEI_CreateChamfer(f), 1)
+                << (boxes.empty() ? "" : boxes[0].message);
+            ENTITY_LIST problems;
+            ASSERT_TRUE(api_check_entity(BodyOf(f), problems).ok());
+            EXPECT_EQ(problems.count(), 0);
+            if (setback == 0.0) {
+                without = VolumeOf(f);
+                continue;
+            }
+            EXPECT_LT(VolumeOf(f), without - 1e-6);
+            EXPECT_GT(VolumeOf(f), without - kPi * setback * setback * setback / 6);
+        }
+    }
+    EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(BlendsTest, ChamfersThatCannotRunFailWithOneAlert) {
     struct Case {
         const char* name;
@@ -801,19 +846,44 @@ TEST_F(AdvancedBlendsTest, ChamfersByWidthAndThroughPoints) {
     }
 }
 
-TEST_F(AdvancedBlendsTest, AVertexBlendIsRefusedWithOneAlert) {
-    for (double bulge : {2.5, -1.0}) {
-        SCOPED_TRACE(bulge);
+// A vertex blend where the top front and top right edges meet: the corner is cut back to the
+// setback and covered, whatever the bulge; the body is sound and loses less than the ball's
+// eighth. Edges that meet nowhere, or no setback, fail with one alert and leave no body.
+TEST_F(AdvancedBlendsTest, AVertexBlendCoversTheCornerWhereTheEdgesMeet) {
+    struct Case {
+        const char* name;
+        double setback, bulge;
+        SPAposition second;
+        short made;
+    };
+    const Case cases[] = {
+        {"bulge 2.5", 0.5, 2.5, kTopRight, 1},
+        {"bulge -1", 0.5, -1.0, kTopRight, 1},
+        {"edges meeting nowhere", 0.5, 1.0, kBottomFront, 0},
+        {"no setback", 0.0, 1.0, kTopRight, 0},
+    };
+    const double octant = kPi * 0.125 / 6;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         boxes.clear();
         SolidClass* cube = Cube();
         SolidClass* f = Feature(222, cube);
-        f->data.D1 = 0.1;
-        f->data.D2 = bulge;
+        f->data.D1 = c.setback;
+        f->data.D2 = c.bulge;
         Record(f, cube, kTopFront, 0.1);
-        Record(f, cube, kTopRight, 0.1);
-        EXPECT_EQ(GEI_VertexBlend(f), 0);
-        EXPECT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(GEI_GetEntity(f), nullptr);
+        Record(f, cube, c.second, 0.1);
+        EXPECT_EQ(GEI_VertexBlend(f), c.made);
+        EXPECT_EQ(boxes.size(), c.made ? 0u : 1u);
+        if (!c.made) {
+            EXPECT_EQ(GEI_GetEntity(f), nullptr);
+            continue;
+        }
+        ENTITY_LIST problems;
+        ASSERT_TRUE(api_check_entity(BodyOf(f), problems).ok());
+        EXPECT_EQ(problems.count(), 0);
+        EXPECT_LT(VolumeOf(f), 8);
+        EXPECT_GT(VolumeOf(f), 8 - octant);
+        EXPECT_NEAR(VolumeOf(cube), 8, 1e-9);
     }
 }
 

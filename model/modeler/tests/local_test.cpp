@@ -226,9 +226,9 @@ TEST_F(LocalOps, ZeroTaperFollowsTheParentsCurrentBody) {
     EXPECT_NE(BodyOf(f), BodyOf(cube));
 }
 
-// Match face: the cube's top takes the plane of a face of another solid (a top, or a bottom
-// facing the other way, which the retry reverses) or of its own tilted neighbour; a round target
-// is the modeler's refusal, told under the feature's name.
+// Match face: the cube's top takes the surface of a face of another solid (a top, a bottom
+// facing the other way, which the retry reverses, or a drum's round); a round the cube's sides
+// cannot reach is the modeler's refusal, told under the feature's name.
 TEST_F(LocalOps, AMatchedFaceTakesTheTargetsPlane) {
     BODY* raised = gei_test::Block(1, 1, 1);
     ASSERT_TRUE(api_apply_transf(raised, translate_transf(SPAvector(5, 0, 1.5))).ok());
@@ -236,6 +236,14 @@ TEST_F(LocalOps, AMatchedFaceTakesTheTargetsPlane) {
     BODY* rod = gei_test::Cylinder(1, 0, 2);
     ASSERT_TRUE(api_apply_transf(rod, translate_transf(SPAvector(5, 0, 0))).ok());
     SolidClass* round = MakeSolid("round", rod);
+    // A drum of radius 3 lying along x with its top at z = 1: the cube's top takes its round.
+    BODY* lying = nullptr;
+    ASSERT_TRUE(api_solid_cylinder_cone(SPAposition(3, 0, -2), SPAposition(7, 0, -2), 3, 3, 3,
+                                        nullptr, lying)
+                    .ok());
+    SolidClass* drum = MakeSolid("drum", lying);
+    // Over y in [-1, 1] the top stands at -2 + sqrt(9 - y^2), 1 above the bottom at -1.
+    const double kDrumTop = 2 * -1 + std::sqrt(8.0) + 9 * std::asin(1.0 / 3);
     struct Case {
         const char* name;
         SolidClass* target;
@@ -246,7 +254,8 @@ TEST_F(LocalOps, AMatchedFaceTakesTheTargetsPlane) {
     const Case cases[] = {
         {"a top", other, {5, 0, 2}, 1, 12},
         {"a bottom", other, {5, 0, 1}, 1, 8},
-        {"a round side", round, {5, 0, 1}, 0, 8},
+        {"a round side it cannot reach", round, {5, 0, 1}, 0, 8},
+        {"a drum's top", drum, {5, 0, -2}, 1, 2 * kDrumTop},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -270,17 +279,59 @@ TEST_F(LocalOps, AMatchedFaceTakesTheTargetsPlane) {
     }
 }
 
+// The 2-cube [-1, 1]^3 with a hole of radius 0.4 through it along z.
+BODY* HoledCube() {
+    BODY* b = gei_test::Block(2, 2, 2);
+    EXPECT_TRUE(api_subtract(gei_test::Cylinder(0.4, -2, 2), b).ok());
+    return b;
+}
+
+// Curved faces move as planar ones do: the hole and a rod's side go sideways, the faces about
+// them meeting them where they now stand.
+TEST_F(LocalOps, CurvedFacesMoveWithTheirFeature) {
+    const double pi = 3.14159265358979323846;
+    struct Case {
+        const char* name;
+        BODY* (*make)();
+        Pt3D face, move;
+        double volume;
+    };
+    const Case cases[] = {
+        {"a hole", &HoledCube, {0, 0, 0}, {0.3, 0.2, 0}, 8 - pi * 0.16 * 2},
+        {"a rod's side",
+         [] { return gei_test::Cylinder(1, 0, 2); },
+         {0, 0, 1},
+         {0.5, 0, 0},
+         pi * 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.clear();
+        SolidClass* parent = MakeSolid("parent", c.make());
+        SolidClass* f = Feature(parent, {c.face}, 0);
+        f->data.S4 = 3;
+        Points(f, {1, 1, 1}, Pt3D(1, 1, 1) + c.move);
+        ASSERT_EQ(GEI_SolidMoveFace(parent, f), 1) << (boxes.empty() ? "" : boxes[0].message);
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_NEAR(VolumeOf(f), c.volume, 1e-6);
+        EXPECT_EQ(FaceIdAt(f, c.face + c.move), FaceIdAt(parent, c.face)) << "the face moved";
+        EXPECT_NEAR(VolumeOf(parent), c.volume, 1e-6);
+    }
+}
+
 TEST_F(LocalOps, RejectedFaceMovesRetryAndPutTheOptionsBack) {
-    SolidClass* cyl = MakeSolid("cylinder", gei_test::Cylinder(1, 0, 2));
+    // The hole moved out through the cube's side.
+    SolidClass* cyl = MakeSolid("holed", HoledCube());
     SolidClass* f = MakeSolid("move");
     for (ENTITY* face : Faces(BodyOf(cyl)))
-        if (std::fabs(Centre(face).z - 1) < 1e-6) f->SetMiscClass(3, GEI_GetId(face), 0, 0);
+        if ((Centre(face) - Pt3D(0, 0, 0)).length() < 1e-6)
+            f->SetMiscClass(3, GEI_GetId(face), 0, 0);
     ASSERT_EQ(f->MiscCount(), 1);
     f->data.S4 = 3;
-    Points(f, {0, 0, 0}, {0.5, 0, 0});
+    Points(f, {0, 0, 0}, {3, 0, 0});
     EXPECT_EQ(GEI_SolidMoveFace(cyl, f), 0);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].message.find(find_err_mess(NOT_SUPPORTED)), std::string::npos);
+    EXPECT_NE(boxes[0].message.find(find_err_mess(ALGORITHM_FAILED)), std::string::npos);
     int repair = -1, check = -1;
     api_get_int_option("lop_repair_self_int", repair);
     api_get_int_option("lop_check_invert", check);

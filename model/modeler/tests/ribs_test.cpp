@@ -6,6 +6,7 @@
 
 #include "foundation/kernel/api_query.h"
 #include "foundation/kernel/face_geometry.h"
+#include "foundation/kernel/face_type.h"
 #include "model/curves/circle.h"
 #include "model/curves/curve.h"
 #include "model/curves/line.h"
@@ -169,6 +170,54 @@ TEST_F(Ribs, ADraftedRibsWallsLeanByTheDraft) {
             }
             EXPECT_EQ(walls, 2);
         }
+}
+
+// A drafted rib from an arc: its round walls become cones leaning by the draft about the
+// profile's plane, so the half ring narrows by 1.5 tan(a) on each wall down to the plate.
+TEST_F(Ribs, ADraftedRibFromAnArcLeansItsRoundWalls) {
+    const double kPi = 3.14159265358979323846;
+    // The half ring between radii r0 and r1 at the profile, each wall moving in by h tan(a) at
+    // depth h, over the 1.5 down to the plate.
+    const auto ring = [&](double r0, double r1, double t) {
+        return kPi / 2 * (1.5 * (r1 * r1 - r0 * r0) - 2.25 * t * (r0 + r1));
+    };
+    struct Case {
+        const char* name;
+        short mode;
+        double degrees;
+        double added[2]; // either side of the arc for one side
+    };
+    const double t5 = std::tan(5 * kPi / 180), t3 = std::tan(-3 * kPi / 180);
+    const Case cases[] = {
+        {"symmetric", 3, 5, {ring(2.5, 3.5, t5), ring(2.5, 3.5, t5)}},
+        {"one side, widening", 1, -3, {ring(3, 3.5, t3), ring(2.5, 3, t3)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.clear();
+        SolidClass* plate = MakeSolid("plate", Block(10, 10, 1));
+        SolidClass* rib = MakeSolid("rib");
+        rib->data.S1 = c.mode;
+        rib->data.D1 = 0.5;
+        rib->data.D2 = c.degrees;
+        kvoList curves;
+        curves.Add(Own<CircleClass>(Pt3D(0, 0, 2), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 3.0, 0.0, 180.0));
+        Pt3D down(0, 0, -1);
+        ASSERT_EQ(GEI_Rib(plate, rib, curves, down), 1) << (boxes.empty() ? "" : boxes[0].message);
+        BODY* body = static_cast<BODY*>(GEI_GetEntity(rib));
+        const double added = Volume(body) - 100;
+        EXPECT_TRUE(std::fabs(added - c.added[0]) < 1e-4 || std::fabs(added - c.added[1]) < 1e-4)
+            << added;
+        int cones = 0;
+        for (ENTITY* f : gei_test::Faces(body)) {
+            face_surface_info info;
+            ASSERT_TRUE(api_face_surface(static_cast<FACE*>(f), info).ok());
+            if (info.kind != CONE_TYPE) continue;
+            ++cones;
+            EXPECT_NEAR(std::fabs(info.radius2), std::fabs(c.degrees) * kPi / 180, 1e-9);
+        }
+        EXPECT_EQ(cones, 2);
+    }
 }
 
 TEST_F(Ribs, SweepsInsideTheProfilePlaneAreTilted) {

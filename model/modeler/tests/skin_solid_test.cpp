@@ -52,6 +52,38 @@ TEST_F(SkinSolidTest, ClosedSectionsGiveAClosedValidSolid) {
     EXPECT_TRUE(boxes.empty());
 }
 
+TEST_F(SkinSolidTest, SkinsNormalToTheirSectionsOrDraftedCloseToo) {
+    struct Case {
+        const char* name;
+        double perpendicular, v5, v6;
+        double volume; // below 0: more than the prism's 4
+    } const cases[] = {
+        {"normal to the sections: the prism", 1, 0, 0, 4.0},
+        {"drafts of 0 degrees: the prism", 0, 360, 360, 4.0},
+        {"ten degrees out and ten in: a barrel", 0, 370, 350, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kvoList sections = Squares({0, 1});
+        SolidClass* s = MakeSolid(c.name);
+        Set(s, 5, c.v5);
+        Set(s, 6, c.v6);
+        Set(s, 7, c.perpendicular);
+        ASSERT_EQ(GEI_SkinSolid(&sections, nullptr, s), 1);
+        auto* body = static_cast<BODY*>(GEI_GetEntity(s));
+        EXPECT_EQ(GEI_ClosedBody(body, 0), 1);
+        EXPECT_EQ(GEI_CheckEntity(body), 1);
+        double volume = 0;
+        ASSERT_EQ(ACISCalcVolume(body, &volume), 1);
+        if (c.volume > 0) {
+            EXPECT_NEAR(volume, c.volume, 1e-4);
+        } else {
+            EXPECT_GT(volume, 4.05);
+        }
+    }
+    EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(SkinSolidTest, FailuresAreShownOnlyWhileNoTwistIsSet) {
     kvoList sections = Squares({0, 1});
     kvoList guides;
@@ -65,7 +97,7 @@ TEST_F(SkinSolidTest, FailuresAreShownOnlyWhileNoTwistIsSet) {
     } const cases[] = {
         {"closed along guides, no twist off: quiet for the retry", 0, true, 0, 0, 0},
         {"closed along guides, no twist on: shown", 1, true, 0, 0, 1},
-        {"drafts stored beyond 180", 1, false, 370, 370, 1},
+        {"drafts of a right angle", 1, false, 450, 450, 1},
     };
     const double resabs = SPAresabs;
     for (const Case& c : cases) {

@@ -112,6 +112,9 @@ TEST_F(CoversTest, CapsLoftFromBoundaryEdgesToTheApex) {
         ASSERT_EQ(GEI_SurfaceFill(cap, boundary), 1);
         EXPECT_NEAR(Box(cap).high().z(), 2.0, 1e-6);
         EXPECT_NEAR(Box(cap).low().z(), 0.0, 1e-6);
+        // The cap arrives at the apex level (a dome over the rim), where a cone to the apex
+        // would have the side pi sqrt(5) = 7.02.
+        EXPECT_GT(Area(cap), 8.0);
     }
     // No boundary edge of that id: the cap fails cleanly.
     kvoList boundary;

@@ -110,23 +110,34 @@ TEST_F(SkinsTest, SettingsChangedForASkinReadTheirEarlierValues) {
     EXPECT_EQ(Option("match_corners"), 1);
 }
 
-TEST_F(SkinsTest, DraftedPerpendicularAndGuidedSkinsAreRefusedOnceEach) {
+TEST_F(SkinsTest, DraftedAndPerpendicularSkinsAreMadeAndTheirRefusalsShownOnce) {
     struct Case {
         const char* name;
         double v5, v6;
         int16_t perpendicular;
         short option;
+        bool lines; // sections of lines, which lie in no one plane
         short result;
+        double area; // of the sheet, when made (0: not measured)
     } const cases[] = {
-        {"draft angles stored beyond 180", 370, 350, 0, 0, 0},
-        {"only one angle stored: no draft", 0, 350, 0, 0, 1},
-        {"perpendicular", 0, 0, 1, 0, 0},
-        {"a closed skin ignores perpendicular", 0, 0, 1, 2, 1},
+        // Ten degrees out at the start and ten in at the end: a barrel, wider than the
+        // cylinder's 2 pi 2.
+        {"draft angles stored beyond 180", 370, 350, 0, 0, false, 1, -1},
+        {"only one angle stored: no draft", 0, 350, 0, 0, false, 1, 2 * kPi * 2},
+        // Coaxial circles left along their normals: the cylinder itself.
+        {"perpendicular", 0, 0, 1, 0, false, 1, 2 * kPi * 2},
+        {"perpendicular to lines", 0, 0, 1, 0, true, 0, 0},
+        {"a closed skin ignores perpendicular", 0, 0, 1, 2, false, 1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         boxes.clear();
         kvoList sections = Circles({0, 1, 2});
+        if (c.lines) {
+            sections = kvoList();
+            for (double z : {0.0, 1.0, 2.0})
+                sections.Add(Line(Pt3D(0, 0, z), Pt3D(1, 0, z)));
+        }
         ASurfClass* s = Surface();
         s->m_constructDoubles[4] = c.v5;
         s->m_constructDoubles[5] = c.v6;
@@ -134,6 +145,12 @@ TEST_F(SkinsTest, DraftedPerpendicularAndGuidedSkinsAreRefusedOnceEach) {
         s->m_s2 = c.option;
         EXPECT_EQ(GEI_SkinSurface(&sections, nullptr, s, 1), c.result);
         EXPECT_EQ(boxes.size(), c.result ? 0u : 1u);
+        if (c.result && c.area > 0) {
+            EXPECT_NEAR(Area(s), c.area, 1e-3);
+        }
+        if (c.result && c.area < 0) {
+            EXPECT_GT(Area(s), 2 * kPi * 2 + 0.05);
+        }
         // Report 0 keeps the alert back.
         boxes.clear();
         EXPECT_EQ(GEI_SkinSurface(&sections, nullptr, s, 0), c.result);
@@ -154,14 +171,9 @@ TEST_F(SkinsTest, BranchedSkinsCheckTheirSizesAgainstTheCurves) {
         double sizes[6];
         size_t alerts;
     } const cases[] = {
-        {"no trunk", 0, 2, {1, 1}, 0},
-        {"trunk too long", 201, 2, {1, 1}, 0},
-        {"one branch", 1, 1, {1}, 1},
-        {"branches beyond the curves", 1, 2, {2, 2}, 0},
-        {"an empty branch", 1, 2, {1, 0}, 0},
-        {"eight branches", 1, 8, {1, 1, 1, 1, 1, 1}, 0},
-        // Sizes that fit reach the modeler, which cannot branch a skin: its refusal.
-        {"fitting sizes", 2, 2, {1, 1}, 1},
+        {"no trunk", 0, 2, {1, 1}, 0},        {"trunk too long", 201, 2, {1, 1}, 0},
+        {"one branch", 1, 1, {1}, 1},         {"branches beyond the curves", 1, 2, {2, 2}, 0},
+        {"an empty branch", 1, 2, {1, 0}, 0}, {"eight branches", 1, 8, {1, 1, 1, 1, 1, 1}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -175,6 +187,45 @@ TEST_F(SkinsTest, BranchedSkinsCheckTheirSizesAgainstTheCurves) {
         EXPECT_EQ(boxes.size(), c.alerts);
         EXPECT_EQ(GEI_GetEntity(s), nullptr);
     }
+    // Sizes that fit: the trunk's circle splits into two circles beside its axis, one sheet
+    // larger than one branch's frustum (pi 1.4 sqrt(9.36) = 13.46), less than two.
+    kvoList fork;
+    fork.Add(Arc(Pt3D(0, 0, 0), 1, 0, 360));
+    fork.Add(Arc(Pt3D(-0.5, 0, 3), 0.4, 0, 360));
+    fork.Add(Arc(Pt3D(0.5, 0, 3), 0.4, 0, 360));
+    boxes.clear();
+    ASurfClass* s = Surface();
+    s->m_s1 = 1;
+    s->m_s2 = 2;
+    s->m_constructDoubles[0] = s->m_constructDoubles[1] = 1;
+    ASSERT_EQ(GEI_BranchedSurface(&fork, s), 1);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_GT(Area(s), 13.0);
+    EXPECT_LT(Area(s), 2 * 13.46);
+    // A trunk line divided between two branch lines: two trapezoids of 3.75 each.
+    kvoList open;
+    open.Add(Line(Pt3D(0, 0, 0), Pt3D(2, 0, 0)));
+    open.Add(Line(Pt3D(-1, 0, 3), Pt3D(0.5, 0, 3)));
+    open.Add(Line(Pt3D(1.5, 0, 3), Pt3D(3, 0, 3)));
+    ASurfClass* flat = Surface();
+    flat->m_s1 = 1;
+    flat->m_s2 = 2;
+    flat->m_constructDoubles[0] = flat->m_constructDoubles[1] = 1;
+    ASSERT_EQ(GEI_BranchedSurface(&open, flat), 1);
+    EXPECT_NEAR(Area(flat), 7.5, 1e-6);
+    EXPECT_TRUE(boxes.empty());
+    // A closed trunk with open branches reaches the modeler, which refuses it: told once.
+    kvoList mixed;
+    mixed.Add(Arc(Pt3D(0, 0, 0), 1, 0, 360));
+    mixed.Add(open.Data(1));
+    mixed.Add(open.Data(2));
+    ASurfClass* refused = Surface();
+    refused->m_s1 = 1;
+    refused->m_s2 = 2;
+    refused->m_constructDoubles[0] = refused->m_constructDoubles[1] = 1;
+    EXPECT_EQ(GEI_BranchedSurface(&mixed, refused), 0);
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(GEI_GetEntity(refused), nullptr);
 }
 
 TEST_F(SkinsTest, LoftsStartFromEdgesOfSurfacesAndCurves) {

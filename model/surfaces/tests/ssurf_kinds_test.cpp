@@ -373,8 +373,11 @@ TEST_F(SurfaceKindsTest, ABranchedSkinIsRefusedOnceAndKeepsItsBody) {
     ENTITY* body = GEI_GetEntity(s);
     LINK_RemoveLinks(s, 0, 0);
     s->m_flags.SetSubType(69);
-    for (double z : {0.0, 1.0, 2.0})
-        LINK_AddPCLink(Circle(Pt3D(0, 0, z), 1), s, LINK_BRANCHED_SURF, 0, LINK_CLASS_NORMAL);
+    // A closed trunk and branches, one of them open: not all closed or all open.
+    for (EntData* e : {static_cast<EntData*>(Circle(Pt3D(0, 0, 0), 1)),
+                       static_cast<EntData*>(Circle(Pt3D(-1, 0, 2), 0.5)),
+                       static_cast<EntData*>(Line(Pt3D(1, 0, 2), Pt3D(2, 0, 2)))})
+        LINK_AddPCLink(e, s, LINK_BRANCHED_SURF, 0, LINK_CLASS_NORMAL);
     s->m_s1 = 1; // the trunk
     s->m_s2 = 2; // two branches of one curve each
     s->m_constructDoubles[0] = s->m_constructDoubles[1] = 1;

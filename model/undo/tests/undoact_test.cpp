@@ -7,6 +7,8 @@
 #include "model/surfaces/surf.h"
 #include "model/undo/undo.h"
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -402,6 +404,50 @@ TEST_F(UndoActTest, ConstraintsAreResolvedUnlessOnlyDisplayFlagsChanged) {
     EXPECT_EQ(undo->TopUndoCmd()->FirstAction()->DCMUpdateIsNeeded(), 1);
     Command([&] { undo->SavePts(e); });
     EXPECT_EQ(undo->TopUndoCmd()->FirstAction()->DCMUpdateIsNeeded(), 1);
+}
+
+// The command answers these from counts it keeps as records join and leave its chain, so the
+// answers must follow every way a record comes and goes, the middle of the chain included.
+TEST_F(UndoActTest, ACommandsAnswersFollowTheRecordsThatJoinAndLeaveIt) {
+    UndoCmd* cmd = UndoCmd::CreateCommand(undo, "Probe", 1, 1);
+    ASSERT_NE(cmd, nullptr);
+    TestEnt* e = Ent();
+    UndoAct* moved = nullptr;
+    UndoAct* layer = nullptr;
+    UndoAct* spawned = nullptr;
+    auto drop = [&](UndoAct*& act) {
+        cmd->Unlink(act);
+        UndoAct::DeleteAction(act);
+        act = nullptr;
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> run;
+        long count;
+        bool moves, redoable, spawns;
+    };
+    const Step steps[] = {
+        {"empty", [] {}, 0, false, true, false},
+        {"a transform", [&] { moved = UndoAct::CreateAction(UNDO_XFORM, cmd); }, 1, true, true,
+         false},
+        {"a removed layer", [&] { layer = UndoAct::CreateAction(UNDO_LAYER_REMOVE, cmd); }, 2, true,
+         false, false},
+        {"a child's record inside the chain",
+         [&] { spawned = UndoAct::CreateRedoDeleteAction(cmd, e, moved); }, 3, true, false, true},
+        {"the layer's record gone from the tail", [&] { drop(layer); }, 2, true, true, true},
+        {"the child's record gone from the middle", [&] { drop(spawned); }, 1, true, true, false},
+        {"the transform gone", [&] { drop(moved); }, 0, false, true, false},
+    };
+    for (Step const& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.run();
+        EXPECT_EQ(cmd->ActionCount(), step.count);
+        EXPECT_EQ(cmd->HasActionType(UNDO_XFORM) != 0, step.moves);
+        EXPECT_EQ(cmd->HasActionType(UNDO_REDO_DELETE) != 0, step.spawns);
+        EXPECT_EQ(cmd->CanRedo(), step.redoable);
+        EXPECT_EQ(cmd->Invariant(), 1);
+    }
+    UndoCmd::DeleteCommand(cmd);
 }
 
 } // namespace

@@ -326,7 +326,7 @@ TEST_F(Printing, PrintedFillsPolygonsPatternsAndPicturesArePathsAndTheirOwnImage
     top.x = 4500;
     top.y = 600;
     G2D_Arc(4200, 600, 4800, 1200, top, 90);
-    // A shaded triangle stays in the page's dots, which the ground must not hide.
+    // A shaded triangle, over the ground.
     G2D_DrawTriangle(RGB8(0, 0, 0), 3000, 3000, 3600, 3000, 3000, 3600);
     EXPECT_EQ(SYS_PrnPageEnd(dev, 0), 1);
     EXPECT_EQ(SYS_PrnDocEnd(dev, 1), 1);
@@ -355,7 +355,7 @@ TEST_F(Printing, PrintedFillsPolygonsPatternsAndPicturesArePathsAndTheirOwnImage
     }
     EXPECT_EQ(pictures, 1);
     EXPECT_LE(cells, 3);
-    EXPECT_EQ(dots, 1) << "the shaded triangle's dots, and only they";
+    EXPECT_EQ(dots, 0) << "the page's dots";
 
     SysTestPdfPage shown;
     ASSERT_TRUE(SYSTEST_RenderPdf(pdf, 8, &shown, 0));
@@ -401,6 +401,94 @@ TEST_F(Printing, PrintedFillsPolygonsPatternsAndPicturesArePathsAndTheirOwnImage
         marks += shown.Ink(at(x), at(3600) + 0.5);
     EXPECT_GT(marks, 40) << "the dotted line";
     EXPECT_LT(marks, 260) << "the dotted line";
+}
+
+// The triangles of a shaded view and single pixels printed to a PDF file are paths: the
+// document holds no picture, each triangle shows its colour up to the edges it shares with its
+// neighbours (no pale seam between them), and each pixel is one dot of its own colour.
+TEST_F(Printing, PrintedShadedTrianglesAndSinglePixelsAreShapesOfTheirOwnColours) {
+    ASSERT_EQ(SYS_PrnDocBegin(nullptr), 1);
+    ASSERT_EQ(SYS_PrnPageBegin(dev), 1);
+    G2D_rect(1, -10, -10, 30000, 30000, 0);
+    // A square an inch wide of four triangles about its middle, as a shaded face is drawn.
+    const RGB8 shades[4] = {RGB8(200, 40, 40), RGB8(40, 160, 40), RGB8(40, 40, 200),
+                            RGB8(180, 180, 40)};
+    const short cx = 900, cy = 900;
+    const short corners[5][2] = {{600, 600}, {1200, 600}, {1200, 1200}, {600, 1200}, {600, 600}};
+    for (int i = 0; i < 4; ++i)
+        G2D_DrawTriangle(shades[i], cx, cy, corners[i][0], corners[i][1], corners[i + 1][0],
+                         corners[i + 1][1]);
+    // Single pixels a dot apart, and a block of them side by side as a rendered patch.
+    for (short i = 0; i < 10; ++i)
+        G2D_setpixel(static_cast<short>(1800 + 2 * i), 600, i * 25, 0, 255 - i * 25);
+    for (short y = 0; y < 40; ++y)
+        for (short x = 0; x < 40; ++x)
+            G2D_setpixel(static_cast<short>(1800 + x), static_cast<short>(700 + y), 60 + x * 4,
+                         60 + y * 4, 120);
+    EXPECT_EQ(SYS_PrnPageEnd(dev, 0), 1);
+    EXPECT_EQ(SYS_PrnDocEnd(dev, 1), 1);
+
+    std::istringstream list(Output("pdfimages -list '" + pdf + "'"));
+    std::string row;
+    std::getline(list, row);
+    std::getline(list, row);
+    while (std::getline(list, row))
+        ADD_FAILURE() << "a picture: " << row;
+
+    // Rendered at the printer's own 600 dots an inch, a dot of the page is one pixel.
+    SysTestPdfPage shown;
+    ASSERT_TRUE(SYSTEST_RenderPdf(pdf, 600.0 / 72.0, &shown, 0));
+    const int margin = 150; // the quarter-inch margin, in dots
+    auto at = [&](int x, int y) {
+        return RGB8((shown.pixels[size_t(margin + y) * shown.width + margin + x] >> 16) & 0xFF,
+                    (shown.pixels[size_t(margin + y) * shown.width + margin + x] >> 8) & 0xFF,
+                    shown.pixels[size_t(margin + y) * shown.width + margin + x] & 0xFF);
+    };
+    auto near = [](RGB8 a, RGB8 b, int by) {
+        return std::abs(a.red - b.red) <= by && std::abs(a.green - b.green) <= by &&
+               std::abs(a.blue - b.blue) <= by;
+    };
+    auto light = [](RGB8 c) { return c.red + c.green + c.blue; };
+    const struct Case {
+        const char* what;
+        int x, y;
+        RGB8 colour;
+    } cases[] = {
+        {"the upper triangle", 900, 700, shades[0]},
+        {"the right triangle", 1100, 900, shades[1]},
+        {"the lower triangle", 900, 1100, shades[2]},
+        {"the left triangle", 700, 900, shades[3]},
+        {"the first pixel", 1800, 600, RGB8(0, 0, 255)},
+        {"the last pixel", 1818, 600, RGB8(225, 0, 30)},
+        {"between two pixels", 1801, 600, RGB8(255, 255, 255)},
+        {"the patch's first pixel", 1800, 700, RGB8(60, 60, 120)},
+        {"the patch's middle", 1820, 720, RGB8(140, 140, 120)},
+        {"the patch's last pixel", 1839, 739, RGB8(216, 216, 120)},
+        {"beside the patch", 1840, 720, RGB8(255, 255, 255)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RGB8 seen = at(c.x, c.y);
+        EXPECT_TRUE(near(seen, c.colour, 6))
+            << int(seen.red) << " " << int(seen.green) << " " << int(seen.blue);
+    }
+    // Along the diagonals two triangles meet: each pixel no paler than the paler of the two.
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const int limit = std::max(light(shades[i]), light(shades[(i + 3) % 4])) + 12;
+        for (int t = 20; t < 280; t += 7) {
+            const int x = cx + (corners[i][0] - cx) * t / 300;
+            const int y = cy + (corners[i][1] - cy) * t / 300;
+            EXPECT_LE(light(at(x, y)), limit) << "a pale seam at " << x << ", " << y;
+        }
+    }
+    // The patch, pixel by pixel, has no pale line between its dots.
+    for (int y = 1; y < 39; ++y)
+        for (int x = 1; x < 39; ++x)
+            if (!near(at(1800 + x, 700 + y), RGB8(60 + x * 4, 60 + y * 4, 120), 6)) {
+                ADD_FAILURE() << "the patch at " << x << ", " << y;
+                return;
+            }
 }
 
 TEST_F(Printing, FailuresAnswerZeroAndKeepTheFileThatWasThere) {

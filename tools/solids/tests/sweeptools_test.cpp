@@ -675,24 +675,34 @@ TEST_F(Sweeps, TheSweepQuickBarKeepsTheTwistsMagnitudeAndTakesBackWhatCannotBeMa
     EXPECT_EQ(undo->UndoCount(), before + 1);
     EXPECT_EQ(TopUndo(), "Change Sweep");
     EXPECT_TRUE(boxes_.empty());
-    // The modeler sweeps along a path with a twist or a draft, not both: the edit is refused and
-    // taken back.
+    // A draft that closes the circle of radius 20 up before the path's end (200 x tan(10
+    // degrees) is 35) cannot be made: the edit is refused and taken back.
     QBAR_Hilite(s);
     Type(&solidu_QBSweep, {30, 10}, 0);
     EXPECT_EQ(s->data.D2, 0);
     EXPECT_NE(s->data.Body, nullptr);
     EXPECT_EQ(undo->UndoCount(), before + 1);
     EXPECT_EQ(boxes_.size(), 1u);
-    // A draft alone leans the sides along the path: the circle of radius 20 narrows by
-    // 200 x tan(2 degrees) over the path's 200.
-    boxes_.clear();
-    QBAR_Hilite(s);
-    Type(&solidu_QBSweep, {0, 2}, 0);
-    EXPECT_EQ(s->data.D2, 2);
-    EXPECT_EQ(undo->UndoCount(), before + 2);
-    EXPECT_TRUE(boxes_.empty());
+    // A draft leans the sides along the path, with the twist or alone: the circle narrows by
+    // 200 x tan(2 degrees) over the path's 200 either way.
     const double end = 20 - 200 * std::tan(2 * std::numbers::pi / 180);
-    EXPECT_NEAR(VolumeOf(s), std::numbers::pi * 200 / 3 * (400 + 20 * end + end * end), 100);
+    const double frustum = std::numbers::pi * 200 / 3 * (400 + 20 * end + end * end);
+    struct Case {
+        const char* name;
+        double twist;
+    };
+    long commands = before + 1;
+    for (const Case& c : {Case{"with the twist", 30}, Case{"alone", 0}}) {
+        SCOPED_TRACE(c.name);
+        boxes_.clear();
+        QBAR_Hilite(s);
+        Type(&solidu_QBSweep, {c.twist, 2}, 0);
+        EXPECT_EQ(s->data.D1, c.twist);
+        EXPECT_EQ(s->data.D2, 2);
+        EXPECT_EQ(undo->UndoCount(), ++commands);
+        EXPECT_TRUE(boxes_.empty());
+        EXPECT_NEAR(VolumeOf(s), frustum, 100);
+    }
 }
 
 } // namespace

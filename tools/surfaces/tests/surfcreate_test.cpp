@@ -3,6 +3,7 @@
 #include "tools/surfaces/surfuio_create.h"
 
 #include "foundation/base/kvolist.h"
+#include "foundation/toolstore/families.h"
 #include "interaction/dialogs/advskinoptsdlg.h"
 #include "interaction/selection/entsel.h"
 #include "model/curves/circle.h"
@@ -19,6 +20,11 @@
 #include <vector>
 
 namespace {
+// The surface tools' options: the store's record of the family.
+SurfaceOptions& surfaceOptions = STORE_Families().surfaces;
+} // namespace
+
+namespace {
 
 class SurfaceCreation : public SolidTools {
 protected:
@@ -29,7 +35,7 @@ protected:
             alerts.push_back(text ? text : "");
             return short(1);
         };
-        surfcreate::gCloseLastWithFirst = surfcreate::gUseDraft = 0;
+        surfaceOptions.gCloseLastWithFirst = surfaceOptions.gUseDraft = 0;
     }
     void TearDown() override {
         DLG_MessageBoxResponderSlot() = nullptr;
@@ -117,7 +123,7 @@ TEST_F(SurfaceCreation, ASkinClosesOnlyOverMoreThanTwoSections) {
     };
     for (Case const& c : {Case{3, 1, 2}, Case{2, 1, 0}, Case{3, 0, 0}}) {
         SCOPED_TRACE(c.sections);
-        surfcreate::gCloseLastWithFirst = c.close;
+        surfaceOptions.gCloseLastWithFirst = c.close;
         kvoList sections;
         for (int i = 0; i < c.sections; ++i)
             sections.Add(Add(new CircleClass(Pt3D(0, 0, 2.0 * i), 1 + i, Pt3D(0, 0, 1))));
@@ -127,7 +133,7 @@ TEST_F(SurfaceCreation, ASkinClosesOnlyOverMoreThanTwoSections) {
         EXPECT_EQ(s->m_flags.subtype, 13);
         EXPECT_EQ(s->m_s2, c.s2);
         EXPECT_EQ(s->m_s1, 0);
-        EXPECT_EQ(s->m_intB, surfcreate::gArcLenParam);
+        EXPECT_EQ(s->m_intB, surfaceOptions.gArcLenParam);
         EXPECT_EQ(LINK_CountLinks(s, LINK_DIR_PARENT, LINK_SURFACE_SKIN), c.sections);
         EXPECT_EQ(undo->UndoCount(), commands + 1);
     }
@@ -162,21 +168,21 @@ TEST_F(SurfaceCreation, TheOptionKeyTappedAloneOpensTheSkinOptions) {
         d.m_simplify = 1;
         return short(1);
     };
-    surfcreate::gDraftStart = 12.7;
-    surfcreate::gSimplifySurf = 0;
+    surfaceOptions.gDraftStart = 12.7;
+    surfaceOptions.gSimplifySurf = 0;
     globals->m_optionKey = 1234; // held, with a key
     EXPECT_EQ(SkinWithGuideOptionsCallback('a'), 1);
     EXPECT_EQ(opened, 0);
     globals->m_optionKey = -1; // released alone
     EXPECT_EQ(SkinWithGuideOptionsCallback(0), 1);
     EXPECT_EQ(opened, 1);
-    EXPECT_EQ(surfcreate::gSimplifySurf, 1);
-    EXPECT_EQ(surfcreate::gCloseLastWithFirst, 0) << "the guides variant leaves it";
+    EXPECT_EQ(surfaceOptions.gSimplifySurf, 1);
+    EXPECT_EQ(surfaceOptions.gCloseLastWithFirst, 0) << "the guides variant leaves it";
     EXPECT_EQ(globals->GetExecuteWhenOptionHit(), &SkinWithGuideOptionsCallback);
     globals->SetExecuteWhenOptionHit(nullptr);
     globals->m_optionKey = 0;
-    surfcreate::gSimplifySurf = 0;
-    surfcreate::gDraftStart = 0;
+    surfaceOptions.gSimplifySurf = 0;
+    surfaceOptions.gDraftStart = 0;
 }
 
 TEST_F(SurfaceCreation, TheRevolveBarChangesOnlySurfacesStillInTheDrawing) {
@@ -191,7 +197,7 @@ TEST_F(SurfaceCreation, TheRevolveBarChangesOnlySurfacesStillInTheDrawing) {
     char fields[1][255] = {"90"};
     const long commands = undo->UndoCount();
     surfrev_QBCreate(fields, nullptr, 0, 1);
-    EXPECT_EQ(surfcreate::gSORDegree, 90);
+    EXPECT_EQ(surfaceOptions.gSORDegree, 90);
     EXPECT_EQ(undo->UndoCount(), commands) << "interim";
     surfrev_QBCreate(fields, nullptr, 0, 0);
     EXPECT_EQ(undo->UndoCount(), commands + 1);
@@ -199,11 +205,11 @@ TEST_F(SurfaceCreation, TheRevolveBarChangesOnlySurfacesStillInTheDrawing) {
     EXPECT_EQ(gone->m_constructDoubles[0], 0) << "not touched";
     surfcreate::selSurfaces.Reset();
     delete gone;
-    surfcreate::gSORDegree = 360;
+    surfaceOptions.gSORDegree = 360;
 }
 
 TEST_F(SurfaceCreation, TypingHalfTheAngleHalvesARevolutionsArea) {
-    surfcreate::gSORDegree = 360;
+    surfaceOptions.gSORDegree = 360;
     LineClass* profile = Line(Pt3D(1, 0, 0), Pt3D(1, 0, 2));
     LineClass* axis = Line(Pt3D(0, 0, 0), Pt3D(0, 0, 3));
     ASurfClass* s = SURF_RevolvePass(profile, axis);
@@ -218,11 +224,11 @@ TEST_F(SurfaceCreation, TypingHalfTheAngleHalvesARevolutionsArea) {
     EXPECT_EQ(undo->UndoCount(), commands + 1);
     ASSERT_TRUE(GEI_SurfaceArea(s, &half));
     EXPECT_NEAR(half, full / 2, 0.01 * full);
-    surfcreate::gSORDegree = 360;
+    surfaceOptions.gSORDegree = 360;
 }
 
 TEST_F(SurfaceCreation, ARevolutionThatCannotBeMadeOrRebuiltLeavesTheDrawingAndTheHistory) {
-    surfcreate::gSORDegree = 360;
+    surfaceOptions.gSORDegree = 360;
     LineClass* profile = Line(Pt3D(1, 0, 0), Pt3D(1, 0, 2));
     LineClass* axis = Line(Pt3D(0, 0, 0), Pt3D(0, 0, 3));
     ASurfClass* s = SURF_RevolvePass(profile, axis);
@@ -246,7 +252,7 @@ TEST_F(SurfaceCreation, ARevolutionThatCannotBeMadeOrRebuiltLeavesTheDrawingAndT
     surfrev_QBCreate(fields, nullptr, 0, 0);
     EXPECT_EQ(undo->UndoCount(), commands + 1);
     EXPECT_EQ(s->m_constructDoubles[0], 90);
-    surfcreate::gSORDegree = 360;
+    surfaceOptions.gSORDegree = 360;
 }
 
 } // namespace

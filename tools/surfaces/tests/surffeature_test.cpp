@@ -3,6 +3,7 @@
 #include "tools/surfaces/surfuio_feature.h"
 
 #include "foundation/base/kvolist.h"
+#include "foundation/toolstore/families.h"
 #include "model/curves/line.h"
 #include "model/entities/linkmgr.h"
 #include "model/modeler/gei_face_queries.h"
@@ -14,6 +15,11 @@
 #include "tools/surfaces/surfmenus.h"
 
 #include <set>
+
+namespace {
+// The surface tools' options: the store's record of the family.
+SurfaceOptions& surfaceOptions = STORE_Families().surfaces;
+} // namespace
 
 namespace {
 
@@ -50,7 +56,7 @@ TEST_F(SurfaceFeatures, OffsettingThreePickedSolidFacesIsOneCommand) {
     for (long i = 0; i < surffeature::SrfList.Qty(); ++i) {
         auto* s = static_cast<ASurfClass*>(surffeature::SrfList.Data(i));
         EXPECT_EQ(s->m_flags.subtype, 223);
-        EXPECT_EQ(s->m_constructDoubles[0], surfuio::gOffsetRadius);
+        EXPECT_EQ(s->m_constructDoubles[0], surfaceOptions.gOffsetRadius);
         stored.insert(long(s->m_constructDoubles[1]));
     }
     EXPECT_EQ(stored, std::set<long>(faces.begin(), faces.end()));
@@ -72,15 +78,15 @@ TEST_F(SurfaceFeatures, AnOffsetEditThatCannotBeRebuiltIsTakenBack) {
     auto* s = static_cast<ASurfClass*>(surffeature::SrfList.Data(0));
     QBAR_Hilite(s);
     const double distance = s->m_constructDoubles[0];
-    const double kept = surfuio::gOffsetRadius;
+    const double kept = surfaceOptions.gOffsetRadius;
     const long commands = undo->UndoCount();
     // Without its solid the offset cannot be rebuilt: the typed distance is taken back.
     LINK_RemovePCLink(block, s);
     Type(&surfoffset_QBCreate, {0.75}, 0);
     EXPECT_EQ(undo->UndoCount(), commands);
     EXPECT_EQ(s->m_constructDoubles[0], distance) << "the distance it had";
-    EXPECT_EQ(surfuio::gOffsetRadius, 0.75) << "the next offset takes the typed distance";
-    surfuio::gOffsetRadius = kept;
+    EXPECT_EQ(surfaceOptions.gOffsetRadius, 0.75) << "the next offset takes the typed distance";
+    surfaceOptions.gOffsetRadius = kept;
 }
 
 // A plane station's offset is a copy moved along its normal; a typed distance moves that copy
@@ -94,8 +100,8 @@ TEST_F(SurfaceFeatures, AnOffsetPlaneStationIsAMovedCopy) {
     const Pt3D at(1, 2, 3);
     station->AssignPts(&at, 1);
     thelist->Insert(station);
-    const double kept = surfuio::gOffsetRadius;
-    surfuio::gOffsetRadius = 0.25;
+    const double kept = surfaceOptions.gOffsetRadius;
+    surfaceOptions.gOffsetRadius = 0.25;
     const long commands = undo->UndoCount();
     ASSERT_EQ(SURF_MakeOffsets({{station, {}}}), 1);
     EXPECT_EQ(undo->UndoCount(), commands + 1);
@@ -110,10 +116,10 @@ TEST_F(SurfaceFeatures, AnOffsetPlaneStationIsAMovedCopy) {
     EXPECT_NEAR(copy->GetPts(0).z, 3.75, 1e-12);
     Type(&surfoffset_QBCreate, {0.125}, 0);
     EXPECT_NEAR(copy->GetPts(0).z, 3.75, 1e-12) << "only the remembered distance changes";
-    EXPECT_EQ(surfuio::gOffsetRadius, 0.125);
+    EXPECT_EQ(surfaceOptions.gOffsetRadius, 0.125);
     UNDO_UndoCmd(0);
     EXPECT_NEAR(copy->GetPts(0).z, 3.25, 1e-12) << "the typed move is undone";
-    surfuio::gOffsetRadius = kept;
+    surfaceOptions.gOffsetRadius = kept;
 }
 
 TEST_F(SurfaceFeatures, ABarEditThatCannotBeRebuiltIsTakenBack) {
@@ -161,7 +167,7 @@ TEST_F(SurfaceFeatures, AFilletIsOneCommandAndAnOptionFilletLeavesNoHolderBehind
     ASurfClass* floor = Cover({Pt3D(-2, -1, 0), Pt3D(1, -1, 0), Pt3D(1, 1, 0), Pt3D(-2, 1, 0)});
     ASurfClass* wall = Cover({Pt3D(1, -1, 0), Pt3D(1, 1, 0), Pt3D(1, 1, 3), Pt3D(1, -1, 3)});
     const Pt3D picks[2] = {Pt3D(-1, 0, 0), Pt3D(1, 0, 1.5)};
-    surfuio::gFilletRadius = 0.25;
+    surfaceOptions.gFilletRadius = 0.25;
     auto count = [] {
         long n = 0, holders = 0;
         for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
@@ -174,11 +180,11 @@ TEST_F(SurfaceFeatures, AFilletIsOneCommandAndAnOptionFilletLeavesNoHolderBehind
     };
     // With the Option key: the parents trimmed and joined by the blend, or, where the modeler
     // cannot, nothing at all (no holder in the drawing, no links left on the parents).
-    surffeature::gBlendTrim = 1;
+    surfaceOptions.gBlendTrim = 1;
     const auto before = count();
     const long commands = undo->UndoCount();
     ASurfClass* piece = SURF_FilletPass(floor, wall, picks, 0, 0);
-    surffeature::gBlendTrim = 0;
+    surfaceOptions.gBlendTrim = 0;
     EXPECT_EQ(count().second, 0) << "the holder is not left in the drawing";
     EXPECT_EQ(LINK_CountLinks(floor, LINK_DIR_CHILD, LINK_FILLET_SURF), 0) << "nor linked";
     if (piece) {

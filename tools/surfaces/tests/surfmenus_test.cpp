@@ -2,6 +2,7 @@
 // the keyboard commands of their items and the tool lengths by unit and view.
 #include "tools/surfaces/surfmenus.h"
 
+#include "foundation/toolstore/families.h"
 #include "foundation/units/units.h"
 #include "interaction/ui/kb.h"
 #include "model/preferences/prefs.h"
@@ -109,6 +110,7 @@ TEST_F(SurfacePalettes, KeyboardCommandsNameTheirItemsAndChooseThem) {
 
 TEST_F(SurfacePalettes, ToolLengthsFollowTheUnitAndTheView) {
     using namespace surfuio;
+    SurfaceOptions& lengths = STORE_Families().surfaces;
     struct Case {
         short unit;
         double tube, fillet, offset, extrude, distance, draft;
@@ -121,18 +123,18 @@ TEST_F(SurfacePalettes, ToolLengthsFollowTheUnitAndTheView) {
         SCOPED_TRACE(c.unit);
         prefs->m_units->m_unitType = c.unit;
         POPUP_CleanUp();
-        gTubeRadius = 1;
-        gFilletRadius = 0.5;
-        gOffsetRadius = 0.25;
-        gExtrudeDZ = gDistance = 1;
-        gDraftMag = 2;
+        lengths.gTubeRadius = 1;
+        lengths.gFilletRadius = 0.5;
+        lengths.gOffsetRadius = 0.25;
+        lengths.gExtrudeDZ = lengths.gDistance = 1;
+        lengths.gDraftMag = 2;
         SURF_MenuCreate();
-        EXPECT_NEAR(gTubeRadius, c.tube, 1e-12);
-        EXPECT_NEAR(gFilletRadius, c.fillet, 1e-12);
-        EXPECT_NEAR(gOffsetRadius, c.offset, 1e-12);
-        EXPECT_NEAR(gExtrudeDZ, c.extrude, 1e-12);
-        EXPECT_NEAR(gDistance, c.distance, 1e-12);
-        EXPECT_NEAR(gDraftMag, c.draft, 1e-12);
+        EXPECT_NEAR(lengths.gTubeRadius, c.tube, 1e-12);
+        EXPECT_NEAR(lengths.gFilletRadius, c.fillet, 1e-12);
+        EXPECT_NEAR(lengths.gOffsetRadius, c.offset, 1e-12);
+        EXPECT_NEAR(lengths.gExtrudeDZ, c.extrude, 1e-12);
+        EXPECT_NEAR(lengths.gDistance, c.distance, 1e-12);
+        EXPECT_NEAR(lengths.gDraftMag, c.draft, 1e-12);
     }
     prefs->m_units->m_unitType = 1;
 }

@@ -3,6 +3,7 @@
 #include "tools/surfaces/surfprim_uio.h"
 
 #include "foundation/strings/istring.h"
+#include "foundation/toolstore/families.h"
 #include "model/annotations/group.h"
 #include "model/entities/linkmgr.h"
 #include "model/entities/linkuio.h"
@@ -19,6 +20,11 @@
 #include <vector>
 
 namespace {
+// The surface tools' options: the store's record of the family.
+SurfaceOptions& surfaceOptions = STORE_Families().surfaces;
+} // namespace
+
+namespace {
 
 struct Census {
     long curves = 0, surfaces = 0, instances = 0, groups = 0;
@@ -29,9 +35,9 @@ class SurfacePrimitives : public SolidTools {
 protected:
     void SetUp() override {
         SolidTools::SetUp();
-        surfprim::gMajorRadius = surfprim::gMinorRadius = surfprim::gHeight = 1;
-        surfprim::gLength = surfprim::gWidth = 1;
-        surfprim::gNumSides = 6;
+        surfaceOptions.gMajorRadius = surfaceOptions.gMinorRadius = surfaceOptions.gHeight = 1;
+        surfaceOptions.gLength = surfaceOptions.gWidth = 1;
+        surfaceOptions.gNumSides = 6;
         DLG_MessageBoxResponderSlot() = [this](const char* text, const char*, short) {
             alerts.push_back(text ? text : "");
             return short(1);
@@ -211,10 +217,10 @@ TEST_F(SurfacePrimitives, TheBarRefusesValuesThatMakeNoPrimitive) {
         EXPECT_EQ(Count() == before, !c.makes);
         EXPECT_EQ(alerts.size(), c.alert ? 1u : 0u) << (alerts.empty() ? "" : alerts[0]);
     }
-    EXPECT_EQ(surfprim::gNumSides, 3) << "a refused count leaves the last one";
+    EXPECT_EQ(surfaceOptions.gNumSides, 3) << "a refused count leaves the last one";
     // A diameter of exactly 0.000001 passes the check (the modeler may still refuse it).
     Type(&surfcyl_QBCreate, {0, 0, 0, 0, 0, 2, 0.000001}, 0, 1);
-    EXPECT_DOUBLE_EQ(surfprim::gMajorRadius, 0.0000005);
+    EXPECT_DOUBLE_EQ(surfaceOptions.gMajorRadius, 0.0000005);
 }
 
 TEST_F(SurfacePrimitives, ABarEditRebuildsOnlyItsOwnCommand) {

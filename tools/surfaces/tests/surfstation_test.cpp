@@ -2,6 +2,7 @@
 // moved from the quick bar.
 #include "tools/surfaces/surfuio_station.h"
 
+#include "foundation/toolstore/families.h"
 #include "model/curves/line.h"
 #include "model/solids/tests/solidtools_fixture.h"
 #include "model/surfaces/surf.h"
@@ -9,6 +10,11 @@
 
 #include <string>
 #include <vector>
+
+namespace {
+// The surface tools' options: the store's record of the family.
+SurfaceOptions& surfaceOptions = STORE_Families().surfaces;
+} // namespace
 
 namespace {
 
@@ -87,7 +93,7 @@ TEST_F(PlaneStations, StationsAlongACurveRunFromItsStartToItsEnd) {
 }
 
 TEST_F(PlaneStations, TheBarMovesTheStationItShows) {
-    surfstation::gNorm = Pt3D(0, 1, 0);
+    surfaceOptions.gNorm = Pt3D(0, 1, 0);
     QBAR_Hilite(nullptr);
     const long commands = undo->UndoCount();
     Type(&planestation_QBCreate, {1, 2, 3}, 0);
@@ -102,7 +108,7 @@ TEST_F(PlaneStations, TheBarMovesTheStationItShows) {
     EXPECT_EQ(undo->UndoCount(), commands + 2);
     UNDO_UndoCmd(0);
     EXPECT_NEAR_PT(s->GetPts(0), 1, 2, 3, 1e-12);
-    surfstation::gNorm = Pt3D(0, 0, 0);
+    surfaceOptions.gNorm = Pt3D(0, 0, 0);
 }
 
 } // namespace

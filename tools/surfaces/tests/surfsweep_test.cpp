@@ -4,6 +4,7 @@
 #include "tools/surfaces/surfuio_sweep.h"
 
 #include "foundation/base/kvolist.h"
+#include "foundation/toolstore/families.h"
 #include "model/curves/circle.h"
 #include "model/curves/line.h"
 #include "model/curves/spline.h"
@@ -16,6 +17,11 @@
 #include <cmath>
 #include <numbers>
 #include <vector>
+
+namespace {
+// The surface tools' options: the store's record of the family.
+SurfaceOptions& surfaceOptions = STORE_Families().surfaces;
+} // namespace
 
 namespace {
 
@@ -58,7 +64,7 @@ TEST_F(SurfaceSweeps, ATubeFollowsItsPathsKindAndItsTypedDiameter) {
          Pt3D(300, 150, 0), 20},
         {"a helix", spline, helix[3], 32},
     };
-    surfuio::gTubeRadius = 0.5;
+    surfaceOptions.gTubeRadius = 0.5;
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
         ClickAt(c.click);
@@ -72,9 +78,9 @@ TEST_F(SurfaceSweeps, ATubeFollowsItsPathsKindAndItsTypedDiameter) {
         // Typing 3 into the bar makes the tube's radius 1.5.
         QBAR_Hilite(tube);
         Type(&surftube_QBCreate, {3}, 0);
-        EXPECT_EQ(surfuio::gTubeRadius, 1.5);
+        EXPECT_EQ(surfaceOptions.gTubeRadius, 1.5);
         EXPECT_EQ(tube->m_constructDoubles[0], 1.5);
-        surfuio::gTubeRadius = 0.5;
+        surfaceOptions.gTubeRadius = 0.5;
         tube->m_flags.deleted = 1;
     }
 }
@@ -106,23 +112,23 @@ TEST_F(SurfaceSweeps, ATwoPointSweepEditThatCannotBeRebuiltIsTakenBack) {
 }
 
 TEST_F(SurfaceSweeps, TheOptionKeyHeldKeepsTheProfileHeightUntilItIsReleased) {
-    surfsweep::gKeepHeight = 0;
-    surfsweep::last2RailID = -1;
-    surfsweep::RailPrompt = 2;
+    surfaceOptions.gKeepHeight = 0;
+    surfaceOptions.last2RailID = -1;
+    surfaceOptions.RailPrompt = 2;
     globals->m_optionKey = 500;
     SurfRail2Options('x');
-    EXPECT_EQ(surfsweep::gKeepHeight, 1);
-    surfsweep::gKeepHeight = 7; // later calls of the same press change nothing
+    EXPECT_EQ(surfaceOptions.gKeepHeight, 1);
+    surfaceOptions.gKeepHeight = 7; // later calls of the same press change nothing
     SurfRail2Options('x');
-    EXPECT_EQ(surfsweep::gKeepHeight, 7);
+    EXPECT_EQ(surfaceOptions.gKeepHeight, 7);
     globals->m_optionKey = -1;
     SurfRail2Options(0);
-    EXPECT_EQ(surfsweep::gKeepHeight, 0);
+    EXPECT_EQ(surfaceOptions.gKeepHeight, 0);
     globals->m_optionKey = 600;
     SurfRail2Options(0);
-    EXPECT_EQ(surfsweep::gKeepHeight, 1) << "a new press";
+    EXPECT_EQ(surfaceOptions.gKeepHeight, 1) << "a new press";
     globals->m_optionKey = 0;
-    surfsweep::gKeepHeight = 0;
+    surfaceOptions.gKeepHeight = 0;
 }
 
 } // namespace

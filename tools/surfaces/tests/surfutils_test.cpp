@@ -5,6 +5,7 @@
 #include "foundation/base/kvolist.h"
 #include "foundation/strings/istring.h"
 #include "foundation/textformat/strformat.h"
+#include "foundation/toolstore/families.h"
 #include "foundation/units/units.h"
 #include "interaction/dialogs/stitchoptsdlg.h"
 #include "model/curves/line.h"
@@ -25,6 +26,11 @@
 
 #include <string>
 #include <vector>
+
+namespace {
+// The surface tools' options: the store's record of the family.
+SurfaceOptions& surfaceOptions = STORE_Families().surfaces;
+} // namespace
 
 namespace {
 
@@ -295,20 +301,20 @@ TEST_F(SurfaceUtilities, TheOptionKeyTappedAloneOpensTheStitchOptionsOfTheJoin) 
         d.SetSimplifyToAnalytics(1);
         return short(1);
     };
-    surfutils::gMaxStitchGapSize = 0.1;
-    surfutils::gSimplifyStitch = 0;
+    surfaceOptions.gMaxStitchGapSize = 0.1;
+    surfaceOptions.gSimplifyStitch = 0;
     globals->m_optionKey = 77;
     EXPECT_EQ(surfutils::JoinOptions('a'), 1);
     EXPECT_EQ(opened, 0) << "held with a key";
     globals->m_optionKey = -1;
     EXPECT_EQ(surfutils::JoinOptions(0), 1);
     EXPECT_EQ(opened, 1);
-    EXPECT_EQ(surfutils::gMaxStitchGapSize, 0.5);
-    EXPECT_EQ(surfutils::gSimplifyStitch, 1);
+    EXPECT_EQ(surfaceOptions.gMaxStitchGapSize, 0.5);
+    EXPECT_EQ(surfaceOptions.gSimplifyStitch, 1);
     globals->m_optionKey = 0;
     DLG_StitchOptsResponderSlot() = nullptr;
-    surfutils::gMaxStitchGapSize = 0.1;
-    surfutils::gSimplifyStitch = 0;
+    surfaceOptions.gMaxStitchGapSize = 0.1;
+    surfaceOptions.gSimplifyStitch = 0;
 }
 
 } // namespace

@@ -1,0 +1,145 @@
+// The cut of a curve by the pixel size of the view it is drawn in.
+#include "display/views/screencurves.h"
+
+#include "model/curves/circle.h"
+#include "model/entities/entdata.h"
+#include "model/entities/entscreen.h"
+#include "model/entities/enttypes.h"
+#include "model/globals/globals.h"
+#include "model/views/view.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace screencurves {
+namespace {
+
+// The chord may stray this many pixels from the curve: below what a thin line shows.
+constexpr double kTolerance = 0.1;
+// An arc or circle is cut into a power of two of segments, at most this one's.
+constexpr int kMostLevel = 12;
+
+// The circle's sweep in radians (signed as it turns) and its radius in pixels.
+bool CircleOnScreen(CircleClass* c, double ppu, double* sweep, double* radius) {
+    *sweep = c->Angle() * M_PI / 180.0;
+    *radius = c->Radius() * ppu;
+    return std::isfinite(*sweep) && std::isfinite(*radius) && *radius > 0 && *sweep != 0;
+}
+
+// log2 of the segments: those the tolerance needs, and at least two a quarter turn.
+int CircleLevel(CircleClass* c, double ppu) {
+    double sweep = 0, radius = 0;
+    if (!CircleOnScreen(c, ppu, &sweep, &radius)) return 0;
+    const double turn = std::fabs(sweep);
+    const double step = kTolerance >= radius ? M_PI : 2 * std::acos(1 - kTolerance / radius);
+    const double segments = std::max({std::ceil(turn / step), std::ceil(turn / (M_PI / 4)), 2.0});
+    return std::min(kMostLevel, std::max(1, int(std::ceil(std::log2(segments)))));
+}
+
+void CirclePoints(CircleClass* c, int level, std::vector<Pt3D>& out) {
+    double sweep = 0, radius = 0;
+    CircleOnScreen(c, 1, &sweep, &radius);
+    const Pt3D centre = c->Center();
+    const Pt3D u = c->StartPt() - centre;
+    Pt3D n = c->Normal();
+    n.normalize();
+    const Pt3D w = n ^ u;
+    const long segments = 1L << level;
+    out.resize(size_t(segments + 1));
+    for (long i = 0; i <= segments; ++i) {
+        const double a = sweep * double(i) / double(segments);
+        const double ca = std::cos(a), sa = std::sin(a);
+        out[size_t(i)] = Pt3D(centre.x + u.x * ca + w.x * sa, centre.y + u.y * ca + w.y * sa,
+                              centre.z + u.z * ca + w.z * sa);
+    }
+    // A whole turn closes on its first point exactly, as the curve's own points do.
+    if (std::fabs(std::fabs(c->Angle()) - 360.0) < 1e-9) out.back() = out.front();
+}
+
+bool Cut(EntData* e) {
+    switch (e->m_flags.type) {
+    case ENT_ELLIPSE:
+    case ENT_CONIC:
+    case ENT_SPLINE:
+    case ENT_BSPL:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// log2 of the stride through the curve's own points: a chord over s of them strays about
+// s * s / 8 times their largest second difference from them.
+int StrideLevel(EntData* e, double ppu) {
+    const long n = e->m_numDPts;
+    if (n < 3) return 0;
+    const DPt3D* p = e->m_dpts;
+    double bend = 0;
+    for (long i = 1; i + 1 < n; ++i) {
+        const double x = double(p[i - 1].x) - 2 * double(p[i].x) + double(p[i + 1].x);
+        const double y = double(p[i - 1].y) - 2 * double(p[i].y) + double(p[i + 1].y);
+        const double z = double(p[i - 1].z) - 2 * double(p[i].z) + double(p[i + 1].z);
+        bend = std::max(bend, x * x + y * y + z * z);
+    }
+    bend = std::sqrt(bend) * ppu;
+    if (!std::isfinite(bend)) return 0;
+    const double most = std::floor(std::log2(double(n - 1)));
+    const double fits = bend > 0 ? std::floor(std::log2(std::sqrt(8 * kTolerance / bend))) : most;
+    return int(std::clamp(fits, 0.0, most));
+}
+
+void StridePoints(EntData* e, int level, std::vector<Pt3D>& out) {
+    const long n = e->m_numDPts, stride = 1L << level;
+    out.clear();
+    for (long i = 0; i < n - 1; i += stride)
+        out.emplace_back(e->m_dpts[i]);
+    out.emplace_back(e->m_dpts[n - 1]);
+}
+
+// The curves the cut keeps to the look of their own points: a solid pen with no arrowheads,
+// whose polyline is one run of display points.
+bool Plain(EntData* e) {
+    const pwLineFont& pen = e->m_flags.pen;
+    return e->m_dpts && e->m_numDPts > 1 && e->m_dptKind == 1 && !pen.GetLineStyle() &&
+           !pen.QryShowArrowStart() && !pen.QryShowArrowEnd();
+}
+
+} // namespace
+
+double PixelsPerUnit() {
+    if (!curview || curview->Perspective() ||
+        (globals && (globals->m_printing || globals->m_postScript)))
+        return 0;
+    Matrix4 const& m = curview->ViewMatrix();
+    const double x = std::sqrt(m(0, 0) * m(0, 0) + m(1, 0) * m(1, 0) + m(2, 0) * m(2, 0));
+    const double y = std::sqrt(m(0, 1) * m(0, 1) + m(1, 1) * m(1, 1) + m(2, 1) * m(2, 1));
+    const double ppu = std::max(x * curview->xScale, y * curview->yScale);
+    return std::isfinite(ppu) && ppu > 0 ? ppu : 0;
+}
+
+int Level(EntData* e, double ppu) {
+    if (!e || !(ppu > 0) || !Plain(e)) return 0;
+    if (e->m_flags.type == ENT_CIRCLE) {
+        auto* c = dynamic_cast<CircleClass*>(e);
+        return c ? CircleLevel(c, ppu) : 0;
+    }
+    return Cut(e) ? StrideLevel(e, ppu) : 0;
+}
+
+bool Points(EntData* e, double ppu, std::vector<Pt3D>& out) {
+    const int level = Level(e, ppu);
+    if (level <= 0) return false;
+    if (e->m_flags.type == ENT_CIRCLE)
+        CirclePoints(static_cast<CircleClass*>(e), level, out);
+    else
+        StridePoints(e, level, out);
+    return true;
+}
+
+void Install() {
+    entScreenHooks.points = [](EntData* e, std::vector<Pt3D>& out) {
+        return Points(e, PixelsPerUnit(), out);
+    };
+}
+
+} // namespace screencurves
