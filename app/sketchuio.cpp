@@ -492,6 +492,7 @@ short DCM_ExitSketchClick(short x, short y) {
 
 void SKETCH_Install() {
     SKETCH_exitClickHook = DCM_ExitSketchClick;
+    SKETCH_drawExitHook = DCM_DrawExitSketchIcon;
     DCM_menuHook = DCM_CreatePalette;
     DCM_editSketchHook = DCM_EditSketch;
     DCMUIO_disableSketchHook = DCMUIO_DisableSketch;

@@ -19,6 +19,24 @@ constexpr double kTolerance = 0.1;
 // An arc or circle is cut into a power of two of segments, at most this one's.
 constexpr int kMostLevel = 12;
 
+// Whether the box of centre c and half sizes h lies wholly beyond an edge of the current view,
+// a pixel clear of it: a curve there is drawn with its coarsest cut, and cut anew once it comes
+// into view.
+bool OffView(Pt3D const& c, Pt3D const& h) {
+    Matrix4 const& m = curview->ViewMatrix();
+    const double lo[2] = {curview->viewMin.x, curview->viewMin.y};
+    const double hi[2] = {curview->viewMax.x, curview->viewMax.y};
+    for (int axis = 0; axis < 2; ++axis) {
+        const double v = c.x * m(0, axis) + c.y * m(1, axis) + c.z * m(2, axis) + m(3, axis);
+        const double reach =
+            h.x * std::fabs(m(0, axis)) + h.y * std::fabs(m(1, axis)) + h.z * std::fabs(m(2, axis));
+        const double pixel = 1 / (axis == 0 ? curview->xScale : curview->yScale);
+        if (!std::isfinite(v) || !std::isfinite(reach) || !std::isfinite(pixel)) return false;
+        if (v + reach < lo[axis] - pixel || v - reach > hi[axis] + pixel) return true;
+    }
+    return false;
+}
+
 // The circle's sweep in radians (signed as it turns) and its radius in pixels.
 bool CircleOnScreen(CircleClass* c, double ppu, double* sweep, double* radius) {
     *sweep = c->Angle() * M_PI / 180.0;
@@ -30,6 +48,8 @@ bool CircleOnScreen(CircleClass* c, double ppu, double* sweep, double* radius) {
 int CircleLevel(CircleClass* c, double ppu) {
     double sweep = 0, radius = 0;
     if (!CircleOnScreen(c, ppu, &sweep, &radius)) return 0;
+    const double r = c->Radius();
+    if (OffView(c->Center(), Pt3D(r, r, r))) return 1;
     const double turn = std::fabs(sweep);
     const double step = kTolerance >= radius ? M_PI : 2 * std::acos(1 - kTolerance / radius);
     const double segments = std::max({std::ceil(turn / step), std::ceil(turn / (M_PI / 4)), 2.0});
@@ -75,6 +95,17 @@ int StrideLevel(EntData* e, double ppu) {
     if (n < 3) return 0;
     const DPt3D* p = e->m_dpts;
     double bend = 0;
+    Pt3D lo(p[0]), hi(p[0]);
+    for (long i = 1; i < n; ++i) {
+        lo = Pt3D(std::min(lo.x, double(p[i].x)), std::min(lo.y, double(p[i].y)),
+                  std::min(lo.z, double(p[i].z)));
+        hi = Pt3D(std::max(hi.x, double(p[i].x)), std::max(hi.y, double(p[i].y)),
+                  std::max(hi.z, double(p[i].z)));
+    }
+    const double most = std::floor(std::log2(double(n - 1)));
+    if (OffView(Pt3D((lo.x + hi.x) / 2, (lo.y + hi.y) / 2, (lo.z + hi.z) / 2),
+                Pt3D((hi.x - lo.x) / 2, (hi.y - lo.y) / 2, (hi.z - lo.z) / 2)))
+        return int(most);
     for (long i = 1; i + 1 < n; ++i) {
         const double x = double(p[i - 1].x) - 2 * double(p[i].x) + double(p[i + 1].x);
         const double y = double(p[i - 1].y) - 2 * double(p[i].y) + double(p[i + 1].y);
@@ -83,7 +114,6 @@ int StrideLevel(EntData* e, double ppu) {
     }
     bend = std::sqrt(bend) * ppu;
     if (!std::isfinite(bend)) return 0;
-    const double most = std::floor(std::log2(double(n - 1)));
     const double fits = bend > 0 ? std::floor(std::log2(std::sqrt(8 * kTolerance / bend))) : most;
     return int(std::clamp(fits, 0.0, most));
 }
@@ -118,7 +148,7 @@ double PixelsPerUnit() {
 }
 
 int Level(EntData* e, double ppu) {
-    if (!e || !(ppu > 0) || !Plain(e)) return 0;
+    if (!e || !(ppu > 0) || !curview || !Plain(e)) return 0;
     if (e->m_flags.type == ENT_CIRCLE) {
         auto* c = dynamic_cast<CircleClass*>(e);
         return c ? CircleLevel(c, ppu) : 0;

@@ -2,8 +2,10 @@
 // Curves cut into segments by the pixel size of the view they are drawn in: an arc or circle
 // anew from its centre, radius and sweep (fewer segments when small on the screen, more when
 // zoomed in), the other smooth curves by taking every so many of their own display points while
-// the chord stays within a tenth of a pixel of them. The plain repaint and the 3D layer's kept
-// strips draw the same points: the cut depends only on the curve and its level.
+// the chord stays within a tenth of a pixel of them; a curve wholly beyond the view's edges is
+// cut coarsest (a big drawing zoomed in keeps few segments of what it does not show). The plain
+// repaint and the 3D layer's kept strips draw the same points: the cut depends only on the curve
+// and its level.
 #include "foundation/geometry/pt3d.h"
 
 #include <vector>
@@ -15,8 +17,8 @@ namespace screencurves {
 // The pixels a model unit spans at most on the current view; 0 where curves keep their own
 // display points (no view, a perspective one, printing).
 double PixelsPerUnit();
-// The cut e is drawn with at ppu pixels a unit: 0 its own display points, else a level that
-// names the points (the same curve and level, the same points); at most 31.
+// The cut e is drawn with at ppu pixels a unit on the current view: 0 its own display points,
+// else a level that names the points (the same curve and level, the same points); at most 31.
 int Level(EntData* e, double ppu);
 // The points of e's polyline at ppu pixels a unit; false where it keeps its own display points.
 bool Points(EntData* e, double ppu, std::vector<Pt3D>& out);

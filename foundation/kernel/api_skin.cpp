@@ -134,21 +134,7 @@ int edge_count(const TopoDS_Wire& w) {
 
 // The shell of a closed skin filled as a solid.
 TopoDS_Shape filled(const TopoDS_Shape& skin) {
-    BRepBuilderAPI_Sewing sew(1e-4);
-    sew.Add(skin);
-    sew.Perform();
-    TopoDS_Shell shell;
-    BRep_Builder b;
-    b.MakeShell(shell);
-    for (TopExp_Explorer x(sew.SewedShape(), TopAbs_FACE); x.More(); x.Next())
-        b.Add(shell, x.Current());
-    shell.Closed(BRep_Tool::IsClosed(shell));
-    if (!shell.Closed()) fail(ALGORITHM_FAILED, "the closed skin is not closed");
-    BRepBuilderAPI_MakeSolid mk(shell);
-    require_done(mk, "solid of the closed skin");
-    TopoDS_Solid solid = mk.Solid();
-    BRepLib::OrientClosedSolid(solid);
-    return solid;
+    return sewn_solid({skin}, "the closed skin is not closed", "solid of the closed skin");
 }
 
 TopoDS_Shape skin(std::vector<Section> sections, bool ruled, bool match, bool arc_length,

@@ -177,14 +177,23 @@ void match_wires(std::vector<TangentSection>& sections) {
 }
 
 TopoDS_Shape solid_of(const TopoDS_Face& skin, const std::vector<TangentSection>& sections) {
-    BRepBuilderAPI_Sewing sew(1e-4);
-    sew.Add(skin);
+    std::vector<TopoDS_Shape> faces{skin};
     for (const TangentSection* s : {&sections.front(), &sections.back()}) {
         if (!s->point.IsNull()) continue;
         BRepBuilderAPI_MakeFace cap(s->wire, Standard_True);
         if (!cap.IsDone()) fail(NOT_SUPPORTED, "an end section that is not planar is not capped");
-        sew.Add(cap.Face());
+        faces.push_back(cap.Face());
     }
+    return sewn_solid(faces, "the skin and its ends do not close", "solid of the skin");
+}
+
+} // namespace
+
+TopoDS_Solid sewn_solid(const std::vector<TopoDS_Shape>& faces, const char* open,
+                        const char* what) {
+    BRepBuilderAPI_Sewing sew(1e-4);
+    for (const TopoDS_Shape& f : faces)
+        sew.Add(f);
     sew.Perform();
     TopoDS_Shell shell;
     BRep_Builder b;
@@ -192,15 +201,13 @@ TopoDS_Shape solid_of(const TopoDS_Face& skin, const std::vector<TangentSection>
     for (TopExp_Explorer x(sew.SewedShape(), TopAbs_FACE); x.More(); x.Next())
         b.Add(shell, x.Current());
     shell.Closed(BRep_Tool::IsClosed(shell));
-    if (!shell.Closed()) fail(ALGORITHM_FAILED, "the skin and its ends do not close");
+    if (!shell.Closed()) fail(ALGORITHM_FAILED, open);
     BRepBuilderAPI_MakeSolid mk(shell);
-    require_done(mk, "solid of the skin");
+    require_done(mk, what);
     TopoDS_Solid solid = mk.Solid();
     BRepLib::OrientClosedSolid(solid);
     return solid;
 }
-
-} // namespace
 
 TopoDS_Shape tangent_skin(std::vector<TangentSection> sections, bool solid, const char* name) {
     const size_t n = sections.size();

@@ -14,6 +14,7 @@
 
 #include <Geom_BSplineCurve.hxx>
 #include <TopoDS_Shape.hxx>
+#include <TopoDS_Solid.hxx>
 #include <TopoDS_Vertex.hxx>
 #include <TopoDS_Wire.hxx>
 #include <gp_Vec.hxx>
@@ -34,6 +35,10 @@ struct TangentSection {
     TopoDS_Vertex point;    // a point section (first or last only) when set
     SectionTangent tangent; // the skin's derivative across the section; empty: free
 };
+
+// The faces sewn into a closed shell and its solid, turned outwards: ALGORITHM_FAILED with `open`
+// when they do not close.
+TopoDS_Solid sewn_solid(const std::vector<TopoDS_Shape>& faces, const char* open, const char* what);
 
 // The wire's edges joined into one B-spline curve, along the wire.
 Handle(Geom_BSplineCurve) wire_bspline(const TopoDS_Wire& w);

@@ -17,6 +17,7 @@
 #include "interaction/ui/cpuio.h"
 #include "interaction/ui/events/events.h"
 #include "interaction/ui/snap/smartcursor.h"
+#include "model/annotations/sketchlayers.h"
 #include "model/drafting/auxview.h"
 #include "model/entities/entlistextents.h"
 #include "model/entities/entselect.h"
@@ -533,6 +534,8 @@ void kvoTrackBall::TrackMouseDown(short x, short y) {
     SYS_3DRepaint(5, VIEW_Camera(view), RenderOptions.dynamicMode);
     SOLIDU_UnModifyAllThroughHist2();
     if (globals) WINDOW_SetCurrentWindow(globals->m_curWindow, 0);
+    // The drag's frames painted over the exit picture.
+    if (SKETCH_drawExitHook) SKETCH_drawExitHook();
     // The drag painted in the dragging mode: the view at rest shows in its own.
     if (RND_NeedsRepaint() && curview) {
         if (globals) SYS_2DWinClip(globals->m_curWindow, -1, -1, -1, -1);

@@ -21,3 +21,6 @@ short SketchExitClick(short w, short h, short x, short y);
 // A press at window point (x, y) in the input loop: 1 when sketch mode took it as its exit
 // click. The shell installs it; sketch mode's palettes and undo lists live above this layer.
 inline short (*SKETCH_exitClickHook)(short x, short y) = nullptr;
+// Draws sketch mode's exit picture in the drawing window while sketch mode is on (the shell
+// installs it): paints that bypass the views' repaint, a trackball drag's, end with it.
+inline void (*SKETCH_drawExitHook)() = nullptr;

@@ -462,17 +462,25 @@ TEST_F(Repaint3D, CurvesAreCutByThePixelSizeTheyAreDrawnAt) {
     auto* dashed = new CircleClass(Pt3D(3, 0, 0), 0.5);
     dashed->m_flags.pen.SetLineStyle(2);
     auto* line = new LineClass(Pt3D(0, 0, 0), Pt3D(1, 1, 0));
-    for (EntData* e : std::initializer_list<EntData*>{circle, arc, turned, spline, dashed, line}) {
+    auto* far = new CircleClass(Pt3D(400, 300, 0), 0.8);
+    const Pt3D farThrough[5] = {
+        {400, 300, 0}, {400.4, 300.8, 0}, {400.8, 300.3, 0}, {401.2, 300.9, 0}, {401.6, 300, 0}};
+    auto* farSpline = new BSplClass(farThrough, 5, 3);
+    for (EntData* e : std::initializer_list<EntData*>{circle, arc, turned, spline, dashed, line,
+                                                      far, farSpline}) {
         thelist->Insert(e);
         e->Regen();
         e->CalcDisplayPts(2, 0);
     }
+    VIEW_SetCurview(1, 1, nullptr);
+    curDrawView->UpdateExtents(Pt3D(-4, -4, -2), Pt3D(4, 4, 2));
     struct Case {
         const char* name;
         EntData* e;
         double ppu;
         bool cut;
-        long fewest, most; // segments
+        long fewest, most;   // segments
+        bool beyond = false; // the view's edges: cut coarsest
     } cases[] = {
         {"a circle a pixel across", circle, 0.7, true, 8, 8},
         {"a small circle", circle, 10, true, 8, 32},
@@ -484,6 +492,8 @@ TEST_F(Repaint3D, CurvesAreCutByThePixelSizeTheyAreDrawnAt) {
         {"a B-spline zoomed in", spline, 5000, false, 0, 0},
         {"a dashed circle", dashed, 10, false, 0, 0},
         {"a line", line, 10, false, 0, 0},
+        {"a circle beyond the view", far, 2000, true, 2, 2, true},
+        {"a B-spline beyond the view", farSpline, 5000, true, 1, 2, true},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
@@ -497,8 +507,9 @@ TEST_F(Repaint3D, CurvesAreCutByThePixelSizeTheyAreDrawnAt) {
         std::vector<Pt3D> own;
         for (long i = 0; i < c.e->m_numDPts; ++i)
             own.emplace_back(c.e->m_dpts[i]);
-        EXPECT_LT((pts.front() - own.front()).length(), 1e-5) << "starts where the curve does";
-        EXPECT_LT((pts.back() - own.back()).length(), 1e-5) << "ends where the curve does";
+        // The curve's own points are floats.
+        EXPECT_LT((pts.front() - own.front()).length(), 1e-4) << "starts where the curve does";
+        EXPECT_LT((pts.back() - own.back()).length(), 1e-4) << "ends where the curve does";
         if (auto* a = dynamic_cast<CircleClass*>(c.e)) {
             EXPECT_EQ(segments & (segments - 1), 0) << "a power of two";
             // Its points on the arc, and its chords within a tenth of a pixel of it.
@@ -507,7 +518,7 @@ TEST_F(Repaint3D, CurvesAreCutByThePixelSizeTheyAreDrawnAt) {
             for (size_t i = 0; i < pts.size(); ++i) {
                 EXPECT_NEAR((pts[i] - a->Center()).length(), a->Radius(), 1e-9);
                 EXPECT_LT(FromPolyline(pts[i], own), ownBow + 1e-5) << "along the arc, point " << i;
-                if (i == 0) continue;
+                if (i == 0 || c.beyond) continue;
                 const Pt3D mid((pts[i].x + pts[i - 1].x) / 2, (pts[i].y + pts[i - 1].y) / 2,
                                (pts[i].z + pts[i - 1].z) / 2);
                 EXPECT_LE(a->Radius() - (mid - a->Center()).length(), 0.1 / c.ppu + 1e-12);
@@ -517,8 +528,10 @@ TEST_F(Repaint3D, CurvesAreCutByThePixelSizeTheyAreDrawnAt) {
             // Every point one of its own, and every own point within a tenth of a pixel.
             for (Pt3D const& p : pts)
                 EXPECT_LT(FromPolyline(p, own), 1e-9);
-            for (Pt3D const& p : own)
-                EXPECT_LE(FromPolyline(p, pts), 0.1 / c.ppu * 1.5);
+            if (!c.beyond) {
+                for (Pt3D const& p : own)
+                    EXPECT_LE(FromPolyline(p, pts), 0.1 / c.ppu * 1.5);
+            }
         }
     }
     // The cut follows the zoom: never fewer segments for more pixels.

@@ -8,6 +8,7 @@
 #include "interaction/ui/dialogc.h"
 #include "interaction/ui/events/events.h"
 #include "interaction/ui/testing/dialog_events.h"
+#include "model/annotations/sketchlayers.h"
 #include "model/curves/line.h"
 #include "model/entities/entlistextents.h"
 #include "model/entities/tests/edit_fixture.h"
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -73,6 +75,9 @@ TEST(TrackBallGeometry, PointsMapOntoTheUnitSphere) {
     }
 }
 
+// The modes the view was repainted in; -1 the sketch exit picture.
+std::vector<short> gPaintModes;
+
 class TrackBallTest : public EditTest {
 protected:
     void SetUp() override {
@@ -118,6 +123,33 @@ protected:
         NewOption = 0;
     }
 
+    // A drag of the ball from its middle, the dragging mode 1 and the resting mode 5, with the
+    // view's repaints recorded in gPaintModes.
+    void RecordedDrag() {
+        const RenderClass kept = RenderOptions;
+        RenderOptions.staticMode = 5;
+        RenderOptions.dynamicMode = 1;
+        const ViewServices services = VIEW_Services();
+        ViewServices recording = services;
+        recording.repaint = [](ViewClass*, short mode, short, short, PictClass*) {
+            gPaintModes.push_back(mode);
+        };
+        VIEW_SetServices(recording);
+        gPaintModes.clear();
+        WindowRef w = SYS_WindowOfId(ball_->window);
+        ASSERT_NE(w, nullptr);
+        const short left = w->content.left, top = w->content.top;
+        script_.PostMouseDown(short(left + 50), short(top + 52));
+        script_.PostMove(short(left + 70), short(top + 52));
+        script_.PostMove(short(left + 80), short(top + 60));
+        script_.PostMouseUp(short(left + 80), short(top + 60));
+        short px = 0, py = 0, b = 0, win = -1;
+        char key = 126;
+        EVT_GetMouse(&px, &py, &key, &b, 1, &win);
+        NewOption = 0;
+        VIEW_SetServices(services);
+        RenderOptions = kept;
+    }
     ScratchDir scratch_{"qm_tball_"};
     std::unique_ptr<TestStrings> strings_;
     ViewListClass views_;
@@ -157,36 +189,25 @@ TEST_F(TrackBallTest, OppositeCornerZonesTurnTheSameWay) {
 
 // A drag of the ball turns the view, painting it in the dragging mode, and once let go the view
 // at rest is painted in its own mode.
-std::vector<short> gPaintModes;
 TEST_F(TrackBallTest, ADragEndsWithTheViewPaintedInItsRestingMode) {
-    const RenderClass kept = RenderOptions;
-    RenderOptions.staticMode = 5;
-    RenderOptions.dynamicMode = 1;
-    const ViewServices services = VIEW_Services();
-    ViewServices recording = services;
-    recording.repaint = [](ViewClass*, short mode, short, short, PictClass*) {
-        gPaintModes.push_back(mode);
-    };
-    VIEW_SetServices(recording);
-    gPaintModes.clear();
-    WindowRef w = SYS_WindowOfId(ball_->window);
-    ASSERT_NE(w, nullptr);
-    const short left = w->content.left, top = w->content.top;
     const Matrix4 start = Now();
-    script_.PostMouseDown(short(left + 50), short(top + 52));
-    script_.PostMove(short(left + 70), short(top + 52));
-    script_.PostMove(short(left + 80), short(top + 60));
-    script_.PostMouseUp(short(left + 80), short(top + 60));
-    short px = 0, py = 0, b = 0, win = -1;
-    char key = 126;
-    EVT_GetMouse(&px, &py, &key, &b, 1, &win);
-    NewOption = 0;
-    VIEW_SetServices(services);
-    RenderOptions = kept;
+    RecordedDrag();
     EXPECT_GT(Diff(start, Now()), 1e-6) << "the drag turned the view";
     ASSERT_GE(gPaintModes.size(), 2u);
     EXPECT_EQ(gPaintModes.front(), 1) << "painted in the dragging mode while it turns";
     EXPECT_EQ(gPaintModes.back(), 5) << "and at rest in the resting mode";
+}
+
+// In sketch mode the drag's end draws the exit picture again, over its dragging frames and
+// before the resting repaint.
+TEST_F(TrackBallTest, ADragEndsByDrawingTheSketchExitPictureAgain) {
+    SKETCH_drawExitHook = [] { gPaintModes.push_back(-1); };
+    RecordedDrag();
+    SKETCH_drawExitHook = nullptr;
+    ASSERT_GE(gPaintModes.size(), 3u);
+    EXPECT_EQ(std::vector<short>(gPaintModes.end() - 3, gPaintModes.end()),
+              (std::vector<short>{1, -1, 5}));
+    EXPECT_EQ(std::count(gPaintModes.begin(), gPaintModes.end(), -1), 1);
 }
 
 // About the middle of the objects, the drag turns the view about the middle of those selected:
