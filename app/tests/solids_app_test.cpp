@@ -92,7 +92,7 @@ TEST_F(SolidsApp, TheSphereToolMakesASphereFromAClickAndATypedDiameterChangesIt)
         curview->WinToMod(short(100), short(200), &a.x, &a.y, &a.z);
         curview->WinToMod(short(200), short(200), &b.x, &b.y, &b.z);
         diameter = (b - a).length();
-        sphereuio::gDiam = diameter;
+        sphereuio::kept.gDiam = diameter;
         POPUP_Display(25, 400, 300, 1);
     });
     Step([this] {

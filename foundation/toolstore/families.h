@@ -34,6 +34,24 @@ struct EllipsoidSizes {
     bool gFirstUse = true;
 };
 
+struct SphereSizes {
+    double gDiam = 1.0;
+    short first = 1;
+};
+struct TorusSizes {
+    double gRadius = 0.5, gRadius2 = 0.125;
+    short first = 1;
+};
+struct PyramidSizes {
+    double gMajorRadius = 1.0, gMinorRadius = 1.0, gHeight = 1.0;
+    short gNumSides = 6;
+    short first = 1;
+};
+struct SlabSizes {
+    double gHeight = 1.0, gDraftAngle = 0.0;
+    short first = 1;
+};
+
 // The solid tools' sizes (inches, degrees); the palettes set the unit-dependent ones again in
 // the preferred unit when they are made.
 struct SolidOptions {
@@ -97,6 +115,12 @@ struct SolidOptions {
     RoundSizes cylinder, cone;
     PrismSizes prism;
     EllipsoidSizes ellipsoid;
+    SphereSizes sphere;
+    TorusSizes torus;
+    PyramidSizes pyramid;
+    SlabSizes slab;
+    // The pipe and thin-solid tools put their lengths into the preferred unit at first use.
+    bool gPipeFirstUse = true, gThinFirstUse = true;
 };
 
 // The surface tools' settings, by palette (inches, degrees). The Option-key switches keep the

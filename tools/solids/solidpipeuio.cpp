@@ -32,8 +32,6 @@ SolidOptions& solids = STORE_Families().solids;
 
 namespace {
 
-bool gPipeFirstUse = true;
-
 void LoadPipeBar(double outerDiameter, double innerDiameter) {
     const primuio::Field f[2] = {{1014, QB_LENGTH, outerDiameter},
                                  {1015, QB_LENGTH, innerDiameter}};
@@ -83,8 +81,8 @@ SolidClass* MakePipe(kvoList& chain) {
 } // namespace
 
 void SolidPipeUIO() {
-    if (gPipeFirstUse) {
-        gPipeFirstUse = false;
+    if (solids.gPipeFirstUse) {
+        solids.gPipeFirstUse = false;
         const short unit = UNIT_GetDefUnits();
         if (unit == 4) solids.gOutRadius = UNIT_ConvertFrom(5.0, 4);
         if (unit == 5) solids.gOutRadius = UNIT_ConvertFrom(0.5, 5);

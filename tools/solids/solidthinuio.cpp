@@ -31,8 +31,6 @@ SolidOptions& solids = STORE_Families().solids;
 
 namespace {
 
-bool gThinFirstUse = true;
-
 // The wall curves of the selection: the sketch surface of a sketched first curve, else every
 // selected entity in selection order.
 void LinkWall(SolidClass* thin) {
@@ -134,8 +132,8 @@ void QBLoadThinExtrudeVec(double x, double y, double z, double thickness) {
 }
 
 void SolidThinUIO() {
-    if (gThinFirstUse) {
-        gThinFirstUse = false;
+    if (solids.gThinFirstUse) {
+        solids.gThinFirstUse = false;
         const short unit = UNIT_GetDefUnits();
         if (unit == 4) solids.gThinOffset = UNIT_ConvertFrom(10.0, 4);
         if (unit == 5) solids.gThinOffset = UNIT_ConvertFrom(1.0, 5);

@@ -40,21 +40,16 @@
 #include <string>
 
 namespace sphereuio {
-double gDiam = 1.0;
-short first = 1;
+SphereSizes& kept = STORE_Families().solids.sphere;
 } // namespace sphereuio
 namespace torusuio {
-double gRadius = 0.5, gRadius2 = 0.125;
-short first = 1;
+TorusSizes& kept = STORE_Families().solids.torus;
 } // namespace torusuio
 namespace pyramiduio {
-double gMajorRadius = 1.0, gMinorRadius = 1.0, gHeight = 1.0;
-short gNumSides = 6;
-short first = 1;
+PyramidSizes& kept = STORE_Families().solids.pyramid;
 } // namespace pyramiduio
 namespace slabuio {
-double gHeight = 1.0, gDraftAngle = 0.0;
-short first = 1;
+SlabSizes& kept = STORE_Families().solids.slab;
 } // namespace slabuio
 
 namespace {
@@ -250,7 +245,7 @@ void VectorFields(Pt3D const& p0, Pt3D const& d, short thirdLabel = 152) {
 
 void SphereStart(short mode) {
     if (mode == 0) {
-        SphereFields1(primuio::Origin(), sphereuio::gDiam);
+        SphereFields1(primuio::Origin(), sphereuio::kept.gDiam);
         QBAR_SetCurrentEdit(3);
         QBAR_Activate(&sphereuio_QBCreate1PtSphere, 1);
     } else {
@@ -263,7 +258,7 @@ void SphereStart(short mode) {
 void SphereReload(SolidClass* s) {
     if (!s->m_pts || s->NumDefPts < 1) return;
     if (s->m_flags.subtype == kSolidSphere)
-        SphereFields1(s->m_pts[0], sphereuio::gDiam);
+        SphereFields1(s->m_pts[0], sphereuio::kept.gDiam);
     else if (s->NumDefPts >= 2)
         VectorFields(s->m_pts[0], s->m_pts[1] - s->m_pts[0]);
 }
@@ -284,7 +279,7 @@ void SpherePass(short mode) {
     if (got < needed) return; // a short input makes nothing
     SolidClass* s = nullptr;
     if (mode == 0)
-        s = new SphereClass(p[0], sphereuio::gDiam / 2);
+        s = new SphereClass(p[0], sphereuio::kept.gDiam / 2);
     else if (mode == 1)
         s = new SphereClass(p[0], p[1].x - p[0].x, p[1].y - p[0].y, p[1].z - p[0].z);
     else
@@ -312,14 +307,14 @@ void SphereVectorHandler(Fields fields, short live, short change, short create,
 
 void TorusFields1(Pt3D const& c) {
     const short labels[5] = {134, 135, 136, 1364, 1365};
-    const double v[5] = {c.x, c.y, c.z, 2 * torusuio::gRadius, 2 * torusuio::gRadius2};
+    const double v[5] = {c.x, c.y, c.z, 2 * torusuio::kept.gRadius, 2 * torusuio::kept.gRadius2};
     const unsigned char types[5] = {kX, kY, kZ, kLen, kLen};
     Load(5, labels, v, types);
 }
 void TorusFields2(Pt3D const& c, Pt3D const& d) {
     const short labels[8] = {134, 135, 136, 150, 151, 152, 1364, 1365};
     const double v[8] = {
-        c.x, c.y, c.z, d.x, d.y, d.z, 2 * torusuio::gRadius, 2 * torusuio::gRadius2};
+        c.x, c.y, c.z, d.x, d.y, d.z, 2 * torusuio::kept.gRadius, 2 * torusuio::kept.gRadius2};
     const unsigned char types[8] = {kX, kY, kZ, kVX, kVY, kVZ, kLen, kLen};
     Load(8, labels, v, types);
 }
@@ -347,14 +342,14 @@ void TorusReload(SolidClass* s) {
     if (sub == 150) {
         TorusFields1(p0);
     } else if (sub == 151 && s->NumDefPts >= 2) {
-        torusuio::gRadius = s->data.D1;
-        torusuio::gRadius2 = s->data.D2;
+        torusuio::kept.gRadius = s->data.D1;
+        torusuio::kept.gRadius2 = s->data.D2;
         TorusFields2(p0, s->m_pts[1] - p0);
     } else if (sub == 152 && s->NumDefPts >= 3) {
         const Pt3D d = s->m_pts[2] - p0;
         const Pt3D v = primuio::ToLocalVec(d);
-        torusuio::gRadius = std::min(v.x, v.y);
-        torusuio::gRadius2 = v.z;
+        torusuio::kept.gRadius = std::min(v.x, v.y);
+        torusuio::kept.gRadius2 = v.z;
         VectorFields(p0, d, 3371);
     }
 }
@@ -365,19 +360,20 @@ void TorusPass(short mode) {
     Pt3D p[3];
     Pt3D axes[3];
     if (mode == 2) {
-        if (!Box(1369, p, &torusuio::gRadius2, axes)) return;
-        Place(new TorusClass(p[0], p[1], torusuio::gRadius2, axes[0], axes[1]), 1363, &TorusReload);
+        if (!Box(1369, p, &torusuio::kept.gRadius2, axes)) return;
+        Place(new TorusClass(p[0], p[1], torusuio::kept.gRadius2, axes[0], axes[1]), 1363,
+              &TorusReload);
         return;
     }
     // Every pass asks for the mode's full count; a short input makes nothing.
     if (!AllPoints(p, mode + 1)) return;
     SolidClass* s = nullptr;
     if (mode == 0) {
-        s = new TorusClass(p[0], torusuio::gRadius, torusuio::gRadius2);
+        s = new TorusClass(p[0], torusuio::kept.gRadius, torusuio::kept.gRadius2);
         primuio::StandOnFace(s);
     } else {
         s = new TorusClass(p[0], p[1].x - p[0].x, p[1].y - p[0].y, p[1].z - p[0].z);
-        s->data.D2 = torusuio::gRadius2;
+        s->data.D2 = torusuio::kept.gRadius2;
         s->Regen();
     }
     Place(s, 1363, &TorusReload);
@@ -386,16 +382,26 @@ void TorusPass(short mode) {
 // ---- Pyramid
 
 void PyramidFields1(Pt3D const& c) {
-    using namespace pyramiduio;
     const short labels[6] = {134, 135, 136, 137, 648, 1110};
-    const double v[6] = {c.x, c.y, c.z, 2 * gMajorRadius, gHeight, double(gNumSides)};
+    const double v[6] = {c.x,
+                         c.y,
+                         c.z,
+                         2 * pyramiduio::kept.gMajorRadius,
+                         pyramiduio::kept.gHeight,
+                         double(pyramiduio::kept.gNumSides)};
     const unsigned char types[6] = {kX, kY, kZ, kLen, kLen, kInt};
     Load(6, labels, v, types);
 }
 void PyramidFields2(Pt3D const& c, Pt3D const& d) {
-    using namespace pyramiduio;
     const short labels[8] = {134, 135, 136, 150, 151, 152, 137, 1110};
-    const double v[8] = {c.x, c.y, c.z, d.x, d.y, d.z, 2 * gMajorRadius, double(gNumSides)};
+    const double v[8] = {c.x,
+                         c.y,
+                         c.z,
+                         d.x,
+                         d.y,
+                         d.z,
+                         2 * pyramiduio::kept.gMajorRadius,
+                         double(pyramiduio::kept.gNumSides)};
     const unsigned char types[8] = {kX, kY, kZ, kVX, kVY, kVZ, kLen, kInt};
     Load(8, labels, v, types);
 }
@@ -407,7 +413,6 @@ void PyramidFields3(Pt3D const& c, Pt3D const& d, double sides) {
 }
 
 void PyramidStart(short mode) {
-    using namespace pyramiduio;
     if (mode == 0) {
         PyramidFields1(primuio::Origin());
         QBAR_SetCurrentEdit(4);
@@ -417,9 +422,11 @@ void PyramidStart(short mode) {
         QBAR_SetCurrentEdit(6);
         QBAR_Activate(&pyramiduio_QBCreate2PtPyramid, 1);
     } else {
-        PyramidFields3(primuio::Origin(),
-                       primuio::ToModelVec(Pt3D(2 * gMajorRadius, 2 * gMinorRadius, gHeight)),
-                       gNumSides);
+        PyramidFields3(
+            primuio::Origin(),
+            primuio::ToModelVec(Pt3D(2 * pyramiduio::kept.gMajorRadius,
+                                     2 * pyramiduio::kept.gMinorRadius, pyramiduio::kept.gHeight)),
+            pyramiduio::kept.gNumSides);
         QBAR_SetCurrentEdit(5);
         QBAR_Activate(&pyramiduio_QBCreateDiagPyramid, 1);
     }
@@ -435,43 +442,43 @@ void PyramidReload(SolidClass* s) {
         PyramidFields2(p0, s->m_pts[1] - p0);
     } else if (sub == 132 && s->NumDefPts >= 3) {
         const Pt3D d = s->m_pts[2] - p0;
-        pyramiduio::gHeight = primuio::ToLocalVec(d).z;
-        PyramidFields3(p0, d, pyramiduio::gNumSides);
+        pyramiduio::kept.gHeight = primuio::ToLocalVec(d).z;
+        PyramidFields3(p0, d, pyramiduio::kept.gNumSides);
     }
 }
 
 void PyramidPass(short mode) {
-    using namespace pyramiduio;
     static constexpr short kMessages[3] = {1130, 1131, 1132};
     PROMPT_Message(1, 0, Text(kMessages[mode]).c_str());
     Pt3D p[3];
     Pt3D axes[3];
     if (mode == 2) {
-        const double held = gHeight;
-        if (!Box(1133, p, &gHeight, axes)) return;
+        const double held = pyramiduio::kept.gHeight;
+        if (!Box(1133, p, &pyramiduio::kept.gHeight, axes)) return;
         // A box of no height: the height held before the box input.
-        if (std::fabs(gHeight) < 1e-6) gHeight = held;
-        Place(new PyramidClass(p[0], p[1], gHeight, axes[0], axes[1], gNumSides), 1129,
-              &PyramidReload);
+        if (std::fabs(pyramiduio::kept.gHeight) < 1e-6) pyramiduio::kept.gHeight = held;
+        Place(new PyramidClass(p[0], p[1], pyramiduio::kept.gHeight, axes[0], axes[1],
+                               pyramiduio::kept.gNumSides),
+              1129, &PyramidReload);
         return;
     }
     if (!AllPoints(p, mode + 1)) return;
     SolidClass* s = nullptr;
     if (mode == 0) {
-        s = new PyramidClass(p[0], gMajorRadius, gHeight, gNumSides);
+        s = new PyramidClass(p[0], pyramiduio::kept.gMajorRadius, pyramiduio::kept.gHeight,
+                             pyramiduio::kept.gNumSides);
         primuio::StandOnFace(s);
     } else {
-        gHeight = (p[1] - p[0]).length();
-        s = new PyramidClass(p[0], p[1], gMajorRadius, gNumSides);
+        pyramiduio::kept.gHeight = (p[1] - p[0]).length();
+        s = new PyramidClass(p[0], p[1], pyramiduio::kept.gMajorRadius, pyramiduio::kept.gNumSides);
     }
     Place(s, 1129, &PyramidReload);
 }
 
 void PyramidDims(SolidClass* s) {
-    using namespace pyramiduio;
-    s->data.S1 = gNumSides;
-    s->data.D1 = gHeight;
-    s->data.D2 = gMajorRadius;
+    s->data.S1 = pyramiduio::kept.gNumSides;
+    s->data.D1 = pyramiduio::kept.gHeight;
+    s->data.D2 = pyramiduio::kept.gMajorRadius;
     s->data.D3 = 1.0;
     s->data.D4 = 0.0;
 }
@@ -521,7 +528,7 @@ void SlabFields(double thickness, double draft) {
 // ---- Tool loops
 
 void SPHEREUIO_uio() {
-    MetricFirst(sphereuio::first, &sphereuio::gDiam);
+    MetricFirst(sphereuio::kept.first, &sphereuio::kept.gDiam);
     RunModes({&STORE_Families().solids.LastSphereSelect,
               {5000, 5001, 5002},
               {1354, 1355, 1356},
@@ -531,7 +538,8 @@ void SPHEREUIO_uio() {
 
 void TORUSUIO_uio() {
     double length = 0;
-    if (MetricFirst(torusuio::first, &length)) torusuio::gRadius = torusuio::gRadius2 = length;
+    if (MetricFirst(torusuio::kept.first, &length))
+        torusuio::kept.gRadius = torusuio::kept.gRadius2 = length;
     RunModes({&STORE_Families().solids.LastTorusSelect,
               {5026, 5027, 5028},
               {1370, 1371, 1372},
@@ -541,8 +549,9 @@ void TORUSUIO_uio() {
 
 void PYRAMIDUIO_uio() {
     double length = 0;
-    if (MetricFirst(pyramiduio::first, &length))
-        pyramiduio::gMajorRadius = pyramiduio::gMinorRadius = pyramiduio::gHeight = length;
+    if (MetricFirst(pyramiduio::kept.first, &length))
+        pyramiduio::kept.gMajorRadius = pyramiduio::kept.gMinorRadius = pyramiduio::kept.gHeight =
+            length;
     RunModes({&STORE_Families().solids.LastPyramidSelect,
               {5033, 5034, 5035},
               {1134, 1135, 1136},
@@ -551,9 +560,9 @@ void PYRAMIDUIO_uio() {
 }
 
 void SLABUIO_uio() {
-    MetricFirst(slabuio::first, &slabuio::gHeight);
+    MetricFirst(slabuio::kept.first, &slabuio::kept.gHeight);
     QBAR_Hilite(static_cast<EntData*>(nullptr));
-    SlabFields(slabuio::gHeight, slabuio::gDraftAngle);
+    SlabFields(slabuio::kept.gHeight, slabuio::kept.gDraftAngle);
     QBAR_Activate(&slabuio_QBCreate, 1);
     auto* previous = globals ? globals->GetExecuteWinDblClick() : nullptr;
     if (globals) globals->SetExecuteWinDblClick(&EVT_EndInput);
@@ -567,7 +576,8 @@ void SLABUIO_uio() {
         if (count > 0 && !NewOption && pts) GEOMU_RemoveDuplicates(pts, acc.count, &count);
         Pt3D normal;
         if (!NewOption && pts && GEOMU_NormFromPts(pts, count, &normal)) {
-            auto* slab = new SlabClass(count, pts, slabuio::gHeight, slabuio::gDraftAngle);
+            auto* slab =
+                new SlabClass(count, pts, slabuio::kept.gHeight, slabuio::kept.gDraftAngle);
             if (!slab->data.Body || !thelist) {
                 delete slab;
             } else {
@@ -594,16 +604,16 @@ void sphereuio_QBCreate1PtSphere(char fields[][255], const unsigned char*, unsig
         Alert(5299, 752);
         return;
     }
-    sphereuio::gDiam = d;
+    sphereuio::kept.gDiam = d;
     if (live) return;
     Apply(
         1344, 1345, [] { return new SphereClass(100); },
         [&](SolidClass* s) {
             s->AssignPts(&c, 1);
-            s->data.D1 = sphereuio::gDiam / 2;
+            s->data.D1 = sphereuio::kept.gDiam / 2;
         });
     if (curDrawView) curDrawView->Change(1);
-    SphereFields1(c, sphereuio::gDiam);
+    SphereFields1(c, sphereuio::kept.gDiam);
 }
 
 void sphereuio_QBCreate2PtSphere(char fields[][255], const unsigned char*, unsigned char,
@@ -623,15 +633,15 @@ void torusuio_QBCreate1PtTorus(char fields[][255], const unsigned char*, unsigne
     const Pt3D c(Parse(fields[0]), Parse(fields[1]), Parse(fields[2]));
     const double major = std::fabs(Parse(fields[3])), minor = std::fabs(Parse(fields[4]));
     if (major < 1e-6 || minor < 1e-6 || minor >= major) return;
-    torusuio::gRadius = major / 2;
-    torusuio::gRadius2 = minor / 2;
+    torusuio::kept.gRadius = major / 2;
+    torusuio::kept.gRadius2 = minor / 2;
     if (live) return;
     Apply(
         1357, 1358, [] { return new TorusClass(150); },
         [&](SolidClass* s) {
             s->AssignPts(&c, 1);
-            s->data.D1 = torusuio::gRadius;
-            s->data.D2 = torusuio::gRadius2;
+            s->data.D1 = torusuio::kept.gRadius;
+            s->data.D2 = torusuio::kept.gRadius2;
         },
         0);
     TorusFields1(c);
@@ -639,7 +649,6 @@ void torusuio_QBCreate1PtTorus(char fields[][255], const unsigned char*, unsigne
 
 void torusuio_QBCreate2PtTorus(char fields[][255], const unsigned char*, unsigned char edited,
                                short live) {
-    using namespace torusuio;
     const Pt3D p0(Parse(fields[0]), Parse(fields[1]), Parse(fields[2]));
     const Pt3D d(Parse(fields[3]), Parse(fields[4]), Parse(fields[5]));
     const double major = Parse(fields[6]), minor = Parse(fields[7]);
@@ -652,12 +661,12 @@ void torusuio_QBCreate2PtTorus(char fields[][255], const unsigned char*, unsigne
     Pt3D p1 = p0 + d;
     if (vectorEdit) {
         const double distance = d.length();
-        const double previous = gRadius2;
-        gRadius = distance;
-        gRadius2 = distance > previous ? minor / 2 : distance / 4;
+        const double previous = torusuio::kept.gRadius2;
+        torusuio::kept.gRadius = distance;
+        torusuio::kept.gRadius2 = distance > previous ? minor / 2 : distance / 4;
     } else {
-        gRadius = major / 2;
-        gRadius2 = minor / 2;
+        torusuio::kept.gRadius = major / 2;
+        torusuio::kept.gRadius2 = minor / 2;
     }
     if (live) return;
     SolidClass* s = Apply(
@@ -670,12 +679,12 @@ void torusuio_QBCreate2PtTorus(char fields[][255], const unsigned char*, unsigne
             }
             const Pt3D pts[2] = {p0, p1};
             solid->AssignPts(pts, 2);
-            solid->data.D1 = gRadius;
-            solid->data.D2 = gRadius2;
+            solid->data.D1 = torusuio::kept.gRadius;
+            solid->data.D2 = torusuio::kept.gRadius2;
         });
     if (s) {
-        gRadius = s->data.D1;
-        gRadius2 = s->data.D2;
+        torusuio::kept.gRadius = s->data.D1;
+        torusuio::kept.gRadius2 = s->data.D2;
     }
     TorusFields2(p0, p1 - p0);
 }
@@ -693,8 +702,8 @@ void torusuio_QBCreateDiagTorus(char fields[][255], const unsigned char*, unsign
             },
             4);
         if (s && s->data.Body) {
-            torusuio::gRadius = s->data.D1;
-            torusuio::gRadius2 = s->data.D2;
+            torusuio::kept.gRadius = s->data.D1;
+            torusuio::kept.gRadius2 = s->data.D2;
         }
     }
     VectorFields(in.p0, in.p2 - in.p0, 3371);
@@ -708,14 +717,13 @@ void torusuio_QBCreateDiagTorus(char fields[][255], const unsigned char*, unsign
 
 void pyramiduio_QBCreate1PtPyramid(char fields[][255], const unsigned char*, unsigned char,
                                    short live) {
-    using namespace pyramiduio;
     const Pt3D c(Parse(fields[0]), Parse(fields[1]), Parse(fields[2]));
     const double d = Parse(fields[3]), h = Parse(fields[4]);
     const short n = Sides(fields[5]);
     if (std::fabs(d) < 1e-6 || std::fabs(h) < 1e-6 || n < 3) return;
-    gMajorRadius = gMinorRadius = d / 2;
-    gHeight = h;
-    gNumSides = n;
+    pyramiduio::kept.gMajorRadius = pyramiduio::kept.gMinorRadius = d / 2;
+    pyramiduio::kept.gHeight = h;
+    pyramiduio::kept.gNumSides = n;
     if (live) return;
     Apply(
         1123, 1124, [] { return new PyramidClass(130); },
@@ -728,15 +736,14 @@ void pyramiduio_QBCreate1PtPyramid(char fields[][255], const unsigned char*, uns
 
 void pyramiduio_QBCreate2PtPyramid(char fields[][255], const unsigned char*, unsigned char,
                                    short live) {
-    using namespace pyramiduio;
     const Pt3D p0(Parse(fields[0]), Parse(fields[1]), Parse(fields[2]));
     const Pt3D v(Parse(fields[3]), Parse(fields[4]), Parse(fields[5]));
     const double d = Parse(fields[6]);
     const short n = Sides(fields[7]);
     if (std::fabs(d) < 1e-6 || n < 3 || v.length() < 1e-6) return;
-    gMajorRadius = gMinorRadius = d / 2;
-    gHeight = v.length();
-    gNumSides = n;
+    pyramiduio::kept.gMajorRadius = pyramiduio::kept.gMinorRadius = d / 2;
+    pyramiduio::kept.gHeight = v.length();
+    pyramiduio::kept.gNumSides = n;
     if (live) return;
     Apply(
         1125, 1126, [] { return new PyramidClass(131); },
@@ -750,7 +757,6 @@ void pyramiduio_QBCreate2PtPyramid(char fields[][255], const unsigned char*, uns
 
 void pyramiduio_QBCreateDiagPyramid(char fields[][255], const unsigned char*, unsigned char,
                                     short live) {
-    using namespace pyramiduio;
     DiagInput in = ReadDiag(fields, 3358);
     const short n = Sides(fields[6]);
     if (!in.message && n < 3) {
@@ -758,10 +764,10 @@ void pyramiduio_QBCreateDiagPyramid(char fields[][255], const unsigned char*, un
         in.field = 6;
     }
     if (!in.message) {
-        gHeight = in.v.z;
-        gMajorRadius = in.v.x / 2;
-        gMinorRadius = in.v.y / 2;
-        gNumSides = n;
+        pyramiduio::kept.gHeight = in.v.z;
+        pyramiduio::kept.gMajorRadius = in.v.x / 2;
+        pyramiduio::kept.gMinorRadius = in.v.y / 2;
+        pyramiduio::kept.gNumSides = n;
         if (live) return;
         Apply(
             1127, 1128,
@@ -789,8 +795,8 @@ void pyramiduio_QBCreateDiagPyramid(char fields[][255], const unsigned char*, un
 // ---- Slab handler
 
 void slabuio_QBCreate(char fields[][255], const unsigned char*, unsigned char, short live) {
-    slabuio::gHeight = Parse(fields[0]);
-    slabuio::gDraftAngle = Parse(fields[1]);
+    slabuio::kept.gHeight = Parse(fields[0]);
+    slabuio::kept.gDraftAngle = Parse(fields[1]);
     if (live) return;
     auto* slab = dynamic_cast<SolidClass*>(QBAR_ModifyEnt(1));
     if (!slab) return;
@@ -802,8 +808,8 @@ void slabuio_QBCreate(char fields[][255], const unsigned char*, unsigned char, s
         undo->CloseList();
     }
     UndoCmd* recorded = undo && undo->TopUndoCmd() != before ? undo->TopUndoCmd() : nullptr;
-    slab->data.D1 = slabuio::gHeight;
-    slab->data.D2 = slabuio::gDraftAngle;
+    slab->data.D1 = slabuio::kept.gHeight;
+    slab->data.D2 = slabuio::kept.gDraftAngle;
     if (Regenerated(slab))
         slab->DrawAllWindows(kDrawNormal);
     else if (recorded && undo->TopUndoCmd() == recorded)

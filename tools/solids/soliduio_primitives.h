@@ -2,6 +2,8 @@
 // The sphere, torus, pyramid and slab tools: clicks, the box input or typed values make the
 // solid, each creation and each typed change one undo step.
 
+#include "foundation/toolstore/families.h"
+
 // The tools' input loops; each runs until another tool or command is chosen.
 void SPHEREUIO_uio();
 void TORUSUIO_uio();
@@ -31,22 +33,17 @@ void pyramiduio_QBCreateDiagPyramid(char fields[][255], const unsigned char* typ
 void slabuio_QBCreate(char fields[][255], const unsigned char* types, unsigned char edited,
                       short live);
 
-// The sizes each tool keeps for the whole process (inches, degrees); each tool puts its lengths
-// into the preferred metric unit the first time it runs.
+// The sizes each tool keeps for the whole process (inches, degrees), in the solid family's
+// record; each tool puts its lengths into the preferred metric unit the first time it runs.
 namespace sphereuio {
-extern double gDiam;
-extern short first;
+extern SphereSizes& kept;
 } // namespace sphereuio
 namespace torusuio {
-extern double gRadius, gRadius2;
-extern short first;
+extern TorusSizes& kept;
 } // namespace torusuio
 namespace pyramiduio {
-extern double gMajorRadius, gMinorRadius, gHeight;
-extern short gNumSides;
-extern short first;
+extern PyramidSizes& kept;
 } // namespace pyramiduio
 namespace slabuio {
-extern double gHeight, gDraftAngle;
-extern short first;
+extern SlabSizes& kept;
 } // namespace slabuio

@@ -17,14 +17,16 @@ class PrimitiveTools : public SolidTools {
 protected:
     void SetUp() override {
         SolidTools::SetUp();
-        sphereuio::gDiam = 1.0;
-        torusuio::gRadius = 0.5;
-        torusuio::gRadius2 = 0.125;
-        pyramiduio::gMajorRadius = pyramiduio::gMinorRadius = pyramiduio::gHeight = 1.0;
-        pyramiduio::gNumSides = 6;
-        slabuio::gHeight = 1.0;
-        slabuio::gDraftAngle = 0.0;
-        sphereuio::first = torusuio::first = pyramiduio::first = slabuio::first = 0;
+        sphereuio::kept.gDiam = 1.0;
+        torusuio::kept.gRadius = 0.5;
+        torusuio::kept.gRadius2 = 0.125;
+        pyramiduio::kept.gMajorRadius = pyramiduio::kept.gMinorRadius = pyramiduio::kept.gHeight =
+            1.0;
+        pyramiduio::kept.gNumSides = 6;
+        slabuio::kept.gHeight = 1.0;
+        slabuio::kept.gDraftAngle = 0.0;
+        sphereuio::kept.first = torusuio::kept.first = pyramiduio::kept.first =
+            slabuio::kept.first = 0;
         STORE_Families().solids.LastSphereSelect = 0;
         STORE_Families().solids.LastTorusSelect = 1;
         STORE_Families().solids.LastPyramidSelect = 2;
@@ -55,7 +57,7 @@ protected:
 };
 
 TEST_F(PrimitiveTools, OneClickMakesASphereOfTheRememberedDiameterInOneUndoCommand) {
-    sphereuio::gDiam = 100;
+    sphereuio::kept.gDiam = 100;
     const long before = undo->UndoCount();
     ClickAt(Pt3D(200, 200, 0));
     Run(&SPHEREUIO_uio);
@@ -86,11 +88,11 @@ TEST_F(PrimitiveTools, TheSphereDiameterFieldTakesItsSizeOrIsRefused) {
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
-        sphereuio::gDiam = 1;
+        sphereuio::kept.gDiam = 1;
         boxes_.clear();
         const size_t solids = Solids().size();
         Type(&sphereuio_QBCreate1PtSphere, {5, 6, 7, c.typed}, 3);
-        EXPECT_EQ(sphereuio::gDiam, c.gDiam);
+        EXPECT_EQ(sphereuio::kept.gDiam, c.gDiam);
         EXPECT_EQ(boxes_.size(), c.alerts);
         if (c.alerts) {
             EXPECT_EQ(boxes_[0].text, "Too small");
@@ -145,10 +147,10 @@ TEST_F(PrimitiveTools, ATorusVectorEditSetsTheMajorRadiusAndAMinorThatFits) {
     };
     for (Case const& c : {Case{Pt3D(3, 0, 0), 3, 0.125}, Case{Pt3D(0.1, 0, 0), 0.1, 0.025}}) {
         SCOPED_TRACE(c.major);
-        torusuio::gRadius2 = 0.125;
+        torusuio::kept.gRadius2 = 0.125;
         Type(&torusuio_QBCreate2PtTorus, {0, 0, 0, c.vector.x, c.vector.y, c.vector.z, 1, 0.25}, 3);
-        EXPECT_DOUBLE_EQ(torusuio::gRadius, c.major);
-        EXPECT_DOUBLE_EQ(torusuio::gRadius2, c.minor);
+        EXPECT_DOUBLE_EQ(torusuio::kept.gRadius, c.major);
+        EXPECT_DOUBLE_EQ(torusuio::kept.gRadius2, c.minor);
     }
     const long beeps = SYS_BeepCount();
     Type(&torusuio_QBCreate2PtTorus, {0, 0, 0, 0, 0, 0, 1, 0.25}, 4);
@@ -193,13 +195,13 @@ TEST_F(PrimitiveTools, ThreePointHandlersNameTheMissingExtentAndFocusItsField) {
 TEST_F(PrimitiveTools, PyramidSidesAreTruncatedAndBelowThreeRefused) {
     Type(&pyramiduio_QBCreate1PtPyramid, {0, 0, 0, 2, 1, 2.9}, 5);
     EXPECT_TRUE(Solids().empty());
-    EXPECT_EQ(pyramiduio::gNumSides, 6);
+    EXPECT_EQ(pyramiduio::kept.gNumSides, 6);
     Type(&pyramiduio_QBCreate1PtPyramid, {0, 0, 0, 2, 1, 5.7}, 5);
     ASSERT_EQ(Solids().size(), 1u);
     EXPECT_EQ(Solids()[0]->data.S1, 5);
-    EXPECT_EQ(pyramiduio::gNumSides, 5);
+    EXPECT_EQ(pyramiduio::kept.gNumSides, 5);
     Type(&pyramiduio_QBCreate1PtPyramid, {0, 0, 0, -2, 1, 4}, 5, 1);
-    EXPECT_EQ(pyramiduio::gMajorRadius, -1) << "the diameter keeps its sign";
+    EXPECT_EQ(pyramiduio::kept.gMajorRadius, -1) << "the diameter keeps its sign";
 }
 
 TEST_F(PrimitiveTools, TwoPointPassesNeedBothPointsEveryTime) {
@@ -244,7 +246,7 @@ TEST_F(PrimitiveTools, ATorusFromTheBoxInputTakesTheBoxSquare) {
 }
 
 TEST_F(PrimitiveTools, AFlatBoxGivesThePyramidTheHeightHeldBefore) {
-    pyramiduio::gHeight = 7;
+    pyramiduio::kept.gHeight = 7;
     STORE_Families().solids.LastPyramidSelect = 2;
     // In a top view the height step cannot leave the base plane.
     ClickAt(Pt3D(100, 100, 0));
@@ -289,8 +291,8 @@ TEST_F(PrimitiveTools, ASlabNeedsThreeDistinctPointsOffOneLine) {
 TEST_F(PrimitiveTools, ASlabThicknessTypedBeforeAnySlabOnlySetsTheNextOne) {
     QBAR_Hilite(static_cast<EntData*>(nullptr));
     Type(&slabuio_QBCreate, {2.5, 10}, 0);
-    EXPECT_EQ(slabuio::gHeight, 2.5);
-    EXPECT_EQ(slabuio::gDraftAngle, 10);
+    EXPECT_EQ(slabuio::kept.gHeight, 2.5);
+    EXPECT_EQ(slabuio::kept.gDraftAngle, 10);
     EXPECT_TRUE(Solids().empty());
 }
 
