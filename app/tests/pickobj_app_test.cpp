@@ -169,8 +169,20 @@ TEST_F(PickList, TwoOverlappingLinesAreOfferedAndTheRowClickedIsSelected) {
     EXPECT_EQ(Run(), 0);
 }
 
-// The edge of a hatched circle is the circle's and the hatch's: both are offered, and the
-// circle's row selects the circle alone.
+// Two 4 x 4 x 1 blocks, one 1 above the other, in an isometric view of both.
+void StackTwoBlocks(BlockClass** lower, BlockClass** upper) {
+    *lower = new BlockClass(Pt3D(0, 0, 0), 4, 4, 1);
+    *upper = new BlockClass(Pt3D(0, 0, 2), 4, 4, 1);
+    for (BlockClass* b : {*lower, *upper}) {
+        ASSERT_EQ(b->Regen(), 1);
+        ASSERT_TRUE(thelist->Insert(b));
+    }
+    VIEW_SetCurview(1, 7, nullptr); // isometric
+    curDrawView->UpdateExtents(Pt3D(-5, -5, -2), Pt3D(5, 5, 4));
+    curDrawView->Change(1);
+    ENTLIST_UpdateWindowExtents(1);
+}
+
 // Two blocks, one above the other, seen isometrically: a click of the select tool on the lower
 // one's top face meets both, the list offers both and the row clicked selects that block whole,
 // with no face of it lit, as the select tool picks objects.
@@ -178,16 +190,7 @@ TEST_F(PickList, OfTwoBlocksUnderAClickTheRowClickedSelectsThatBlockWhole) {
     BlockClass* lower = nullptr;
     BlockClass* upper = nullptr;
     Step([&] {
-        lower = new BlockClass(Pt3D(0, 0, 0), 4, 4, 1);
-        upper = new BlockClass(Pt3D(0, 0, 2), 4, 4, 1);
-        for (BlockClass* b : {lower, upper}) {
-            ASSERT_EQ(b->Regen(), 1);
-            ASSERT_TRUE(thelist->Insert(b));
-        }
-        VIEW_SetCurview(1, 7, nullptr); // isometric
-        curDrawView->UpdateExtents(Pt3D(-5, -5, -2), Pt3D(5, 5, 4));
-        curDrawView->Change(1);
-        ENTLIST_UpdateWindowExtents(1);
+        StackTwoBlocks(&lower, &upper);
         Pt3D top(0, 0, 1);
         double props[23];
         if (GEI_MassProperties(lower, props)) top = Pt3D(props[1], props[2], 1);
@@ -229,18 +232,7 @@ TEST_F(PickList, ABlockChosenByAResponderIsSelectedWholeAsTheClickedRowIs) {
     const Case cases[] = {{"the upper block", true}, {"the lower block", false}};
     // The steps run after the loop: each case's count lives beyond its iteration.
     int asked[std::size(cases)] = {};
-    Step([&] {
-        lower = new BlockClass(Pt3D(0, 0, 0), 4, 4, 1);
-        upper = new BlockClass(Pt3D(0, 0, 2), 4, 4, 1);
-        for (BlockClass* b : {lower, upper}) {
-            ASSERT_EQ(b->Regen(), 1);
-            ASSERT_TRUE(thelist->Insert(b));
-        }
-        VIEW_SetCurview(1, 7, nullptr); // isometric
-        curDrawView->UpdateExtents(Pt3D(-5, -5, -2), Pt3D(5, 5, 4));
-        curDrawView->Change(1);
-        ENTLIST_UpdateWindowExtents(1);
-    });
+    Step([&] { StackTwoBlocks(&lower, &upper); });
     for (Case const& c : cases) {
         int* times = &asked[&c - cases];
         Step([&, times, c] {
@@ -280,6 +272,8 @@ TEST_F(PickList, ABlockChosenByAResponderIsSelectedWholeAsTheClickedRowIs) {
     EXPECT_EQ(Run(), 0);
 }
 
+// The edge of a hatched circle is the circle's and the hatch's: both are offered, and the
+// circle's row selects the circle alone.
 TEST_F(PickList, TheEdgeOfAHatchedCircleOffersCircleAndHatch) {
     CircleClass* circle = nullptr;
     EntData* hatch = nullptr;
