@@ -28,7 +28,6 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -181,17 +180,9 @@ TEST_F(Printing, APrintedHatchedPlateAndFilledShapesHoldNoPictureOfThePage) {
         script.PostKeyUp('p', 0, kModCmd);
     });
     ASSERT_EQ(Run(), 0);
-    std::istringstream list(Output("pdfimages -list '" + pdf + "'"));
-    std::string row;
-    std::getline(list, row);
-    std::getline(list, row);
-    while (std::getline(list, row)) {
-        int page = 0, number = 0, width = 0, height = 0;
-        char type[16] = {};
-        ASSERT_EQ(
-            std::sscanf(row.c_str(), "%d %d %15s %d %d", &page, &number, type, &width, &height), 5)
-            << row;
-        EXPECT_LE(std::max(width, height), 8) << "a picture of the page: " << row;
+    for (SysTestPdfPicture const& p : SYSTEST_PdfPictures(pdf)) {
+        ASSERT_GE(p.width, 0) << p.row;
+        EXPECT_LE(std::max(p.width, p.height), 8) << "a picture of the page: " << p.row;
     }
     SysTestPdfPage page;
     ASSERT_TRUE(SYSTEST_RenderPdf(pdf, 4, &page, 0));
@@ -235,12 +226,8 @@ TEST_F(Printing, APrintedShadedBlockIsPathsAndNoPictureOfThePage) {
     });
     ASSERT_EQ(Run(), 0);
     RenderOptions.staticMode = mode;
-    std::istringstream list(Output("pdfimages -list '" + pdf + "'"));
-    std::string row;
-    std::getline(list, row);
-    std::getline(list, row);
-    while (std::getline(list, row))
-        ADD_FAILURE() << "a picture: " << row;
+    for (SysTestPdfPicture const& p : SYSTEST_PdfPictures(pdf))
+        ADD_FAILURE() << "a picture: " << p.row;
     SysTestPdfPage page;
     ASSERT_TRUE(SYSTEST_RenderPdf(pdf, 1, &page, 0));
     int shaded = 0, other = 0;

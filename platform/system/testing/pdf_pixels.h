@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -77,4 +78,31 @@ inline bool SYSTEST_RenderPdf(const std::string& path, double scale, SysTestPdfP
     g_object_unref(page);
     g_object_unref(doc);
     return true;
+}
+
+// A picture pdfimages lists in a PDF file: its row, and its size (-1 where the row does not read).
+struct SysTestPdfPicture {
+    std::string row;
+    int width = -1, height = -1;
+};
+
+// The pictures pdfimages lists for the file, a row each (its two header rows left out).
+inline std::vector<SysTestPdfPicture> SYSTEST_PdfPictures(const std::string& path) {
+    std::vector<SysTestPdfPicture> out;
+    FILE* p = popen(("pdfimages -list '" + path + "' 2>/dev/null").c_str(), "r");
+    if (!p) return out;
+    char line[512];
+    for (int row = 0; std::fgets(line, sizeof line, p); ++row) {
+        if (row < 2) continue;
+        SysTestPdfPicture picture;
+        picture.row = line;
+        if (!picture.row.empty() && picture.row.back() == '\n') picture.row.pop_back();
+        int page = 0, number = 0, w = 0, h = 0;
+        char type[16] = {};
+        if (std::sscanf(line, "%d %d %15s %d %d", &page, &number, type, &w, &h) == 5)
+            picture.width = w, picture.height = h;
+        out.push_back(picture);
+    }
+    pclose(p);
+    return out;
 }

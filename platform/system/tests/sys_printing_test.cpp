@@ -22,7 +22,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -333,25 +332,17 @@ TEST_F(Printing, PrintedFillsPolygonsPatternsAndPicturesArePathsAndTheirOwnImage
 
     // The pictures' list: two header rows, then page, number, type, width and height a row. A
     // fill pattern is a picture of its 8 x 8 cells; the dots left are kept over their inked box.
-    std::istringstream list(Output("pdfimages -list '" + pdf + "'"));
-    std::string row;
-    std::getline(list, row);
-    std::getline(list, row);
     int pictures = 0, cells = 0, dots = 0;
-    while (std::getline(list, row)) {
-        int page = 0, number = 0, width = 0, height = 0;
-        char type[16] = {};
-        ASSERT_EQ(
-            std::sscanf(row.c_str(), "%d %d %15s %d %d", &page, &number, type, &width, &height), 5)
-            << row;
-        if (width == 16 && height == 12)
+    for (SysTestPdfPicture const& p : SYSTEST_PdfPictures(pdf)) {
+        ASSERT_GE(p.width, 0) << p.row;
+        if (p.width == 16 && p.height == 12)
             ++pictures;
-        else if (width == 8 && height == 8)
+        else if (p.width == 8 && p.height == 8)
             ++cells;
-        else if (width <= 600 && height <= 600)
+        else if (p.width <= 600 && p.height <= 600)
             ++dots;
         else
-            ADD_FAILURE() << "a picture not drawn: " << row;
+            ADD_FAILURE() << "a picture not drawn: " << p.row;
     }
     EXPECT_EQ(pictures, 1);
     EXPECT_LE(cells, 3);
@@ -428,12 +419,8 @@ TEST_F(Printing, PrintedShadedTrianglesAndSinglePixelsAreShapesOfTheirOwnColours
     EXPECT_EQ(SYS_PrnPageEnd(dev, 0), 1);
     EXPECT_EQ(SYS_PrnDocEnd(dev, 1), 1);
 
-    std::istringstream list(Output("pdfimages -list '" + pdf + "'"));
-    std::string row;
-    std::getline(list, row);
-    std::getline(list, row);
-    while (std::getline(list, row))
-        ADD_FAILURE() << "a picture: " << row;
+    for (SysTestPdfPicture const& p : SYSTEST_PdfPictures(pdf))
+        ADD_FAILURE() << "a picture: " << p.row;
 
     // Rendered at the printer's own 600 dots an inch, a dot of the page is one pixel.
     SysTestPdfPage shown;
