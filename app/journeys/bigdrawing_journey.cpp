@@ -28,19 +28,24 @@ protected:
         const Rect area = XSCREEN_WholeDrawingArea(s);
         return !area.Empty() && s.Count(LinesCanvas(area), Dark) > 800;
     }
+    // The generator's drawing of 100,000 lines, named on the command line and painted.
+    void LaunchLines() {
+        const std::string file = Scratch().File("lines.vq3");
+        const std::string make = "SDL_VIDEODRIVER=offscreen \"" +
+                                 std::string(QM_JOURNEY_BIGDRAWING) + "\" \"" + file +
+                                 "\" 100000 lines";
+        ASSERT_EQ(std::system(make.c_str()), 0) << make;
+        Launch({file});
+        ASSERT_TRUE(Await("the lines painted", [&](const Shot& s) { return Painted(s); }));
+    }
     double Shows(const std::function<void()>& input, const Rect& watch);
     int quietX_ = 0, quietY_ = 0;
     bool other_ = false;
 };
 
 TEST_F(BigDrawingJourney, AHundredThousandLinesNamedOnTheCommandLineArePaintedThenIdle) {
-    const std::string file = Scratch().File("lines.vq3");
-    const std::string make = "SDL_VIDEODRIVER=offscreen \"" + std::string(QM_JOURNEY_BIGDRAWING) +
-                             "\" \"" + file + "\" 100000 lines";
-    ASSERT_EQ(std::system(make.c_str()), 0) << make;
-    Launch({file});
     // The window opens at its usual scale on the drawing's first rows: over a dozen lines of it.
-    ASSERT_TRUE(Await("the lines painted", [&](const Shot& s) { return Painted(s); }));
+    ASSERT_NO_FATAL_FAILURE(LaunchLines());
     Settled();
     // Nothing happens for ten seconds: the program's processor time over them. A burst from
     // outside (the display server, a loaded machine) can land in one window, so a second window
@@ -91,12 +96,7 @@ double BigDrawingJourney::Shows(const std::function<void()>& input, const Rect& 
 // scroll bar each show their new frame at once with nothing sent after them: the frame used to
 // wait for the next input, up to a second and more.
 TEST_F(BigDrawingJourney, AWheelNotchOverAHundredThousandLinesShowsAtOnceWithNothingAfterIt) {
-    const std::string file = Scratch().File("lines.vq3");
-    const std::string make = "SDL_VIDEODRIVER=offscreen \"" + std::string(QM_JOURNEY_BIGDRAWING) +
-                             "\" \"" + file + "\" 100000 lines";
-    ASSERT_EQ(std::system(make.c_str()), 0) << make;
-    Launch({file});
-    ASSERT_TRUE(Await("the lines painted", [&](const Shot& s) { return Painted(s); }));
+    ASSERT_NO_FATAL_FAILURE(LaunchLines());
     const Rect area = XSCREEN_WholeDrawingArea(Settled());
     const Rect canvas = LinesCanvas(area);
     MoveTo(area.Right() - 100, area.Bottom() - 60);
@@ -146,12 +146,7 @@ TEST_F(BigDrawingJourney, AWheelNotchOverAHundredThousandLinesShowsAtOnceWithNot
 // whole one polling the mouse and sending the whole rectangle to the screen at each step of
 // the ants).
 TEST_F(BigDrawingJourney, AWindowSelectionHeldStillOverTheLinesMarchesItsAntsAndIdles) {
-    const std::string file = Scratch().File("lines.vq3");
-    const std::string make = "SDL_VIDEODRIVER=offscreen \"" + std::string(QM_JOURNEY_BIGDRAWING) +
-                             "\" \"" + file + "\" 100000 lines";
-    ASSERT_EQ(std::system(make.c_str()), 0) << make;
-    Launch({file});
-    ASSERT_TRUE(Await("the lines painted", [&](const Shot& s) { return Painted(s); }));
+    ASSERT_NO_FATAL_FAILURE(LaunchLines());
     const Rect area = XSCREEN_WholeDrawingArea(Settled());
     const Rect canvas = LinesCanvas(area);
     PickTool(kSelectTool);
@@ -186,12 +181,7 @@ TEST_F(BigDrawingJourney, AWindowSelectionHeldStillOverTheLinesMarchesItsAntsAnd
 }
 
 TEST_F(BigDrawingJourney, AHundredThousandLinesRepaintZoomAndPanQuicklyAndEditsShowAtOnce) {
-    const std::string file = Scratch().File("lines.vq3");
-    const std::string make = "SDL_VIDEODRIVER=offscreen \"" + std::string(QM_JOURNEY_BIGDRAWING) +
-                             "\" \"" + file + "\" 100000 lines";
-    ASSERT_EQ(std::system(make.c_str()), 0) << make;
-    Launch({file});
-    ASSERT_TRUE(Await("the lines painted", [&](const Shot& s) { return Painted(s); }));
+    ASSERT_NO_FATAL_FAILURE(LaunchLines());
     const Rect area = XSCREEN_WholeDrawingArea(Settled());
     const Rect canvas = LinesCanvas(area);
     const Rect readouts{0, area.Bottom() + 20, X().Bounds().w, X().Bounds().h - area.Bottom() - 20};
