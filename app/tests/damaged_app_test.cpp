@@ -516,6 +516,10 @@ TEST_F(DamagedDrawing, DamageTheFieldsReadWithoutFailingIsTold) {
         {"native_hatch_spacing.vq3",
          "Record 9, a hatch, was left out: its pattern's lines have no length or distance apart", 8,
          0},
+        // A pattern layer's one line a period read as 33,025 with no spacing: too many to lay
+        // out, the hatch drew nothing.
+        {"native_hatch_lines.vq3",
+         "Record 9, a hatch, was left out: its pattern's count of lines is damaged", 8, 0},
         // An island line's id damaged: the hatch's record of it names nothing.
         {"native_link_id.vq3",
          "1 link names an object the file does not hold: what it joined is incomplete.", 9, 1},

@@ -133,6 +133,10 @@ short HatchLayer::SetPatternSpec(const char* spec) {
     return result;
 }
 
+bool HatchLayer::LinesApart() const {
+    return LineCnt <= UINT16_MAX && (LineCnt < 2 || LineSpacing > 0);
+}
+
 double HatchLayer::Width() const {
     double w = 0;
     for (double v : PatternSpec)

@@ -26,6 +26,9 @@ struct HatchLayer {
     // last token (an unknown word stops with failure). Null means SOLID.
     short SetPatternSpec(const char* spec);
     double Width() const;
+    // Whether the lines a period are some a pattern file can give: at most 65535 (its field's
+    // range), several only with a spacing between them, as the pattern reader takes them.
+    bool LinesApart() const;
     int PatternSpecValCnt() const;
     bool AddPatternSpecVal(double x);
     void ResetPatternSpec();

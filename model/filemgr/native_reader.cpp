@@ -267,8 +267,11 @@ std::string Unsound(EntData& e) {
     }
     if (auto* hatch = e.m_flags.type == ENT_HATCH ? dynamic_cast<HatchClass*>(&e) : nullptr) {
         HatchClass::HatchStruct const& d = hatch->Settings();
-        for (HatchLayer const& layer : d.layers)
+        for (HatchLayer const& layer : d.layers) {
             if (!d.Drawable(layer)) return "its pattern's lines have no length or distance apart";
+            // Too many lines, or lines on one another, and the hatch draws nothing.
+            if (!layer.LinesApart()) return "its pattern's count of lines is damaged";
+        }
     }
     return {};
 }
