@@ -11,6 +11,7 @@
 #include "model/annotations/dcmuio.h"
 #include "model/entities/entdata.h"
 #include "model/entities/entlist.h"
+#include "model/entities/entprefetch.h"
 #include "model/entities/featutils.h"
 #include "model/entities/generic.h"
 #include "model/entities/stringtext.h"
@@ -967,7 +968,10 @@ short LINK_SetRegenDue(short opt, EntData* e) {
 
 short LINK_UpdateNeeded(long* count) {
     long n = 0;
-    for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next()) {
+    EntListElement* first = thelist ? thelist->GetFirst() : nullptr;
+    EntPrefetcher ahead(first);
+    for (EntListElement* el = first; el; el = el->Next()) {
+        ahead.Step();
         const EntData* e = el->Data();
         if (!Live(e) || !e->m_flags.regenDue) continue;
         if (!count) return 1;
