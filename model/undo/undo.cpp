@@ -288,6 +288,7 @@ void UndoCmd::SetRegenDueRestoreLinks() {
 void UndoCmd::UndoActions(short* repaintNeeded) {
     RegenStateScope scope;
     UndoTraceScope traces;
+    const ENTU_EraseBatch erases;
     // The reversed chain's room is kept from one undo to the next (a large undo would otherwise
     // grow it by doubling each time); a nested run takes a room of its own.
     static std::vector<UndoAct*> kept;
@@ -305,6 +306,7 @@ void UndoCmd::UndoActions(short* repaintNeeded) {
 void UndoCmd::RedoActions(short* repaintNeeded) {
     RegenStateScope scope;
     UndoTraceScope traces;
+    const ENTU_EraseBatch erases;
     for (UndoAct* a = m_first; a; a = a->Next())
         a->RedoAction(repaintNeeded);
 }
