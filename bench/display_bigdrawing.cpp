@@ -22,7 +22,8 @@
 // the same entities written as DXF in it, at a 1600 x 1000 window, and reports its start_s (to
 // the last change of the screen before it rests), wheel_zoom_s, wheel_pan_s (Shift+wheel), their
 // CPU times, the edits and rss_MB, measured the same way, and its start and memory on no drawing
-// (entities 0). At the end of such a run every figure both programs have is printed side by side,
+// (entities 0). QM_BENCH_OURS names another binary of ours to run instead of the build's. At
+// the end of such a run every figure both programs have is printed side by side,
 // with the ratio, on standard error.
 #include "app/journeys/cputicks.h"
 #include "app/journeys/xscreen.h"
@@ -111,6 +112,13 @@ Environment& Env() {
     return env;
 }
 
+// Ours: the build's, or QM_BENCH_OURS naming another build of it (an earlier binary copied
+// aside, its data folder beside it), so that two builds are compared in the same minutes.
+std::string OurProgram() {
+    const char* other = std::getenv("QM_BENCH_OURS");
+    return other && *other ? other : QM_BENCH_PROGRAM;
+}
+
 // The program on the display, as a person starts it.
 class Program {
 public:
@@ -118,7 +126,7 @@ public:
     Program(XScreen& x, std::string const& file, std::string program = "")
         : x_(x), ours_(program.empty()) {
         const bool ours = ours_;
-        if (ours) program = QM_BENCH_PROGRAM;
+        if (ours) program = OurProgram();
         Environment& env = Env();
         std::vector<std::string> vars;
         for (char** e = environ; *e; ++e)
