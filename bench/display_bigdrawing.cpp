@@ -14,6 +14,8 @@
 //   undo again, of the whole drawing) and window_select_s (a window selection's release), with
 //   the CPU of all but the first: from the input to the canvas showing it (for the other program
 //   too); with QM_BENCH_EDITS_ONLY=1 these alone follow the start (for a profiler's run)
+// - QM_BENCH_OURS=<program> starts that build of ours instead of the one built (a copy of an
+//   earlier build beside it), for two builds compared in the same minutes
 // - the *_cpu_s figures: the processor time the program's threads took for the same spans, which
 //   a loaded machine's waits for a core do not lengthen (the X server's share is not in them)
 // - rss_MB, and rss_per_entity against the program started on an empty drawing
@@ -118,7 +120,10 @@ public:
     Program(XScreen& x, std::string const& file, std::string program = "")
         : x_(x), ours_(program.empty()) {
         const bool ours = ours_;
-        if (ours) program = QM_BENCH_PROGRAM;
+        // QM_BENCH_OURS names another build of ours (a copy beside the built one finds the same
+        // resources), for a comparison of two builds in the same minutes.
+        const char* other = std::getenv("QM_BENCH_OURS");
+        if (ours) program = other && *other ? other : QM_BENCH_PROGRAM;
         Environment& env = Env();
         std::vector<std::string> vars;
         for (char** e = environ; *e; ++e)
