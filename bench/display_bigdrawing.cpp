@@ -14,6 +14,8 @@
 //   undo again, of the whole drawing) and window_select_s (a window selection's release), with
 //   the CPU of all but the first: from the input to the canvas showing it (for the other program
 //   too); with QM_BENCH_EDITS_ONLY=1 these alone follow the start (for a profiler's run)
+// - QM_BENCH_OURS=<program> starts that build of ours instead of the one built (a copy of an
+//   earlier build beside it), for two builds compared in the same minutes
 // - the *_cpu_s figures: the processor time the program's threads took for the same spans, which
 //   a loaded machine's waits for a core do not lengthen (the X server's share is not in them)
 // - rss_MB, and rss_per_entity against the program started on an empty drawing
