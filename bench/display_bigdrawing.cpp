@@ -24,8 +24,7 @@
 // the same entities written as DXF in it, at a 1600 x 1000 window, and reports its start_s (to
 // the last change of the screen before it rests), wheel_zoom_s, wheel_pan_s (Shift+wheel), their
 // CPU times, the edits and rss_MB, measured the same way, and its start and memory on no drawing
-// (entities 0). QM_BENCH_OURS names another binary of ours to run instead of the build's. At
-// the end of such a run every figure both programs have is printed side by side,
+// (entities 0). At the end of such a run every figure both programs have is printed side by side,
 // with the ratio, on standard error.
 #include "app/journeys/cputicks.h"
 #include "app/journeys/xscreen.h"
