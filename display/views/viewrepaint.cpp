@@ -662,6 +662,9 @@ void WINDOW_ClearAndDrawBorder() {
     G2D_rect(1, v->SMinX, v->SMinY, static_cast<short>(v->SMaxX + 1),
              static_cast<short>(v->SMaxY + 1), 0);
     DrawBackground2D(*v);
+    // The clip leaves out 15 pixels of the scroll bars' 16: the clear took their frames' inner
+    // line, which the border gives back.
+    if (!(globals && globals->m_printing)) SYS_DrawControls(id, 0);
 }
 
 void OldRepaint(ViewClass* view, short mode, short clear) {
