@@ -121,12 +121,13 @@ TEST_F(StaleMarksJourney, ADimensionedHatchedPlateDraggedAndUndoneLeavesNoHandle
     });
 }
 
-// A layer hidden and shown again by its eye in the Explorer's layer tree (Layout > Layers): the
-// drawing is repainted, and the scroll bars' frames stand as they did.
-TEST_F(StaleMarksJourney, ALayerHiddenAndShownFromTheExplorerLeavesTheScrollBarsWhole) {
+// A line moved to a new layer, and the layer hidden and shown again by its eye, in the Explorer's
+// layer tree (Layout > Layers): each repaints the drawing, and the scroll bars' frames stand as
+// they did.
+TEST_F(StaleMarksJourney, ALayerFilledHiddenAndShownFromTheExplorerLeavesTheScrollBarsWhole) {
     Launch();
     const Rect canvas = Canvas(X().Grab());
-    DrawLine(canvas.x + 400, canvas.y + 100, 300, 0);
+    const Segment line = DrawLine(canvas.x + 400, canvas.y + 100, 300, 0);
     PickTool(kSelectTool);
     const Shot before = AtRest();
     Choose(kLayout, kLayersRow);
@@ -137,8 +138,16 @@ TEST_F(StaleMarksJourney, ALayerHiddenAndShownFromTheExplorerLeavesTheScrollBars
     // The new-layer button under the tree, and the eye of the fourth row (Construction,
     // Dimension, Layer1, the new layer).
     const int eyeX = palette.x + 49, eyeY = palette.y + 112;
+    const int rowX = palette.x + 123;
     Walk({
         {"a new layer", [&] { ClickAt(palette.x + 173, palette.y + 287); }},
+        {"selecting the line", [&] { ClickAt(line.x0 + 150, line.y0); }},
+        // The row's menu ends with "Move Selection to '<the row's layer>'".
+        {"moving the selection to the new layer",
+         [&] {
+             ClickAt(rowX, eyeY, 3);
+             ClickAt(rowX + 53, eyeY + 230);
+         }},
         {"hiding the new layer", [&] { ClickAt(eyeX, eyeY); }},
         {"showing it again", [&] { ClickAt(eyeX, eyeY); }},
     });

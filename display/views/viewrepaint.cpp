@@ -423,6 +423,8 @@ bool Repaint3D(ViewClass* view, short mode, short setWindow) {
         globals->m_draw3D = 0;
         SYS_3DRepaint(2, camera, mode);
         SYS_3DRepaint(3, camera, mode);
+        // The frame reaches one pixel into the scroll bars' frames, as the 2D clear does.
+        if (id >= 0) SYS_DrawControls(id, 0);
     }
     if (VIEW_SunCompassShown() && ShowsSheetDecorations(view)) VIEW_DrawCompass(*view, 1, -1, -1);
     // The overlay goes on whenever something was left for it, however fast the pass was.
