@@ -14,6 +14,8 @@
 //   undo again, of the whole drawing) and window_select_s (a window selection's release), with
 //   the CPU of all but the first: from the input to the canvas showing it (for the other program
 //   too); with QM_BENCH_EDITS_ONLY=1 these alone follow the start (for a profiler's run)
+// - QM_BENCH_OURS=<program> starts that build of ours instead of the one built (a copy of an
+//   earlier build beside it), for two builds compared in the same minutes
 // - the *_cpu_s figures: the processor time the program's threads took for the same spans, which
 //   a loaded machine's waits for a core do not lengthen (the X server's share is not in them)
 // - rss_MB, and rss_per_entity against the program started on an empty drawing
@@ -111,6 +113,13 @@ Environment& Env() {
     return env;
 }
 
+// Ours: the build's, or QM_BENCH_OURS naming another build of it (an earlier binary copied
+// aside, its data folder beside it), so that two builds are compared in the same minutes.
+std::string OurProgram() {
+    const char* other = std::getenv("QM_BENCH_OURS");
+    return other && *other ? other : QM_BENCH_PROGRAM;
+}
+
 // The program on the display, as a person starts it.
 class Program {
 public:
@@ -118,7 +127,7 @@ public:
     Program(XScreen& x, std::string const& file, std::string program = "")
         : x_(x), ours_(program.empty()) {
         const bool ours = ours_;
-        if (ours) program = QM_BENCH_PROGRAM;
+        if (ours) program = OurProgram();
         Environment& env = Env();
         std::vector<std::string> vars;
         for (char** e = environ; *e; ++e)
