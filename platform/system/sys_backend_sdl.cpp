@@ -233,7 +233,15 @@ public:
         int x = 0;
         int y = 0;
         SDL_PumpEvents();
-        SDL_GetMouseState(&x, &y);
+        // A release still queued is where the press ended: a busy program reads it late, after
+        // the pointer has moved on, and a button let go over would count as missed.
+        SDL_Event up;
+        if (SDL_PeepEvents(&up, 1, SDL_PEEKEVENT, SDL_MOUSEBUTTONUP, SDL_MOUSEBUTTONUP) > 0) {
+            x = up.button.x;
+            y = up.button.y;
+        } else {
+            SDL_GetMouseState(&x, &y);
+        }
         Point p;
         p.h = ToShort(x);
         p.v = ToShort(y);

@@ -237,3 +237,36 @@ TEST_F(SdlBackendTest, PressesKeepTheDisplaysIntervalsForTheClicks) {
     SYS_ForgetPressTimes();
     SYS_UseSystemClock();
 }
+
+// A press the program reads late, after the pointer has moved on: while its release is still
+// queued the pointer is where the button was let go, so a button released over stays clicked.
+TEST_F(SdlBackendTest, APressReadLateEndsWhereItsButtonWasLetGo) {
+    SysEventSource* source = sdl->Events();
+    source->Flush();
+    SDL_Window* window = SDL_GetMouseFocus();
+    if (!window) window = SDL_GetWindowFromID(1);
+    ASSERT_NE(window, nullptr);
+    // Where the pointer has gone since: SDL's state, as its later moves leave it.
+    SDL_WarpMouseInWindow(window, 200, 150);
+    SDL_PumpEvents();
+    int x = 0, y = 0;
+    SDL_GetMouseState(&x, &y);
+    if (x != 200 || y != 150) GTEST_SKIP() << "this video driver does not move the pointer";
+    source->Flush();
+    SDL_Event up;
+    std::memset(&up, 0, sizeof up);
+    up.type = SDL_MOUSEBUTTONUP;
+    up.button.button = SDL_BUTTON_LEFT;
+    up.button.x = 42;
+    up.button.y = 31;
+    SDL_PushEvent(&up);
+    EXPECT_FALSE(source->StillDown());
+    Point at = source->Mouse();
+    EXPECT_EQ(at.h, 42);
+    EXPECT_EQ(at.v, 31);
+    // Once the release is taken, the pointer is where it is now.
+    source->Flush();
+    at = source->Mouse();
+    EXPECT_EQ(at.h, 200);
+    EXPECT_EQ(at.v, 150);
+}
