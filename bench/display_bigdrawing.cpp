@@ -14,6 +14,8 @@
 //   undo again, of the whole drawing) and window_select_s (a window selection's release), with
 //   the CPU of all but the first: from the input to the canvas showing it (for the other program
 //   too); with QM_BENCH_EDITS_ONLY=1 these alone follow the start (for a profiler's run)
+// - QM_BENCH_OURS=<program> starts that build of ours instead of the one built (a copy of an
+//   earlier build beside it), for two builds compared in the same minutes
 // - the *_cpu_s figures: the processor time the program's threads took for the same spans, which
 //   a loaded machine's waits for a core do not lengthen (the X server's share is not in them)
 // - rss_MB, and rss_per_entity against the program started on an empty drawing
@@ -22,8 +24,7 @@
 // the same entities written as DXF in it, at a 1600 x 1000 window, and reports its start_s (to
 // the last change of the screen before it rests), wheel_zoom_s, wheel_pan_s (Shift+wheel), their
 // CPU times, the edits and rss_MB, measured the same way, and its start and memory on no drawing
-// (entities 0). QM_BENCH_OURS names another binary of ours to run instead of the build's. At
-// the end of such a run every figure both programs have is printed side by side,
+// (entities 0). At the end of such a run every figure both programs have is printed side by side,
 // with the ratio, on standard error.
 #include "app/journeys/cputicks.h"
 #include "app/journeys/xscreen.h"

@@ -2,10 +2,12 @@
 #include "display/views/screencurves.h"
 
 #include "model/curves/circle.h"
+#include "model/curves/curve.h"
 #include "model/entities/entdata.h"
 #include "model/entities/entscreen.h"
 #include "model/entities/enttypes.h"
 #include "model/globals/globals.h"
+#include "model/modeler/gei_curve_services.h"
 #include "model/views/view.h"
 
 #include <algorithm>
@@ -18,6 +20,8 @@ namespace {
 constexpr double kTolerance = 0.1;
 // An arc or circle is cut into a power of two of segments, at most this one's.
 constexpr int kMostLevel = 12;
+// The cuts asked for.
+long asked = 0;
 
 // Whether the box of centre c and half sizes h lies wholly beyond an edge of the current view,
 // a pixel clear of it: a curve there is drawn with its coarsest cut, and cut anew once it comes
@@ -76,7 +80,8 @@ void CirclePoints(CircleClass* c, int level, std::vector<Pt3D>& out) {
     if (std::fabs(std::fabs(c->Angle()) - 360.0) < 1e-9) out.back() = out.front();
 }
 
-bool Cut(EntData* e) {
+// The smooth curves other than arcs.
+bool Smooth(EntData* e) {
     switch (e->m_flags.type) {
     case ENT_ELLIPSE:
     case ENT_CONIC:
@@ -88,13 +93,35 @@ bool Cut(EntData* e) {
     }
 }
 
-// log2 of the stride through the curve's own points: a chord over s of them strays about
-// s * s / 8 times their largest second difference from them.
-int StrideLevel(EntData* e, double ppu) {
+// The levels of the other smooth curves: up to kFiner every 2^level-th of their own points,
+// above it the curve cut anew by the modeler within a quarter of the tolerance per level more
+// than its own points keep, which doubles the points a level as an arc's cut does.
+constexpr int kFiner = 15;
+constexpr int kMostFiner = 31 - kFiner;
+// A curve cut anew has at most as many segments as an arc.
+constexpr long kMostPoints = (1L << kMostLevel) + 1;
+
+// How far the chords of the curve's own points stray from it (model units): a chord over s of
+// them strays about s * s / 8 times their largest second difference from them.
+double OwnBow(EntData* e) {
+    const long n = e->m_numDPts;
+    const DPt3D* p = e->m_dpts;
+    double bend = 0;
+    for (long i = 1; i + 1 < n; ++i) {
+        const double x = double(p[i - 1].x) - 2 * double(p[i].x) + double(p[i + 1].x);
+        const double y = double(p[i - 1].y) - 2 * double(p[i].y) + double(p[i + 1].y);
+        const double z = double(p[i - 1].z) - 2 * double(p[i].z) + double(p[i + 1].z);
+        bend = std::max(bend, x * x + y * y + z * z);
+    }
+    return std::sqrt(bend) / 8;
+}
+
+// The stride through the curve's own points while their chords stay within the tolerance, else
+// how much finer than they the curve is cut.
+int SmoothLevel(EntData* e, double ppu) {
     const long n = e->m_numDPts;
     if (n < 3) return 0;
     const DPt3D* p = e->m_dpts;
-    double bend = 0;
     Pt3D lo(p[0]), hi(p[0]);
     for (long i = 1; i < n; ++i) {
         lo = Pt3D(std::min(lo.x, double(p[i].x)), std::min(lo.y, double(p[i].y)),
@@ -102,28 +129,33 @@ int StrideLevel(EntData* e, double ppu) {
         hi = Pt3D(std::max(hi.x, double(p[i].x)), std::max(hi.y, double(p[i].y)),
                   std::max(hi.z, double(p[i].z)));
     }
-    const double most = std::floor(std::log2(double(n - 1)));
+    const double most = std::min(double(kFiner), std::floor(std::log2(double(n - 1))));
     if (OffView(Pt3D((lo.x + hi.x) / 2, (lo.y + hi.y) / 2, (lo.z + hi.z) / 2),
                 Pt3D((hi.x - lo.x) / 2, (hi.y - lo.y) / 2, (hi.z - lo.z) / 2)))
         return int(most);
-    for (long i = 1; i + 1 < n; ++i) {
-        const double x = double(p[i - 1].x) - 2 * double(p[i].x) + double(p[i + 1].x);
-        const double y = double(p[i - 1].y) - 2 * double(p[i].y) + double(p[i + 1].y);
-        const double z = double(p[i - 1].z) - 2 * double(p[i].z) + double(p[i + 1].z);
-        bend = std::max(bend, x * x + y * y + z * z);
+    const double bow = OwnBow(e) * ppu;
+    if (!std::isfinite(bow)) return 0;
+    if (bow > kTolerance) {
+        // Each level a quarter of the bow.
+        const double finer = std::ceil(std::log2(bow / kTolerance) / 2);
+        return kFiner + int(std::clamp(finer, 1.0, double(kMostFiner)));
     }
-    bend = std::sqrt(bend) * ppu;
-    if (!std::isfinite(bend)) return 0;
-    const double fits = bend > 0 ? std::floor(std::log2(std::sqrt(8 * kTolerance / bend))) : most;
+    const double fits = bow > 0 ? std::floor(std::log2(std::sqrt(kTolerance / bow))) : most;
     return int(std::clamp(fits, 0.0, most));
 }
 
-void StridePoints(EntData* e, int level, std::vector<Pt3D>& out) {
+// The points of the smooth curve's cut at level; false where it keeps its own.
+bool SmoothPoints(EntData* e, int level, std::vector<Pt3D>& out) {
+    if (level > kFiner) {
+        const double tolerance = OwnBow(e) / std::pow(4.0, level - kFiner);
+        return GEI_CurveScreenPts(static_cast<CurveClass*>(e), tolerance, kMostPoints, out);
+    }
     const long n = e->m_numDPts, stride = 1L << level;
     out.clear();
     for (long i = 0; i < n - 1; i += stride)
         out.emplace_back(e->m_dpts[i]);
     out.emplace_back(e->m_dpts[n - 1]);
+    return true;
 }
 
 // The curves the cut keeps to the look of their own points: a solid pen with no arrowheads,
@@ -147,22 +179,44 @@ double PixelsPerUnit() {
     return std::isfinite(ppu) && ppu > 0 ? ppu : 0;
 }
 
+View CurrentView() {
+    View v;
+    v.ppu = PixelsPerUnit();
+    if (!curview) return v;
+    Matrix4 const& m = curview->ViewMatrix();
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            v.matrix[i][j] = m(i, j);
+    v.lo[0] = curview->viewMin.x;
+    v.lo[1] = curview->viewMin.y;
+    v.hi[0] = curview->viewMax.x;
+    v.hi[1] = curview->viewMax.y;
+    v.scale[0] = curview->xScale;
+    v.scale[1] = curview->yScale;
+    return v;
+}
+
+bool CutsKind(EntData* e) {
+    return e && (e->m_flags.type == ENT_CIRCLE || Smooth(e));
+}
+
+long Asked() {
+    return asked;
+}
+
 int Level(EntData* e, double ppu) {
+    ++asked;
     if (!e || !(ppu > 0) || !curview || !Plain(e)) return 0;
-    if (e->m_flags.type == ENT_CIRCLE) {
-        auto* c = dynamic_cast<CircleClass*>(e);
-        return c ? CircleLevel(c, ppu) : 0;
-    }
-    return Cut(e) ? StrideLevel(e, ppu) : 0;
+    // Only a circle entity is of its kind.
+    if (e->m_flags.type == ENT_CIRCLE) return CircleLevel(static_cast<CircleClass*>(e), ppu);
+    return Smooth(e) ? SmoothLevel(e, ppu) : 0;
 }
 
 bool Points(EntData* e, double ppu, std::vector<Pt3D>& out) {
     const int level = Level(e, ppu);
     if (level <= 0) return false;
-    if (e->m_flags.type == ENT_CIRCLE)
-        CirclePoints(static_cast<CircleClass*>(e), level, out);
-    else
-        StridePoints(e, level, out);
+    if (e->m_flags.type != ENT_CIRCLE) return SmoothPoints(e, level, out);
+    CirclePoints(static_cast<CircleClass*>(e), level, out);
     return true;
 }
 

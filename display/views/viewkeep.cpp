@@ -39,6 +39,9 @@ struct Scene {
     std::vector<Kept> kept;
     uint64_t context = 0;
     long used = 0;
+    // The view of its last pass: every kept curve in view then was cut as that view asks.
+    screencurves::View view;
+    bool viewKnown = false;
 };
 
 constexpr size_t kScenes = 4;
@@ -51,8 +54,10 @@ struct State {
     size_t next = 0;
     long clock = 0;
     uint64_t context = 0;
-    uint32_t generation = 0;  // the 3D layer's, which the kept ids belong to
-    double pixelsPerUnit = 0; // the pass's view, which curves are cut by
+    uint32_t generation = 0; // the 3D layer's, which the kept ids belong to
+    screencurves::View view; // the pass's view, which curves are cut by
+    double pixelsPerUnit = 0;
+    bool sameView = false; // the view of the scene's last pass: no cut need be asked
     std::unordered_map<unsigned short, uint64_t> layers; // this pass's colour of a layer
     unsigned short lastLayer = 0;                        // and the last one asked for
     uint64_t lastLayerKey = 0;
@@ -195,7 +200,11 @@ void BeginPass(short mode) {
     }
     scene->used = ++s.clock;
     s.scene = scene;
-    s.pixelsPerUnit = screencurves::PixelsPerUnit();
+    s.view = screencurves::CurrentView();
+    s.pixelsPerUnit = s.view.ppu;
+    s.sameView = scene->viewKnown && scene->view == s.view;
+    // Known again once the pass has met every curve.
+    scene->viewKnown = false;
 }
 
 bool Active() {
@@ -227,14 +236,16 @@ void Draw(EntData* e, short mode, void (*draw)(EntData*, short)) {
     Kept& k = kept[i];
     const uint64_t signature = Signature(e);
     // The level is asked only of what is in view: strips beyond its edges draw nothing at any
-    // level, and are cut anew once they come into view.
+    // level, and are cut anew once they come into view. Under the last pass's view the strips
+    // in view were cut for it, and those beyond its edges are beyond them still.
     int level = -1;
     if (k.e == e && k.known && k.signature == signature) {
         if (k.id == 0) {
             draw(e, mode);
             return;
         }
-        if (!SYS_3DKeptOutsideView(k.id)) level = screencurves::Level(e, s.pixelsPerUnit);
+        if (!s.sameView && screencurves::CutsKind(e) && !SYS_3DKeptOutsideView(k.id))
+            level = screencurves::Level(e, s.pixelsPerUnit);
         if ((level < 0 || uint32_t(level) == k.level) && SYS_3DDrawKept(k.id)) return;
     }
     if (level < 0) level = screencurves::Level(e, s.pixelsPerUnit);
@@ -261,6 +272,8 @@ void EndPass() {
     if (s.scene) {
         std::vector<Kept>& kept = s.scene->kept;
         ForgetSlots(*s.scene, std::min(s.next, kept.size()), kept.size());
+        s.scene->view = s.view;
+        s.scene->viewKnown = true;
         // The room the slots grew into while the first pass met the drawing is given back,
         // less an eighth for the entities drawn next.
         if (kept.capacity() > kept.size() + kept.size() / 4 + 64) {

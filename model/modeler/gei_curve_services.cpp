@@ -3,6 +3,7 @@
 #include "model/modeler/gei_curve_services.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <memory>
 
@@ -319,23 +320,27 @@ short faceted_pts(const CurveSpan& span, Pt3D* pts, long* count, double toleranc
     return even_pts(span, pts, count, tolerance, 0);
 }
 
+// What a curve's display points are made from. A control-point B-spline read from a file has no
+// edge yet: its points come from the curve its edge would have (kept in unmade), which is all an
+// opened drawing asks of it.
+CurveSpan display_span(CurveClass* curve, std::unique_ptr<::curve>& unmade) {
+    CurveSpan span;
+    unmade.reset(GEI_PolyBSplineCurve(curve, span.range));
+    if (!unmade) return span_of(GEI_GetEdge(curve));
+    span.geometry = unmade.get();
+    span.start = span.range.start_pt();
+    span.end = span.range.end_pt();
+    return span;
+}
+
 } // namespace
 
 short GEI_CurveCalcDisplay(CurveClass* curve) {
     if (!curve || !globals || !globals->m_ptBuf) return 0;
     const short even = curve->QryEvenDistribution() ? 1 : 0;
-    // A control-point B-spline read from a file has no edge yet: its points come from the
-    // curve its edge would have, which is all an opened drawing asks of it.
-    CurveSpan span;
-    std::unique_ptr<::curve> unmade(GEI_PolyBSplineCurve(curve, span.range));
-    if (unmade) {
-        span.geometry = unmade.get();
-        span.start = span.range.start_pt();
-        span.end = span.range.end_pt();
-    } else {
-        span = span_of(GEI_GetEdge(curve));
-        if (!span.geometry) return 0;
-    }
+    std::unique_ptr<::curve> unmade;
+    const CurveSpan span = display_span(curve, unmade);
+    if (!span.geometry) return 0;
     const unsigned char resolution = curve->m_flags.resolution;
     long n = std::min<long>(curve->GetResolution(), max_display_points());
     double tolerance = GEI_DisplayTolerance(resolution);
@@ -346,6 +351,31 @@ short GEI_CurveCalcDisplay(CurveClass* curve) {
     if (!faceted_pts(span, globals->m_ptBuf, &n, tolerance, even)) return 1;
     curve->AssignDPts(globals->m_ptBuf, 1, n);
     return curve->m_dpts ? 1 : 0;
+}
+
+short GEI_CurveScreenPts(CurveClass* curve, double tolerance, long most, std::vector<Pt3D>& out) {
+    if (!curve || !(tolerance > 0) || !std::isfinite(tolerance) || most < 2) return 0;
+    std::unique_ptr<::curve> unmade;
+    const CurveSpan span = display_span(curve, unmade);
+    if (!span.geometry) return 0;
+    std::vector<SPAposition> pts(static_cast<size_t>(most));
+    const int room = static_cast<int>(std::min<long>(most, INT_MAX));
+    // A tolerance that needs more points than the room is doubled until they fit: the points
+    // depend only on the curve and the tolerance asked.
+    for (int tries = 0; tries < 64; ++tries, tolerance *= 2) {
+        int k = 0;
+        if (!api_facet_curve(*span.geometry, span.start, span.end, tolerance, room, k, pts.data(),
+                             nullptr)
+                 .ok() ||
+            k < 2)
+            return 0;
+        if (k >= room) continue;
+        out.resize(static_cast<size_t>(k));
+        for (int i = 0; i < k; ++i)
+            out[static_cast<size_t>(i)] = PosPt(pts[static_cast<size_t>(i)] * span.xf);
+        return 1;
+    }
+    return 0;
 }
 
 short GEI_GetEdgePts(EDGE* edge, Pt3D* pts, long* count, double tolerance, short approximate,

@@ -6,6 +6,8 @@
 
 #include "foundation/geometry/pt3d.h"
 
+#include <vector>
+
 class CurveClass;
 class EDGE;
 class EntData;
@@ -33,6 +35,11 @@ short GEI_CurveProjectPoint(CurveClass* curve, Pt3D point, Pt3D* foot, Pt3D* tan
 // Recomputes the curve's display points for its display resolution. 0 when the curve has no
 // edge or no points could be made (the old ones are kept).
 short GEI_CurveCalcDisplay(CurveClass* curve);
+// The points of a polyline that stays within tolerance (model units) of the curve, from its
+// start to its end, in model space, for drawing it finer than its display points: fewer than
+// most of them, the tolerance doubled until they fit. 0 when the curve has no edge or the
+// modeler cannot cut it (out is then unchanged).
+short GEI_CurveScreenPts(CurveClass* curve, double tolerance, long most, std::vector<Pt3D>& out);
 
 // Display points of an edge within the tolerance, in model space: by modeler faceting, or by
 // the count rules of oldGEI_GetEdgePts when evenLength is set or faceting fails. The count is

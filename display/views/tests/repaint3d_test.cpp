@@ -22,6 +22,7 @@
 #include "model/annotations/poly.h"
 #include "model/curves/bspline.h"
 #include "model/curves/circle.h"
+#include "model/curves/ellipse.h"
 #include "model/curves/line.h"
 #include "model/dialogs/drawsize.h"
 #include "model/entities/entlist.h"
@@ -107,6 +108,21 @@ protected:
     std::vector<uint32_t> Paint(short mode, int* w, int* h) {
         curDrawView->Repaint(mode, 1, 0, nullptr);
         return Pixels(w, h);
+    }
+    // The wireframe picture drawn from what was kept is the plain repaint's, and shows what
+    // (more than a hundred pixels of it).
+    void ExpectThePlainPicture(std::vector<uint32_t> const& kept, const char* what) {
+        int w = 0, h = 0;
+        curDrawView->Repaint(1, 1, 0, nullptr);
+        const std::vector<uint32_t> plain = Pixels(&w, &h);
+        ASSERT_EQ(kept.size(), plain.size());
+        long differ = 0, ink = 0;
+        for (size_t p = 0; p < plain.size(); ++p) {
+            differ += plain[p] != kept[p];
+            ink += plain[p] != plain[0];
+        }
+        EXPECT_GT(ink, 100) << what << " show";
+        EXPECT_EQ(differ, 0) << "the plain repaint's pixels";
     }
 };
 
@@ -448,10 +464,19 @@ double FromPolyline(Pt3D const& p, std::vector<Pt3D> const& pts) {
     return best;
 }
 
+// The curve through a point at every parameter step of 1 / steps.
+std::vector<Pt3D> Traced(EntData* e, int steps) {
+    std::vector<Pt3D> pts;
+    for (int i = 0; i <= steps; ++i)
+        pts.push_back(static_cast<CurveClass*>(e)->CalcOnePoint(double(i) / steps));
+    return pts;
+}
+
 // Curves are cut by the pixel size they are drawn at: an arc or circle into a power of two of
 // segments whose chords stay within a tenth of a pixel of it, fewer when small on the screen and
-// more than its own display points when zoomed in; a B-spline by every so many of its own points
-// (never more than they); a styled or arrowed pen and a line keep their own points.
+// more than its own display points when zoomed in; an ellipse or a B-spline by every so many of
+// its own points when small, and cut anew within a tenth of a pixel, finer than its own points,
+// when zoomed in; a styled or arrowed pen and a line keep their own points.
 TEST_F(Repaint3D, CurvesAreCutByThePixelSizeTheyAreDrawnAt) {
     ASSERT_EQ(gei_test::StartSessionKeepingConsole(), 1);
     auto* circle = new CircleClass(Pt3D(1, 2, 0), 0.8);
@@ -466,8 +491,12 @@ TEST_F(Repaint3D, CurvesAreCutByThePixelSizeTheyAreDrawnAt) {
     const Pt3D farThrough[5] = {
         {400, 300, 0}, {400.4, 300.8, 0}, {400.8, 300.3, 0}, {401.2, 300.9, 0}, {401.6, 300, 0}};
     auto* farSpline = new BSplClass(farThrough, 5, 3);
+    auto* ellipse =
+        new EllipseClass(Pt3D(0, -2, 0), Pt3D(1, 0.3, 0), Pt3D(0, 0, 1), 1.5, 0.4, 0, 360, 1);
+    auto* ellipticArc =
+        new EllipseClass(Pt3D(2, -1, 0), Pt3D(0, 1, 0), Pt3D(0, 0, 1), 0.9, 0.6, 30, 250, 1);
     for (EntData* e : std::initializer_list<EntData*>{circle, arc, turned, spline, dashed, line,
-                                                      far, farSpline}) {
+                                                      far, farSpline, ellipse, ellipticArc}) {
         thelist->Insert(e);
         e->Regen();
         e->CalcDisplayPts(2, 0);
@@ -480,6 +509,7 @@ TEST_F(Repaint3D, CurvesAreCutByThePixelSizeTheyAreDrawnAt) {
         double ppu;
         bool cut;
         long fewest, most;   // segments
+        bool finer = false;  // than its own points
         bool beyond = false; // the view's edges: cut coarsest
     } cases[] = {
         {"a circle a pixel across", circle, 0.7, true, 8, 8},
@@ -489,11 +519,15 @@ TEST_F(Repaint3D, CurvesAreCutByThePixelSizeTheyAreDrawnAt) {
         {"an arc zoomed in", arc, 2000, true, 128, 1024},
         {"an arc about -z", turned, 80, true, 16, 64},
         {"a B-spline within a pixel", spline, 0.1, true, 1, 5},
-        {"a B-spline zoomed in", spline, 5000, false, 0, 0},
+        {"a B-spline zoomed in", spline, 5000, true, 8, 4096, true},
+        {"a B-spline zoomed in further", spline, 2e5, true, 8, 4096, true},
+        {"an ellipse within a pixel", ellipse, 0.2, true, 1, 8},
+        {"an ellipse zoomed in", ellipse, 3000, true, 8, 4096, true},
+        {"an elliptic arc zoomed in", ellipticArc, 800, true, 8, 4096, true},
         {"a dashed circle", dashed, 10, false, 0, 0},
         {"a line", line, 10, false, 0, 0},
-        {"a circle beyond the view", far, 2000, true, 2, 2, true},
-        {"a B-spline beyond the view", farSpline, 5000, true, 1, 2, true},
+        {"a circle beyond the view", far, 2000, true, 2, 2, false, true},
+        {"a B-spline beyond the view", farSpline, 5000, true, 1, 2, false, true},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
@@ -523,7 +557,7 @@ TEST_F(Repaint3D, CurvesAreCutByThePixelSizeTheyAreDrawnAt) {
                                (pts[i].z + pts[i - 1].z) / 2);
                 EXPECT_LE(a->Radius() - (mid - a->Center()).length(), 0.1 / c.ppu + 1e-12);
             }
-        } else {
+        } else if (!c.finer) {
             EXPECT_LT(segments, long(own.size()) - 1) << "fewer than its own";
             // Every point one of its own, and every own point within a tenth of a pixel.
             for (Pt3D const& p : pts)
@@ -532,7 +566,34 @@ TEST_F(Repaint3D, CurvesAreCutByThePixelSizeTheyAreDrawnAt) {
                 for (Pt3D const& p : own)
                     EXPECT_LE(FromPolyline(p, pts), 0.1 / c.ppu * 1.5);
             }
+        } else {
+            // Cut anew: more points than its own, which stray from the curve by more than a
+            // tenth of a pixel here, each on the curve, and the curve within a tenth of a pixel
+            // of their polyline.
+            EXPECT_GT(segments, long(own.size()) - 1) << "finer than its own";
+            const std::vector<Pt3D> curve = Traced(c.e, 20000);
+            double ownStray = 0, stray = 0, off = 0;
+            for (Pt3D const& p : curve) {
+                ownStray = std::max(ownStray, FromPolyline(p, own));
+                stray = std::max(stray, FromPolyline(p, pts));
+            }
+            for (Pt3D const& p : pts)
+                off = std::max(off, FromPolyline(p, curve));
+            EXPECT_GT(ownStray, 0.1 / c.ppu) << "its own points show facets";
+            EXPECT_LE(stray, 0.1 / c.ppu * 1.5);
+            EXPECT_LT(off, 1e-3 / c.ppu) << "on the curve";
         }
+    }
+    // Zoomed in further, a curve cut anew gets more points, and the same level the same ones.
+    {
+        std::vector<Pt3D> near, nearer, again;
+        ASSERT_TRUE(screencurves::Points(spline, 5000, near));
+        ASSERT_TRUE(screencurves::Points(spline, 2e5, nearer));
+        ASSERT_TRUE(screencurves::Points(spline, 2e5, again));
+        EXPECT_GT(nearer.size(), near.size());
+        ASSERT_EQ(again.size(), nearer.size());
+        for (size_t i = 0; i < again.size(); ++i)
+            EXPECT_EQ((again[i] - nearer[i]).length(), 0) << "point " << i;
     }
     // The cut follows the zoom: never fewer segments for more pixels.
     long before = 0;
@@ -541,6 +602,73 @@ TEST_F(Repaint3D, CurvesAreCutByThePixelSizeTheyAreDrawnAt) {
         ASSERT_TRUE(screencurves::Points(arc, ppu, pts));
         EXPECT_GE(long(pts.size()), before);
         before = long(pts.size());
+    }
+    thelist->FreeList(1);
+    GEI_CleanUp();
+}
+
+// A repaint under the view its curves were last cut at asks none of them its cut again; a zoom
+// or a pan asks those in view, and a zoomed-in ellipse and B-spline drawn from what was kept show
+// the plain repaint's pixels.
+TEST_F(Repaint3D, ARepaintUnderTheViewItsCurvesWereCutAtAsksNoCut) {
+    ASSERT_EQ(gei_test::StartSessionKeepingConsole(), 1);
+    std::vector<EntData*> curves;
+    for (int i = 0; i < 6; ++i)
+        curves.push_back(new CircleClass(Pt3D(0.6 * i - 1.5, 0.2 * i - 0.5, 0), 0.2 + 0.05 * i));
+    // Both pass through the middle of the view, which the zooms keep in view.
+    const Pt3D through[5] = {
+        {-0.3, -0.2, 0}, {-0.1, 0.15, 0}, {0.05, -0.1, 0}, {0.2, 0.1, 0}, {0.35, -0.15, 0}};
+    curves.push_back(new BSplClass(through, 5, 3));
+    curves.push_back(
+        new EllipseClass(Pt3D(0, 0.05, 0), Pt3D(1, 0.2, 0), Pt3D(0, 0, 1), 0.25, 0.4, 0, 360, 1));
+    for (EntData* e : curves) {
+        thelist->Insert(e);
+        e->Regen();
+        e->CalcDisplayPts(2, 0);
+    }
+    for (int i = 0; i < 50; ++i) {
+        auto* l = new LineClass(Pt3D(0.05 * i - 2, -1.5, 0), Pt3D(0.04 * i - 1, 1.5, 0));
+        thelist->Insert(l);
+        l->Regen();
+    }
+    VIEW_SetCurview(1, 1, nullptr);
+    curDrawView->UpdateExtents(Pt3D(-3, -2, -1), Pt3D(3, 2, 1));
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        bool asks;
+    } steps[] = {
+        {"the first repaint", [] {}, true},
+        {"a Redraw", [] {}, false},
+        {"a zoom in", [] { curDrawView->Scale(3, 8); }, true},
+        {"a Redraw zoomed in", [] {}, false},
+        {"a pan", [] { curDrawView->Scroll(0, 202); }, true},
+        {"a Redraw after the pan", [] {}, false},
+        {"zoomed in further", [] { curDrawView->Scale(3, 4); }, true},
+        {"and again a Redraw", [] {}, false},
+    };
+    for (Step const& step : steps) {
+        SCOPED_TRACE(step.name);
+        // A zoom or pan may repaint the view itself.
+        const long before = screencurves::Asked();
+        step.change();
+        int w = 0, h = 0;
+        curDrawView->Repaint(1, 1, 1, nullptr);
+        const long asked = screencurves::Asked() - before;
+        const std::vector<uint32_t> kept = Pixels(&w, &h);
+        if (step.asks) {
+            EXPECT_GT(asked, 0);
+        } else {
+            EXPECT_EQ(asked, 0);
+            EXPECT_EQ(SYS_3DLastFrameLines().drawnSegments, 0) << "all drawn from what was kept";
+        }
+        // The ellipse and the B-spline are drawn finer than their own points.
+        for (EntData* e : {curves[6], curves[7]}) {
+            std::vector<Pt3D> pts;
+            EXPECT_TRUE(screencurves::Points(e, screencurves::PixelsPerUnit(), pts));
+            EXPECT_GT(long(pts.size()), long(e->m_numDPts));
+        }
+        ExpectThePlainPicture(kept, "the curves");
     }
     thelist->FreeList(1);
     GEI_CleanUp();
@@ -595,17 +723,7 @@ TEST_F(Repaint3D, LinesOnAGridAreKeptInLessRoomAndShowTheSamePixels) {
         EXPECT_EQ(counts.keptSegments, all);
         EXPECT_LE(counts.draws, 3) << "a few runs of kept strips";
         bytes[k] = SYS_3DKeptBytes();
-        const std::vector<uint32_t> kept = Pixels(&w, &h);
-        curDrawView->Repaint(1, 1, 0, nullptr);
-        const std::vector<uint32_t> plain = Pixels(&w, &h);
-        ASSERT_EQ(kept.size(), plain.size());
-        long differ = 0, ink = 0;
-        for (size_t p = 0; p < plain.size(); ++p) {
-            differ += plain[p] != kept[p];
-            ink += plain[p] != plain[0];
-        }
-        EXPECT_GT(ink, 100) << "the lines show";
-        EXPECT_EQ(differ, 0) << "the plain repaint's pixels";
+        ExpectThePlainPicture(Pixels(&w, &h), "the lines");
     }
     EXPECT_LE(bytes[0] * 32, bytes[1] * 20) << "grid points kept in 20 bytes, not 32";
     EXPECT_EQ(bytes[2], bytes[1]) << "all kept wide once one point is off the grid";
