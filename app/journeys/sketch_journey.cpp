@@ -362,19 +362,22 @@ TEST_F(SketchJourney, ADimensionMadeToMeasureFromItsMenuLetsTheDraggedCornerWide
     ASSERT_TRUE(DarkNear(before, rect.x + rect.w / 2 - 40, d.bottom + 34, 12, &dimX, &dimY))
         << "no dimension line below the rectangle";
     MoveTo(dimX, dimY);
+    // The pointer at the dimension, its snap mark there and none where it rested: the menu is
+    // all that changes next.
+    const Shot atDimension = Settled();
     X().Click(dimX, dimY, 3);
     Shot menu;
     ASSERT_TRUE(Await(
         "the dimension's menu",
         [&](const Shot& s) {
-            const Rect r = before.Changed(s, X().Bounds());
+            const Rect r = atDimension.Changed(s, X().Bounds());
             return r.h > 150;
         },
         &menu));
     menu = Settled();
     Keep("menu", menu);
     const Rect shown =
-        before.Changed(menu, {dimX, dimY, X().Bounds().w - dimX, X().Bounds().h - dimY});
+        atDimension.Changed(menu, {dimX, dimY, X().Bounds().w - dimX, X().Bounds().h - dimY});
     // The last item, Driving Dimension, at the menu's foot.
     ClickAt(shown.x + 40, shown.Bottom() - 9);
     Rest();

@@ -98,6 +98,11 @@ TEST_F(DamagedImportApp, EachImportSaysWhatItLeftOutByKindAndASoundFileSaysNothi
          "*.DXF",
          0,
          {"the BLOCKS section ends without ENDSEC (\"SECTION\" was found inside it)"}},
+        // The ENTITIES section's name damaged: the section was passed over as one of no use.
+        {damaged + "dxf_section_name.dxf",
+         "*.DXF",
+         0,
+         {"\"E99999IES\" names no section of a DXF file; the name is damaged"}},
         {seeds + "dxf_import/R12_asc.dxf", "*.DXF", 3, {}},
         {damaged + "ccad_127.ccad", "*.CCAD, *.*", 0, {"the drawing database names no layer"}},
         // An INT_MAX across an object header marked it deleted among bits no writer sets.

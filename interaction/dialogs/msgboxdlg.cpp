@@ -9,6 +9,8 @@
 #include "platform/system/sys_controls.h"
 #include "platform/system/sys_toolkit.h"
 
+#include <string>
+
 short bm = 5, vbm = 5, hbm = 10, btnwd = 75, btnht = 23, textwd = 200, textht = 48, btntop = 68,
       DlgWd = 257, DlgHt = 96, dlgctr = 128;
 
@@ -135,10 +137,32 @@ short kvoMessageBoxDlgC::evtDLG_MessageBox(kvoEvent& event) {
     return 1;
 }
 
+namespace {
+
+// The box breaks its lines at carriage returns, and its static text drops line feeds: the
+// alerts' own breaks (a line feed, or "!!" between a statement and its question) become
+// carriage returns, so the two parts show on lines of their own.
+std::string BoxLines(const char* message) {
+    std::string lines;
+    for (const char* p = message; *p; ++p) {
+        if (*p == '\r' && p[1] == '\n') continue;
+        if (*p == '!' && p[1] == '!' && p[2] && p[2] != '!') {
+            lines += "\r\r";
+            ++p;
+        } else {
+            lines += *p == '\n' ? '\r' : *p;
+        }
+    }
+    return lines;
+}
+
+} // namespace
+
 short DLG_RunMessageBox(const char* message, const char* title, short code) {
     if (!message) return 0;
-    RegenSizes(message);
-    kvoMessageBoxDlgC box(nullptr, message, title, code, 0, kvoFlagModal);
+    const std::string lines = BoxLines(message);
+    RegenSizes(lines);
+    kvoMessageBoxDlgC box(nullptr, lines.c_str(), title, code, 0, kvoFlagModal);
     // A command chosen before the box came up (the pending tool change of a new window, say)
     // does not close it unread; one chosen while it is up does, and stays pending after it.
     const short pending = NewOption;

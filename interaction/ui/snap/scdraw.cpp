@@ -238,6 +238,9 @@ void SCData::Draw(short mode) {
 }
 
 void SCData::HideFeedback() {
+    // Back at the very pixel it left (a busy program reads only where the pointer ends up), the
+    // search does not run again: the mark comes back from what it found.
+    if (cur.winX != -1) m_resetMark = cur;
     Draw(0);
     cur.winX = -1;
     align.segCount = 0;

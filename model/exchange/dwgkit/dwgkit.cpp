@@ -722,7 +722,8 @@ std::unique_ptr<OdDbDatabase> DXF_ReadDatabase(const std::string& bytes) {
             Fail(eBadDxfSequence, "line " + std::to_string(g.line) +
                                       ": SECTION or EOF was expected, found \"" + g.text + "\"");
         if (w.done() || w.peek().code != 2) Ends(w, "a section header");
-        const std::string name = w.take().text;
+        const DxfGroup& header = w.take();
+        const std::string name = header.text;
         if (name == "HEADER")
             ReadHeader(w, *db);
         else if (name == "TABLES")
@@ -733,9 +734,13 @@ std::unique_ptr<OdDbDatabase> DXF_ReadDatabase(const std::string& bytes) {
             ReadEntities(w, db->entities);
         else if (name == "ACDSDATA")
             ReadAcdsData(w, acds);
-        else
+        else if (name == "CLASSES" || name == "OBJECTS" || name == "THUMBNAILIMAGE")
             while (InSection(w, name))
                 w.take();
+        else
+            // Passed over, a section whose name was damaged would take its objects with it.
+            Fail(eBadDxfSequence, "line " + std::to_string(header.line) + ": \"" + name +
+                                      "\" names no section of a DXF file; the name is damaged");
         if (w.done()) Ends(w, "the " + name + " section");
         w.take();
     }

@@ -172,6 +172,28 @@ TEST_F(SnapSearchTest, AMarkErasedByAResetComesBackWhereThePointerRests) {
     }
 }
 
+// The mark goes while the pointer is off the drawing (on the quick bar, a palette); when the
+// pointer comes back to the very pixel it left (a busy program reads only where it ends up), the
+// mark comes back too, and after a tool's reset in between as well.
+TEST_F(SnapSearchTest, AMarkHiddenOffTheDrawingComesBackAtThePixelThePointerLeft) {
+    for (bool reset : {false, true}) {
+        SCOPED_TRACE(reset ? "a tool's reset while away" : "nothing while away");
+        PointAt(Pt3D(201, 200, 0));
+        Search(200, 200);
+        ASSERT_NE(sc().cur.winX, -1);
+        const short markX = sc().cur.winX;
+        sc().HideFeedback();
+        ASSERT_EQ(sc().cur.winX, -1);
+        if (reset) sc().InitCursor(1);
+        short x = 200, y = 200;
+        sc().CheckCursorSnaps(&x, &y, 0, '~');
+        EXPECT_EQ(sc().GetCurSnapType(), SNAP_DEFPOINT);
+        EXPECT_EQ(sc().cur.winX, markX) << "the mark where the pointer is back";
+        list_->FreeList(1);
+        sc().InitCursor(2);
+    }
+}
+
 TEST_F(SnapSearchTest, WorkPlaneOnlyIgnoresPointsOffThePlane) {
     struct Case {
         double z;

@@ -72,6 +72,13 @@ TEST(DxfKit, DamagedInputIsRefusedWithWhereAndWhat) {
          eBadValue, "line 8"},
         {"no EOF", "0\nSECTION\n2\nENTITIES\n0\nENDSEC\n", eUnexpectedEnd, "without EOF"},
         {"open section", "0\nSECTION\n2\nENTITIES\n0\nLINE\n", eUnexpectedEnd, "ENTITIES"},
+        // A damaged ENDSEC or section name would pass the entities over unseen.
+        {"section without its ENDSEC",
+         "0\nSECTION\n2\nBLOCKS\n0\nE99999C\n0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nA\n0\n"
+         "ENDSEC\n0\nEOF\n",
+         eBadDxfSequence, "line 7: the BLOCKS section ends without ENDSEC"},
+        {"damaged section name", "0\nSECTION\n2\nE99999IES\n0\nLINE\n8\nA\n0\nENDSEC\n0\nEOF\n",
+         eBadDxfSequence, "line 3: \"E99999IES\" names no section"},
         {"vertex count 2^31",
          "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n90\n2147483648\n10\n0\n20\n0\n0\nENDSEC\n0\n"
          "EOF\n",
