@@ -785,12 +785,19 @@ void menu_DimLayer() {
 void DIMEN_SelUpdate() {
     kvoMenu* dims = BarMenu(kDimensionMenu);
     if (!dims) return;
-    bool on = ENTSEL_GetFlagCount(1) == 0;
-    for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el && !on; el = el->Next()) {
-        EntData* e = el->Data();
-        if (e && !e->m_flags.deleted && e->m_flags.selected && e->CheckFlags() &&
-            (e->m_flags.type == ENT_DIMEN || e->m_flags.type == ENT_OLDDIMEN))
-            on = true;
+    bool on = ENTSEL_GetFlagCount(0) == 0;
+    // The kind first: a drawing's worth of selected lines need no visibility check.
+    auto selectedDim = [](EntData const* e) {
+        return e && !e->m_flags.deleted && e->m_flags.selected &&
+               (e->m_flags.type == ENT_DIMEN || e->m_flags.type == ENT_OLDDIMEN) && e->CheckFlags();
+    };
+    if (!on) {
+        if (auto const* census = ENTSEL_CensusSelected())
+            on = std::any_of(census->begin(), census->end(), selectedDim);
+        else
+            for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el && !on;
+                 el = el->Next())
+                on = selectedDim(el->Data());
     }
     // The platform greys items, not a whole menu of the bar: every item follows, except the
     // linear and angular sub-menus, whose state the check marks set when the menu is on.

@@ -113,6 +113,13 @@ Environment& Env() {
     return env;
 }
 
+// Ours: the build's, or QM_BENCH_OURS naming another build of it (an earlier binary copied
+// aside, its data folder beside it), so that two builds are compared in the same minutes.
+std::string OurProgram() {
+    const char* other = std::getenv("QM_BENCH_OURS");
+    return other && *other ? other : QM_BENCH_PROGRAM;
+}
+
 // The program on the display, as a person starts it.
 class Program {
 public:
@@ -120,10 +127,7 @@ public:
     Program(XScreen& x, std::string const& file, std::string program = "")
         : x_(x), ours_(program.empty()) {
         const bool ours = ours_;
-        // QM_BENCH_OURS names another build of ours (a copy beside the built one finds the same
-        // resources), for a comparison of two builds in the same minutes.
-        const char* other = std::getenv("QM_BENCH_OURS");
-        if (ours) program = other && *other ? other : QM_BENCH_PROGRAM;
+        if (ours) program = OurProgram();
         Environment& env = Env();
         std::vector<std::string> vars;
         for (char** e = environ; *e; ++e)

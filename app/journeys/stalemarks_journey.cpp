@@ -4,12 +4,37 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
 class StaleMarksJourney : public Journey {
 protected:
-    static constexpr int kRectangleTool = 5, kCornerTool = 9;
+    static constexpr int kRectangleTool = 5, kDimensionTool = 8, kCornerTool = 9;
+    // Pen: Styles, Color, Weight, Pattern, Arrowheads, three arrow items, Fill Pattern, Fill
+    // Colors, Cross Hatch..., Hatch Selection.
+    static constexpr int kHatchSelectionRow = 11;
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+    };
+    // Each step taken in turn, and after each the screen already is the drawing.
+    void Walk(const std::vector<Step>& steps) {
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.what);
+            step.act();
+            Rest();
+            Settled();
+            ExpectRedrawChangesNothing(step.what);
+        }
+    }
+    // Pressed at (x, y) and dragged by (dx, dy).
+    void DragBy(int x, int y, int dx, int dy) {
+        X().Move(x, y);
+        X().Press();
+        X().MoveInSteps(x, y, x + dx, y + dy);
+        X().Release();
+    }
 };
 
 // A selection of a rectangle's sides and a circle as a person works on it in the first hour:
@@ -30,18 +55,9 @@ TEST_F(StaleMarksJourney, ASelectionDraggedUndoneDeletedAndLeftLeavesNoMarkBehin
     Key("ctrl+a");
     Rest();
     Settled();
-    const struct Step {
-        const char* what;
-        std::function<void()> act;
-    } steps[] = {
+    Walk({
         {"selecting everything", [] {}},
-        {"dragging the selection by a side",
-         [&] {
-             X().Move(x0 + 80, y0);
-             X().Press();
-             X().MoveInSteps(x0 + 80, y0, x0 + 140, y0 + 50);
-             X().Release();
-         }},
+        {"dragging the selection by a side", [&] { DragBy(x0 + 80, y0, 60, 50); }},
         {"undoing the drag", [&] { Key("ctrl+z"); }},
         {"deleting the selection", [&] { Key("Delete"); }},
         {"undoing the deletion", [&] { Key("ctrl+z"); }},
@@ -59,14 +75,48 @@ TEST_F(StaleMarksJourney, ASelectionDraggedUndoneDeletedAndLeftLeavesNoMarkBehin
              Key("Down");
          }},
         {"a click on empty space", [&] { ClickAt(canvas.x + 80, canvas.Bottom() - 80); }},
-    };
-    for (const Step& step : steps) {
-        SCOPED_TRACE(step.what);
-        step.act();
-        Rest();
-        Settled();
-        ExpectRedrawChangesNothing(step.what);
-    }
+    });
+}
+
+// A plate with two holes and a slot, its top side dimensioned, hatched, everything selected: the
+// dimension's handle stands on the plate's corner with the two sides' handles. The dimension is
+// drawn apart from the curves (over the frame of a full redraw, among them in a repaint of a
+// part), and its handle must come out the same both ways. Selected, dragged by its top side,
+// and the drag undone.
+TEST_F(StaleMarksJourney, ADimensionedHatchedPlateDraggedAndUndoneLeavesNoHandleBehind) {
+    Launch();
+    const Rect canvas = Canvas(X().Grab());
+    const int x0 = canvas.x + 300, y0 = canvas.y + 100, w = 480, h = 320;
+    PickTool(kRectangleTool);
+    ClickAt(x0, y0);
+    ClickAt(x0 + w, y0 + h);
+    Rest();
+    DrawCircle(x0 + 80, y0 + 80, 36);
+    DrawCircle(x0 + w - 80, y0 + 80, 36);
+    PickTool(kRectangleTool);
+    ClickAt(x0 + 160, y0 + 200);
+    ClickAt(x0 + 320, y0 + 250);
+    Rest();
+    PickTool(kDimensionTool);
+    Rest();
+    ClickAt(x0 + 200, y0);
+    Rest();
+    MoveTo(x0 + 200, y0 - 40);
+    Rest();
+    ClickAt(x0 + 201, y0 - 46);
+    Rest();
+    PickTool(kSelectTool);
+    AtRest();
+    X().Drag(x0 - 30, y0 - 30, x0 + w + 30, y0 + h + 30);
+    Barrier();
+    Choose(kPen, kHatchSelectionRow);
+    Rest();
+    Key("ctrl+a");
+    Walk({
+        {"selecting the hatched plate", [] {}},
+        {"dragging it by its top side", [&] { DragBy(x0 + 10, y0, 50, 50); }},
+        {"undoing the drag", [&] { Key("ctrl+z"); }},
+    });
 }
 
 // A selected circle pressed on one of its handles, its centre or the point of its circumference

@@ -104,6 +104,17 @@ protected:
         });
     }
 
+    // One of the tree's damaged drawings, copied into the documents folder for a fresh run: its
+    // path there.
+    std::string DamagedFixture(const char* file) {
+        const std::string path = root + "docs/" + file;
+        std::ofstream(path, std::ios::binary) << Bytes(
+            std::string(QM_APP_TEST_DIR) + "/../../model/exchange/tests/data/damaged/" + file);
+        boxes.clear();
+        script.steps.clear();
+        return path;
+    }
+
     // The status bar's layer pop-up as the screen shows it, and its dark pixels.
     static std::vector<uint32_t> LayerPopup() {
         int w = 0, h = 0;
@@ -390,11 +401,7 @@ TEST_F(DamagedDrawing, ARecordItsClassCannotReadMakesARecoveredCopyThatNamesIt) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        const std::string path = root + "docs/" + c.file;
-        std::ofstream(path, std::ios::binary) << Bytes(
-            std::string(QM_APP_TEST_DIR) + "/../../model/exchange/tests/data/damaged/" + c.file);
-        boxes.clear();
-        script.steps.clear();
+        const std::string path = DamagedFixture(c.file);
         Step([&] {
             ASSERT_EQ(boxes.size(), 1u) << "the alert of the recovered copy";
             EXPECT_NE(boxes[0].text.find(c.says), std::string::npos) << boxes[0].text;
@@ -432,11 +439,7 @@ TEST_F(DamagedDrawing, AnObjectTheDamageMarkedAsNoLongerThereIsToldAsLeftOut) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        const std::string path = root + "docs/" + c.file;
-        std::ofstream(path, std::ios::binary) << Bytes(
-            std::string(QM_APP_TEST_DIR) + "/../../model/exchange/tests/data/damaged/" + c.file);
-        boxes.clear();
-        script.steps.clear();
+        const std::string path = DamagedFixture(c.file);
         Step([&] {
             ASSERT_EQ(boxes.size(), 1u) << "the alert of the recovered copy";
             EXPECT_NE(boxes[0].text.find("1 object was left out."), std::string::npos)
@@ -513,17 +516,17 @@ TEST_F(DamagedDrawing, DamageTheFieldsReadWithoutFailingIsTold) {
         {"native_hatch_spacing.vq3",
          "Record 9, a hatch, was left out: its pattern's lines have no length or distance apart", 8,
          0},
+        // A pattern layer's one line a period read as 33,025 with no spacing: too many to lay
+        // out, the hatch drew nothing.
+        {"native_hatch_lines.vq3",
+         "Record 9, a hatch, was left out: its pattern's count of lines is damaged", 8, 0},
         // An island line's id damaged: the hatch's record of it names nothing.
         {"native_link_id.vq3",
          "1 link names an object the file does not hold: what it joined is incomplete.", 9, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        const std::string path = root + "docs/" + c.file;
-        std::ofstream(path, std::ios::binary) << Bytes(
-            std::string(QM_APP_TEST_DIR) + "/../../model/exchange/tests/data/damaged/" + c.file);
-        boxes.clear();
-        script.steps.clear();
+        const std::string path = DamagedFixture(c.file);
         Step([&] {
             ASSERT_EQ(boxes.size(), 1u) << "the alert of the recovered copy";
             EXPECT_NE(boxes[0].text.find(c.says), std::string::npos) << boxes[0].text;
@@ -549,6 +552,49 @@ TEST_F(DamagedDrawing, DamageTheFieldsReadWithoutFailingIsTold) {
             SYS_FileDialogResponder().saveChanges = [](FileNameSpec const&) {
                 return static_cast<unsigned char>(2); // Don't save
             };
+        });
+        EXPECT_EQ(Run({path}), 0);
+    }
+}
+} // namespace
+
+namespace {
+// Damage that leaves every object in the drawing but one of them unshown: a boundary end moved
+// by 9e-5, so the hatch it bounds no longer closes and fills nothing; a dimension's version
+// field damaged, so its class reads no version of it and it is kept as it stands. Nothing of
+// the file is lost (the kept record is written back as it came), so the drawing keeps its name;
+// but a person would not know why nothing shows, so the open says which record it is.
+TEST_F(DamagedDrawing, WhatTheDrawingKeepsButCannotShowIsTold) {
+    struct Case {
+        const char* file;
+        std::string says;
+        long shown, kept; // the objects the drawing shows, and the records kept as they stand
+    };
+    const Case cases[] = {
+        {"native_hatch_open.vq3",
+         "Record 9, a hatch, has a boundary that does not close: that part is not filled.", 9, 0},
+        {"native_dimension_version.vq3",
+         "Record 16, a dimension, is of a version this program does not read: it is kept as it "
+         "stands in the file and shows nothing.",
+         19, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string path = DamagedFixture(c.file);
+        Step([&] {
+            ASSERT_EQ(boxes.size(), 1u) << "never a silent loss";
+            EXPECT_EQ(boxes[0].text, c.says);
+            EXPECT_FALSE(NATIVE_LastReadRecovered()) << "everything the file holds is kept";
+            EXPECT_EQ(Title(CurrentId()).rfind(c.file, 0), 0u) << Title(CurrentId());
+            long shown = 0, kept = 0;
+            for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
+                EntData* e = el->Data();
+                if (!e || e->m_flags.deleted) continue;
+                kept += e->m_flags.type == ENT_GENERIC;
+                shown += e->m_flags.type != ENT_GENERIC && e->CheckFlags();
+            }
+            EXPECT_EQ(shown, c.shown);
+            EXPECT_EQ(kept, c.kept);
         });
         EXPECT_EQ(Run({path}), 0);
     }

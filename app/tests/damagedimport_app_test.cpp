@@ -93,6 +93,11 @@ TEST_F(DamagedImportApp, EachImportSaysWhatItLeftOutByKindAndASoundFileSaysNothi
          "*.DXF",
          0,
          {"the block \"$Pap99999pace\" is also named \"$Paper_Space\""}},
+        // The BLOCKS section's ENDSEC damaged: the ENTITIES section was read as more of it.
+        {damaged + "dxf_section_end.dxf",
+         "*.DXF",
+         0,
+         {"the BLOCKS section ends without ENDSEC (\"SECTION\" was found inside it)"}},
         {seeds + "dxf_import/R12_asc.dxf", "*.DXF", 3, {}},
         {damaged + "ccad_127.ccad", "*.CCAD, *.*", 0, {"the drawing database names no layer"}},
         // An INT_MAX across an object header marked it deleted among bits no writer sets.

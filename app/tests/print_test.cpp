@@ -415,4 +415,46 @@ TEST_F(Printing, PrintWindowOnWhitePrintsAColouredBackgroundWhiteAndPutsItBack) 
     EXPECT_FALSE(page.Ink(306, 396)) << "the middle of the picture prints white";
 }
 
+// A pen's weight prints as wide as it is, whatever the printer's resolution: a weight is a width
+// on paper, and a width of pixels prints as that many half points.
+TEST_F(Printing, PrintedLinesAreAsWideAsTheirPens) {
+    constexpr double kMm = 1 / 25.4;
+    const struct Case {
+        const char* pen;
+        float width; // below 0 a weight in inches, else pixels
+        double mm;   // on paper
+    } cases[] = {
+        {"a 0.5 mm weight", float(-0.5 * kMm), 0.5},
+        {"a 2 mm weight", float(-2 * kMm), 2.0},
+        {"the hairline, one pixel", 1, 0.5 / 72 * 25.4},
+        {"two pixels", 2, 1.0 / 72 * 25.4},
+    };
+    Step([&] {
+        double y = 1;
+        for (const Case& c : cases) {
+            auto* line = new LineClass(Pt3D(1, y, 0), Pt3D(5, y, 0));
+            line->m_flags.pen.SetWidth(c.width);
+            thelist->Insert(line);
+            y += 1;
+        }
+        script.PostKeyDown('p', 0, kModCmd);
+        script.PostKeyUp('p', 0, kModCmd);
+    });
+    ASSERT_EQ(Run(), 0);
+    constexpr double kPixelsAPoint = 20;
+    SysTestPdfPage page;
+    ASSERT_TRUE(SYSTEST_RenderPdf(pdf, kPixelsAPoint, &page, 0));
+    double y = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pen);
+        // The inked pixels across the line's middle; its edges, smoothed, ink one more or less.
+        int inked = 0;
+        for (double py = PaperY(y) - 8; py < PaperY(y) + 8; py += 1 / kPixelsAPoint)
+            inked += page.Ink(PaperX(3), py);
+        EXPECT_NEAR(inked / kPixelsAPoint / 72 * 25.4, c.mm, 0.05);
+        y += 1;
+    }
+    EXPECT_TRUE(boxes.empty());
+}
+
 } // namespace

@@ -427,8 +427,12 @@ bool Repaint3D(ViewClass* view, short mode, short setWindow) {
     if (VIEW_SunCompassShown() && ShowsSheetDecorations(view)) VIEW_DrawCompass(*view, 1, -1, -1);
     // The overlay goes on whenever something was left for it, however fast the pass was.
     if (mode != 9) {
+        // The handles of what is drawn in 2D over the frame (a dimension among them) go over the
+        // selected curves drawn after it, as a 2D repaint inverts them over all it drew.
+        ENTSEL_HoldHandles(true);
         if (d > 0) RepaintOtherGeometry();
         if (sawSelected) RepaintSelectionOver3D();
+        ENTSEL_HoldHandles(false);
         if (gDrawingViews && metViews) {
             CurrentViewScope sheet(curDrawView);
             gDrawingViews(mode);

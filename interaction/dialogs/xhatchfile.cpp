@@ -44,7 +44,7 @@ short LoadSpec(HatchClass::HatchStruct& settings, const char* name, IniFile& ini
         l.LayerRotation = ini.GetDFLOAT(s, "LayerRotation", 0.0);
         l.LineCnt = ini.GetUINT16(s, "LineCnt", 1);
         l.LineSpacing = ini.GetDFLOAT(s, "LineSpacing", 0.0);
-        if (l.LineCnt >= 2 && !(l.LineSpacing > 0)) continue;
+        if (!l.LinesApart()) continue;
         char spec[128] = {};
         ini.GetStr(s, "PatternSpec", "SOLID", spec, sizeof spec);
         if (!l.SetPatternSpec(spec)) continue;

@@ -133,6 +133,10 @@ short HatchLayer::SetPatternSpec(const char* spec) {
     return result;
 }
 
+bool HatchLayer::LinesApart() const {
+    return LineCnt <= UINT16_MAX && (LineCnt < 2 || LineSpacing > 0);
+}
+
 double HatchLayer::Width() const {
     double w = 0;
     for (double v : PatternSpec)
@@ -359,6 +363,16 @@ short IsClosedEntity(std::vector<EntData*> const& curves, long index, Pt3D const
     return 0;
 }
 
+bool HatchClass::HatchStruct::Closes(std::vector<EntData*> const& curves, size_t i,
+                                     std::vector<Pt3D> const& pts,
+                                     std::vector<unsigned short>& visited) {
+    EntData* e = curves[i];
+    if (ClosedByKind(e)) return true;
+    if (!IsCurveEntity(e) || pts.size() < 2) return false;
+    std::fill(visited.begin(), visited.end(), 0);
+    return IsClosedEntity(curves, long(i), pts.front(), pts.back(), visited) != 0;
+}
+
 bool HatchClass::HatchStruct::Drawable(HatchLayer const& layer) const {
     const double W = scale * layer.Width();
     const double h = layer.LayerHeight * scale;
@@ -381,15 +395,8 @@ short HatchClass::HatchStruct::RegenLayerDisplaySegs(HatchLayer const& layer,
     std::vector<std::pair<Pt3D, Pt3D>> edges;
     std::vector<unsigned short> visited(curves.size(), 0);
     for (size_t i = 0; i < curves.size(); ++i) {
-        EntData* e = curves[i];
-        const std::vector<Pt3D> pts = Outline(e);
-        if (pts.size() < 2) continue;
-        bool closed = ClosedByKind(e);
-        if (!closed && IsCurveEntity(e)) {
-            std::fill(visited.begin(), visited.end(), 0);
-            closed = IsClosedEntity(curves, long(i), pts.front(), pts.back(), visited) != 0;
-        }
-        if (!closed) continue;
+        const std::vector<Pt3D> pts = Outline(curves[i]);
+        if (pts.size() < 2 || !Closes(curves, i, pts, visited)) continue;
         for (size_t k = 0; k + 1 < pts.size(); ++k)
             edges.emplace_back(pts[k], pts[k + 1]);
     }
@@ -643,11 +650,11 @@ short HatchClass::IsHatchableEnt(EntData* entity) {
     return 0;
 }
 
-void HatchClass::CalcDisplayPts(short, double) {
+std::vector<EntData*> HatchClass::BoundaryCurves() {
     std::vector<EntData*> linked;
-    if (!LoadCrvList(linked)) return;
-    // A group bounds the hatch by its members.
     std::vector<EntData*> curves;
+    if (!LoadCrvList(linked)) return curves;
+    // A group bounds the hatch by its members.
     for (EntData* e : linked) {
         if (e->m_flags.type != ENT_GROUP) {
             curves.push_back(e);
@@ -659,6 +666,23 @@ void HatchClass::CalcDisplayPts(short, double) {
             if (auto* m = static_cast<EntData*>(members.Data(i)); m && m->m_flags.type != ENT_GROUP)
                 curves.push_back(m);
     }
+    return curves;
+}
+
+long HatchClass::OpenBoundaryCurves() {
+    const std::vector<EntData*> curves = BoundaryCurves();
+    std::vector<unsigned short> visited(curves.size(), 0);
+    long open = 0;
+    for (size_t i = 0; i < curves.size(); ++i) {
+        const std::vector<Pt3D> pts = Outline(curves[i]);
+        if (pts.size() >= 2 && !HatchStruct::Closes(curves, i, pts, visited)) ++open;
+    }
+    return open;
+}
+
+void HatchClass::CalcDisplayPts(short, double) {
+    const std::vector<EntData*> curves = BoundaryCurves();
+    if (curves.empty()) return;
     std::vector<Pt3D> pts;
     m_data.CalcHatchSegPts(curves, pts);
     AssignDPts(pts.data(), 2, long(pts.size()));

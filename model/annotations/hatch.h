@@ -26,6 +26,9 @@ struct HatchLayer {
     // last token (an unknown word stops with failure). Null means SOLID.
     short SetPatternSpec(const char* spec);
     double Width() const;
+    // Whether the lines a period are some a pattern file can give: at most 65535 (its field's
+    // range), several only with a spacing between them, as the pattern reader takes them.
+    bool LinesApart() const;
     int PatternSpecValCnt() const;
     bool AddPatternSpecVal(double x);
     void ResetPatternSpec();
@@ -63,6 +66,10 @@ public:
         // Whether the layer's lines have a period and a distance apart that can be drawn; one
         // that has not draws nothing.
         bool Drawable(HatchLayer const& layer) const;
+        // Whether curves[i], whose outline is pts, bounds a filled region: closed by its kind,
+        // or joined end to end with others into a loop. The regeneration leaves out the rest.
+        static bool Closes(std::vector<EntData*> const& curves, size_t i,
+                           std::vector<Pt3D> const& pts, std::vector<unsigned short>& visited);
 
         short WriteLayers(long file, char mode) const;
         short ReadLayers(long file, char mode);
@@ -96,6 +103,10 @@ public:
     short AddCurve(EntData* entity);
     // The boundary entities by subtype; whether there is any.
     bool LoadCrvList(std::vector<EntData*>& list);
+    // The boundary's curves, a group's by its members.
+    std::vector<EntData*> BoundaryCurves();
+    // How many of the boundary's curves close no loop, so that the hatch fills nothing there.
+    long OpenBoundaryCurves();
     short ReplaceCurves(std::vector<EntData*> const& list, short kind);
     static short IsHatchableEnt(EntData* entity);
     // One line entity per segment, appended; the hatch stays.

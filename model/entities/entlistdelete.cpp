@@ -9,6 +9,7 @@
 #include "model/entities/entlistclipboard.h"
 #include "model/entities/entprefetch.h"
 #include "model/entities/entselect.h"
+#include "model/entities/entutil.h"
 #include "model/entities/linkmgr.h"
 #include "model/entities/linkrecords.h"
 #include "model/entities/linkuio.h"
@@ -270,6 +271,7 @@ void ENTLIST_Cut(short copyFirst) {
         if (found != Dependence::None) CutLinksOfSelection();
         if (copyFirst) ENTLIST_Copy(1);
         ENTLIST_Delete(nullptr); // earlier final deletions
+        const ENTU_EraseBatch erases;
         for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
             EntData* e = el->Data();
             if (!Live(e) || !e->m_flags.selected) continue;

@@ -183,7 +183,9 @@ bool ENTLIST_UpdateWindowExtents(short force) {
         CurrentViewScope scope(curDrawView);
         // Bit 4 makes the view box anew; 8 and 16 alone only the pixels.
         const short what = keepBoxes ? 24 : 28;
+        EntPrefetcher ahead(thelist->GetFirst());
         for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
+            ahead.Step();
             EntData* e = el->Data();
             if (!e) continue;
             if (!passes(e)) {
@@ -356,6 +358,21 @@ void ENTLIST_Extents(short mode, double* xmin, double* ymin, double* zmin, doubl
         out.Grow(b.min, b.max);
     }
     Output(out, xmin, ymin, zmin, xmax, ymax, zmax);
+}
+
+void ENTLIST_DrawingExtents(Pt3D* min, Pt3D* max) {
+    if (!globals) return;
+    if (!globals->m_extValid && thelist) {
+        double box[6];
+        ENTLIST_Extents(1, &box[0], &box[1], &box[2], &box[3], &box[4], &box[5], 0);
+    }
+    if (min) *min = globals->m_extMin;
+    if (max) *max = globals->m_extMax;
+}
+
+void ENTLIST_ExtentsEdited() {
+    if (globals) globals->m_extValid = 0;
+    if (Stale() && !ENTLIST_ViewBoxesKept()) ENTLIST_UpdateWindowExtents(1);
 }
 
 void ENTLIST_ListExtents(const kvoList* list, short mode, double* xmin, double* ymin, double* zmin,

@@ -30,6 +30,12 @@ void ENTLIST_UpdateGlobalExtents(EntData* e);
 // planes. Nothing when an output is null.
 void ENTLIST_Extents(short mode, double* xmin, double* ymin, double* zmin, double* xmax,
                      double* ymax, double* zmax, short skipMarkedLayers);
+// The global model extents, gathered anew (as ENTLIST_Extents(1, ...) does) when they are stale.
+void ENTLIST_DrawingExtents(Pt3D* min, Pt3D* max);
+// After an edit: the global model extents are left stale, to be gathered by the next reader
+// that asks for them, not walked for after every edit; stale window extents are brought up to
+// date as a query of the extents would.
+void ENTLIST_ExtentsEdited();
 // The global model extents that ENTLIST_Extents(1, ...) rebuilds, made by a walk of its own over
 // thelist that is not stale: ENTLIST_BeginDrawingExtents before it, then
 // ENTLIST_AddDrawingExtents for every entity in list order, once its extents are final. first

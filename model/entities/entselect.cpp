@@ -6,6 +6,7 @@
 #include "foundation/base/safemalloc.h"
 #include "model/entities/entdata.h"
 #include "model/entities/entlist.h"
+#include "model/entities/entprefetch.h"
 #include "model/entities/handlehold.h"
 
 #include <algorithm>
@@ -174,7 +175,9 @@ std::vector<EntData*> const* ENTSEL_CensusSelected() {
     if (c.owners == 0) return nullptr;
     if (!c.counted) {
         c.selected.clear();
-        for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next())
+        EntListElement* first = thelist ? thelist->GetFirst() : nullptr;
+        EntPrefetcher ahead(first);
+        for (EntListElement* el = first; el; el = el->Next(), ahead.Step())
             if (EntData* e = el->Data();
                 e && e->m_flags.deleted == 0 && (e->m_flags.selected || e->m_numSelectPIds > 0))
                 c.selected.push_back(e);

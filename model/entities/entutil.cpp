@@ -71,9 +71,46 @@ void DropBand(EntData const* ent) {
     if (at != gBands.end()) gBands.erase(at);
 }
 
+// The areas an erase batch holds back, one per window: right below left is the whole window,
+// as for SYS_InvalidRect.
+struct HeldArea {
+    short window;
+    bool any = false, whole = false;
+    short left = 0, top = 0, right = 0, bottom = 0;
+};
+int gEraseBatches = 0;
+std::vector<HeldArea> gHeld;
+
 // Through the platform layer's SYS_InvalidRect, once the shell has connected it.
 void InvalidateArea(short window, short left, short top, short right, short bottom) {
-    if (gInvalidRect) gInvalidRect(window, left, top, right, bottom);
+    if (!gInvalidRect) return;
+    if (gEraseBatches == 0) {
+        gInvalidRect(window, left, top, right, bottom);
+        return;
+    }
+    auto at = std::find_if(gHeld.begin(), gHeld.end(),
+                           [window](HeldArea const& a) { return a.window == window; });
+    if (at == gHeld.end()) {
+        gHeld.push_back({window});
+        gInvalidRect(window, left, top, right, bottom);
+        return;
+    }
+    HeldArea& a = *at;
+    if (a.whole) return;
+    if (right < left) {
+        a.whole = a.any = true;
+        return;
+    }
+    const short t = std::min(top, bottom), b = std::max(top, bottom);
+    if (!a.any) {
+        a.any = true;
+        a.left = left, a.top = t, a.right = right, a.bottom = b;
+        return;
+    }
+    a.left = std::min(a.left, left);
+    a.top = std::min(a.top, t);
+    a.right = std::max(a.right, right);
+    a.bottom = std::max(a.bottom, b);
 }
 
 short CurrentWindow() {
@@ -452,6 +489,20 @@ void ENTU_ForgetRubberBand(EntData const* ent) {
 
 void ENTU_SetInvalidRectProc(ENTU_InvalidRectProc proc) {
     gInvalidRect = proc;
+}
+
+ENTU_EraseBatch::ENTU_EraseBatch() {
+    ++gEraseBatches;
+}
+
+ENTU_EraseBatch::~ENTU_EraseBatch() {
+    if (--gEraseBatches > 0) return;
+    std::vector<HeldArea> held;
+    held.swap(gHeld);
+    for (HeldArea const& a : held)
+        if (a.any && gInvalidRect)
+            gInvalidRect(a.window, a.whole ? 0 : a.left, a.whole ? 0 : a.top,
+                         a.whole ? -1 : a.right, a.whole ? -1 : a.bottom);
 }
 
 void EraseExtents(EntData* ent) {

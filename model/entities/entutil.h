@@ -18,6 +18,17 @@ void EraseExtents(EntData* ent);
 using ENTU_InvalidRectProc = void (*)(short window, short left, short top, short right,
                                       short bottom);
 void ENTU_SetInvalidRectProc(ENTU_InvalidRectProc proc);
+// While one lives (nested ones join the outermost), the areas erased in a window after its first
+// are gathered into one rectangle, invalidated when the outermost ends: a run over many
+// entities makes two invalidations a window instead of one each. The first goes at once, so
+// the window is made current when it was before.
+class ENTU_EraseBatch {
+public:
+    ENTU_EraseBatch();
+    ~ENTU_EraseBatch();
+    ENTU_EraseBatch(ENTU_EraseBatch const&) = delete;
+    ENTU_EraseBatch& operator=(ENTU_EraseBatch const&) = delete;
+};
 
 // Rubber bands: an entity drawn in exclusive-or (DrawAllWindows 2 or -2, each flipping it on or
 // off the screen) until it is drawn or erased in another mode or destroyed. A repaint of a

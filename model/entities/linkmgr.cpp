@@ -11,6 +11,7 @@
 #include "model/annotations/dcmuio.h"
 #include "model/entities/entdata.h"
 #include "model/entities/entlist.h"
+#include "model/entities/entprefetch.h"
 #include "model/entities/featutils.h"
 #include "model/entities/generic.h"
 #include "model/entities/stringtext.h"
@@ -936,6 +937,19 @@ bool LINK_IndexInStep(const EntData* e) {
 
 void LINK_InitLinkEngine() {}
 
+namespace {
+bool gNoneDueKnown = false;
+} // namespace
+
+LINK_NoneDueScope::LINK_NoneDueScope() : m_outer(gNoneDueKnown) {
+    gNoneDueKnown = true;
+}
+
+LINK_NoneDueScope::~LINK_NoneDueScope() {
+    // An entity marked meanwhile ends the outer scope's answer too.
+    gNoneDueKnown = m_outer && gNoneDueKnown;
+}
+
 short LINK_SetRegenDue(short opt, EntData* e) {
     QM_ASSERT(opt == 0 || opt == 1);
     if (globals && !globals->m_linkRegen) return 0;
@@ -943,6 +957,8 @@ short LINK_SetRegenDue(short opt, EntData* e) {
     // An entity reached a second time, by two paths or around a cycle, ends the walk here.
     if (e->m_flags.regenDue) return 1;
     bool marked = false;
+    // The answer a caller knew holds no more.
+    gNoneDueKnown = false;
     if (opt == 1) {
         e->m_flags.regenDue = 1;
         marked = true;
@@ -965,16 +981,22 @@ short LINK_SetRegenDue(short opt, EntData* e) {
     return 1;
 }
 
-short LINK_UpdateNeeded(long* count) {
+short LINK_UpdateNeeded(long* count, bool* marked) {
+    if (marked) *marked = false;
+    if (!count && !marked && gNoneDueKnown) return 0;
     long n = 0;
-    for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next()) {
+    EntListElement* first = thelist ? thelist->GetFirst() : nullptr;
+    EntPrefetcher ahead(first);
+    for (EntListElement* el = first; el; el = el->Next()) {
+        ahead.Step();
         const EntData* e = el->Data();
-        if (!Live(e) || !e->m_flags.regenDue) continue;
-        if (!count) return 1;
+        if (!e || !e->m_flags.regenDue) continue;
+        if (marked) *marked = true;
+        if (!Live(e)) continue;
+        if (!count && !marked) return 1;
         ++n;
     }
-    if (!count) return 0;
-    *count = n;
+    if (count) *count = n;
     return n > 0;
 }
 

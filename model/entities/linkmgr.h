@@ -304,8 +304,21 @@ void LINK_InitLinkEngine();
 // Marks the dependants of e due for regeneration, and e itself when opt is 1; 1 when it ran.
 short LINK_SetRegenDue(short opt, EntData* e);
 // Counts the live due entities of the current list; with a null count answers whether there is
-// one.
-short LINK_UpdateNeeded(long* count);
+// one. marked, when given, tells whether any entity of the list, deleted ones too, is marked due.
+short LINK_UpdateNeeded(long* count, bool* marked = nullptr);
+// While one lives, whether an entity is due (LINK_UpdateNeeded with a null count) is answered
+// as known, without a pass, until an entity is marked: for a caller that has just counted and
+// redraws what shows the answer.
+class LINK_NoneDueScope {
+public:
+    LINK_NoneDueScope();
+    ~LINK_NoneDueScope();
+    LINK_NoneDueScope(LINK_NoneDueScope const&) = delete;
+    LINK_NoneDueScope& operator=(LINK_NoneDueScope const&) = delete;
+
+private:
+    bool m_outer;
+};
 // Brings e's parents up to date; 0 when a parent failed to regenerate.
 short LINK_RegenUpdateParents(EntData* e);
 // Hands the render links of from (materials, decals, render properties) over to to, undoably:

@@ -24,6 +24,7 @@
 #include "platform/system/sys_windows.h"
 #include "platform/ui/menubar.h"
 
+#include <optional>
 #include <string>
 #include <unordered_set>
 
@@ -77,7 +78,8 @@ short LINKUIO_RegenAll(short stopOnFailure) {
     if (!globals) return 1;
     ByteScope interrupt(globals->m_interruptOn, 0);
     long due = 0;
-    LINK_UpdateNeeded(&due);
+    bool marked = false;
+    LINK_UpdateNeeded(&due, &marked);
     SYS_SelectCurrentWindow(globals->m_curWindow, 0);
     globals->m_regenState = 1;
     short result = 1;
@@ -149,13 +151,19 @@ short LINKUIO_RegenAll(short stopOnFailure) {
         }
     }
 
-    ShowRegenerateCommand(false);
+    {
+        // With none marked nothing ran: the quick bar's picture needs no pass to be told so.
+        std::optional<LINK_NoneDueScope> known;
+        if (!marked) known.emplace();
+        ShowRegenerateCommand(false);
+    }
     globals->m_regenState = 0;
     PROMPT_ClearStatus(1);
     FEAT_SetFromSelections(1);
 
     long staleLeft = 0;
-    if (result) {
+    // The marks left to clear: none when none was marked and nothing ran.
+    if (result && marked) {
         bool cleared = false;
         for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next()) {
             EntData* e = el->Data();

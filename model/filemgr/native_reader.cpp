@@ -267,8 +267,11 @@ std::string Unsound(EntData& e) {
     }
     if (auto* hatch = e.m_flags.type == ENT_HATCH ? dynamic_cast<HatchClass*>(&e) : nullptr) {
         HatchClass::HatchStruct const& d = hatch->Settings();
-        for (HatchLayer const& layer : d.layers)
+        for (HatchLayer const& layer : d.layers) {
             if (!d.Drawable(layer)) return "its pattern's lines have no length or distance apart";
+            // Too many lines, or lines on one another, and the hatch draws nothing.
+            if (!layer.LinesApart()) return "its pattern's count of lines is damaged";
+        }
     }
     return {};
 }
@@ -521,6 +524,9 @@ private:
     // them, so that the purge of the deleted does not take a group's other members, or a
     // parent's other children, with them.
     void UnlinkPlaces();
+    // The hatches shown whose boundary holds a curve that closes no loop: the hatch leaves it
+    // unfilled, which no one would see for what it is (a damaged end point makes one).
+    void NoteOpenHatches();
     // The one alert for everything the drawing lacks.
     void Tell(long unreadable, long dropped, long boundless);
     void HandOver();
@@ -570,6 +576,15 @@ private:
     // The records of a known kind their class declined, kept as they stand: types and numbers.
     std::vector<short> declined_;
     std::vector<long> declinedAt_;
+    // The records their class reads in no version or form they have (a later program's, or a
+    // damaged version field), kept as they stand and written back so: types and numbers.
+    std::vector<short> otherForm_;
+    std::vector<long> otherFormAt_;
+    // The last record's entity as its class read it, and the hatches read with their records'
+    // numbers (the addresses are only compared: a hatch left out may be gone).
+    EntData* lastRead_ = nullptr;
+    std::vector<std::pair<const EntData*, long>> hatchesAt_;
+    std::vector<long> openHatchesAt_;
     // The solids kept whose numbers are not all finite: their records' numbers. The last
     // record read was such a solid.
     std::vector<long> notFiniteAt_;
@@ -722,7 +737,10 @@ short DrawingReader::ReadRecord(short type) {
             delete e;
             return ENT_READ_FAILED;
         }
-        if (leftOut) places_.push_back(e);
+        if (leftOut)
+            places_.push_back(e);
+        else
+            lastRead_ = e;
         return ENT_READ_KEEP;
     }
     if (result != ENT_READ_DROP) {
@@ -737,10 +755,15 @@ short DrawingReader::ReadRecord(short type) {
         if (thelist->Insert(place.get())) places_.push_back(place.release());
         return ENT_READ_KEEP;
     }
-    // Declined: the record is kept as it stands in the file. A record of another version is
-    // kept without a word; one its class found damaged shows nothing kept, so it is told.
+    // Declined: the record is kept as it stands in the file and shows nothing, so it is told.
+    // One its class found damaged makes the drawing a recovered copy; one of another version
+    // (or form) is written back as it came, so the drawing keeps its name. A kind without a
+    // class is kept unread, as the kinds the program never reads are.
     const ENTU_Damage declined = ENTU_TakeDamage();
-    if (declined.declined) declined_.push_back(type);
+    if (declined.declined)
+        declined_.push_back(type);
+    else if (type >= 0 && type < kTypeLimit && Makers()[type])
+        otherForm_.push_back(type);
     if (at < 0) return ENT_READ_FAILED;
     FILEIO_ClearError(stream_);
     FILEIO_Seek(stream_, mode_, at);
@@ -779,7 +802,9 @@ DrawingReader::Records DrawingReader::ReadEntities() {
         if (type >= kTypeLimit)
             return damaged(index + 1,
                            Format("Record %ld has the unknown entity type %d.", index + 1, type));
-        const size_t leftOut = leftOut_.size(), declined = declined_.size();
+        const size_t leftOut = leftOut_.size(), declined = declined_.size(),
+                     otherForm = otherForm_.size();
+        lastRead_ = nullptr;
         if (ReadRecord(type) == ENT_READ_FAILED) {
             if (damage_.kind.empty())
                 return damaged(index + 1, Format("Record %ld (entity type %d) is damaged or cut "
@@ -792,6 +817,9 @@ DrawingReader::Records DrawingReader::ReadEntities() {
         if (std::exchange(notFinite_, false)) notFiniteAt_.push_back(index + 1);
         if (std::exchange(restated_, false)) restatedAt_.push_back(index + 1);
         if (declined_.size() > declined) declinedAt_.push_back(index + 1);
+        if (otherForm_.size() > otherForm) otherFormAt_.push_back(index + 1);
+        if (lastRead_ && lastRead_->m_flags.type == ENT_HATCH)
+            hatchesAt_.emplace_back(lastRead_, index + 1);
     }
 }
 
@@ -967,6 +995,20 @@ void DrawingReader::UnlinkPlaces() {
     }
 }
 
+void DrawingReader::NoteOpenHatches() {
+    for (EntListElement* el = thelist->SetCurrent(documentLast_); el; el = el->Next()) {
+        EntData* e = el->Data();
+        auto* hatch = e && e->m_flags.type == ENT_HATCH && !e->m_flags.deleted &&
+                              e->m_flags.subtype == HATCH_LINKED
+                          ? dynamic_cast<HatchClass*>(e)
+                          : nullptr;
+        if (!hatch || hatch->OpenBoundaryCurves() == 0) continue;
+        const auto at = std::find_if(hatchesAt_.begin(), hatchesAt_.end(),
+                                     [e](auto const& read) { return read.first == e; });
+        if (at != hatchesAt_.end()) openHatchesAt_.push_back(at->second);
+    }
+}
+
 void DrawingReader::PutOnRecoveredLayer() {
     if (layersRead_ || !layerlist) return;
     EntListElement* first = staging_.SetCurrent(standIn_);
@@ -1109,6 +1151,22 @@ void DrawingReader::Tell(long unreadable, long dropped, long boundless) {
                                    "stand.",
                                    static_cast<long>(declined_.size() - 1)));
     }
+    if (!otherForm_.empty()) {
+        notes.push_back(Format("Record %ld, %s, is of a version this program does not read: it "
+                               "is kept as it stands in the file and shows nothing.",
+                               otherFormAt_.front(), KindOf(otherForm_.front())));
+        if (otherForm_.size() > 1)
+            notes.push_back(Format("%ld more records of other versions are kept as they stand.",
+                                   static_cast<long>(otherForm_.size() - 1)));
+    }
+    if (!openHatchesAt_.empty())
+        notes.push_back(Format(openHatchesAt_.size() == 1
+                                   ? "Record %ld, a hatch, has a boundary that does not close: "
+                                     "that part is not filled."
+                                   : "Record %ld and %ld more, hatches, have boundaries that do "
+                                     "not close: those parts are not filled.",
+                               openHatchesAt_.front(),
+                               static_cast<long>(openHatchesAt_.size() - 1)));
     if (!notFiniteAt_.empty())
         notes.push_back(Format(notFiniteAt_.size() == 1
                                    ? "Record %ld, a solid, holds points outside the drawing's "
@@ -1233,6 +1291,7 @@ short DrawingReader::Run() {
     }
     const long left = PrepareDisplay(documentLast_, gather ? &first : nullptr);
     PROMPT_Message(5, 0, nullptr);
+    NoteOpenHatches();
     if (symbol_) MakeSymbol();
     double box[6];
     // Stale extents are made again on the way, in the drawing's view: then all are redone; so
@@ -1256,7 +1315,8 @@ short DrawingReader::Run() {
     if (openMode_ != FILE_OPEN_INSERT &&
         (damagedAt_ > 0 || missing_.find("named views") != std::string::npos))
         flags_.zoomExtents = 1;
-    if (!gRecovered && unreadable == 0) return 1;
+    // What is kept but not shown is told, though nothing of the file is lost.
+    if (!gRecovered && unreadable == 0 && otherForm_.empty() && openHatchesAt_.empty()) return 1;
     Tell(unreadable, dropped, boundless);
     return 1;
 }

@@ -124,6 +124,7 @@ void GlobalClass::RegisterWithPlatform() {
     r.optionKey = &m_optionKey;
     r.controlKey = &m_controlKey;
     r.printing = &m_printing;
+    r.printerScale = &m_dotsPerPoint;
     r.closeRequest = &m_closeRequest;
     r.executeWhenShiftHit = &m_shiftHook;
     r.executeWhenOptionHit = &m_optionHook;

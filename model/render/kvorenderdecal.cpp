@@ -550,11 +550,9 @@ namespace {
 // a whole-drawing extents query runs; an entity's box changed since (a new drawing's bodies, or
 // another drawing made current) leaves them invalid, and they are gathered again here.
 double DrawingDiagonal() {
-    if (!globals->m_extValid && thelist) {
-        double box[6];
-        ENTLIST_Extents(1, &box[0], &box[1], &box[2], &box[3], &box[4], &box[5], 0);
-    }
-    return Length(globals->m_extMax - globals->m_extMin);
+    Pt3D lo, hi;
+    ENTLIST_DrawingExtents(&lo, &hi);
+    return Length(hi - lo);
 }
 
 // Brings the decal's parents that are due for regeneration up to date, so that it is placed on

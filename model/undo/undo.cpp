@@ -82,11 +82,6 @@ void MarkOverallExtentsStale() {
     if (globals) globals->m_extValid = 0;
 }
 
-void RecomputeExtents() {
-    double x0, y0, z0, x1, y1, z1;
-    ENTLIST_Extents(1, &x0, &y0, &z0, &x1, &y1, &z1, 0);
-}
-
 // The regeneration state is 1 exactly while a command's records run.
 class RegenStateScope {
 public:
@@ -137,11 +132,18 @@ void UndoCmd::DeleteCommand(UndoCmd* cmd) {
     if (!cmd) return;
     Trace("DeleteCommand");
     UndoTraceScope traces;
-    while (UndoAct* act = cmd->m_first) {
-        cmd->m_first = act->Next();
-        act->SetNext(nullptr);
-        UndoAct::DeleteAction(act);
+    // Flag records own nothing but their slots: a command of them alone (a delete of a whole
+    // drawing) gives its blocks back without a walk over its cold records, unless their traces
+    // are written.
+    const long bare = cmd->m_kinds[UNDO_FLAG] + cmd->m_kinds[UNDO_REDO_DELETE];
+    if (traces.Taken() || bare != cmd->m_count) {
+        while (UndoAct* act = cmd->m_first) {
+            cmd->m_first = act->Next();
+            act->SetNext(nullptr);
+            UndoAct::DeleteAction(act);
+        }
     }
+    cmd->m_first = nullptr;
     cmd->m_last = nullptr;
     while (RecordBlock* block = cmd->m_blocks) {
         cmd->m_blocks = block->next;
@@ -286,6 +288,7 @@ void UndoCmd::SetRegenDueRestoreLinks() {
 void UndoCmd::UndoActions(short* repaintNeeded) {
     RegenStateScope scope;
     UndoTraceScope traces;
+    const ENTU_EraseBatch erases;
     // The reversed chain's room is kept from one undo to the next (a large undo would otherwise
     // grow it by doubling each time); a nested run takes a room of its own.
     static std::vector<UndoAct*> kept;
@@ -303,6 +306,7 @@ void UndoCmd::UndoActions(short* repaintNeeded) {
 void UndoCmd::RedoActions(short* repaintNeeded) {
     RegenStateScope scope;
     UndoTraceScope traces;
+    const ENTU_EraseBatch erases;
     for (UndoAct* a = m_first; a; a = a->Next())
         a->RedoAction(repaintNeeded);
 }
@@ -426,7 +430,7 @@ short UndoList::CloseList() {
         TEXT_UpdateFontMenu(144);
         TEXT_UpdateFontMenu(178);
     }
-    RecomputeExtents();
+    ENTLIST_ExtentsEdited();
     CheckInvariant(__LINE__, m_topUndo);
     return result;
 }
@@ -775,7 +779,7 @@ short UNDO_UndoCmd(short mode) {
     if (!undo || undo->UndoStackIsEmpty()) return mode;
     undo->PerformUndo(mode);
     DLG_SelectMaskUpdate(7);
-    RecomputeExtents();
+    ENTLIST_ExtentsEdited();
     // The command was done whether or not a Layers page was there to refresh.
     DELayerMgr_Update(0);
     return 1;
@@ -785,7 +789,7 @@ short UNDO_RedoCmd(short mode) {
     if (!undo || undo->RedoStackIsEmpty()) return mode;
     undo->PerformRedo(mode);
     DLG_SelectMaskUpdate(7);
-    RecomputeExtents();
+    ENTLIST_ExtentsEdited();
     // The command was done whether or not a Layers page was there to refresh.
     DELayerMgr_Update(0);
     return 1;

@@ -1002,6 +1002,10 @@ UndoTraceScope::~UndoTraceScope() {
     g_tracesTaken = m_outer;
 }
 
+bool UndoTraceScope::Taken() const {
+    return g_tracesTaken != 0;
+}
+
 short UndoAct::UndoAction(short* repaintNeeded) {
     // A light is not drawn by itself: what shows it is the shading it falls on, which only a
     // repaint in the mode in use brings back.

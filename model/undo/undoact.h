@@ -173,6 +173,8 @@ public:
     ~UndoTraceScope();
     UndoTraceScope(UndoTraceScope const&) = delete;
     UndoTraceScope& operator=(UndoTraceScope const&) = delete;
+    // Whether the records' traces are written while it lives.
+    bool Taken() const;
 
 private:
     int m_outer;

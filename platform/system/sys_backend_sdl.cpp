@@ -2,6 +2,7 @@
 
 #include "foundation/applog/msglog.h"
 #include "platform/system/sys_backend.h"
+#include "platform/system/sys_clicks.h"
 #include "platform/system/sys_clock.h"
 #include "platform/system/sys_eventsource.h"
 #include "platform/system/sys_textcodec.h"
@@ -9,6 +10,8 @@
 #include "platform/system/sys_xlost.h"
 #include "platform/system/sys_xselection.h"
 #include "platform/system/sys_xwait.h"
+
+#include <SDL_syswm.h>
 
 #include <algorithm>
 #include <cstring>
@@ -20,12 +23,12 @@ void SYS_ReceiveDroppedFile(const char* path);
 
 namespace {
 
-struct KeyCode {
+struct VirtualKey {
     SDL_Scancode scancode;
     unsigned char vkey;
 };
 
-const KeyCode kVirtualKeys[] = {
+const VirtualKey kVirtualKeys[] = {
     {SDL_SCANCODE_A, 0},
     {SDL_SCANCODE_S, 1},
     {SDL_SCANCODE_D, 2},
@@ -174,9 +177,9 @@ public:
 
     bool PeekKeyDown(EventRecord* e) override {
         Drain();
-        for (const EventRecord& r : m_pending)
-            if (r.what == kEvtKeyDown) {
-                if (e) *e = r;
+        for (const Pending& p : m_pending)
+            if (p.record.what == kEvtKeyDown) {
+                if (e) *e = p.record;
                 return true;
             }
         return false;
@@ -185,8 +188,8 @@ public:
     bool TakeKeyDown(EventRecord* e) override {
         Drain();
         for (auto it = m_pending.begin(); it != m_pending.end(); ++it)
-            if (it->what == kEvtKeyDown) {
-                if (e) *e = *it;
+            if (it->record.what == kEvtKeyDown) {
+                if (e) *e = it->record;
                 m_pending.erase(it);
                 return true;
             }
@@ -195,8 +198,8 @@ public:
 
     bool TakeWheel(EventRecord* e, unsigned short modifiers) override {
         Drain();
-        if (m_pending.empty() || m_pending.front().what != kEvtWheel ||
-            ((m_pending.front().modifiers ^ modifiers) & kWheelKeys) != 0)
+        if (m_pending.empty() || m_pending.front().record.what != kEvtWheel ||
+            ((m_pending.front().record.modifiers ^ modifiers) & kWheelKeys) != 0)
             return false;
         return TakePending(e);
     }
@@ -251,7 +254,7 @@ public:
         SDL_PumpEvents();
         int count = 0;
         const Uint8* state = SDL_GetKeyboardState(&count);
-        for (const KeyCode& k : kVirtualKeys)
+        for (const VirtualKey& k : kVirtualKeys)
             if (int(k.scancode) < count && state[k.scancode] && k.vkey < 128)
                 keys[k.vkey / 8] |= static_cast<unsigned char>(1u << (k.vkey % 8));
     }
@@ -260,13 +263,68 @@ public:
         m_pending.clear();
         SDL_PumpEvents();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        m_displayPresses.clear();
+        m_displayPress = 0;
+    }
+
+    // SDL's event filter, which sees each event as SDL queues it: the window system's own event
+    // comes just before the press SDL makes of it, and gives the display's time of the press.
+    // Those events are read here and never queued.
+    static int SDLCALL Filter(void* self, SDL_Event* ev) {
+        return static_cast<SdlEventSource*>(self)->Filtered(*ev) ? 1 : 0;
     }
 
 private:
+    // A translated event, with the display's time of a press (0 unknown).
+    struct Pending {
+        Pending(const EventRecord& r, uint32_t ms = 0) : record(r), displayMs(ms) {}
+        EventRecord record;
+        uint32_t displayMs;
+    };
+    // A press SDL queued after the display's event of it.
+    struct DisplayPress {
+        Uint32 sdlTime;
+        Uint8 button;
+        Sint32 x, y;
+        uint32_t displayMs;
+    };
+
+    bool Filtered(const SDL_Event& ev) {
+        if (ev.type == SDL_SYSWMEVENT) {
+            const SDL_SysWMmsg* m = ev.syswm.msg;
+            m_displayPress = 0;
+            if (m && m->subsystem == SDL_SYSWM_X11 && m->msg.x11.event.type == ButtonPress)
+                m_displayPress = uint32_t(m->msg.x11.event.xbutton.time);
+            return false;
+        }
+        if (ev.type == SDL_MOUSEBUTTONDOWN && m_displayPress != 0) {
+            m_displayPresses.push_back(
+                {ev.button.timestamp, ev.button.button, ev.button.x, ev.button.y, m_displayPress});
+            // Presses never taken (a flush) leave theirs behind.
+            if (m_displayPresses.size() > 16) m_displayPresses.pop_front();
+            m_displayPress = 0;
+        }
+        return true;
+    }
+
+    // The display's time of a press taken from SDL's queue; 0 unknown.
+    uint32_t DisplayTimeOf(const SDL_MouseButtonEvent& b) {
+        for (auto it = m_displayPresses.begin(); it != m_displayPresses.end(); ++it)
+            if (it->sdlTime == b.timestamp && it->button == b.button && it->x == b.x &&
+                it->y == b.y) {
+                const uint32_t ms = it->displayMs;
+                m_displayPresses.erase(m_displayPresses.begin(), it + 1);
+                return ms;
+            }
+        return 0;
+    }
+
     bool TakePending(EventRecord* e) {
         if (m_pending.empty()) return false;
-        *e = m_pending.front();
+        const Pending p = m_pending.front();
         m_pending.pop_front();
+        *e = p.record;
+        if (p.displayMs != 0) SYS_PressMadeAt(p.record, p.displayMs);
         return true;
     }
 
@@ -347,8 +405,10 @@ private:
             unsigned short mods = SYS_SDLModifiers(static_cast<Uint16>(SDL_GetModState()),
                                                    ev.type == SDL_MOUSEBUTTONDOWN);
             if (ev.button.button == SDL_BUTTON_RIGHT) mods |= kModControl;
-            m_pending.push_back(Make(ev.type == SDL_MOUSEBUTTONDOWN ? kEvtMouseDown : kEvtMouseUp,
-                                     0, ev.button.x, ev.button.y, mods));
+            const bool down = ev.type == SDL_MOUSEBUTTONDOWN;
+            m_pending.push_back(
+                {Make(down ? kEvtMouseDown : kEvtMouseUp, 0, ev.button.x, ev.button.y, mods),
+                 down ? DisplayTimeOf(ev.button) : 0});
             break;
         }
         case SDL_MOUSEMOTION: {
@@ -411,7 +471,11 @@ private:
         }
     }
 
-    std::deque<EventRecord> m_pending;
+    std::deque<Pending> m_pending;
+    // The display's time of the last window-system event when it was a press, and the presses
+    // SDL queued with theirs, oldest first.
+    uint32_t m_displayPress = 0;
+    std::deque<DisplayPress> m_displayPresses;
     SDL_Window* m_window = nullptr;
     // While the middle button is held: where the pointer was at the last pan.
     bool m_panning = false;
@@ -421,6 +485,12 @@ private:
 class SdlBackend : public SysBackend {
 public:
     ~SdlBackend() override {
+        SDL_EventFilter filter = nullptr;
+        void* owner = nullptr;
+        if (SDL_GetEventFilter(&filter, &owner) && owner == &m_events) {
+            SDL_SetEventFilter(nullptr, nullptr);
+            SDL_EventState(SDL_SYSWMEVENT, SDL_DISABLE);
+        }
         for (SDL_Cursor* c : m_cursors)
             SDL_FreeCursor(c);
         if (m_window) SDL_DestroyWindow(m_window);
@@ -435,6 +505,9 @@ public:
             return false;
         }
         m_started = true;
+        // Double clicks are counted by the display's times of the presses (the event source).
+        SDL_SetEventFilter(SdlEventSource::Filter, &m_events);
+        SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
         // On an X display the clipboard's pictures are offered to the other programs.
         const char* driver = SDL_GetCurrentVideoDriver();
         if (driver && std::string(driver) == "x11") {
@@ -646,7 +719,7 @@ private:
 } // namespace
 
 unsigned char SYS_SDLVirtualKey(SDL_Scancode scancode) {
-    for (const KeyCode& k : kVirtualKeys)
+    for (const VirtualKey& k : kVirtualKeys)
         if (k.scancode == scancode) return k.vkey;
     return 0xFF;
 }

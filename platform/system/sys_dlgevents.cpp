@@ -3,6 +3,7 @@
 // keyboard conventions, the grow corner, the title-bar context click, live sliders and the
 // wheel, and repaints the controls the toolkit draws itself.
 
+#include "platform/system/sys_clicks.h"
 #include "platform/system/sys_dialoglayer.h"
 #include "platform/system/sys_dlgcore.h"
 #include "platform/system/sys_eventsource.h"
@@ -81,11 +82,12 @@ void SetMetaFlags(const EventRecord& ev, SysToolkitEvent& te) {
     const bool control = ev.modifiers & kModControl;
     uint32_t meta = 0;
     if (ev.what == kEvtMouseDown) {
-        const uint32_t since = ev.when - s.lastDownTime;
+        const uint32_t at = SYS_PressTicks(ev);
+        const uint32_t since = at - s.lastDownTime;
         if (since != 0 && since < SYS_DoubleClickTicks() && !control &&
             std::abs(ev.where.h - s.lastDown.h) <= 2 && std::abs(ev.where.v - s.lastDown.v) <= 2)
             meta |= kMetaDouble;
-        s.lastDownTime = ev.when;
+        s.lastDownTime = at;
         s.lastDown = ev.where;
     }
     if (ev.modifiers & kModShift) meta |= kMetaShift;
@@ -421,12 +423,13 @@ short HandleMouseDownControl(ControlClass* d, ControlClass* c, const EventRecord
         break;
     case kCtlList: {
         if (part != 11) break;
-        const uint32_t since = ev.when - s.lastListClick;
+        const uint32_t at = SYS_PressTicks(ev);
+        const uint32_t since = at - s.lastListClick;
         // Twice on the same row of the same list: a click elsewhere chose something else.
         const bool twice = s.listClicked && since < SYS_DoubleClickTicks() / 2 &&
                            s.lastListHandle == c->handle && s.pressedListRow >= 0 &&
                            s.lastListRow == s.pressedListRow;
-        s.lastListClick = ev.when;
+        s.lastListClick = at;
         s.listClicked = true;
         s.lastListHandle = c->handle;
         s.lastListRow = s.pressedListRow;

@@ -9,6 +9,7 @@
 #include "platform/system/sys_backend.h"
 #include "platform/system/sys_draw3d_state.h"
 #include "platform/system/sys_prefsreaders.h"
+#include "platform/system/sys_timer.h"
 #include "platform/system/sys_winmgr.h"
 #include "platform/views/renderoptions.h"
 
@@ -18,6 +19,7 @@
 #include <GL/glu.h>
 
 #include <algorithm>
+#include <malloc.h>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -52,7 +54,9 @@ using sys3d::Ready;
 
 namespace {
 
-// A window's framebuffer: colour RGBA8 and depth 24 with stencil 8, of its content size.
+// A window's framebuffer: colour RGBA8, of its content size, and depth 24 with stencil 8 once
+// a frame draws with the depth or stencil test on (a wireframe of lines never does, and the
+// window's depth would cost as much memory as its colour).
 struct Framebuffer {
     GLuint fbo = 0;
     GLuint colour = 0;
@@ -69,7 +73,8 @@ struct ClipRecord {
 struct Frame {
     std::unordered_map<uint32_t, Framebuffer> buffers; // by window handle
     uint32_t lastWindow = 0;
-    Rect portRect; // the content the current buffer was made for
+    Framebuffer* drawing = nullptr; // the buffer of the frame being drawn
+    Rect portRect;                  // the content the current buffer was made for
     short useClip = 0;
     short clip[4] = {0, 0, 0, 0};
     Sys3DFractions fractions;
@@ -109,6 +114,7 @@ void DropStaleBuffers() {
     Frame& f = F();
     for (auto it = f.buffers.begin(); it != f.buffers.end();) {
         if (!WM_FromHandle(it->first)) {
+            if (f.drawing == &it->second) f.drawing = nullptr;
             FreeBuffer(it->second);
             it = f.buffers.erase(it);
         } else {
@@ -121,15 +127,10 @@ bool MakeBuffer(Framebuffer& fb, int width, int height) {
     FreeBuffer(fb);
     glGenFramebuffers(1, &fb.fbo);
     glGenRenderbuffers(1, &fb.colour);
-    glGenRenderbuffers(1, &fb.depth);
     glBindFramebuffer(GL_FRAMEBUFFER, fb.fbo);
     glBindRenderbuffer(GL_RENDERBUFFER, fb.colour);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, fb.colour);
-    glBindRenderbuffer(GL_RENDERBUFFER, fb.depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                              fb.depth);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         FreeBuffer(fb);
         return false;
@@ -137,6 +138,70 @@ bool MakeBuffer(Framebuffer& fb, int width, int height) {
     fb.width = width;
     fb.height = height;
     return true;
+}
+
+// The depth and stencil buffer joins the frame's buffer, cleared. Until the depth test or the
+// stencil test was on at a draw, nothing wrote depth or stencil, so a buffer cleared now holds
+// what one cleared with the frame would.
+void AddDepth(Framebuffer& fb) {
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    glBindFramebuffer(GL_FRAMEBUFFER, fb.fbo);
+    glGenRenderbuffers(1, &fb.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, fb.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, fb.width, fb.height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                              fb.depth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
+        glDeleteRenderbuffers(1, &fb.depth);
+        fb.depth = 0;
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(bound));
+        Fail("making the depth buffer");
+        return;
+    }
+    glPushAttrib(GL_ENABLE_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_SCISSOR_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glStencilMask(~0u);
+    glClearDepth(1.0);
+    glClearStencil(0);
+    glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glPopAttrib();
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(bound));
+}
+
+// Between frames a window's pixels live in its own surface: the framebuffers' copy is given
+// back once no frame was drawn for a while (a person looking at the drawing), and the next
+// frame makes its buffer again.
+constexpr unsigned kIdleTicks = 60; // a second
+
+void FreeAllBuffers() {
+    Frame& f = F();
+    if (sys3d::S().inFrame || f.buffers.empty() || !MakeCurrent()) return;
+    for (auto& [window, fb] : f.buffers)
+        FreeBuffer(fb);
+    f.buffers.clear();
+    f.drawing = nullptr;
+    // The driver's storage came from the heap, whose free pages stay with the process unless
+    // handed back.
+    malloc_trim(0);
+}
+
+void IdleFired(unsigned reason) {
+    if (reason == 2) FreeAllBuffers();
+}
+
+// Armed anew by every frame's end.
+void ArmIdleRelease() {
+    // The timer joins the timers as it is made, and lives as long as the process.
+    static kvoTimer* timer = [] {
+        auto* t = new kvoTimer(IdleFired, kIdleTicks);
+        t->oneShot = 1;
+        return t;
+    }();
+    timer->Disable();
+    timer->Enable(1);
 }
 
 // The window of a port for the frame's purposes: a live window or off-screen world.
@@ -271,6 +336,8 @@ short SYS_3DLibInit(Sys3DCamera const& view) {
         // The trial frame is left without showing it.
         if (Init3DDraw(view, 16)) {
             s.inFrame = false;
+            F().drawing = nullptr;
+            ArmIdleRelease();
         } else {
             s.available = 0;
         }
@@ -333,6 +400,21 @@ Pt3D const& SYS_3DEyeDir() {
     return sys3d::S().eyeDir;
 }
 
+namespace sys3d {
+
+void DepthBeforeDraw() {
+    Framebuffer* fb = F().drawing;
+    if (!fb || fb->depth) return;
+    if (glIsEnabled(GL_DEPTH_TEST) || glIsEnabled(GL_STENCIL_TEST)) AddDepth(*fb);
+}
+
+} // namespace sys3d
+
+bool SYS_3DFramebufferHasDepth(uint32_t window) {
+    const auto it = F().buffers.find(window);
+    return it != F().buffers.end() && it->second.depth != 0;
+}
+
 bool SYS_3DFramebufferInfo(uint32_t window, unsigned* name, int* width, int* height) {
     const auto it = F().buffers.find(window);
     if (it == F().buffers.end()) return false;
@@ -379,10 +461,15 @@ short Init3DDraw(Sys3DCamera const& view, short mode) {
     glBindFramebuffer(GL_FRAMEBUFFER, fb.fbo);
     f.portRect = w->content;
     f.lastWindow = w->handle;
+    f.drawing = &fb;
 
-    // The fixed state of every frame.
+    // The fixed state of every frame. Wireframes take no depth: they are painted in the order
+    // drawn, as the 2D path paints them (faces still test depth: their calls turn it on).
     glDepthFunc(GL_LEQUAL);
-    kxGL_Enable(GL_DEPTH_TEST);
+    if (RND_ModeIsLineLike(unsigned(mode)))
+        kxGL_Disable(GL_DEPTH_TEST);
+    else
+        kxGL_Enable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     kxGL_Enable(GL_COLOR_MATERIAL);
     glColorMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE);
@@ -539,7 +626,6 @@ short Init3DDraw(Sys3DCamera const& view, short mode) {
     SetAntiAlias(0);
     LoadClipPlanes();
     s.antiAlias = RenderOptionsExist && RenderOptions.antiAlias;
-    // Wireframes take no depth: they are painted in the order drawn, as the 2D path paints them.
     sys3d::BeginFrameLines(view.pixels, H, f.viewport, !RND_ModeIsLineLike(unsigned(mode)));
     s.inFrame = true;
     const GLenum error = glGetError();
@@ -556,6 +642,8 @@ void End3DDraw() {
     if (!s.inFrame) return;
     sys3d::EndFrameLines();
     s.inFrame = false;
+    f.drawing = nullptr;
+    ArmIdleRelease();
     SysWindow* w = WM_FromHandle(f.lastWindow);
     if (!w) w = PortWindow();
     auto it = f.buffers.find(f.lastWindow);

@@ -80,6 +80,9 @@ void SYS_3DDepths(double* fore, double* aft);
 Pt3D const& SYS_3DEyeDir();
 // The framebuffer kept for a window (by its handle): GL name and size; false for none.
 bool SYS_3DFramebufferInfo(uint32_t window, unsigned* name, int* width, int* height);
+// Whether that framebuffer has its depth and stencil buffer yet: made at the first draw of a
+// frame with the depth or stencil test on, kept until the buffer is remade.
+bool SYS_3DFramebufferHasDepth(uint32_t window);
 // Deletes a GL display list (the entity clears its id, sys_draw.h).
 void SYS_DeleteDisplayList(uint32_t id);
 

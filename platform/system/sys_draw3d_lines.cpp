@@ -849,6 +849,7 @@ void FlushLines() {
     glDisable(GL_POLYGON_STIPPLE);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     if (!l.depth) glDisable(GL_DEPTH_TEST);
+    sys3d::DepthBeforeDraw();
     if (!l.queued.empty()) {
         glBindBuffer(GL_ARRAY_BUFFER, l.buffer);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(l.queued.size() * sizeof(LineVertex)),

@@ -86,6 +86,7 @@ template <typename P> short DrawStrip(const P* points, long count, GLenum type) 
         glEnableClientState(GL_VERTEX_ARRAY);
         glVertexPointer(3, type, 0, points);
         glLockArraysEXT(0, static_cast<GLsizei>(count));
+        sys3d::DepthBeforeDraw();
         glDrawArrays(GL_LINE_STRIP, 0, static_cast<GLsizei>(count));
         glUnlockArraysEXT();
         glDisableClientState(GL_VERTEX_ARRAY);
@@ -106,6 +107,7 @@ template <typename P> short DrawStrip(const P* points, long count, GLenum type) 
             glGetFloatv(GL_LINE_WIDTH, &width);
             glGetFloatv(GL_POINT_SIZE, &size);
             glPointSize(width);
+            sys3d::DepthBeforeDraw();
             glBegin(GL_POINTS);
             glVertex3d(px, py, pz);
             glEnd();
@@ -133,6 +135,7 @@ short SYS_DrawPoint3D(short size, Pt3D const& point) {
     if (!Ready()) return 0;
     kxGL_Disable(GL_LIGHTING);
     glPointSize(size > 0 ? size : 1);
+    sys3d::DepthBeforeDraw();
     glBegin(GL_POINTS);
     Vertex(point);
     glEnd();
@@ -156,6 +159,7 @@ void SYS_DrawDotLine(short count, Pt3D& start, Pt3D const& step) {
                      &mx, &my, &mz))
         start = Pt3D(mx, my, mz);
     glPointSize(2);
+    sys3d::DepthBeforeDraw();
     glBegin(GL_POINTS);
     for (short i = 0; i < count; ++i) {
         Vertex(start);
@@ -202,6 +206,7 @@ short SYS_DrawFacetPtr(long count, const float* vertices, const float* normals,
         glColorPointer(3, GL_UNSIGNED_BYTE, 0, colours);
     }
     glLockArraysEXT(0, static_cast<GLsizei>(corners));
+    sys3d::DepthBeforeDraw();
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(corners));
     glUnlockArraysEXT();
     if (colours) {
@@ -264,6 +269,7 @@ short SYS_DrawFacetPtr(const FacetStruct* facets, long facetCount, DPt3D* vertic
         const GLenum kind = n == 3 ? GL_TRIANGLES : GL_QUADS;
         if (open != kind) {
             if (open) glEnd();
+            sys3d::DepthBeforeDraw();
             glBegin(kind);
             open = kind;
         }
@@ -304,6 +310,7 @@ void Unculled(const Pt3D* corners, int n, const Pt3D* normal) {
     if (!Ready()) return;
     const bool culled = glIsEnabled(GL_CULL_FACE);
     if (culled) glDisable(GL_CULL_FACE);
+    sys3d::DepthBeforeDraw();
     glBegin(GL_POLYGON);
     if (normal) Normal(*normal);
     for (int i = 0; i < n; ++i)
@@ -503,6 +510,7 @@ void SYS_3DDrawPictureQuad(Pt3D const corners[4], double s, double t, bool model
     } else {
         Normal(Unit((c[1] - c[2]) ^ (c[0] - c[2])));
     }
+    sys3d::DepthBeforeDraw();
     glBegin(GL_QUADS);
     glTexCoord2d(0, t);
     Vertex(c[0]);
@@ -521,6 +529,7 @@ void SYS_3DDrawPictureQuad(Pt3D const corners[4], double s, double t, bool model
     }
     glPopAttrib();
     if (outline && modelPlaced) {
+        sys3d::DepthBeforeDraw();
         glBegin(GL_LINE_LOOP);
         Vertex(c[0]);
         Vertex(c[3]);

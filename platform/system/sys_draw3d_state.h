@@ -28,6 +28,9 @@ bool Ready();
 bool Available();
 // Sets the GL colour from 8-bit channels and an alpha.
 void Color(RGB8 const& c, unsigned char alpha);
+// Before a draw: a frame's buffer gains its depth and stencil buffer when the depth or stencil
+// test is on and it has none yet.
+void DepthBeforeDraw();
 
 // The lines painted as the 2D path paints them (sys_draw3d_lines.cpp). A frame begins with the
 // view's pixel mapping, the framebuffer's height and the viewport; depth when its lines are

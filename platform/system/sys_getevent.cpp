@@ -2,6 +2,7 @@
 
 #include "platform/system/sys_appflags.h"
 #include "platform/system/sys_appstate.h"
+#include "platform/system/sys_clicks.h"
 #include "platform/system/sys_clipboard.h"
 #include "platform/system/sys_clock.h"
 #include "platform/system/sys_controls.h"
@@ -51,7 +52,7 @@ struct PollState {
     Point quietAt;
     unsigned short quietMods = 0;
     bool downSeen = false;
-    unsigned downWhen = 0; // the last button press fetched: when it happened
+    unsigned downWhen = 0; // the last button press fetched: when it happened (SYS_PressTicks)
 } g;
 
 // Polls that found nothing new before an idle poll waits long: a loop's first passes after an
@@ -278,10 +279,7 @@ void SYS_FetchPlatformEvent(EventRecord* e, unsigned sleepTicks) {
             HandlePan(*e);
             continue;
         }
-        if (e->what == kEvtMouseDown) {
-            g.downSeen = true;
-            g.downWhen = e->when;
-        }
+        if (e->what == kEvtMouseDown) SYS_NotePress(*e);
         if (e->what != kEvtWheel) return;
         HandleWheel(source, *e);
     }
@@ -596,6 +594,11 @@ unsigned SYS_LastPressTicks() {
     return g.downSeen ? g.downWhen : SYS_Timer(nullptr);
 }
 
+void SYS_NotePress(const EventRecord& press) {
+    g.downSeen = true;
+    g.downWhen = SYS_PressTicks(press);
+}
+
 short SYS_GetButtonHit() {
     return g.buttonHit;
 }
@@ -644,4 +647,5 @@ unsigned SYS_IdleWaitTicks() {
 
 void SYS_ResetEventState() {
     g = PollState();
+    SYS_ForgetPressTimes();
 }

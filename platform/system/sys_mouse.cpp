@@ -2,6 +2,7 @@
 
 #include "platform/system/sys_appflags.h"
 #include "platform/system/sys_appstate.h"
+#include "platform/system/sys_clicks.h"
 #include "platform/system/sys_clock.h"
 #include "platform/system/sys_dialoglayer.h"
 #include "platform/system/sys_eventsource.h"
@@ -48,7 +49,8 @@ void SYS_ClearDoubleClick() {
 }
 
 void SYS_doInContent(const EventRecord& e, kvoWindowClass* w, WindowRef win) {
-    const bool isDouble = g_lastButtonDown != 0 && e.when - g_lastButtonDown < kDoubleClickTicks &&
+    const uint32_t at = SYS_PressTicks(e);
+    const bool isDouble = g_lastButtonDown != 0 && at - g_lastButtonDown < kDoubleClickTicks &&
                           std::abs(e.where.h - g_lastClick.h) <= 4 &&
                           std::abs(e.where.v - g_lastClick.v) <= 4;
     if (w) {
@@ -58,7 +60,7 @@ void SYS_doInContent(const EventRecord& e, kvoWindowClass* w, WindowRef win) {
         else
             w->DoubleClick(0, 0, 0);
     }
-    g_lastButtonDown = e.when;
+    g_lastButtonDown = at;
     g_lastClick = e.where;
     if (w && StatusWindowId != -1 && w->id == StatusWindowId &&
         e.where.h >= win->content.right - 40 && e.where.v >= win->content.bottom - 40) {

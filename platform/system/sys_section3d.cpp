@@ -72,6 +72,7 @@ void SYS_3DCapQuad(Pt3D const& normal, Pt3D const corners[4]) {
     if (!sys3d::Ready()) return;
     const bool cull = glIsEnabled(GL_CULL_FACE);
     glDisable(GL_CULL_FACE);
+    sys3d::DepthBeforeDraw();
     glBegin(GL_QUADS);
     glNormal3d(normal.x, normal.y, normal.z);
     for (int i = 0; i < 4; ++i)

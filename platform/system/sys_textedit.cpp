@@ -6,6 +6,7 @@
 #include "platform/system/sys_appflags.h"
 #include "platform/system/sys_appstate.h"
 #include "platform/system/sys_backend.h"
+#include "platform/system/sys_clicks.h"
 #include "platform/system/sys_clock.h"
 #include "platform/system/sys_draw2d.h"
 #include "platform/system/sys_draw2d_state.h"
@@ -803,6 +804,8 @@ short SYS_EditText(short winId, TextData& font, short align, short x1, short y1,
             p.h = static_cast<short>(e.where.h - port->content.left);
             p.v = static_cast<short>(e.where.v - port->content.top);
             if (!SYS_PtInRect(p, b->dest)) break;
+            // Taken here and not by the fetch: the click run counts from this press.
+            SYS_NotePress(e);
             SYS_TextBoxTrack(box, p);
             SYS_TextBoxDraw(box);
             continue;

@@ -26,6 +26,7 @@
 #include "model/dimensions/ndim.h"
 #include "model/drafting/auxview.h"
 #include "model/entities/entlist.h"
+#include "model/entities/entlistextents.h"
 #include "model/entities/enttypes.h"
 #include "model/entities/entutil.h"
 #include "model/entities/layers.h"
@@ -995,10 +996,11 @@ short DXF_Write(FileNameSpec spec, long, short mode, short dxf, kvoFileFilterC* 
             adGetBlockHandle(wrhandle, model, 0);
             modelList = adEntityList(wrhandle, model);
             if (AdHeader* h = adHeaderPointer(wrhandle)) {
-                Set(h->extmin, Pt3D(globals->m_extMin.x * f, globals->m_extMin.y * f,
-                                    globals->m_extMin.z * f));
-                Set(h->extmax, Pt3D(globals->m_extMax.x * f, globals->m_extMax.y * f,
-                                    globals->m_extMax.z * f));
+                // An edit leaves them to be gathered by whoever asks.
+                Pt3D lo, hi;
+                ENTLIST_DrawingExtents(&lo, &hi);
+                Set(h->extmin, Pt3D(lo.x * f, lo.y * f, lo.z * f));
+                Set(h->extmax, Pt3D(hi.x * f, hi.y * f, hi.z * f));
                 h->maxactvp = 30;
             }
             // Line types.

@@ -16,7 +16,9 @@
 #include "model/views/view.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 
 namespace {
@@ -33,6 +35,24 @@ struct Item {
     EntData* e;
 };
 
+// The cells' entities, packed for a drawing of millions: every cell's run of list orders (four
+// bytes an entry, in list order) one after another in one array, and the entity of each order
+// once.
+struct Cells {
+    std::vector<uint32_t> start; // cell k's run is orders[start[k], start[k + 1])
+    std::vector<uint32_t> orders;
+    std::vector<EntData*> entity; // by list order
+
+    bool Empty() const { return start.empty(); }
+    uint32_t const* Begin(size_t k) const { return orders.data() + start[k]; }
+    uint32_t const* End(size_t k) const { return orders.data() + start[k + 1]; }
+    void Clear() {
+        std::vector<uint32_t>().swap(start);
+        std::vector<uint32_t>().swap(orders);
+        std::vector<EntData*>().swap(entity);
+    }
+};
+
 struct Index {
     bool use = true;
     bool dirty = true;
@@ -44,7 +64,7 @@ struct Index {
     // The cells cover [x0, x0 + cols * cell) x [y0, y0 + rows * cell) of view coordinates.
     double x0 = 0, y0 = 0, cell = 1;
     int cols = 0, rows = 0;
-    std::vector<std::vector<Item>> cells;
+    Cells cells;
     std::vector<Item> always; // no extents yet, boxes in another view's frame, or too large
     long built = 0;
     int pad = 0; // the largest half tolerance asked for, grown around rectangles
@@ -150,7 +170,7 @@ void CellSpan(Index const& ix, double const r[4], int* c0, int* c1, int* r0, int
 }
 
 void Build(Index& ix) {
-    ix.cells.clear();
+    ix.cells.Clear();
     ix.always.clear();
     ix.touched.clear();
     std::vector<Item>().swap(ix.orderOf);
@@ -180,14 +200,24 @@ void Build(Index& ix) {
         ix.cols = std::max(1, int(std::ceil(3 * spanX / ix.cell)));
         ix.rows = std::max(1, int(std::ceil(3 * spanY / ix.cell)));
     }
-    ix.cells.assign(static_cast<size_t>(ix.cols) * ix.rows, {});
-    long order = 0;
-    for (EntListElement* el = thelist->GetFirst(); el; el = el->Next(), ++order) {
+    // Two passes: each entity's span of cells, counting the cells' entries, then the entries
+    // laid in place, so that no cell grows a vector of its own.
+    struct Span {
+        int c0, c1, r0, r1; // c0 < 0: in no cell
+    };
+    std::vector<Span> spans;
+    Cells& cells = ix.cells;
+    cells.start.assign(static_cast<size_t>(ix.cols) * ix.rows + 1, 0);
+    uint32_t order = 0;
+    for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
         EntData* e = el->Data();
         if (!e) continue;
+        cells.entity.push_back(e);
+        Span& span = spans.emplace_back(Span{-1, -1, 0, -1});
+        const uint32_t at = order++;
         double r[4];
         if (!PickArea(e, v, r)) {
-            ix.always.push_back({order, e});
+            ix.always.push_back({long(at), e});
             continue;
         }
         if (r[0] > r[2] || r[1] > r[3]) continue;
@@ -196,13 +226,26 @@ void Build(Index& ix) {
         int c0, c1, r0, r1;
         CellSpan(ix, r, &c0, &c1, &r0, &r1);
         if (static_cast<long>(c1 - c0 + 1) * (r1 - r0 + 1) > kMaxCells) {
-            ix.always.push_back({order, e});
+            ix.always.push_back({long(at), e});
             continue;
         }
+        span = Span{c0, c1, r0, r1};
         for (int rr = r0; rr <= r1; ++rr)
             for (int cc = c0; cc <= c1; ++cc)
-                ix.cells[static_cast<size_t>(rr) * ix.cols + cc].push_back({order, e});
+                ++cells.start[static_cast<size_t>(rr) * ix.cols + cc + 1];
     }
+    for (size_t k = 1; k < cells.start.size(); ++k)
+        cells.start[k] += cells.start[k - 1];
+    cells.orders.resize(cells.start.back());
+    std::vector<uint32_t> fill(cells.start.begin(), cells.start.end() - 1);
+    for (uint32_t at = 0; at < spans.size(); ++at) {
+        Span const& span = spans[at];
+        if (span.c0 < 0) continue;
+        for (int rr = span.r0; rr <= span.r1; ++rr)
+            for (int cc = span.c0; cc <= span.c1; ++cc)
+                cells.orders[fill[static_cast<size_t>(rr) * ix.cols + cc]++] = at;
+    }
+    cells.entity.shrink_to_fit();
 }
 
 void WalkAll(std::vector<EntData*>& out) {
@@ -219,7 +262,7 @@ bool Ready(Index& ix) {
     if (ix.dirty || ix.list != thelist || ix.listChanges != ENTLIST_changeCount ||
         !Serves(ix, *curview))
         Build(ix);
-    return !ix.cells.empty();
+    return !ix.cells.Empty();
 }
 
 // The view rectangle of the window rectangle grown by pad pixels; false when it leaves the
@@ -235,49 +278,54 @@ bool QueryRect(Index const& ix, double left, double top, double right, double bo
            r[3] < ix.y0 + ix.rows * ix.cell;
 }
 
-// The items of the cells [c0, c1] x [r0, r1] with the large and the touched ones, in list order,
-// each once.
+// The entities of the cells [c0, c1] x [r0, r1] with the large and the touched ones, in list
+// order, each once.
 void Gather(Index const& ix, int c0, int c1, int r0, int r1, std::vector<EntData*>& out) {
+    Cells const& cells = ix.cells;
     if (c0 == c1 && r0 == r1) {
-        std::vector<Item> const& cell = ix.cells[static_cast<size_t>(r0) * ix.cols + c0];
+        const size_t k = static_cast<size_t>(r0) * ix.cols + c0;
+        uint32_t const *from = cells.Begin(k), *to = cells.End(k);
         if (ix.always.empty() && ix.touched.empty()) {
-            for (Item const& it : cell)
-                out.push_back(it.e);
+            for (uint32_t const* o = from; o != to; ++o)
+                out.push_back(cells.entity[*o]);
             return;
         }
         // The three runs are each in list order: merge them, once per entity.
-        std::vector<Item> const* runs[3] = {&cell, &ix.always, &ix.touched};
-        size_t at[3] = {0, 0, 0};
+        size_t a = 0, t = 0;
         long last = -1;
         for (;;) {
-            int pick = -1;
-            for (int k = 0; k < 3; ++k)
-                if (at[k] < runs[k]->size() &&
-                    (pick < 0 || (*runs[k])[at[k]].order < (*runs[pick])[at[pick]].order))
-                    pick = k;
-            if (pick < 0) break;
-            Item const& it = (*runs[pick])[at[pick]++];
-            if (it.order == last) continue;
-            last = it.order;
-            out.push_back(it.e);
+            const long inCell = from != to ? long(*from) : LONG_MAX;
+            const long inAlways = a < ix.always.size() ? ix.always[a].order : LONG_MAX;
+            const long inTouched = t < ix.touched.size() ? ix.touched[t].order : LONG_MAX;
+            const long next = std::min({inCell, inAlways, inTouched});
+            if (next == LONG_MAX) break;
+            EntData* e = nullptr;
+            if (next == inCell)
+                e = cells.entity[*from++];
+            else if (next == inAlways)
+                e = ix.always[a++].e;
+            else
+                e = ix.touched[t++].e;
+            if (next == last) continue;
+            last = next;
+            out.push_back(e);
         }
         return;
     }
-    std::vector<Item> items(ix.always.begin(), ix.always.end());
-    items.insert(items.end(), ix.touched.begin(), ix.touched.end());
+    std::vector<uint32_t> orders;
+    for (Item const& it : ix.always)
+        orders.push_back(uint32_t(it.order));
+    for (Item const& it : ix.touched)
+        orders.push_back(uint32_t(it.order));
     for (int rr = r0; rr <= r1; ++rr)
         for (int cc = c0; cc <= c1; ++cc) {
-            std::vector<Item> const& cell = ix.cells[static_cast<size_t>(rr) * ix.cols + cc];
-            items.insert(items.end(), cell.begin(), cell.end());
+            const size_t k = static_cast<size_t>(rr) * ix.cols + cc;
+            orders.insert(orders.end(), cells.Begin(k), cells.End(k));
         }
-    std::sort(items.begin(), items.end(),
-              [](Item const& a, Item const& b) { return a.order < b.order; });
-    long last = -1;
-    for (Item const& it : items) {
-        if (it.order == last) continue;
-        last = it.order;
-        out.push_back(it.e);
-    }
+    std::sort(orders.begin(), orders.end());
+    orders.erase(std::unique(orders.begin(), orders.end()), orders.end());
+    for (uint32_t o : orders)
+        out.push_back(cells.entity[o]);
 }
 
 } // namespace
@@ -292,9 +340,10 @@ void SNAPINDEX_Touch(EntData* e) {
         return;
     }
     if (ix.orderOf.empty()) {
-        long order = 0;
-        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next(), ++order)
-            if (el->Data()) ix.orderOf.push_back({order, el->Data()});
+        std::vector<EntData*> const& entity = ix.cells.entity;
+        ix.orderOf.reserve(entity.size());
+        for (size_t order = 0; order < entity.size(); ++order)
+            ix.orderOf.push_back({long(order), entity[order]});
         std::sort(ix.orderOf.begin(), ix.orderOf.end(),
                   [](Item const& a, Item const& b) { return std::less<>()(a.e, b.e); });
     }

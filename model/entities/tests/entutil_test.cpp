@@ -19,12 +19,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -377,6 +380,96 @@ TEST_F(EntUtilTest, ErasingModesInvalidateTheAreaAndDrawingModesDoNot) {
                     gArea.rect[3] > r[3])
             << "the whole image with a margin";
     }
+    ENTU_SetInvalidRectProc(nullptr);
+}
+
+// Every area asked to be invalidated, in order.
+std::vector<std::array<short, 5>> gAreas;
+void LogArea(short window, short left, short top, short right, short bottom) {
+    gAreas.push_back({window, left, top, right, bottom});
+}
+
+// A batch of erases invalidates each window's first area at once (the window is made current as
+// before) and the rest as one rectangle about them when the outermost batch ends.
+TEST_F(EntUtilTest, ABatchOfErasesInvalidatesTheFirstAndThenTheUnionOfTheRest) {
+    ENTU_SetInvalidRectProc(LogArea);
+    EntData* a = Add(ENT_BASE, {Pt3D(100, 100, 0), Pt3D(120, 110, 0)});
+    EntData* b = Add(ENT_BASE, {Pt3D(300, 200, 0), Pt3D(310, 220, 0)});
+    EntData* c = Add(ENT_BASE, {Pt3D(50, 400, 0), Pt3D(60, 420, 0)});
+    for (EntData* e : {a, b, c})
+        e->CalcExtents(17);
+    // The area one erase alone invalidates.
+    auto alone = [](EntData* e, short window) {
+        gAreas.clear();
+        globals->m_curWindow = window;
+        EraseExtents(e);
+        return gAreas.at(0);
+    };
+    const auto ra = alone(a, 3), rb = alone(b, 3), rc = alone(c, 4);
+    using Area = std::array<short, 5>;
+    const Area bc{3, std::min(rb[1], rc[1]), std::min(rb[2], rc[2]), std::max(rb[3], rc[3]),
+                  std::max(rb[4], rc[4])};
+    struct Case {
+        const char* what;
+        std::function<void()> erase;
+        std::vector<Area> before, after; // while the batch lives, and once it has ended
+    } const cases[] = {
+        {"one window",
+         [&] {
+             for (EntData* e : {a, b, c})
+                 EraseExtents(e);
+         },
+         {Area{ra[0], ra[1], ra[2], ra[3], ra[4]}},
+         {bc}},
+        {"two windows",
+         [&] {
+             EraseExtents(a);
+             globals->m_curWindow = 4;
+             EraseExtents(c);
+             globals->m_curWindow = 3;
+             EraseExtents(b);
+         },
+         {ra, Area{4, rc[1], rc[2], rc[3], rc[4]}},
+         {rb}},
+        {"a whole window among them",
+         [&] {
+             EraseExtents(a);
+             RenderOptions.renderMode = 5;
+             EraseExtents(b);
+             RenderOptions.renderMode = 1;
+             EraseExtents(c);
+         },
+         {ra},
+         {Area{3, 0, 0, -1, -1}}},
+        {"nested",
+         [&] {
+             EraseExtents(a);
+             const ENTU_EraseBatch inner;
+             EraseExtents(b);
+             EraseExtents(c);
+         },
+         {ra},
+         {bc}},
+        {"one erase", [&] { EraseExtents(a); }, {ra}, {}},
+    };
+    for (Case const& k : cases) {
+        SCOPED_TRACE(k.what);
+        gAreas.clear();
+        globals->m_curWindow = 3;
+        {
+            const ENTU_EraseBatch batch;
+            k.erase();
+            globals->m_curWindow = 3;
+            EXPECT_EQ(gAreas, k.before);
+        }
+        std::vector<Area> all = k.before;
+        all.insert(all.end(), k.after.begin(), k.after.end());
+        EXPECT_EQ(gAreas, all);
+    }
+    gAreas.clear();
+    EraseExtents(a);
+    EraseExtents(b);
+    EXPECT_EQ(gAreas.size(), 2u) << "without a batch each erase invalidates at once";
     ENTU_SetInvalidRectProc(nullptr);
 }
 

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -422,6 +423,49 @@ TEST_F(LinkTest, UpdatingParentsRegeneratesDueParentsFirstAndSkipsThoseInUpdate)
     EXPECT_EQ(LINK_UpdateNeeded(&count), 1);
     EXPECT_EQ(count, 1);
     EXPECT_EQ(LINK_UpdateNeeded(nullptr), 1);
+}
+
+// A caller that has just counted may let the next questions be answered without a pass, until
+// an entity is marked due; a deleted entity's mark is found by the count but is not due.
+TEST_F(LinkTest, TheDueAnswerAScopeKnowsEndsWhenAnEntityIsMarked) {
+    EntData* gone = Ent();
+    EntData* e = Ent();
+    gone->m_flags.deleted = 1;
+    gone->m_flags.regenDue = 1;
+    long count = 9;
+    bool marked = false;
+    EXPECT_EQ(LINK_UpdateNeeded(&count, &marked), 0);
+    EXPECT_EQ(count, 0);
+    EXPECT_TRUE(marked) << "a deleted entity's mark is found";
+    gone->m_flags.regenDue = 0;
+    EXPECT_EQ(LINK_UpdateNeeded(&count, &marked), 0);
+    EXPECT_FALSE(marked);
+
+    struct Case {
+        const char* what;
+        bool nested;
+        bool mark;
+        int inside, after; // the answers in the (outer) scope after the step, and after it ends
+    } const cases[] = {
+        {"nothing marked", false, false, 0, 0},
+        {"marked in the scope", false, true, 1, 1},
+        {"marked in a nested scope", true, true, 1, 1},
+        {"a nested scope ended", true, false, 0, 0},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        e->m_flags.regenDue = 0;
+        {
+            const LINK_NoneDueScope known;
+            {
+                std::optional<LINK_NoneDueScope> inner;
+                if (c.nested) inner.emplace();
+                if (c.mark) LINK_SetRegenDue(1, e);
+            }
+            EXPECT_EQ(LINK_UpdateNeeded(nullptr), c.inside);
+        }
+        EXPECT_EQ(LINK_UpdateNeeded(nullptr), c.after);
+    }
 }
 
 // What a walk of the list finds: the targets of the records LINK_Match takes, in order.

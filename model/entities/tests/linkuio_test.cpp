@@ -84,6 +84,16 @@ TEST_F(RegenTest, NothingDueMakesNoRegenButRefreshesTheCommandAndTheExplorer) {
     EXPECT_EQ(FEAT_refreshCount, refreshes + 1);
 }
 
+// A deleted entity's mark goes with a regeneration, though nothing live was due.
+TEST_F(RegenTest, ADeletedEntitysMarkIsClearedWhenNothingLiveIsDue) {
+    TestEnt* gone = Ent();
+    gone->m_flags.deleted = 1;
+    gone->m_flags.regenDue = 1;
+    EXPECT_EQ(LINKUIO_RegenAll(0), 1);
+    EXPECT_EQ(gone->regens, 0);
+    EXPECT_EQ(gone->m_flags.regenDue, 0);
+}
+
 TEST_F(RegenTest, SolidHistoriesComeFirstAndAFailedOneStopsTheRest) {
     auto* solid = Add<TestSolid>(ENT_SOLID);
     auto* other = Add<TestSolid>(ENT_SOLID);

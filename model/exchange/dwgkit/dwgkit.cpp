@@ -253,6 +253,18 @@ private:
                              inside + "; ENDSEC and EOF were expected");
 }
 
+// Whether the walk is still inside the section `name`: not at its ENDSEC nor the file's end.
+// Sections do not nest, so a section or the file's end met inside one means its ENDSEC was
+// damaged: read on, the next section's objects would go with the damaged one, unseen.
+bool InSection(const Walker& w, const std::string& name) {
+    if (w.done() || w.at0("ENDSEC")) return false;
+    if (w.at0("SECTION") || w.at0("EOF"))
+        Fail(eBadDxfSequence, "line " + std::to_string(w.peek().line) + ": the " + name +
+                                  " section ends without ENDSEC (\"" + w.peek().text +
+                                  "\" was found inside it)");
+    return true;
+}
+
 // Counts that the file claims are checked against the groups that remain before anything is
 // made of them.
 void CheckCount(const OdDbEntity& e, int code, size_t remaining, const char* what) {
@@ -346,7 +358,7 @@ OdDbEntity ReadEntity(Walker& w) {
 }
 
 void ReadHeader(Walker& w, OdDbDatabase& db) {
-    while (!w.done() && !w.at0("ENDSEC")) {
+    while (InSection(w, "HEADER")) {
         const DxfGroup& g = w.take();
         if (g.code == 9) {
             if (!w.done() && w.peek().code != 9 && w.peek().code != 0) db.header[g.text] = w.peek();
@@ -356,7 +368,7 @@ void ReadHeader(Walker& w, OdDbDatabase& db) {
 }
 
 void ReadTables(Walker& w, OdDbDatabase& db) {
-    while (!w.done() && !w.at0("ENDSEC")) {
+    while (InSection(w, "TABLES")) {
         const DxfGroup& g = w.take();
         if (g.code != 0) continue;
         if (g.text != "LTYPE" && g.text != "LAYER" && g.text != "STYLE") {
@@ -404,7 +416,7 @@ void ReadTables(Walker& w, OdDbDatabase& db) {
 }
 
 void ReadBlocks(Walker& w, OdDbDatabase& db) {
-    while (!w.done() && !w.at0("ENDSEC")) {
+    while (InSection(w, "BLOCKS")) {
         if (!w.at0("BLOCK")) {
             w.take();
             continue;
@@ -440,7 +452,7 @@ void ReadBlocks(Walker& w, OdDbDatabase& db) {
 }
 
 void ReadEntities(Walker& w, std::vector<OdDbEntity>& out) {
-    while (!w.done() && !w.at0("ENDSEC")) {
+    while (InSection(w, "ENTITIES")) {
         if (w.peek().code != 0) {
             w.take();
             continue;
@@ -644,7 +656,7 @@ bool IsModelerKind(const std::string& kind) {
 // handle (320) and, after "ASM_Data", its bytes as hex chunks (310). A record whose chunks are
 // not hex, or fall short of the size it gives (94), is left out.
 void ReadAcdsData(Walker& w, std::map<std::string, std::string>& out) {
-    while (!w.done() && !w.at0("ENDSEC")) {
+    while (InSection(w, "ACDSDATA")) {
         const DxfGroup& g = w.take();
         if (g.code != 0 || g.text != "ACDSRECORD") continue;
         std::vector<DxfGroup> body;
@@ -722,7 +734,7 @@ std::unique_ptr<OdDbDatabase> DXF_ReadDatabase(const std::string& bytes) {
         else if (name == "ACDSDATA")
             ReadAcdsData(w, acds);
         else
-            while (!w.done() && !w.at0("ENDSEC"))
+            while (InSection(w, name))
                 w.take();
         if (w.done()) Ends(w, "the " + name + " section");
         w.take();

@@ -158,8 +158,9 @@ std::vector<std::pair<const char*, EntData* (*)()>> Curves() {
 }
 
 // A record of a version its class does not read is kept raw, whatever the kind, and the rest of
-// the drawing reads on; the raw record goes back into the file exactly as it came. A point has
-// nothing versioned in its record but the entity header, whose other versions fail the read.
+// the drawing reads on, told of it; the raw record goes back into the file exactly as it came. A
+// point has nothing versioned in its record but the entity header, whose other versions fail the
+// read.
 TEST_F(NativeCurves, ARecordOfAnotherVersionIsKeptRawAndWrittenBackUnchanged) {
     struct Case {
         std::string name;
@@ -203,6 +204,7 @@ TEST_F(NativeCurves, ARecordOfAnotherVersionIsKeptRawAndWrittenBackUnchanged) {
             const std::string first = Save("later.vq3", mode);
 
             NewDocument();
+            boxes_.clear();
             ASSERT_EQ(Open("later.vq3", mode), 1) << NATIVE_LastReadReport();
             const std::vector<EntData*> read = Entities();
             ASSERT_EQ(read.size(), 2u);
@@ -211,7 +213,23 @@ TEST_F(NativeCurves, ARecordOfAnotherVersionIsKeptRawAndWrittenBackUnchanged) {
             EXPECT_EQ(kept->m_sourceType, kind);
             EXPECT_EQ(kept->m_flags.subtype, subtype);
             EXPECT_NE(dynamic_cast<LineClass*>(read[1]), nullptr) << "the drawing reads on";
-            EXPECT_TRUE(boxes_.empty());
+            // A record a class declined shows nothing, so the open says so; the file keeps
+            // everything, so the drawing is no recovered copy. A kind no class reads is kept
+            // unread without a word.
+            const NativeEntityMaker reader = NATIVE_SetEntityMaker(kind, nullptr);
+            NATIVE_SetEntityMaker(kind, reader);
+            EXPECT_FALSE(NATIVE_LastReadRecovered());
+            if (reader) {
+                ASSERT_EQ(boxes_.size(), 1u);
+                EXPECT_EQ(boxes_[0].text.rfind("Record 1, ", 0), 0u) << boxes_[0].text;
+                EXPECT_NE(boxes_[0].text.find(", is of a version this program does not read: it "
+                                              "is kept as it stands in the file and shows "
+                                              "nothing."),
+                          std::string::npos)
+                    << boxes_[0].text;
+            } else {
+                EXPECT_TRUE(boxes_.empty());
+            }
 
             const std::string second = Save("again.vq3", mode);
             EXPECT_EQ(Body(second, mode), Body(first, mode));

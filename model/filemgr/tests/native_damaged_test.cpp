@@ -436,8 +436,8 @@ public:
 };
 
 // A record its class declines as damaged is kept as it stands but shows nothing: the drawing is
-// a recovered copy whose alert names the record. A record of another version is kept without a
-// word (NativeCurves.ARecordOfAnotherVersionIsKeptRawAndWrittenBackUnchanged).
+// a recovered copy whose alert names the record. A record of another version is told but keeps
+// the drawing's name (NativeCurves.ARecordOfAnotherVersionIsKeptRawAndWrittenBackUnchanged).
 TEST_F(NativeDamaged, ARecordItsClassDeclinesAsDamagedIsToldAndTheDrawingIsACopy) {
     for (int i = 0; i < 3; ++i)
         Add<MaterialClass>();

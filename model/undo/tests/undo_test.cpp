@@ -2,6 +2,7 @@
 // the command counter.
 
 #include "foundation/strings/testing/teststrings.h"
+#include "model/entities/entlistextents.h"
 #include "model/entities/layers.h"
 #include "model/entities/tests/document_fixture.h"
 #include "model/entities/undohooks.h"
@@ -479,6 +480,51 @@ TEST_F(UndoListTest, PurgedEntitiesAreForgottenByTheCommandsThatRecordedThem) {
     delete gone;
     UNDO_UndoCmd(0); // touches nothing freed (the sanitizer build checks)
     EXPECT_EQ(keep->m_links, nullptr) << "the saved record of the freed partner was dropped";
+}
+
+// The drawing's extents are gathered when asked, not after each edit: asked after a command, its
+// undo and its redo, they are those of the drawing as it then is.
+TEST_F(UndoListTest, TheDrawingsExtentsAskedAfterAnEditAreThoseOfTheEditedDrawing) {
+    TestEnt* near = Ent({Pt3D(0, 0, 0), Pt3D(1, 2, 0)});
+    TestEnt* far = Ent({Pt3D(0, 0, 0), Pt3D(100, 50, 0)});
+    for (EntData* e : {static_cast<EntData*>(near), static_cast<EntData*>(far)})
+        e->CalcExtents(17);
+    struct Case {
+        const char* step;
+        std::function<void()> act;
+        Pt3D max;
+    };
+    const Case cases[] = {
+        {"read", [] {}, Pt3D(100, 50, 0)},
+        {"far one deleted",
+         [&] {
+             ASSERT_EQ(undo->InitList("Delete", 1), 1);
+             undo->SaveWhichFlag(far, UNDO_FLG_DELETE);
+             ASSERT_EQ(undo->CloseList(), 1);
+         },
+         Pt3D(1, 2, 0)},
+        {"undone", [] { UNDO_UndoCmd(0); }, Pt3D(100, 50, 0)},
+        {"redone", [] { UNDO_RedoCmd(0); }, Pt3D(1, 2, 0)},
+        {"far one moved in",
+         [&] {
+             UNDO_UndoCmd(0);
+             ASSERT_EQ(undo->InitList("Edit", 1), 1);
+             ASSERT_EQ(undo->SavePts(far), 1);
+             far->SetPts(1, Pt3D(3, 1, 0));
+             far->CalcExtents(17);
+             ASSERT_EQ(undo->CloseList(), 1);
+         },
+         Pt3D(3, 2, 0)},
+        {"the move undone", [] { UNDO_UndoCmd(0); }, Pt3D(100, 50, 0)},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.step);
+        c.act();
+        Pt3D min, max;
+        ENTLIST_DrawingExtents(&min, &max);
+        EXPECT_TRUE(Near(min, Pt3D(0, 0, 0)));
+        EXPECT_TRUE(Near(max, c.max)) << max.x << " " << max.y << " " << max.z;
+    }
 }
 
 } // namespace

@@ -1,9 +1,13 @@
 #include "platform/system/sys_backend.h"
 #include "platform/system/sys_backend_sdl.h"
+#include "platform/system/sys_clicks.h"
+#include "platform/system/sys_clock.h"
 #include "platform/system/sys_eventsource.h"
 #include "platform/system/sys_getevent.h"
 
 #include <gtest/gtest.h>
+// After gtest, whose names X's macros (None) would replace.
+#include <SDL_syswm.h>
 
 #include <cstring>
 #include <tuple>
@@ -65,6 +69,17 @@ TEST(SdlKeys, VirtualKeysCharactersAndModifiers) {
 // The SDL backend on the offscreen driver: no display is needed.
 class SdlBackendTest : public ::testing::Test {
 protected:
+    // Queues a press of the button at the window's point, as SDL makes it.
+    static void PushPress(Uint8 button, int x, int y) {
+        SDL_Event press;
+        std::memset(&press, 0, sizeof press);
+        press.type = SDL_MOUSEBUTTONDOWN;
+        press.button.button = button;
+        press.button.x = x;
+        press.button.y = y;
+        SDL_PushEvent(&press);
+    }
+
     void SetUp() override {
         if (!SDL_getenv("SDL_VIDEODRIVER")) SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
         sdl = SYS_MakeSDLBackend();
@@ -144,13 +159,7 @@ TEST_F(SdlBackendTest, SdlEventsBecomeEventRecords) {
     ev.key.keysym.mod = 0;
     ev.key.repeat = 1;
     SDL_PushEvent(&ev);
-    SDL_Event click;
-    std::memset(&click, 0, sizeof click);
-    click.type = SDL_MOUSEBUTTONDOWN;
-    click.button.button = SDL_BUTTON_RIGHT;
-    click.button.x = 40;
-    click.button.y = 30;
-    SDL_PushEvent(&click);
+    PushPress(SDL_BUTTON_RIGHT, 40, 30);
     SDL_Event quit;
     std::memset(&quit, 0, sizeof quit);
     quit.type = SDL_QUIT;
@@ -178,4 +187,53 @@ TEST_F(SdlBackendTest, SdlEventsBecomeEventRecords) {
     EXPECT_EQ(input[3].where.v, 30);
     EXPECT_EQ(input[4].what, kEvtHighLevel);
     EXPECT_EQ(input[4].message, kAEQuit);
+}
+
+// X tells the time of each press, and SDL hands its event over just before the press it makes of
+// it: the presses keep X's intervals for the clicks while their `when` stays when the program
+// took them. A press X did not time, and one after a long pause, count from their `when`.
+TEST_F(SdlBackendTest, PressesKeepTheDisplaysIntervalsForTheClicks) {
+    SYS_UseManualClock(5000);
+    SYS_ForgetPressTimes();
+    SysEventSource* source = sdl->Events();
+    source->Flush();
+    struct Press {
+        const char* name;
+        unsigned takenAfter; // ticks after the press before
+        int xTime;           // the press's time on X's clock, -1 none
+        uint32_t clickTicks; // its time for the clicks
+    } presses[] = {{"the first", 0, 70000, 5000},
+                   {"a sixth of a second later, taken a second later", 60, 70160, 5010},
+                   {"a second click of it", 60, 70260, 5016},
+                   {"untimed", 30, -1, 5150},
+                   {"just after the last timed", 30, 70270, 5017},
+                   {"after a long pause", 30, 99000, 5210}};
+    for (const Press& p : presses) {
+        SCOPED_TRACE(p.name);
+        SYS_AdvanceManualClock(p.takenAfter);
+        SDL_SysWMmsg msg;
+        std::memset(&msg, 0, sizeof msg);
+        SDL_VERSION(&msg.version);
+        msg.subsystem = SDL_SYSWM_X11;
+        msg.msg.x11.event.type = ButtonPress;
+        msg.msg.x11.event.xbutton.button = Button1;
+        msg.msg.x11.event.xbutton.time = Time(p.xTime);
+        SDL_Event wm;
+        std::memset(&wm, 0, sizeof wm);
+        wm.type = SDL_SYSWMEVENT;
+        wm.syswm.msg = &msg;
+        if (p.xTime >= 0) SDL_PushEvent(&wm);
+        EXPECT_FALSE(SDL_HasEvent(SDL_SYSWMEVENT)) << "X's own events are read, not queued";
+        PushPress(SDL_BUTTON_LEFT, 40, 30);
+        EventRecord e;
+        bool pressed = false;
+        // A poll may first end at the mark SDL leaves behind the events of its last poll.
+        for (int tries = 0; !pressed && tries < 4; ++tries)
+            pressed = source->Next(&e, 0) && e.what == kEvtMouseDown;
+        ASSERT_TRUE(pressed);
+        EXPECT_EQ(e.when, SYS_Timer(nullptr)) << "taken now";
+        EXPECT_EQ(SYS_PressTicks(e), p.clickTicks);
+    }
+    SYS_ForgetPressTimes();
+    SYS_UseSystemClock();
 }

@@ -3,6 +3,7 @@
 
 #include "platform/system/sys_dlgcore.h"
 #include "platform/system/tests/dialog_fixture.h"
+#include "platform/system/tests/display_times.h"
 
 #include <string>
 
@@ -158,6 +159,36 @@ TEST_F(DialogEvents, ListClicksWithinHalfTheDoubleClickTimeAreDoubled) {
         SYS_GetCurListItem(c.x < 200 ? list : other, &index, nullptr, 0);
         EXPECT_EQ(index, c.y < 36 ? 0 : 1) << "the row under the second click";
         when += 1000;
+    }
+}
+
+// Where the display times the presses, a list's double click is counted by its times, however
+// late a busy program takes them.
+TEST_F(DialogEvents, ListClicksCountByTheDisplaysTimes) {
+    DisplayTimedSource display(&backend->queue);
+    struct Case {
+        const char* name;
+        uint32_t taken; // ticks between taking the presses
+        uint32_t made;  // milliseconds between them on the display's clock
+        List reasons;
+    } cases[] = {{"made quickly, taken late", 40, 100, {kEvSelChange, kEvListDouble}},
+                 {"made slowly, taken at once", 1, 400, {kEvSelChange, kEvSelChange}}};
+    uint32_t when = 9000, made = 70000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open();
+        const uint32_t list = dialog->Add(kCtlList, 4, kvoRect{20, 20, 200, 120})->handle;
+        SYS_AddListItem(list, -1, "one");
+        SYS_AddListItem(list, -1, "two");
+        display.pressTimes = {made, made + c.made};
+        PostAt(kEvtMouseDown, 40, 40, 0, when);
+        PostAt(kEvtMouseUp, 40, 40, 0, when + 1);
+        PostAt(kEvtMouseDown, 40, 40, 0, when + c.taken);
+        PostAt(kEvtMouseUp, 40, 40, 0, when + c.taken + 1);
+        Drain();
+        EXPECT_EQ(Reasons(), c.reasons);
+        when += 1000;
+        made += 10000;
     }
 }
 

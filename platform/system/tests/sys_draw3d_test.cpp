@@ -6,7 +6,9 @@
 #include "foundation/geometry/facet.h"
 #include "foundation/logging/log.h"
 #include "model/views/light.h"
+#include "platform/system/sys_clock.h"
 #include "platform/system/sys_draw.h"
+#include "platform/system/sys_timer.h"
 
 #define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
@@ -579,6 +581,95 @@ TEST_F(Draw3D, WindowsShareTheContextAndKeepTheirOwnFramebuffers) {
     SYS_DeleteList(&ent);
     EXPECT_EQ(ent.DisplayList(), 0u);
     EXPECT_FALSE(glIsList(list));
+}
+
+// A window's depth buffer costs as much as its colour: frames of lines painted in the order
+// drawn make none; the first frame that draws with the depth test on makes it, and there the
+// nearer face hides the farther drawn after it as it always did.
+TEST_F(Draw3D, TheDepthBufferIsMadeByTheFirstFrameThatTestsDepth) {
+    const Pt3D across[2] = {AtPixel(40, 100), AtPixel(600, 100)};
+    struct Case {
+        const char* name;
+        short mode;
+        bool faces;     // a near blue square, then a far black one over it
+        bool depthMade; // after the frame
+    } const cases[] = {
+        {"a wireframe of lines", 1, false, false},
+        {"a hidden-line frame of lines", 7, false, false},
+        {"shaded faces", 3, true, true},
+        {"a wireframe after the depth was made", 1, false, true},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(Open(c.mode), 1);
+        SYS_Set3DColor(RGB8(255, 0, 0));
+        EXPECT_EQ(SYS_Draw3D(across, 2), 1);
+        if (c.faces) {
+            SYS_3DSetRenderMethod(1);
+            SYS_Set3DColor(RGB8(0, 0, 255));
+            SYS_drawUnculledQuad(Pt3D(-1, -1, 5), Pt3D(1, -1, 5), Pt3D(1, 1, 5), Pt3D(-1, 1, 5),
+                                 nullptr);
+            SYS_Set3DColor(RGB8(0, 0, 0));
+            SYS_drawUnculledQuad(Pt3D(-2, -0.5, -5), Pt3D(2, -0.5, -5), Pt3D(2, 0.5, -5),
+                                 Pt3D(-2, 0.5, -5), nullptr);
+        }
+        End3DDraw();
+        EXPECT_EQ(SYS_3DFramebufferHasDepth(window->handle), c.depthMade);
+        EXPECT_EQ(Pixel(100, 100), 0xFF0000u) << "the line";
+        if (c.faces) {
+            EXPECT_EQ(Pixel(200, 260), 0u) << "the far square alone";
+            EXPECT_EQ(Pixel(320, 260), 0x0000FFu) << "the near square over the far one";
+        }
+    }
+    // Another size remakes the buffer without depth until a frame tests depth again.
+    window->content.right -= 40;
+    ASSERT_EQ(Init3DDraw(Camera(kWidth - 40, kHeight), 1), 1);
+    EXPECT_EQ(SYS_Draw3D(across, 2), 1);
+    End3DDraw();
+    EXPECT_FALSE(SYS_3DFramebufferHasDepth(window->handle));
+}
+
+// Between frames the window holds its pixels: a second without a frame gives the framebuffer
+// back, every frame before that keeps it, and the next frame makes it again.
+TEST_F(Draw3D, AFramebufferIsGivenBackAfterASecondWithoutFrames) {
+    struct ManualClock {
+        ManualClock() { SYS_UseManualClock(1000); }
+        ~ManualClock() { SYS_UseSystemClock(); }
+    } clock;
+    const auto wait = [](unsigned ticks) {
+        SYS_AdvanceManualClock(ticks);
+        kvoTimer::_Timers.TickTock();
+    };
+    const auto frame = [&](RGB8 colour) {
+        prefs->m_color->m_background = colour;
+        ASSERT_EQ(Open(), 1);
+        End3DDraw();
+    };
+    frame(RGB8(255, 0, 0));
+    struct Case {
+        const char* name;
+        unsigned ticks; // waited after the last frame
+        bool frameAfter;
+        bool kept;
+    } const cases[] = {
+        {"most of a second", 59, false, true},
+        {"a frame within the second starts it again", 59, true, true},
+        {"a second after that frame", 1, false, true},
+        {"a whole second", 60, false, false},
+        {"longer still", 600, false, false},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        wait(c.ticks);
+        if (c.frameAfter) frame(RGB8(0, 255, 0));
+        EXPECT_EQ(SYS_3DFramebufferInfo(window->handle, nullptr, nullptr, nullptr), c.kept);
+    }
+    EXPECT_EQ(Pixel(100, 100), 0x00FF00u) << "the window keeps the last frame";
+    frame(RGB8(0, 0, 255));
+    int w = 0, h = 0;
+    EXPECT_TRUE(SYS_3DFramebufferInfo(window->handle, nullptr, &w, &h));
+    EXPECT_EQ(w, kWidth);
+    EXPECT_EQ(Pixel(100, 100), 0x0000FFu) << "the next frame draws in a new buffer";
 }
 
 TEST_F(Draw3D, GridDotsSitOnPixelCentresAndStopOutsideTheWindow) {

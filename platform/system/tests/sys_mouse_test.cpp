@@ -1,3 +1,4 @@
+#include "display_times.h"
 #include "layer_fixture.h"
 
 #include "platform/ui/kvorect.h"
@@ -38,6 +39,39 @@ TEST_F(MouseRouting, DoubleClicksNeedFourPixelsAndTheTime) {
                                                 std::to_string(50 + c.dy)
                                           : "single")
             << c.dx << "," << c.dy << " after " << c.wait;
+    }
+}
+
+// Where the display times the presses, a double click is counted by its times, not by when a
+// busy program took the presses; without them, by when they were taken.
+TEST_F(MouseRouting, DoubleClicksCountByTheDisplaysTimesOfThePresses) {
+    RecordingWindow* w = Make(3, 100, 100, 300, 300);
+    Drain();
+    DisplayTimedSource display(&Q());
+    struct Case {
+        const char* name;
+        unsigned taken; // ticks between taking the presses
+        int made;       // milliseconds between them on the display's clock, -1 untimed
+        bool isDouble;
+    } cases[] = {{"made quickly, taken late", 60, 160, true},
+                 {"made slowly, taken at once", 0, 600, false},
+                 {"untimed, taken late", 60, -1, false},
+                 {"untimed, taken quickly", 10, -1, true}};
+    uint32_t made = 100000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SYS_ClearDoubleClick();
+        w->calls.clear();
+        if (c.made >= 0) display.pressTimes = {made, made + uint32_t(c.made)};
+        Click(150, 150);
+        Drain();
+        SYS_AdvanceManualClock(c.taken);
+        Click(150, 150);
+        Drain();
+        ASSERT_EQ(w->calls.size(), 2u);
+        EXPECT_EQ(w->calls[1], c.isDouble ? "double 50,50" : "single");
+        made += 10000;
+        SYS_AdvanceManualClock(100);
     }
 }
 

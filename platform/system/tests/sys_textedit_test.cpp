@@ -3,6 +3,7 @@
 
 #include "model/annotations/textdata.h"
 #include "platform/system/tests/dialog_fixture.h"
+#include "platform/system/tests/display_times.h"
 
 #include <cstring>
 #include <string>
@@ -168,6 +169,75 @@ TEST_F(TextEdit, TypingIntoAFieldThroughThePoll) {
     Drain();
     EXPECT_EQ(bar.calls, (std::vector<std::string>{"tab", "return"}));
     EXPECT_FALSE(SYS_TextBox(field)->active) << "Return deactivates the field";
+}
+
+// Three clicks in a row on a field select its whole text, so that what is typed replaces it.
+// They are counted by when the display saw the presses where it tells, however late a busy
+// program takes them, and by when they were taken where it does not.
+TEST_F(TextEdit, ClicksInARowOnAFieldCountByTheDisplaysTimes) {
+    DisplayTimedSource display(&backend->queue);
+    struct Case {
+        const char* name;
+        unsigned taken; // ticks between taking the presses
+        int made;       // milliseconds between them on the display's clock, -1 untimed
+        const char* after;
+    } cases[] = {{"made quickly, taken late", 90, 160, "2"},
+                 {"made slowly, taken at once", 0, 700, "1.2502"},
+                 {"untimed, taken late", 90, -1, "1.2502"},
+                 {"untimed, taken quickly", 10, -1, "2"}};
+    uint32_t made = 50000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SYS_SetEditBox(field, "1.250", kBoxField);
+        for (int k = 0; k < 3; ++k) {
+            if (c.made >= 0) display.pressTimes.push_back(made + uint32_t(k * c.made));
+            if (k > 0) SYS_AdvanceManualClock(c.taken);
+            ClickStatus(175, 18);
+            Drain();
+        }
+        Type('2');
+        Drain();
+        EXPECT_EQ(Text(field), c.after);
+        made += 10000;
+        SYS_AdvanceManualClock(100);
+    }
+}
+
+// The in-place editor takes its clicks itself: two slow ones in a row only place the caret, two
+// quick ones select the word.
+TEST_F(TextEdit, TheInPlaceEditorCountsItsOwnClicks) {
+    struct Case {
+        const char* name;
+        uint32_t gap; // ticks between the presses
+        const char* result;
+    } cases[] = {{"slow", 90, "Xone two"}, {"quick", 5, "X two"}};
+    TextData font;
+    font.fontId = 3;
+    font.pixelSize = 12;
+    uint32_t when = 20000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SYS_SetCurrentWindow(drawing->id, 0);
+        const Rect& content = SYS_WindowOfId(drawing->id)->content;
+        // Two clicks at the start of the first word, then a key, then a click outside.
+        for (uint32_t k = 0; k < 2; ++k)
+            for (unsigned short what : {kEvtMouseDown, kEvtMouseUp}) {
+                EventRecord e;
+                e.what = what;
+                e.where.h = static_cast<short>(content.left + 11);
+                e.where.v = static_cast<short>(content.top + 16);
+                e.when = when + k * c.gap + (what == kEvtMouseUp);
+                backend->queue.Post(e);
+            }
+        Type('X');
+        backend->queue.PostMouseDown(500, 300);
+        backend->queue.PostMouseUp(500, 300);
+        char text[64] = "one two";
+        SYS_EditText(drawing->id, font, 0, 10, 10, 200, 60, text, sizeof text, 1);
+        EXPECT_STREQ(text, c.result);
+        backend->queue.Flush();
+        when += 1000;
+    }
 }
 
 TEST_F(TextEdit, EscapeEndsTheToolEvenWithNothingSelected) {

@@ -15,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
+#include <set>
 
 namespace {
 
@@ -281,6 +283,91 @@ TEST_F(SnapSearchTest, TheIndexFindsWhatThePlainWalkFinds) {
             ENTLIST_UpdateWindowExtents(1);
         }
     }
+}
+
+// The candidates themselves, at points and over rectangles, among lines of every size (long
+// ones no cell holds, lines moved after the cells were laid, a point entity): in list order,
+// each once, and every entity the pick could take among them.
+TEST_F(SnapSearchTest, TheIndexsCandidatesHoldEveryPickInListOrderOnce) {
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> at(0, 400), step(-40, 40);
+    for (int i = 0; i < 600; ++i) {
+        const Pt3D a(at(rng), at(rng), 0);
+        if (i % 97 == 3)
+            Line(Pt3D(-3000, -3000, 0), Pt3D(3000, 3000, 0)); // over more cells than any holds
+        else if (i % 61 == 5)
+            PointAt(a);
+        else
+            Line(a, Pt3D(a.x + step(rng), a.y + step(rng), 0));
+    }
+    ENTLIST_UpdateWindowExtents(1);
+    std::vector<EntData*> out;
+    SNAPINDEX_Candidates(10, 10, 6, out); // lays the cells
+    // Lines moved after the cells were laid are visited everywhere.
+    int moved = 0;
+    std::vector<Pt3D> movedTo;
+    for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+        if (++moved % 83 == 0 && el->Data()->m_flags.type == ENT_LINE) {
+            movedTo.emplace_back(at(rng), at(rng), 0);
+            el->Data()->SetPts(1, movedTo.back());
+            el->Data()->Regen();
+        }
+    ENTLIST_UpdateWindowExtents(1);
+    std::map<EntData*, long> order;
+    for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+        order.emplace(el->Data(), long(order.size()));
+    const auto inOrderOnce = [&](std::vector<EntData*> const& got) {
+        for (size_t k = 1; k < got.size(); ++k)
+            if (order.at(got[k - 1]) >= order.at(got[k])) return false;
+        return true;
+    };
+    struct Case {
+        const char* name;
+        short left, top, right, bottom; // a point when left == right and top == bottom
+        short tolerance;
+    };
+    std::vector<Case> cases = {
+        {"a point inside one cell", 100, 100, 100, 100, 6},
+        {"a point on a cell's corner", 128, 96, 128, 96, 10},
+        {"a point at the window's edge", 0, 399, 0, 399, 6},
+        {"a small rectangle over four cells", 60, 60, 90, 90, 0},
+        {"a long thin rectangle", 0, 200, 399, 204, 0},
+        {"a rectangle wholly left of the lines", -200, 100, -150, 150, 0},
+    };
+    // Where the moved lines now end, at a point and in a rectangle about it.
+    for (Pt3D const& p : movedTo) {
+        const short x = short(p.x), y = short(400 - p.y);
+        cases.push_back({"a point where a moved line ends", x, y, x, y, 6});
+        cases.push_back({"a rectangle where a moved line ends", short(x - 3), short(y - 3),
+                         short(x + 3), short(y + 3), 0});
+    }
+    const long builds = SNAPINDEX_Builds();
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool point = c.left == c.right && c.top == c.bottom;
+        if (point)
+            SNAPINDEX_Candidates(c.left, c.top, c.tolerance, out);
+        else
+            SNAPINDEX_CandidatesInRect(c.left, c.top, c.right, c.bottom, out);
+        EXPECT_TRUE(inOrderOnce(out));
+        const std::set<EntData*> got(out.begin(), out.end());
+        int picks = 0;
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
+            EntData* e = el->Data();
+            short const* w = e->m_extents->winRect;
+            const bool hit =
+                point ? e->CursorSelect(c.left, c.top, c.tolerance) != 0
+                      : w[0] <= c.right && c.left <= w[2] && w[1] <= c.bottom && c.top <= w[3];
+            if (!hit) continue;
+            ++picks;
+            EXPECT_TRUE(got.count(e)) << "entity " << order.at(e) << " left out";
+        }
+        if (c.left >= 0) {
+            EXPECT_GT(picks, 0) << "the case picks nothing";
+        }
+        EXPECT_LT(out.size(), order.size()) << "the cells narrowed nothing";
+    }
+    EXPECT_EQ(SNAPINDEX_Builds(), builds) << "the queries are served by the cells laid";
 }
 
 TEST_F(SnapSearchTest, ZoomsAndPansKeepTheIndexAndATurnLaysItAnew) {

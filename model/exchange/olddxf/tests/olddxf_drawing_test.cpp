@@ -22,6 +22,7 @@
 #include "model/dimensions/ndim.h"
 #include "model/dimensions/ndimradial.h"
 #include "model/entities/entlist.h"
+#include "model/entities/entlistextents.h"
 #include "model/entities/layers.h"
 #include "model/entities/linkmgr.h"
 #include "model/entities/mesh.h"
@@ -40,6 +41,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -415,6 +417,35 @@ TEST_F(OldDxfDrawing, WriteLeavesTheDrawingsNamesAndMembersAsTheyWere) {
         if (auto* s = dynamic_cast<SymbolClass*>(el->Data())) {
             EXPECT_STREQ(s->m_symbolName, "N") << "the drawing keeps its names";
         }
+}
+
+// The header's extents are the drawing's as it is when written: an edit leaves them to be
+// gathered, and a line deleted since the last gathering no longer stretches them.
+TEST_F(OldDxfDrawing, TheHeadersExtentsAreThoseOfTheDrawingAsWritten) {
+    LineClass* near = nullptr;
+    ASSERT_EQ(pw_Line(Pt3D(1, 2, 0), Pt3D(4, 6, 0), &near), 0);
+    thelist->Insert(near);
+    LineClass* far = nullptr;
+    ASSERT_EQ(pw_Line(Pt3D(1, 2, 0), Pt3D(100, 50, 0), &far), 0);
+    thelist->Insert(far);
+    double box[6];
+    ENTLIST_Extents(1, &box[0], &box[1], &box[2], &box[3], &box[4], &box[5], 0);
+    ASSERT_EQ(globals->m_extValid, 1);
+    far->m_flags.deleted = 1;
+    ENTLIST_ExtentsEdited();
+    const std::string path = root + "extents.dxf";
+    ASSERT_EQ(DXF_Write(FileNameSpec(path.c_str()), 0, 2, 1, nullptr), 1);
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);) {
+        if (!l.empty() && l.back() == '\r') l.pop_back();
+        lines.push_back(l);
+    }
+    const auto at = std::find(lines.begin(), lines.end(), "$EXTMAX");
+    ASSERT_NE(at, lines.end());
+    ASSERT_GT(lines.end() - at, 4);
+    EXPECT_DOUBLE_EQ(std::stod(at[2]), 4.0) << "x";
+    EXPECT_DOUBLE_EQ(std::stod(at[4]), 6.0) << "y";
 }
 
 } // namespace
