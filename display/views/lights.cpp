@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -56,6 +57,25 @@ void Append(LightClass* light, short send) {
     gLights[LIGHT_Qty++] = light;
 }
 
+// The drawing's light entities in list order, whatever their state, looked for again only once
+// its list changed (an insertion, a removal or a move): every frame sets the lights, and a pass
+// over a big drawing each time costs more than the rest of the setting.
+std::vector<LightClass*> const& LightEntities() {
+    static const EntListClass* list = nullptr;
+    static unsigned long changes = 0;
+    static bool known = false;
+    static std::vector<LightClass*> found;
+    if (known && list == thelist && changes == ENTLIST_changeCount) return found;
+    found.clear();
+    for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next())
+        if (EntData* e = el->Data(); e && e->m_flags.type == ENT_LIGHT)
+            found.push_back(static_cast<LightClass*>(e));
+    list = thelist;
+    changes = ENTLIST_changeCount;
+    known = true;
+    return found;
+}
+
 } // namespace
 
 LightClass** LIGHT_Data = nullptr;
@@ -67,10 +87,8 @@ short LIGHT_SetLights(short send) {
     LIGHT_Qty = 0;
     if (send) SYS_Reset3DLights();
     bool ambient = false, other = false;
-    for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next()) {
-        EntData* e = el->Data();
-        if (!e || e->m_flags.type != ENT_LIGHT || LIGHT_Qty >= kMaxLights) continue;
-        LightClass* light = static_cast<LightClass*>(e);
+    for (LightClass* light : LightEntities()) {
+        if (LIGHT_Qty >= kMaxLights) break;
         const bool isAmbient = light->m_flags.subtype == kLightAmbient;
         // Ambient lights light the drawing even while hidden, but not once deleted (an undone
         // ambient light stays in the list until the undo step is forgotten).

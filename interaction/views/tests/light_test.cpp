@@ -26,6 +26,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -538,6 +539,48 @@ TEST_F(ActiveLights, DefaultsStandInForMissingLights) {
         thelist->Insert(new LightClass(kLightPoint, Pt3D(i, 0, 5), Pt3D(0, 0, -1), 1));
     EXPECT_EQ(LIGHT_SetLights(0), 32);
     EXPECT_EQ(LIGHT_Data[31]->Position().x, 30) << "the first in list order, no defaults";
+}
+
+// The lights collected follow the list as it changes between frames: a light deleted and its
+// deletion undone, one taken out of the list, one added, and another document's list.
+TEST_F(ActiveLights, TheLightsCollectedFollowTheList) {
+    auto* a = new LightClass(kLightSpot, Pt3D(0, 0, 5), Pt3D(0, 0, -1), 1);
+    auto* b = new LightClass(kLightSpot, Pt3D(1, 0, 5), Pt3D(0, 0, -1), 1);
+    auto* c = new LightClass(kLightSpot, Pt3D(2, 0, 5), Pt3D(0, 0, -1), 1);
+    thelist->Insert(a);
+    EntListClass other;
+    other.Insert(c);
+    EntListClass* const own = thelist;
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        std::vector<LightClass*> spots; // collected, in list order
+    } steps[] = {
+        {"a spot", [] {}, {a}},
+        {"deleted", [&] { a->m_flags.deleted = 1; }, {}},
+        {"its deletion undone", [&] { a->m_flags.deleted = 0; }, {a}},
+        {"another added", [&] { thelist->Insert(b); }, {a, b}},
+        {"the first taken out",
+         [&] {
+             thelist->Remove(a);
+             delete a;
+         },
+         {b}},
+        {"another document's", [&] { thelist = &other; }, {c}},
+        {"and back", [&] { thelist = own; }, {b}},
+    };
+    for (Step const& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        const short n = LIGHT_SetLights(0);
+        std::vector<LightClass*> spots;
+        for (short i = 0; i < n; ++i)
+            if (LIGHT_Data[i]->Kind() == kLightSpot) spots.push_back(LIGHT_Data[i]);
+        EXPECT_EQ(spots, step.spots);
+    }
+    thelist = own;
+    other.Remove(c);
+    delete c;
 }
 
 TEST_F(ActiveLights, EveryKindLightsFromAUnitDirection) {
