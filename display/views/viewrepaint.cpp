@@ -423,8 +423,6 @@ bool Repaint3D(ViewClass* view, short mode, short setWindow) {
         globals->m_draw3D = 0;
         SYS_3DRepaint(2, camera, mode);
         SYS_3DRepaint(3, camera, mode);
-        // The frame reaches one pixel into the scroll bars' frames, as the 2D clear does.
-        if (id >= 0) SYS_DrawControls(id, 0);
     }
     if (VIEW_SunCompassShown() && ShowsSheetDecorations(view)) VIEW_DrawCompass(*view, 1, -1, -1);
     // The overlay goes on whenever something was left for it, however fast the pass was.
@@ -664,9 +662,6 @@ void WINDOW_ClearAndDrawBorder() {
     G2D_rect(1, v->SMinX, v->SMinY, static_cast<short>(v->SMaxX + 1),
              static_cast<short>(v->SMaxY + 1), 0);
     DrawBackground2D(*v);
-    // The clip leaves out 15 pixels of the scroll bars' 16: the clear took their frames' inner
-    // line, which the border gives back.
-    if (!(globals && globals->m_printing)) SYS_DrawControls(id, 0);
 }
 
 void OldRepaint(ViewClass* view, short mode, short clear) {
