@@ -43,14 +43,17 @@ TEST_F(PlaneSectionJourney, TheSectionItemOfAPlanesMenuChangesHowThePlaneShows) 
     Keep("placed", placed);
 
     MoveTo(px, py);
+    // The pointer at the plane, its snap mark there and none where it rested: the menu is all
+    // that changes next.
+    const Shot atPlane = Settled();
     X().Click(px, py, 3);
     Shot menu;
     ASSERT_TRUE(Await(
-        "the plane's menu", [&](const Shot& s) { return placed.Changed(s, X().Bounds()).h > 150; },
+        "the plane's menu", [&](const Shot& s) { return atPlane.Changed(s, X().Bounds()).h > 150; },
         &menu));
     menu = Settled();
     Keep("menu", menu);
-    const Rect list = placed.Changed(menu, {px, py, X().Bounds().w - px, X().Bounds().h - py});
+    const Rect list = atPlane.Changed(menu, {px, py, X().Bounds().w - px, X().Bounds().h - py});
     // The last item, Section, at the menu's foot.
     ClickAt(list.x + 40, list.Bottom() - 9);
     Rest();
