@@ -6,6 +6,8 @@
 
 #include "foundation/geometry/geomu.h"
 #include "foundation/geometry/mat.h"
+#include "foundation/kernel/api_save.h"
+#include "foundation/kernel/entity_list.h"
 #include "model/entities/entsnap.h"
 #include "model/entities/featutils.h"
 #include "model/entities/linkmgr.h"
@@ -17,6 +19,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -83,6 +86,32 @@ void CopyCurves(std::vector<SolidEdgeCurve> const& from, std::vector<SolidEdgeCu
         copy.curve = dynamic_cast<CurveClass*>(c.curve->Copy(m));
         if (copy.curve) to.push_back(copy);
     }
+}
+
+// A body copied by the modeler still shares its placements with its source's, and so with the
+// solids the source was made from: a boolean of the copy and one of those stores fewer of them
+// than the same boolean once the source was rebuilt (an undo and a redo of its history), and a
+// redo would give back another body. Written out and read back, the copy owns all it holds, ids
+// and colours with it; when that fails it stays as it was.
+void OwnBody(SolidClass* s) {
+    ENTITY* body = GEI_GetEntity(s);
+    if (!body) return;
+    ENTITY_LIST list;
+    list.add(body);
+    std::vector<unsigned char> bytes;
+    if (!api_save_entity_list(list, bytes).ok()) return;
+    ENTITY_LIST back;
+    if (!api_restore_entity_list(bytes.data(), bytes.size(), back).ok()) return;
+    if (back.count() != 1 || !back[0]) {
+        SolidClass holder;
+        for (int i = 0; i < back.count(); ++i) {
+            holder.data.Body = back[i];
+            GEI_Delete(&holder);
+        }
+        return;
+    }
+    GEI_Delete(s);
+    GEI_SetEntity(s, back[0]);
 }
 
 // The undo record handed to the undo list: the bytes of one pointer to the record.
@@ -165,6 +194,7 @@ EntData* SolidClass::Copy(Matrix4 const& m) {
         return copy;
     }
     GEI_CopyEntity(this, copy, 0);
+    OwnBody(copy);
     XFormACISData(copy, m);
     copy->m_flags.SetSubType(kSubPlain);
     if (m.Type() == kMirror) {

@@ -2,9 +2,12 @@
 // alert, history containers, unions of groups, skins retried, operations not built yet), and
 // solids copied, transformed, dragged, restored by undo and cut out of their history.
 
+#include "foundation/kernel/api_save.h"
+#include "foundation/kernel/entity_list.h"
 #include "model/annotations/group.h"
 #include "model/curves/point.h"
 #include "model/entities/linkmgr.h"
+#include "model/entities/linkuio.h"
 #include "model/filemgr/native_modeler.h"
 #include "model/filemgr/tests/native_fixture.h"
 #include "model/instances/inst.h"
@@ -671,6 +674,118 @@ TEST_F(SolidRegen, ASolidShownThroughItsHistoryFollowsTheGroupsOfItsLaterSteps) 
         EXPECT_NEAR(block->GetCG().x, c.wantX, 1e-9);
         SOLIDU_UnModifyTroughHist2(block);
         EXPECT_NEAR(block->GetCG().x, 0, 1e-9);
+    }
+}
+
+// The ids of a solid's faces, then of its edges, as its body carries them.
+std::vector<long> ElementIds(SolidClass* s) {
+    std::vector<long> out;
+    for (short kind : {1, 2}) {
+        kvoList ids(sizeof(int32_t), 10);
+        GEI_GetEntityIds(s, kind, &ids);
+        for (long i = 0; i < ids.Qty(); ++i)
+            out.push_back(*static_cast<int32_t*>(ids.Data(i)));
+        out.push_back(-1);
+    }
+    return out;
+}
+
+// A body as the drawing stores it.
+std::vector<unsigned char> StoredBody(SolidClass* s) {
+    ENTITY_LIST list;
+    list.add(s->data.Body);
+    std::vector<unsigned char> bytes;
+    EXPECT_TRUE(api_save_entity_list(list, bytes).ok());
+    return bytes;
+}
+
+TEST_F(SolidRegen, ABooleanWithACopyOfABooleanRedoneStoresTheBodyAndIdsItHad) {
+    // Undone to the start and redone, the blocks and the first boolean are rebuilt while the
+    // copy comes back as it was: the second boolean, rebuilt from them, is stored as the
+    // commands made it, and every element keeps its id.
+    struct Case {
+        const char* name;
+        unsigned char subtype;
+        short link;
+    };
+    const Case cases[] = {{"union", 200, LINK_SOLID_UNION},
+                          {"difference", 201, LINK_SOLID_SUBTRACT},
+                          {"intersection", 202, LINK_SOLID_INTERSECT}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewDocument();
+        UndoList list;
+        undo = &list;
+        auto block = [&](double x) {
+            list.InitList("Block", 1);
+            BlockClass* b = Block(x, 2);
+            b->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+            list.CloseList();
+            return b;
+        };
+        // As the boolean tools make it: the operands' links recorded, the result kept, the
+        // operands consumed.
+        auto boolean = [&](SolidClass* first, SolidClass* second) {
+            list.InitList("Boolean", 1);
+            first->Undo(UNDO_LINKS, UNDO_FLG_NONE);
+            second->Undo(UNDO_LINKS, UNDO_FLG_NONE);
+            SolidClass* r = Feature(c.subtype);
+            LINK_AddPCLink(first, r, c.link, 0, LINK_CLASS_FEATURE);
+            LINK_AddPCLink(second, r, c.link, 0, LINK_CLASS_NORMAL);
+            EXPECT_EQ(r->Regen(), 1);
+            r->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+            first->Undo(UNDO_FLAG, UNDO_FLG_CONSUME);
+            second->Undo(UNDO_FLAG, UNDO_FLG_CONSUME);
+            list.CloseList();
+            LINKUIO_RegenAll(0);
+            return r;
+        };
+        // The drawing as saved, what only the display keeps set aside: whether a solid's facets
+        // are cached and whether the last repaint drew an entity.
+        auto Saved = [&](const char* name) {
+            for (EntData* e : Entities()) {
+                e->m_flags.redrawMark = 1;
+                if (auto* s = dynamic_cast<SolidClass*>(e); s && s->data.FacetState != 1)
+                    s->FreeFacets();
+            }
+            return Save(name, 2);
+        };
+        SolidClass* first = boolean(block(0), block(1));
+        list.InitList("Copy", 1);
+        first->Undo(UNDO_FLAG, UNDO_FLG_DESELECT);
+        auto* copy = static_cast<SolidClass*>(first->Copy(Translation(Pt3D(0.5, 0.3, 0.2))));
+        ASSERT_NE(copy, nullptr);
+        thelist->Insert(copy);
+        copy->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+        list.CloseList();
+        EXPECT_EQ(ElementIds(copy), ElementIds(first)) << "the copy takes its source's ids";
+        SolidClass* second = boolean(first, copy);
+        ASSERT_NE(second->data.Body, nullptr);
+
+        std::vector<SolidClass*> solids;
+        for (EntData* e : Entities())
+            if (auto* s = dynamic_cast<SolidClass*>(e)) solids.push_back(s);
+        std::vector<std::vector<long>> ids;
+        std::vector<std::vector<unsigned char>> bodies;
+        for (SolidClass* s : solids) {
+            ids.push_back(ElementIds(s));
+            bodies.push_back(StoredBody(s));
+        }
+        const std::string end = Saved("end");
+        while (!list.UndoStackIsEmpty())
+            UNDO_UndoCmd(0);
+        while (!list.RedoStackIsEmpty())
+            UNDO_RedoCmd(0);
+        for (size_t i = 0; i < solids.size(); ++i) {
+            SCOPED_TRACE("solid " + std::to_string(solids[i]->m_flags.entityId));
+            EXPECT_EQ(ElementIds(solids[i]), ids[i]);
+            const std::vector<unsigned char> now = StoredBody(solids[i]);
+            EXPECT_TRUE(now == bodies[i])
+                << now.size() << " bytes where it had " << bodies[i].size();
+        }
+        EXPECT_TRUE(Saved("back") == end) << "redone, the drawing saves as the commands left it";
+        undo = nullptr;
+        list.Clear();
     }
 }
 
