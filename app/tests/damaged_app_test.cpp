@@ -560,7 +560,8 @@ TEST_F(DamagedDrawing, DamageTheFieldsReadWithoutFailingIsTold) {
 
 namespace {
 // Damage that leaves every object in the drawing but one of them unshown: a boundary end moved
-// by 9e-5, so the hatch it bounds no longer closes and fills nothing; a dimension's version
+// by 9e-5, so the hatch it bounds no longer closes and fills nothing (a hatch of picked curves,
+// and a section view's hatch of the cut curves the file holds); a dimension's version
 // field damaged, so its class reads no version of it and it is kept as it stands. Nothing of
 // the file is lost (the kept record is written back as it came), so the drawing keeps its name;
 // but a person would not know why nothing shows, so the open says which record it is.
@@ -573,6 +574,8 @@ TEST_F(DamagedDrawing, WhatTheDrawingKeepsButCannotShowIsTold) {
     const Case cases[] = {
         {"native_hatch_open.vq3",
          "Record 9, a hatch, has a boundary that does not close: that part is not filled.", 9, 0},
+        {"native_view_hatch_open.vq3",
+         "Record 16, a hatch, has a boundary that does not close: that part is not filled.", 15, 0},
         {"native_dimension_version.vq3",
          "Record 16, a dimension, is of a version this program does not read: it is kept as it "
          "stands in the file and shows nothing.",

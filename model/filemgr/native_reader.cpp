@@ -998,10 +998,15 @@ void DrawingReader::UnlinkPlaces() {
 void DrawingReader::NoteOpenHatches() {
     for (EntListElement* el = thelist->SetCurrent(documentLast_); el; el = el->Next()) {
         EntData* e = el->Data();
-        auto* hatch = e && e->m_flags.type == ENT_HATCH && !e->m_flags.deleted &&
-                              e->m_flags.subtype == HATCH_LINKED
-                          ? dynamic_cast<HatchClass*>(e)
-                          : nullptr;
+        // A section view's hatch is bounded by the cut curves the file holds, which are not
+        // made again on opening, so a damaged end opens it as a picked boundary's would. A
+        // section hatch of old files is bounded by every curve of its view, open ones among
+        // them by nature: a curve there that closes no loop is no sign of damage.
+        auto* hatch =
+            e && e->m_flags.type == ENT_HATCH && !e->m_flags.deleted &&
+                    (e->m_flags.subtype == HATCH_LINKED || e->m_flags.subtype == HATCH_VIEW)
+                ? dynamic_cast<HatchClass*>(e)
+                : nullptr;
         if (!hatch || hatch->OpenBoundaryCurves() == 0) continue;
         const auto at = std::find_if(hatchesAt_.begin(), hatchesAt_.end(),
                                      [e](auto const& read) { return read.first == e; });
