@@ -137,6 +137,7 @@ protected:
     }
 
     int Rand(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
+    virtual int NextKind() { return Rand(kKinds); }
     double Coord() { return std::uniform_real_distribution<double>(-20, 20)(rng); }
     double Size() { return std::uniform_real_distribution<double>(0.5, 4)(rng); }
     Pt3D Point() { return Pt3D(Coord(), Coord(), 0.25 * Coord()); }
@@ -554,10 +555,13 @@ protected:
         return false;
     }
 
+    // The whole session, through the event loop.
+    void Session();
+
     // Commands until one that waits for events; the end checks once the commands are done.
     void Continue() {
         while (command < commands && !HasFatalFailure()) {
-            const int kind = Rand(kKinds);
+            const int kind = NextKind();
             before = undo->UndoCount();
             if (TakesSelection(kind) && Rand(kSelectAllEvery) == 0) {
                 Step([this] {
@@ -656,7 +660,17 @@ protected:
     bool selectAll = false; // the select tool's double click selected the drawing
 };
 
-TEST_P(UndoSession, UndoneCompletelyTheDrawingSavesAsAtTheStartAndRedoneAsAtTheEnd) {
+// Solids only, where copies of booleans meet booleans made with them: rare in the mixed
+// sessions, it is where a redone body was stored otherwise than the first time.
+class SolidUndoSession : public UndoSession {
+protected:
+    int NextKind() override {
+        static constexpr int kSolidKinds[] = {kBlock, kUnion, kSubtract, kCopy};
+        return kSolidKinds[Rand(int(std::size(kSolidKinds)))];
+    }
+};
+
+void UndoSession::Session() {
     Step([this] { renlib::Open(script); });
     Step([this] {
         ASSERT_NE(renlib::Palette(), nullptr) << "the render library is open";
@@ -671,6 +685,16 @@ TEST_P(UndoSession, UndoneCompletelyTheDrawingSavesAsAtTheStartAndRedoneAsAtTheE
     EXPECT_EQ(Run(), 0);
 }
 
+TEST_P(UndoSession, UndoneCompletelyTheDrawingSavesAsAtTheStartAndRedoneAsAtTheEnd) {
+    Session();
+}
+
+TEST_P(SolidUndoSession, UndoneCompletelyTheDrawingSavesAsAtTheStartAndRedoneAsAtTheEnd) {
+    Session();
+}
+
 INSTANTIATE_TEST_SUITE_P(Seeds, UndoSession, ::testing::Values(7u, 1234u, 99991u, 31337u, 4242u));
+INSTANTIATE_TEST_SUITE_P(Seeds, SolidUndoSession,
+                         ::testing::Values(7u, 1234u, 99991u, 31337u, 4242u));
 
 } // namespace
