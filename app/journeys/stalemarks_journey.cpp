@@ -14,6 +14,8 @@ protected:
     // Pen: Styles, Color, Weight, Pattern, Arrowheads, three arrow items, Fill Pattern, Fill
     // Colors, Cross Hatch..., Hatch Selection.
     static constexpr int kHatchSelectionRow = 11;
+    // Layout: Isolate Layer, Next Layer, Previous Layer, Layers.
+    static constexpr int kLayersRow = 3;
     struct Step {
         const char* what;
         std::function<void()> act;
@@ -116,6 +118,38 @@ TEST_F(StaleMarksJourney, ADimensionedHatchedPlateDraggedAndUndoneLeavesNoHandle
         {"selecting the hatched plate", [] {}},
         {"dragging it by its top side", [&] { DragBy(x0 + 10, y0, 50, 50); }},
         {"undoing the drag", [&] { Key("ctrl+z"); }},
+    });
+}
+
+// A line moved to a new layer, and the layer hidden and shown again by its eye, in the Explorer's
+// layer tree (Layout > Layers): each repaints the drawing, and the scroll bars' frames stand as
+// they did.
+TEST_F(StaleMarksJourney, ALayerFilledHiddenAndShownFromTheExplorerLeavesTheScrollBarsWhole) {
+    Launch();
+    const Rect canvas = Canvas(X().Grab());
+    const Segment line = DrawLine(canvas.x + 400, canvas.y + 100, 300, 0);
+    PickTool(kSelectTool);
+    const Shot before = AtRest();
+    Choose(kLayout, kLayersRow);
+    const Shot shown = AtRest();
+    const Rect palette = before.Changed(shown, {0, 22, X().Bounds().w, LowerStrips(before).y - 22});
+    ASSERT_GT(palette.w, 200) << palette.Text();
+    ASSERT_GT(palette.h, 280) << palette.Text();
+    // The new-layer button under the tree, and the eye of the fourth row (Construction,
+    // Dimension, Layer1, the new layer).
+    const int eyeX = palette.x + 49, eyeY = palette.y + 112;
+    const int rowX = palette.x + 123;
+    Walk({
+        {"a new layer", [&] { ClickAt(palette.x + 173, palette.y + 287); }},
+        {"selecting the line", [&] { ClickAt(line.x0 + 150, line.y0); }},
+        // The row's menu ends with "Move Selection to '<the row's layer>'".
+        {"moving the selection to the new layer",
+         [&] {
+             ClickAt(rowX, eyeY, 3);
+             ClickAt(rowX + 53, eyeY + 230);
+         }},
+        {"hiding the new layer", [&] { ClickAt(eyeX, eyeY); }},
+        {"showing it again", [&] { ClickAt(eyeX, eyeY); }},
     });
 }
 

@@ -310,7 +310,9 @@ void WM_PaintGrowIcon(SysWindow* w) {
     cairo_translate(cr, in.left - w->content.left, in.top - w->content.top);
     const Rect r = WM_GrowBoxRect(w);
     FillRect(cr, r, kWMScrollPart);
-    FrameRect(cr, SYS_MakeRect(r.left - 1, r.top - 1, r.right, r.bottom), kWMOutline);
+    // Framed on the bars' own frame lines (the outer ones past the content), so the box stays out
+    // of the drawing area as they do.
+    FrameRect(cr, SYS_MakeRect(r.left, r.top, r.right + 1, r.bottom + 1), kWMOutline);
     SetColor(cr, kWMOutline);
     cairo_set_line_width(cr, 1.0);
     cairo_rectangle(cr, r.left + 3.5, r.top + 3.5, 6, 6);

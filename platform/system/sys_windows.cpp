@@ -93,18 +93,15 @@ short SYS_CreateWindow(kvoWindowClass* w) {
     w->id = slot;
     if (w->kind == 1) {
         win->hasRootControl = true;
-        const short width = SYS_RectWidth(win->content);
-        const short height = SYS_RectHeight(win->content);
         SysControl h;
         h.title = "HSCROLL";
-        h.bounds = SYS_MakeRect(0, height - 16, width - 16, height);
         SysControl v;
         v.title = "VSCROLL";
-        v.bounds = SYS_MakeRect(width - 16, 0, width, height - 16);
         win->controls.push_back(h);
         win->controls.push_back(v);
-        WM_DrawControls(win);
-        WM_DrawGrowIcon(win);
+        // Laid out as every later size lays them out: their inner frame lines stand just past the
+        // drawing area (the window less 15 pixels), which a repaint never paints over.
+        ResizeScroll(win, -1, -1);
     }
     SYSInstallEventHandler(win);
     if (style.visible) WM_ShowWindow(win);

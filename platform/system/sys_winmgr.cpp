@@ -631,8 +631,7 @@ void WM_DrawFrame(SysWindow* w) {
 void WM_DrawControls(SysWindow* w) {
     if (!WM_IsWindow(w)) return;
     WM_PaintControls(w);
-    // The bars' frames meet in the grow box's frame: the pixel where they meet is the box's, and a
-    // view painted whole covers it as it covers the bars' edges.
+    // The bars' frames meet in the grow box's frame: the pixel where they meet is the box's.
     WM_PaintGrowIcon(w);
     if (w->visible) MarkWindowDirty(w);
 }

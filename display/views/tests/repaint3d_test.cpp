@@ -317,6 +317,56 @@ TEST_F(Repaint3D, TheStatusRepaintShowsThePixelsOfThePlainRepaint) {
     }
 }
 
+// The scroll bars and the grow box lie outside the drawing area: a repaint by the 2D clear or
+// through the 3D frame, with lines running out of the view on every side, leaves each of their
+// pixels (their inner frame lines among them) as the window drew them, with no redraw.
+TEST_F(Repaint3D, ARepaintLeavesTheScrollBarsAsTheyWereDrawn) {
+    Drawing();
+    for (const Pt3D& end : {Pt3D(60, -40, 0), Pt3D(-40, 60, 0), Pt3D(60, 60, 0)}) {
+        auto* l = new LineClass(Pt3D(1, 1, 1), end);
+        thelist->Insert(l);
+        l->Regen();
+    }
+    SysWindow* port = SYS_WindowOfId(window_->id);
+    ASSERT_NE(port, nullptr);
+    ASSERT_GE(port->controls.size(), 2u);
+    // Every pixel of the content the bars and the box cover.
+    const short cw = SYS_RectWidth(port->content), ch = SYS_RectHeight(port->content);
+    std::vector<Rect> parts;
+    for (const SysControl& c : port->controls)
+        parts.push_back(c.bounds);
+    parts.push_back(SYS_MakeRect(cw - 16, ch - 16, cw, ch));
+    auto barPixels = [&] {
+        std::vector<uint32_t> out;
+        SysPortPixels px;
+        if (!WM_BeginPixels(port, &px)) return out;
+        for (const Rect& r : parts)
+            for (int y = std::max<int>(r.top, 0); y < std::min<int>(r.bottom, ch); ++y)
+                for (int x = std::max<int>(r.left, 0); x < std::min<int>(r.right, cw); ++x)
+                    out.push_back(px.data[size_t(y + px.originY) * px.stride + x + px.originX]);
+        WM_EndPixels(port);
+        return out;
+    };
+    struct Case {
+        const char* name;
+        short mode;
+    };
+    const Case cases[] = {{"the 2D clear", 1}, {"the 3D frame", 5}, {"hidden lines", 7}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SYS_DrawControls(window_->id, 0);
+        const std::vector<uint32_t> drawn = barPixels();
+        ASSERT_GT(drawn.size(), 1000u);
+        curDrawView->Repaint(c.mode, 1, 0, nullptr);
+        const std::vector<uint32_t> after = barPixels();
+        ASSERT_EQ(after.size(), drawn.size());
+        long changed = 0;
+        for (size_t i = 0; i < drawn.size(); ++i)
+            changed += drawn[i] != after[i];
+        EXPECT_EQ(changed, 0);
+    }
+}
+
 // A curve behind the shaded cube shows through its faces while curves are not depth-buffered,
 // and hides behind them once they are; a curve before the cube shows either way.
 TEST_F(Repaint3D, DepthBufferedCurvesHideBehindTheFaces) {

@@ -443,10 +443,14 @@ TEST_F(WindowTable, ScrollBarsOfDrawingWindows) {
     char title[16];
     GetControlTitleExt(h, title, sizeof title);
     EXPECT_STREQ(title, "HSCROLL");
-    EXPECT_EQ(h->bounds.top, 284);
-    EXPECT_EQ(h->bounds.right, 384);
-    EXPECT_EQ(v->bounds.left, 384);
-    EXPECT_EQ(v->bounds.bottom, 284);
+    // As every later size lays them out: their inner frame lines just past the drawing area (the
+    // window less 15 pixels), their outer ones on the window's edge.
+    EXPECT_EQ(h->bounds.top, 285);
+    EXPECT_EQ(h->bounds.bottom, 301);
+    EXPECT_EQ(h->bounds.right, 386);
+    EXPECT_EQ(v->bounds.left, 385);
+    EXPECT_EQ(v->bounds.right, 401);
+    EXPECT_EQ(v->bounds.bottom, 286);
     EXPECT_EQ(h->value, 50);
     EXPECT_EQ(GetWinControl(SYS_WindowOfId(Make(3, 500, 0, 600, 100)->id)), nullptr);
 
