@@ -649,7 +649,7 @@ protected:
         WINDOW_SetFileChanged(0);
     }
 
-    const int commands = SessionLength();
+    int commands = SessionLength();
     std::mt19937 rng{GetParam()};
     std::vector<int> runs;     // the short run after each command, 0 for none
     std::vector<Save> session; // the states after each command as the session stands
@@ -664,6 +664,10 @@ protected:
 // sessions, it is where a redone body was stored otherwise than the first time.
 class SolidUndoSession : public UndoSession {
 protected:
+    // Each boolean takes in what came before, so the bodies grow with the session: a short one,
+    // in the long run too.
+    SolidUndoSession() { commands = 80; }
+
     int NextKind() override {
         static constexpr int kSolidKinds[] = {kBlock, kUnion, kSubtract, kCopy};
         return kSolidKinds[Rand(int(std::size(kSolidKinds)))];

@@ -157,8 +157,7 @@ void ViewCommand(short item) {
     if (!curDrawView) return;
     if (item == 1 || (item >= 12 && item <= 15) || (item >= 22 && item <= 30))
         curDrawView->Change(item == 1 ? 1000 : item);
-    // The picture reaches into the scroll bars' edges: they are drawn again over it, as the
-    // window's own update draws them.
+    // Redraw draws the window's controls again too, as the window's own update does.
     if (item == 1 && globals && globals->m_curWindow >= 0)
         SYS_DrawControls(globals->m_curWindow, 0);
     else if (item >= 3 && item <= 10)
