@@ -459,7 +459,10 @@ void RepaintView(ViewClass* view, short mode, short setWindow, short status, Pic
     bool gl = globals && globals->m_has3D && !globals->m_postScript && !globals->m_printing &&
               VIEW_FrameNeeds3D(view, mode);
     // The GL context is made by the first frame that needs it; without one the frame is 2D.
-    if (gl && !SYS_3DAvailable()) gl = false, globals->m_has3D = 0;
+    if (gl && !SYS_3DAvailable()) {
+        gl = false;
+        globals->m_has3D = 0;
+    }
     bool framed = false;
     switch (mode) {
     case 1:

@@ -108,4 +108,23 @@ TEST_F(PlainFrame, TheFirstFrameThatNeedsThe3DLayerMakesTheContext) {
     EXPECT_TRUE(VIEW_FrameNeeds3D(curDrawView, 16));
 }
 
+// A frame that needs the 3D layer on a machine whose GL context cannot be made after all is
+// painted through the 2D path, and 3D is off from then on.
+TEST_F(PlainFrame, AContextThatCannotBeMadeLeavesTheFrameTo2D) {
+    Lines();
+    auto* circle = new CircleClass(Pt3D(1, 1, 0), 0.7);
+    thelist->Insert(circle);
+    circle->Regen();
+    int w = 0, h = 0;
+    curDrawView->Repaint(1, 1, 0, nullptr);
+    const std::vector<uint32_t> plain = TEST_ViewPixels(window_->id, &w, &h, 0xFF000000u);
+    backend_->glEnabled = false;
+    const std::vector<uint32_t> status = Status();
+    backend_->glEnabled = true;
+    EXPECT_TRUE(ContextAsked());
+    EXPECT_FALSE(SYS_3DContextMade());
+    EXPECT_EQ(globals->m_has3D, 0);
+    EXPECT_EQ(status, plain) << "the status repaint without the 3D layer";
+}
+
 } // namespace
