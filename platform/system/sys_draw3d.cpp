@@ -347,6 +347,9 @@ short SYS_3DLibInit(Sys3DCamera const&) {
     SysBackend* b = SYS_Backend();
     s.available = b && b->OffersGL() ? 1 : 0;
     s.pending = s.available != 0;
+    // The lights are collected, not sent, as a first frame at start-up collected them: the
+    // default lights take their entity ids before any drawing is read, in every session alike.
+    if (s.available && gLightsHook) gLightsHook(0);
     for (ClipRecord& r : F().planes)
         r = ClipRecord{};
     return s.available;

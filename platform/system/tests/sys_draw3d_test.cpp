@@ -86,8 +86,14 @@ TEST(Draw3DWithoutGL, EveryCallThatNeedsGLAnswersZero) {
 
 // The context waits for the first call that draws: start-up and exit alone never make it (a
 // program showing only 2D keeps the driver unmapped), and a context the backend offered but
-// could not make takes 3D down at that first call.
+// could not make takes 3D down at that first call. Start-up still collects the lights without
+// sending them, so the default lights take their entity ids before any drawing is read.
 TEST(Draw3DContext, IsMadeByTheFirstCallThatDraws) {
+    static std::vector<short> lightCalls;
+    SYS_Set3DLightsHook([](short send) {
+        lightCalls.push_back(send);
+        return short(0);
+    });
     class Failing : public SysHeadlessBackend {
     public:
         using SysHeadlessBackend::SysHeadlessBackend;
@@ -110,7 +116,9 @@ TEST(Draw3DContext, IsMadeByTheFirstCallThatDraws) {
         SYS_SetBackend(std::move(backend));
         SysWindow* w = WM_NewOffscreen(64, 48);
         WM_SetPort(w);
+        lightCalls.clear();
         EXPECT_EQ(SYS_3DLibInit(Sys3DCamera{}), 1) << "offered";
+        EXPECT_EQ(lightCalls, std::vector<short>{0}) << "collected, not sent";
         EXPECT_EQ(SYS_3DLibExit(), 1);
         EXPECT_EQ(SYS_3DLibInit(Sys3DCamera{}), 1);
         EXPECT_EQ(b->glCurrentCalls, 0) << "start-up and exit leave the context unmade";
@@ -123,6 +131,7 @@ TEST(Draw3DContext, IsMadeByTheFirstCallThatDraws) {
         SYS_3DLibExit();
         WM_Reset();
     }
+    SYS_Set3DLightsHook(nullptr);
     SYS_SetBackend(nullptr);
 }
 
