@@ -4,6 +4,7 @@
 
 #include "display/views/docwindow.h"
 #include "display/views/falsecolor.h"
+#include "display/views/plainframe.h"
 #include "display/views/rendermodes.h"
 #include "display/views/rndfacets.h"
 #include "display/views/rndsoft.h"
@@ -455,7 +456,13 @@ void RepaintView(ViewClass* view, short mode, short setWindow, short status, Pic
     RenderOptions.renderMode = static_cast<unsigned char>(mode);
     const bool sheet = ShowsSheetDecorations(view);
     if (cp && sheet) cp->set_viewcp(); // the plane faces the viewer when this view sees it edge-on
-    const bool gl = globals && globals->m_has3D && !globals->m_postScript && !globals->m_printing;
+    bool gl = globals && globals->m_has3D && !globals->m_postScript && !globals->m_printing &&
+              VIEW_FrameNeeds3D(view, mode);
+    // The GL context is made by the first frame that needs it; without one the frame is 2D.
+    if (gl && !SYS_3DAvailable()) {
+        gl = false;
+        globals->m_has3D = 0;
+    }
     bool framed = false;
     switch (mode) {
     case 1:

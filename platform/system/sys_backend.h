@@ -71,6 +71,9 @@ public:
     // Makes the process's one GL context current, making it on the first call (compatibility
     // profile, drawing into framebuffer objects); false when the backend offers no GL.
     virtual bool MakeGLCurrent() { return false; }
+    // Whether MakeGLCurrent may succeed, answered without making the context (which maps the
+    // driver and its shader compiler: tens of megabytes a program that never draws in 3D keeps).
+    virtual bool OffersGL() const { return false; }
 };
 
 // Installs the backend (owned by the layer), replacing the one before.

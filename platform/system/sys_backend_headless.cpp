@@ -52,6 +52,7 @@ void SysHeadlessBackend::ScreenDPI(double* horizontal, double* vertical) {
 }
 
 bool SysHeadlessBackend::MakeGLCurrent() {
+    ++glCurrentCalls;
     return glEnabled && SYS_EGLMakeCurrent();
 }
 

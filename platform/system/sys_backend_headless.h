@@ -22,6 +22,7 @@ public:
     SysEventSource* Events() override { return &queue; }
     // An EGL context on Mesa's surfaceless platform; glEnabled false plays a machine without GL.
     bool MakeGLCurrent() override;
+    bool OffersGL() const override { return glEnabled; }
 
     SysEventQueue queue;
     double dpiH = 72.0;
@@ -29,6 +30,7 @@ public:
     int cursorChanges = 0;
     const SysCursorImage* cursor = nullptr;
     int presents = 0;
+    int glCurrentCalls = 0; // how often the layer asked for the GL context
     struct Area {
         int x = 0, y = 0, w = 0, h = 0;
     } lastArea;

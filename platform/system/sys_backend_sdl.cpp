@@ -689,6 +689,8 @@ public:
 
     // The GL context lives in a hidden window of its own (the screen window shows a software
     // surface) and is kept for the whole process, so display-list ids never go stale.
+    // The first frame that asks finds out whether the display has GL.
+    bool OffersGL() const override { return true; }
     bool MakeGLCurrent() override {
         static SDL_Window* glWindow = nullptr;
         static SDL_GLContext context = nullptr;

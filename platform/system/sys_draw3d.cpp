@@ -33,15 +33,31 @@ State& S() {
     return s;
 }
 
+bool MakeCurrent() {
+    SysBackend* b = SYS_Backend();
+    return b && b->MakeGLCurrent();
+}
+
+// The context is made when a call first needs it; when it cannot be made, 3D is not available
+// from then on.
+bool Resolved() {
+    State& s = S();
+    if (s.pending) {
+        s.pending = false;
+        if (!MakeCurrent()) s.available = 0;
+    }
+    return s.available != 0;
+}
+
 bool Ready() {
-    if (!S().available) return false;
+    if (!Resolved()) return false;
     SpoilKeeping();
     if (LinesQueued()) FlushLines();
     return true;
 }
 
 bool Available() {
-    return S().available != 0;
+    return Resolved();
 }
 
 void Color(RGB8 const& c, unsigned char alpha) {
@@ -50,6 +66,7 @@ void Color(RGB8 const& c, unsigned char alpha) {
 
 } // namespace sys3d
 
+using sys3d::MakeCurrent;
 using sys3d::Ready;
 
 namespace {
@@ -95,11 +112,6 @@ void Fail(const char* step) {
                            .c_str(),
                        __FILE__, __LINE__);
     SYS_Beep(7);
-}
-
-bool MakeCurrent() {
-    SysBackend* b = SYS_Backend();
-    return b && b->MakeGLCurrent();
 }
 
 void FreeBuffer(Framebuffer& fb) {
@@ -328,20 +340,16 @@ void SYS_Set3DLightsHook(short (*setLights)(short)) {
 
 // ---- Frames
 
-short SYS_3DLibInit(Sys3DCamera const& view) {
+short SYS_3DLibInit(Sys3DCamera const&) {
     sys3d::State& s = sys3d::S();
-    // The first frame decides; its state calls need the flag set while it runs.
-    s.available = MakeCurrent() ? 1 : 0;
-    if (s.available) {
-        // The trial frame is left without showing it.
-        if (Init3DDraw(view, 16)) {
-            s.inFrame = false;
-            F().drawing = nullptr;
-            ArmIdleRelease();
-        } else {
-            s.available = 0;
-        }
-    }
+    // The context waits for the first call that draws: a program showing only 2D never maps
+    // the driver. A context that cannot be made then takes the flag down.
+    SysBackend* b = SYS_Backend();
+    s.available = b && b->OffersGL() ? 1 : 0;
+    s.pending = s.available != 0;
+    // The lights are collected, not sent, as a first frame at start-up collected them: the
+    // default lights take their entity ids before any drawing is read, in every session alike.
+    if (s.available && gLightsHook) gLightsHook(0);
     for (ClipRecord& r : F().planes)
         r = ClipRecord{};
     return s.available;
@@ -349,7 +357,8 @@ short SYS_3DLibInit(Sys3DCamera const& view) {
 
 short SYS_3DLibExit() {
     Frame& f = F();
-    if (Ready() && MakeCurrent()) {
+    // A context never made has nothing to release.
+    if (!sys3d::S().pending && Ready() && MakeCurrent()) {
         sys3d::ReleaseLines();
         for (auto& entry : f.buffers)
             FreeBuffer(entry.second);
@@ -360,7 +369,12 @@ short SYS_3DLibExit() {
 }
 
 short SYS_3DAvailable() {
-    return sys3d::S().available;
+    return sys3d::Available() ? 1 : 0;
+}
+
+bool SYS_3DContextMade() {
+    const sys3d::State& s = sys3d::S();
+    return s.available && !s.pending;
 }
 
 short SYS_3DRepaint(short op, Sys3DCamera const& view, short mode) {

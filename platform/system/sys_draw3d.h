@@ -51,13 +51,16 @@ struct Sys3DCamera {
 
 // ---- Frames
 
-// Start-up: opens a first frame (mode 16) on the current port and answers whether 3D is
-// available, which stays fixed for the run; the six clip records become unset.
+// Start-up: answers whether the backend offers 3D; the six clip records become unset. The GL
+// context is made by the first call that needs it (a frame, a display list, SYS_3DAvailable),
+// and if it cannot be made 3D is unavailable from then on.
 short SYS_3DLibInit(Sys3DCamera const& view);
 // Releases the framebuffers; 1.
 short SYS_3DLibExit();
-// The 3D-available flag of SYS_3DLibInit.
+// Whether 3D is available, making the context if none was made yet.
 short SYS_3DAvailable();
+// Whether the context was made (for the memory a program that only showed 2D saves).
+bool SYS_3DContextMade();
 // op 1 opens a frame (its result), op 2 closes it (1), other ops 1 (needs 3D).
 short SYS_3DRepaint(short op, Sys3DCamera const& view, short mode);
 // Opens a frame for the current port's window: 1, or 0 (with a beep and a logged message).

@@ -9,6 +9,7 @@ namespace sys3d {
 
 struct State {
     short available = 0;  // the 3D-available flag of start-up
+    bool pending = false; // available, the context not made yet: the first call that draws makes it
     bool inFrame = false; // between a frame's opening and closing
     Pt3D eyeDir{0, 0, 1};
     RGB8 lastColor;
@@ -22,7 +23,7 @@ struct State {
 
 State& S();
 // GL is there and the context is current; the lines queued so far are drawn first, so that
-// what the caller draws next lands over them.
+// what the caller draws next lands over them. The first call makes the context.
 bool Ready();
 // GL is there, the queued lines left queued: for the colour and width of the lines to come.
 bool Available();

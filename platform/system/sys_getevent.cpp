@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <malloc.h>
 #include <utility>
 
 namespace {
@@ -53,6 +54,8 @@ struct PollState {
     unsigned short quietMods = 0;
     bool downSeen = false;
     unsigned downWhen = 0; // the last button press fetched: when it happened (SYS_PressTicks)
+    bool trimmed = false;  // the heap was looked at since the program last came to rest
+    unsigned trimWhen = 0;
 } g;
 
 // Polls that found nothing new before an idle poll waits long: a loop's first passes after an
@@ -61,10 +64,23 @@ constexpr int kQuietPolls = 3;
 // The longest idle wait, in ticks.
 constexpr unsigned kIdleWaitTicks = 60;
 
+// Heap pages a finished piece of work freed (a drawing's reading, an edit's scratch) stay with
+// the process until handed back; a program come to rest with much of its heap free hands them
+// back, looking at most once a second.
+constexpr size_t kTrimFreeBytes = size_t(8) << 20;
+
+void TrimHeapAtRest() {
+    const unsigned now = SYS_Timer(nullptr);
+    if (g.trimmed && now - g.trimWhen < 60) return;
+    g.trimmed = true;
+    g.trimWhen = now;
+    if (mallinfo2().fordblks >= kTrimFreeBytes) malloc_trim(0);
+}
+
 void NoteQuiet(const EventRecord& e) {
     if (e.what == kEvtNull && e.where.h == g.quietAt.h && e.where.v == g.quietAt.v &&
         e.modifiers == g.quietMods) {
-        if (g.quiet < kQuietPolls) ++g.quiet;
+        if (g.quiet < kQuietPolls && ++g.quiet == kQuietPolls) TrimHeapAtRest();
         return;
     }
     g.quiet = 0;

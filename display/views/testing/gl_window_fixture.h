@@ -87,6 +87,8 @@ protected:
         WINDOW_SetCurrentWindow(window_->id, 0);
         globals->m_has3D = SYS_3DLibInit(Sys3DCamera{});
         ASSERT_EQ(globals->m_has3D, 1) << "GL is not available";
+        // Every frame goes through GL, as in a program after its first frame that needed 3D.
+        ASSERT_EQ(SYS_3DAvailable(), 1) << "no GL context";
         SYS_Set3DLightsHook(&LIGHT_SetLights);
         RND_ForceCachedArrays(1);
     }

@@ -84,6 +84,57 @@ TEST(Draw3DWithoutGL, EveryCallThatNeedsGLAnswersZero) {
     WM_Reset();
 }
 
+// The context waits for the first call that draws: start-up and exit alone never make it (a
+// program showing only 2D keeps the driver unmapped), and a context the backend offered but
+// could not make takes 3D down at that first call. Start-up still collects the lights without
+// sending them, so the default lights take their entity ids before any drawing is read.
+TEST(Draw3DContext, IsMadeByTheFirstCallThatDraws) {
+    static std::vector<short> lightCalls;
+    SYS_Set3DLightsHook([](short send) {
+        lightCalls.push_back(send);
+        return short(0);
+    });
+    class Failing : public SysHeadlessBackend {
+    public:
+        using SysHeadlessBackend::SysHeadlessBackend;
+        bool MakeGLCurrent() override {
+            ++glCurrentCalls;
+            return false;
+        }
+    };
+    struct Case {
+        const char* name;
+        bool makes; // the backend can make the context
+    } cases[] = {{"a backend with GL", true}, {"a backend whose GL fails", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WM_Reset();
+        std::unique_ptr<SysHeadlessBackend> backend =
+            c.makes ? std::make_unique<SysHeadlessBackend>(640, 480)
+                    : std::make_unique<Failing>(640, 480);
+        SysHeadlessBackend* b = backend.get();
+        SYS_SetBackend(std::move(backend));
+        SysWindow* w = WM_NewOffscreen(64, 48);
+        WM_SetPort(w);
+        lightCalls.clear();
+        EXPECT_EQ(SYS_3DLibInit(Sys3DCamera{}), 1) << "offered";
+        EXPECT_EQ(lightCalls, std::vector<short>{0}) << "collected, not sent";
+        EXPECT_EQ(SYS_3DLibExit(), 1);
+        EXPECT_EQ(SYS_3DLibInit(Sys3DCamera{}), 1);
+        EXPECT_EQ(b->glCurrentCalls, 0) << "start-up and exit leave the context unmade";
+        EXPECT_FALSE(SYS_3DContextMade());
+        EXPECT_EQ(SYS_3DRepaint(1, Sys3DCamera{}, 16), c.makes ? 1 : 0);
+        EXPECT_GT(b->glCurrentCalls, 0);
+        EXPECT_EQ(SYS_3DContextMade(), c.makes);
+        EXPECT_EQ(SYS_3DAvailable(), c.makes ? 1 : 0);
+        if (c.makes) SYS_3DRepaint(2, Sys3DCamera{}, 16);
+        SYS_3DLibExit();
+        WM_Reset();
+    }
+    SYS_Set3DLightsHook(nullptr);
+    SYS_SetBackend(nullptr);
+}
+
 using Draw3D = Draw3DTest;
 
 TEST_F(Draw3D, AlphasAndRenderMethods) {

@@ -5,8 +5,12 @@
 #include "platform/ui/menubar.h"
 #include "platform/views/renderoptions.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -521,6 +525,37 @@ TEST_F(IdleWait, AQuietLoopWaitsForInputOnlyAfterItsFirstPasses) {
     EXPECT_EQ(Waits(6), (W{SYS_IdleWaitTicks(), SYS_IdleWaitTicks()}));
     EXPECT_EQ(Waits(3, false), W{}) << "a loop that works on every pass does not sleep";
     SYS_SetSleepTicks(1);
+}
+
+// The heap a finished piece of work freed goes back to the system once the loop comes to rest
+// (a drawing's reading leaves tens of megabytes so), and not while the loop is still busy.
+TEST_F(IdleWait, AQuietLoopHandsBackTheHeapFinishedWorkFreed) {
+    const auto resident = [] {
+        long size = 0, pages = 0;
+        FILE* f = std::fopen("/proc/self/statm", "r");
+        if (!f || std::fscanf(f, "%ld %ld", &size, &pages) != 2) pages = 0;
+        if (f) std::fclose(f);
+        return pages * sysconf(_SC_PAGESIZE);
+    };
+    constexpr size_t kBlock = 16384;
+    constexpr long kMB = 1 << 20;
+    std::vector<char*> blocks;
+    for (int i = 0; i < 3000; ++i) {
+        blocks.push_back(static_cast<char*>(std::malloc(kBlock)));
+        std::memset(blocks.back(), 1, kBlock);
+    }
+    // The last block stays, so the freed ones lie below the heap's top.
+    char* pin = blocks.back();
+    blocks.pop_back();
+    const long full = resident();
+    for (char* p : blocks)
+        std::free(p);
+    Q().PostMove(20, 20);
+    Waits(2);
+    EXPECT_GT(resident(), full - 8 * kMB) << "the loop is not at rest yet";
+    Waits(4);
+    EXPECT_LT(resident(), full - 32 * kMB) << "the freed heap went back at rest";
+    std::free(pin);
 }
 
 TEST_F(IdleWait, TheWaitEndsWhenTheNextTimerIsDue) {

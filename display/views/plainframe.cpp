@@ -1,0 +1,23 @@
+#include "display/views/plainframe.h"
+
+#include "model/entities/entdata.h"
+#include "model/entities/entlist.h"
+#include "model/entities/enttypes.h"
+#include "platform/system/sys_draw3d.h"
+#include "platform/views/renderoptions.h"
+
+bool VIEW_FrameNeeds3D(ViewClass const* view, short mode) {
+    // The plain wireframes and the pictures are always painted in 2D.
+    if (mode == 1 || mode == 12 || mode == 33 || mode == 34) return false;
+    if (SYS_3DContextMade()) return true;
+    // Of the others the status wireframe alone: the other modes shade, hide or take depth.
+    // Smoothed lines, clip planes and transparency are GL's own.
+    if (!view || mode != 16 || RenderOptions.antiAlias || RenderOptions.useClipPlanes ||
+        RenderOptions.useTransparency)
+        return true;
+    for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next()) {
+        const EntData* e = el->Data();
+        if (e && !e->m_flags.deleted && e->m_flags.type != ENT_LINE) return true;
+    }
+    return false;
+}
