@@ -15,9 +15,14 @@ bool VIEW_FrameNeeds3D(ViewClass const* view, short mode) {
     if (!view || mode != 16 || RenderOptions.antiAlias || RenderOptions.useClipPlanes ||
         RenderOptions.useTransparency)
         return true;
+    // A big drawing's screen is kept in GL's vertex buffers, where a zoom or pan is a few draw
+    // calls; only a small one is painted line by line. The walk stops there either way.
+    constexpr long kMostPlainLines = 25000;
+    long lines = 0;
     for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next()) {
         const EntData* e = el->Data();
-        if (e && !e->m_flags.deleted && e->m_flags.type != ENT_LINE) return true;
+        if (!e || e->m_flags.deleted) continue;
+        if (e->m_flags.type != ENT_LINE || ++lines > kMostPlainLines) return true;
     }
     return false;
 }

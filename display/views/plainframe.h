@@ -1,5 +1,5 @@
 #pragma once
-// Which frames of a view need the 3D layer. A wireframe of lines alone paints the same pixels
+// Which frames of a view need the 3D layer. A small wireframe of lines alone paints the same pixels
 // through the 2D path as through GL (the GL lines are walked as the 2D path walks them), and
 // through the 2D path it needs no GL context: until a frame needs one, the driver and its shader
 // compiler stay unmapped, tens of megabytes a drawing of lines does without.

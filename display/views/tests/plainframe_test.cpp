@@ -108,6 +108,25 @@ TEST_F(PlainFrame, TheFirstFrameThatNeedsThe3DLayerMakesTheContext) {
     EXPECT_TRUE(VIEW_FrameNeeds3D(curDrawView, 16));
 }
 
+// A big drawing of lines alone keeps its screen in GL's buffers, where a zoom or pan is a few draw
+// calls; the count is of live lines.
+TEST_F(PlainFrame, ABigDrawingOfLinesGoesThroughTheGLBuffers) {
+    Lines();
+    std::vector<LineClass*> more;
+    for (int i = 0; i < 24800; ++i) {
+        auto* l = new LineClass(Pt3D(i * 1e-4, 0, 0), Pt3D(i * 1e-4, 1, 0));
+        thelist->Insert(l);
+        more.push_back(l);
+    }
+    EXPECT_FALSE(VIEW_FrameNeeds3D(curDrawView, 16)) << "25,000 lines";
+    auto* l = new LineClass(Pt3D(0, 0, 0), Pt3D(1, 1, 0));
+    thelist->Insert(l);
+    EXPECT_TRUE(VIEW_FrameNeeds3D(curDrawView, 16)) << "25,001 lines";
+    l->m_flags.deleted = 1;
+    EXPECT_FALSE(VIEW_FrameNeeds3D(curDrawView, 16)) << "25,001 lines, one deleted";
+    EXPECT_FALSE(ContextAsked());
+}
+
 // A frame that needs the 3D layer on a machine whose GL context cannot be made after all is
 // painted through the 2D path, and 3D is off from then on.
 TEST_F(PlainFrame, AContextThatCannotBeMadeLeavesTheFrameTo2D) {
