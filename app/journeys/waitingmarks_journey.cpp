@@ -1,6 +1,7 @@
 // What a tool draws while it waits for its next pick (a marker on the first curve, a dotted
-// strip to a click that picked nothing) is part of the screen a repaint gives back: View >
-// Redraw keeps it while the tool waits, and the tool's next move takes it away whole.
+// strip to a click that picked nothing, a band to the pointer) is part of the screen a repaint
+// gives back: View > Redraw keeps it while the tool waits, and the tool's next move takes it away
+// whole.
 #include "app/journeys/journey.h"
 
 #include <algorithm>
@@ -12,6 +13,8 @@ namespace {
 class WaitingMarksJourney : public Journey {
 protected:
     static constexpr int kCornerTool = 9;
+    // Window: Tools, Mesh, Surfaces, Solids, View Tools, Drawing Views.
+    static constexpr int kDrawingViewsRow = 5;
     // View > Redraw, and the screen once it has settled.
     Shot Redraw() {
         Rest();
@@ -71,6 +74,52 @@ TEST_F(WaitingMarksJourney, TheCornerToolsMarkerAndStripStayThroughARedraw) {
         return Blank(s, {up.x1 - 1, up.y1 - 1, 3, 3}) && strip(s, nextX, nextY) == 0 &&
                s.Count(marker, Dark) == 0;
     }));
+}
+
+// The Drawing Views palette's New View with its first corner clicked: the band to the pointer
+// is there after a redraw, the next move takes it to the pointer whole (none is left to the
+// corner before), and Escape takes it away.
+TEST_F(WaitingMarksJourney, TheNewViewsBandStaysThroughARedrawAndMovesWhole) {
+    Launch();
+    const Rect canvas = Canvas(X().Grab());
+    Shot shown;
+    const Rect palette = OpenPalette(kDrawingViewsRow, &shown);
+    ASSERT_TRUE(palette.h > 100 && palette.w < 80)
+        << "the drawing views palette in " << palette.Text();
+    // Its buttons, 24 pixels high, below its title strip: the second is New View.
+    ClickAt(palette.CentreX(), palette.y + 12 + 24 + 12);
+    const int x0 = canvas.x + 260, y0 = canvas.y + 80;
+    ClickAt(x0, y0);
+    // The dark pixels about the middle half of the band's far side and of its bottom (its far
+    // corner is where the snap puts the pointer, some pixels from it).
+    auto side = [&](const Shot& s, int x, int y) {
+        return s.Count({x - 20, y0 + (y - y0) / 4, 41, (y - y0) / 2}, Dark);
+    };
+    auto bottom = [&](const Shot& s, int x, int y) {
+        return s.Count({x0 + (x - x0) / 4, y - 20, (x - x0) / 2, 41}, Dark);
+    };
+    auto band = [&](const Shot& s, int x, int y) {
+        return side(s, x, y) > (y - y0) / 3 && bottom(s, x, y) > (x - x0) / 3;
+    };
+    const int x1 = x0 + 300, y1 = y0 + 200;
+    X().MoveInSteps(x0, y0, x1, y1);
+    MoveTo(x1, y1);
+    ASSERT_TRUE(Await("the band to the pointer", [&](const Shot& s) { return band(s, x1, y1); }));
+    Barrier();
+    Settled();
+    Key("ctrl+r");
+    Barrier();
+    const Shot redrawn = Settled();
+    EXPECT_TRUE(band(redrawn, x1, y1)) << "the band is gone after View > Redraw";
+    if (HasFailure()) Keep("after the redraw", redrawn);
+    const int x2 = x0 + 180, y2 = y0 + 320;
+    X().MoveInSteps(x1, y1, x2, y2);
+    MoveTo(x2, y2);
+    ASSERT_TRUE(Await("the band moved whole to the pointer",
+                      [&](const Shot& s) { return band(s, x2, y2) && side(s, x1, y1) == 0; }));
+    Key("Escape");
+    ASSERT_TRUE(Await("the band taken away",
+                      [&](const Shot& s) { return side(s, x2, y2) + bottom(s, x2, y2) == 0; }));
 }
 
 } // namespace
