@@ -344,6 +344,41 @@ TEST_F(DxfExportTest, AHatchedPlateWithASlotIsWrittenAsItsTwoLoopsInAPatternPeer
     std::remove(path.c_str());
 }
 
+// Peers draw a hatch in a pattern they know by name from their own library at the file's scale:
+// the inch library in an inch file, the metric one (its patterns 25.4 times as large) in a
+// metric file. The scale written makes their lines the lines the file holds, in every unit.
+TEST_F(DxfExportTest, AHatchInAPatternPeersKnowIsScaledForTheirLibraryOfTheFilesUnit) {
+    thelist->FreeList(1);
+    HatchClass* hatch = MakeHatchedPlate();
+    ASSERT_TRUE(hatch->Regen());
+    // The unit index, whether the file is metric, and its units per inch.
+    const struct {
+        int units;
+        bool metric;
+        double perInch;
+    } cases[] = {
+        {0, false, 1}, {1, false, 1.0 / 12}, {2, true, 25.4}, {3, true, 2.54}, {4, true, 0.0254}};
+    // ANSI31's spacing in the peers' inch library; the metric one's is 25.4 times as large.
+    constexpr double kInchSpacing = 0.125;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.units);
+        const std::string path = TempPath("scaled.dxf");
+        DxfWriter writer;
+        ASSERT_TRUE(writer.StartExport(path, kDxf2000, c.units, false)) << writer.m_error;
+        const Facts f = Audit(path);
+        EXPECT_EQ(Fact(f, "hatch"), "ANSI31 2 1");
+        double scale = 0, spacing = 0;
+        ASSERT_EQ(std::sscanf(Fact(f, "hatchscale").c_str(), "%lf %lf", &scale, &spacing), 2)
+            << Fact(f, "hatchscale");
+        EXPECT_NEAR(spacing, hatch->GetScale(1) * kInchSpacing * c.perInch, 1e-9 * c.perInch)
+            << "the pattern's lines in the file's unit";
+        const double library = kInchSpacing * (c.metric ? 25.4 : 1.0);
+        EXPECT_NEAR(scale * library, spacing, 1e-9 * c.perInch)
+            << "a peer drawing the named pattern at scale " << scale;
+        std::remove(path.c_str());
+    }
+}
+
 TEST_F(DxfExportTest, UnitsScaleTheFileAndTheImportScalesBack) {
     BuildDrawing();
     const std::vector<std::string> before = Signatures();
