@@ -855,7 +855,10 @@ TEST_F(DxfExportTest, EachDimensionKindGivesEzdxfItsPointsTextAndValue) {
 
 TEST_F(DxfExportTest, EveryDimensionKindComesBackAsItWent) {
     // Out in inches and in millimetres, back in by the file's units: each dimension of the
-    // same kind, points, text and value.
+    // same kind, points, text, value and text height (the program's own, which the fixture's
+    // defaults leave at none).
+    const double height = gDimenData.textHeight;
+    gDimenData.textHeight = 0.25;
     for (int units : {0, 2}) {
         SCOPED_TRACE(units);
         thelist->FreeList(1);
@@ -887,11 +890,19 @@ TEST_F(DxfExportTest, EveryDimensionKindComesBackAsItWent) {
             }
             EXPECT_EQ(dims[i]->GetText(), back[i]->GetText());
             EXPECT_NEAR(back[i]->GetDimValue(), dims[i]->GetDimValue(), 1e-9);
+            // The sizes are the program's own in either unit: the text as high as it went.
+            EXPECT_NEAR(back[i]->dimData.textHeight, dims[i]->dimData.textHeight, 1e-6);
+            TextClass *a = dims[i]->GetTextPtr(0), *b = back[i]->GetTextPtr(0);
+            ASSERT_EQ(a == nullptr, b == nullptr);
+            if (a) {
+                EXPECT_NEAR(b->GetHeight(nullptr, 1), a->GetHeight(nullptr, 1), 1e-6);
+            }
         }
         scratch.FreeList(1);
         thelist = list;
         std::remove(path.c_str());
     }
+    gDimenData.textHeight = height;
 }
 
 TEST_F(DxfExportTest, TheProgressWindowWalksThroughTheStagesAndGoesBeforeTheFileIsWritten) {
