@@ -9,6 +9,7 @@
 #include "model/annotations/text.h"
 #include "model/dimensions/ndim.h"
 #include "model/entities/entlist.h"
+#include "model/entities/entlistextents.h"
 #include "model/entities/enttypes.h"
 #include "model/globals/globals.h"
 #include "model/undo/undo.h"
@@ -24,8 +25,9 @@ namespace {
 constexpr unsigned kStrFrontName = 566, kStrUndoDrawing = 4564, kStrFirstCorner = 4565,
                    kStrSecondCorner = 4571;
 
-// The window corner of the rubber band drawn last; x -1 when none is drawn.
+// The window corner of the rubber band drawn last; x -1 when none is drawn. Its first corner.
 short ox = -1, oy = -1;
+Pt3D gFirst;
 
 bool SamePoint(Pt3D const& a, Pt3D const& b) {
     return std::fabs(a.x - b.x) <= 1e-6 && std::fabs(a.y - b.y) <= 1e-6 &&
@@ -41,6 +43,19 @@ void XorRect(Pt3D const& first, short x, short y) {
     G2D_pendrawmode(1, 1, 1);
 }
 
+// A repaint while the second corner is awaited wiped the band: it is drawn again, so that the
+// next move still takes it away.
+void RedrawRect() {
+    if (ox != -1) XorRect(gFirst, ox, oy);
+}
+
+// Takes the band away when it is shown.
+void EraseRect() {
+    if (ox != -1) XorRect(gFirst, ox, oy);
+    ox = -1;
+    ENTLIST_RemoveToolFeedback(RedrawRect);
+}
+
 short UpdateRect(EVT_DAClass* acc, Pt3D cursor, short phase) {
     if (!acc || acc->count < 1) return 1;
     if (phase == 1 && acc->count == 1) {
@@ -49,9 +64,11 @@ short UpdateRect(EVT_DAClass* acc, Pt3D cursor, short phase) {
     }
     const Pt3D first = acc->GetPts(0);
     if (SamePoint(cursor, first) || !curview) return 1;
-    if (ox != -1) XorRect(first, ox, oy);
+    if (ox != -1) XorRect(gFirst, ox, oy);
+    gFirst = first;
     curview->ModToWin(cursor, &ox, &oy);
     XorRect(first, ox, oy);
+    ENTLIST_AddToolFeedback(RedrawRect);
     return 1;
 }
 
@@ -137,8 +154,7 @@ void AUXVIEW_NewView() {
         EVT_DAClass acc(2, 2);
         acc.dragCB = &UpdateRect;
         acc.GetModelPoints(1);
-        if (ox != -1 && acc.count >= 1) XorRect(acc.GetPts(0), ox, oy);
-        ox = -1;
+        EraseRect();
         if (NewOption || acc.count < 2) break;
         AUXVIEW_MakeDrawingView(acc.GetPts(0), acc.GetPts(1));
     }

@@ -574,7 +574,23 @@ void ENTLIST_Repaint(short mode) {
 
 namespace {
 int gFeedbackHeld = 0;
+// The tools' own marks, each with the drawing window it draws in.
+struct ToolFeedback {
+    ENTLIST_FeedbackProc proc;
+    short window;
+};
+std::vector<ToolFeedback> gToolFeedback;
 } // namespace
+
+void ENTLIST_AddToolFeedback(ENTLIST_FeedbackProc proc) {
+    if (!proc) return;
+    ENTLIST_RemoveToolFeedback(proc);
+    gToolFeedback.push_back({proc, globals ? globals->m_curWindow : short(-1)});
+}
+
+void ENTLIST_RemoveToolFeedback(ENTLIST_FeedbackProc proc) {
+    std::erase_if(gToolFeedback, [proc](ToolFeedback const& f) { return f.proc == proc; });
+}
 
 void ENTLIST_HoldFeedback(bool hold) {
     gFeedbackHeld += hold ? 1 : -1;
@@ -587,6 +603,10 @@ void ENTLIST_RedrawFeedback() {
         WM_GetPort() != SYS_WindowOfId(globals->m_curWindow))
         return;
     ENTU_RedrawRubberBands(globals->m_curWindow);
+    // A drawer may take itself away while it draws.
+    const std::vector<ToolFeedback> tools = gToolFeedback;
+    for (ToolFeedback const& f : tools)
+        if (f.window == globals->m_curWindow) f.proc();
     if (EntSnapEngine* snap = ENTSNAP_Engine()) snap->InitCursor(10);
 }
 

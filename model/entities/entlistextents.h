@@ -60,6 +60,14 @@ short DrawTheList(short mode);
 void ENTLIST_Repaint(short mode);
 // After a repaint of the current drawing window: its rubber bands and the snap feedback again.
 void ENTLIST_RedrawFeedback();
+// A tool's own exclusive-or marks that are no entity (a dotted strip, a marker, a frame) while it
+// waits: registered while they are on the screen of the current drawing window, they are drawn
+// again by ENTLIST_RedrawFeedback after a repaint of that window wiped them, so that the tool's
+// next exclusive-or drawing still takes them away. Adding a drawer again moves it to the window
+// that is current now; removing one that is not there does nothing.
+using ENTLIST_FeedbackProc = void (*)();
+void ENTLIST_AddToolFeedback(ENTLIST_FeedbackProc proc);
+void ENTLIST_RemoveToolFeedback(ENTLIST_FeedbackProc proc);
 // While held (counted), repaints draw no feedback: another drawing window is painted for a
 // moment, and the tool's rubber bands and snap marks belong to the current one.
 void ENTLIST_HoldFeedback(bool hold);

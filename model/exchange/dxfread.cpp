@@ -1743,8 +1743,9 @@ std::function<void(const std::string&)>& DxfReader::LogOffer() {
 
 short DxfReader::ScaleEntity(EntData* entity, double factor) {
     if (!entity || factor == 1.0) return 0;
-    // A dimension's sizes are the program's own: divided first, the scale gives them back.
-    if (auto* dim = dynamic_cast<DimenClass*>(entity)) dim->ScaleValues(1 / factor, 0, 0);
+    // A dimension's sizes are the program's own, its texts' heights among them: divided first,
+    // the scale gives them back.
+    if (auto* dim = dynamic_cast<DimenClass*>(entity)) dim->ScaleValues(1 / factor, 0, 1);
     // A hatch's lines are spaced in the file's unit as its boundary is measured: both scale.
     if (auto* hatch = dynamic_cast<HatchClass*>(entity))
         hatch->SetScale(hatch->GetScale(1) * factor, 1);

@@ -1031,9 +1031,12 @@ void DbFiller::addHatch(EntData* e, std::vector<OdWrEntity>& out) {
         }
         x.AddInt(97, 0);
     }
-    // A pattern peers know by name is predefined (1), scaled into the file's unit as its lines
-    // are; another is the file's own (2).
-    x.AddInt(75, 0).AddInt(76, peers.empty() ? 2 : 1).Add(52, turn).Add(41, scale).AddInt(77, 0);
+    // A pattern peers know by name is predefined (1); another is the file's own (2). Peers draw
+    // a predefined one from their library by name at the file's scale, and in a metric file
+    // (its measurement metric) that library's patterns are the inch ones made 25.4 times as
+    // large: the scale is then the lines' scale over 25.4, so that they draw the lines written.
+    const double named = peers.empty() || m_db.measurement == 0 ? scale : scale / 25.4;
+    x.AddInt(75, 0).AddInt(76, peers.empty() ? 2 : 1).Add(52, turn).Add(41, named).AddInt(77, 0);
     x.AddInt(78, hatch->HLayerQty());
     for (long i = 0; i < hatch->HLayerQty(); ++i) {
         const HatchLayer* l = hatch->GetHLayer(i);

@@ -22,6 +22,7 @@
 #include "model/curves/curveutil.h"
 #include "model/curves/line.h"
 #include "model/entities/entlist.h"
+#include "model/entities/entlistextents.h"
 #include "model/geometry/geomu_entity.h"
 #include "model/globals/globals.h"
 #include "model/undo/undo.h"
@@ -192,6 +193,41 @@ void DrawSelectStrip(Pt3D a, Pt3D b) {
 
 namespace {
 
+// What the picking of two curves has on the screen in exclusive-or: the first curve's marker and
+// the dotted strip from it to the last click that picked no second curve. A repaint wipes them,
+// and they are drawn again after it, so that taking them away still restores the drawing.
+struct ShownPick {
+    bool marker = false, strip = false;
+    Pt3D at, to;
+};
+ShownPick gShown;
+
+void RedrawShownPick() {
+    if (gShown.marker) DrawSelectMarker(gShown.at);
+    if (gShown.strip) DrawSelectStrip(gShown.at, gShown.to);
+}
+
+// Each flips its mark on or off the screen, kept in gShown.
+void FlipMarker(Pt3D at) {
+    DrawSelectMarker(at);
+    gShown.marker = !gShown.marker;
+    gShown.at = at;
+    if (gShown.marker) ENTLIST_AddToolFeedback(RedrawShownPick);
+}
+void FlipStrip(Pt3D to) {
+    DrawSelectStrip(gShown.at, to);
+    gShown.strip = !gShown.strip;
+    gShown.to = to;
+    if (gShown.strip) ENTLIST_AddToolFeedback(RedrawShownPick);
+}
+// Takes away whatever is still shown; the repaint has nothing left to draw again.
+void ClearShownPick() {
+    if (gShown.strip) FlipStrip(gShown.to);
+    if (gShown.marker) FlipMarker(gShown.at);
+    gShown = ShownPick();
+    ENTLIST_RemoveToolFeedback(RedrawShownPick);
+}
+
 // Shift in Fillet 2 and Chamfer: the two curves nearest the clicked point, picked at once.
 short FilletSpecifyPoint(short) {
     SCData& snap = EVT_Snap();
@@ -244,34 +280,28 @@ short CORNER_Get2Curves(short kind, CurveClass* curves[2], Pt3D* mid, Pt3D picks
     while (!NewOption && !gCurve1 && !gCurveAbort)
         if (OnePoint(&p) && !gCurveAbort) gCurve1 = AsCurve(snap.GetSnapEntity());
     picks[0] = picks[1] = p;
-    // Whether the first curve's marker is on the screen, to be taken away again.
-    bool marked = false;
+    ClearShownPick();
     if (!NewOption && !gCurveAbort) {
-        DrawSelectMarker(picks[0]);
-        marked = true;
+        FlipMarker(picks[0]);
         static const short kCursors[5] = {93, 96, 99, 101, 60};
         EVT_SetLanrekCursor(kCursors[kind >= 0 && kind < 5 ? kind : 0]);
         if (promptTrim && promptNoTrim)
             PROMPT_Message(1, 0, options.gTrimOpt == 3 ? promptTrim : promptNoTrim);
         gShiftPrompt = Prompt ? Prompt->message : "";
     }
-    bool strip = false;
-    Pt3D last = picks[0];
     while (!NewOption && !gCurve2 && !gCurveAbort) {
         const bool click = OnePoint(&p);
         if (gCurveAbort) break;
-        if (strip) DrawSelectStrip(picks[0], last);
-        DrawSelectStrip(picks[0], p);
-        strip = true;
-        last = p;
+        if (gShown.strip) FlipStrip(gShown.to);
+        FlipStrip(p);
         if (click) {
             CurveClass* c = AsCurve(snap.GetSnapEntity());
             gCurve2 = c == gCurve1 ? nullptr : c;
         }
     }
     if (!gCurveAbort) picks[1] = p;
-    if (strip) DrawSelectStrip(picks[0], last);
-    if (NewOption && !gCurveAbort && marked) DrawSelectMarker(picks[0]);
+    // The strip and the marker go before any alert or the corner's drawing.
+    ClearShownPick();
     snap.UpdateInternalMasks();
     if (globals) globals->SetExecuteWhenShiftHit(nullptr);
     if (NewOption || !gCurve1 || !gCurve2 || gCurve1 == gCurve2) {
@@ -290,8 +320,6 @@ short CORNER_Get2Curves(short kind, CurveClass* curves[2], Pt3D* mid, Pt3D picks
                            : option == 3 ? 5324
                                          : 0;
     const std::string titleText = title ? Text(title) : std::string();
-    // A Shift pick drew no marker.
-    if (!gCurveAbort) DrawSelectMarker(picks[0]);
     unsigned message = 0;
     if (!CURVE_IsPlanar(gCurve1) || !CURVE_IsPlanar(gCurve2))
         message = 2094;

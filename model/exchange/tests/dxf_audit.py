@@ -15,6 +15,7 @@ viewport count) and "viewport NAME ID CX CY W H VX VY VH" (centre, size, view ce
 Exits 1 when ezdxf cannot read the file.
 """
 import io
+import math
 import sys
 
 import ezdxf
@@ -76,6 +77,12 @@ def main(path):
         elif e.dxftype() == "HATCH":
             lines = len(e.pattern.lines) if e.pattern else 0
             print("hatch", e.dxf.pattern_name, len(e.paths), lines)
+            if e.pattern and e.pattern.lines:
+                # The scale peers draw the named pattern at, and the spacing of its first line.
+                dx, dy = e.pattern.lines[0].offset
+                a = math.radians(e.pattern.lines[0].angle)
+                print("hatchscale %.17g %.17g" % (e.dxf.pattern_scale,
+                                                  abs(-math.sin(a) * dx + math.cos(a) * dy)))
             for path in e.paths:
                 vertices = len(path.vertices) if hasattr(path, "vertices") else -1
                 print("hatchpath", path.path_type_flags, vertices)

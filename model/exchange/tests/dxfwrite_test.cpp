@@ -344,6 +344,41 @@ TEST_F(DxfExportTest, AHatchedPlateWithASlotIsWrittenAsItsTwoLoopsInAPatternPeer
     std::remove(path.c_str());
 }
 
+// Peers draw a hatch in a pattern they know by name from their own library at the file's scale:
+// the inch library in an inch file, the metric one (its patterns 25.4 times as large) in a
+// metric file. The scale written makes their lines the lines the file holds, in every unit.
+TEST_F(DxfExportTest, AHatchInAPatternPeersKnowIsScaledForTheirLibraryOfTheFilesUnit) {
+    thelist->FreeList(1);
+    HatchClass* hatch = MakeHatchedPlate();
+    ASSERT_TRUE(hatch->Regen());
+    // The unit index, whether the file is metric, and its units per inch.
+    const struct {
+        int units;
+        bool metric;
+        double perInch;
+    } cases[] = {
+        {0, false, 1}, {1, false, 1.0 / 12}, {2, true, 25.4}, {3, true, 2.54}, {4, true, 0.0254}};
+    // ANSI31's spacing in the peers' inch library; the metric one's is 25.4 times as large.
+    constexpr double kInchSpacing = 0.125;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.units);
+        const std::string path = TempPath("scaled.dxf");
+        DxfWriter writer;
+        ASSERT_TRUE(writer.StartExport(path, kDxf2000, c.units, false)) << writer.m_error;
+        const Facts f = Audit(path);
+        EXPECT_EQ(Fact(f, "hatch"), "ANSI31 2 1");
+        double scale = 0, spacing = 0;
+        ASSERT_EQ(std::sscanf(Fact(f, "hatchscale").c_str(), "%lf %lf", &scale, &spacing), 2)
+            << Fact(f, "hatchscale");
+        EXPECT_NEAR(spacing, hatch->GetScale(1) * kInchSpacing * c.perInch, 1e-9 * c.perInch)
+            << "the pattern's lines in the file's unit";
+        const double library = kInchSpacing * (c.metric ? 25.4 : 1.0);
+        EXPECT_NEAR(scale * library, spacing, 1e-9 * c.perInch)
+            << "a peer drawing the named pattern at scale " << scale;
+        std::remove(path.c_str());
+    }
+}
+
 TEST_F(DxfExportTest, UnitsScaleTheFileAndTheImportScalesBack) {
     BuildDrawing();
     const std::vector<std::string> before = Signatures();
@@ -820,7 +855,10 @@ TEST_F(DxfExportTest, EachDimensionKindGivesEzdxfItsPointsTextAndValue) {
 
 TEST_F(DxfExportTest, EveryDimensionKindComesBackAsItWent) {
     // Out in inches and in millimetres, back in by the file's units: each dimension of the
-    // same kind, points, text and value.
+    // same kind, points, text, value and text height (the program's own, which the fixture's
+    // defaults leave at none).
+    const double height = gDimenData.textHeight;
+    gDimenData.textHeight = 0.25;
     for (int units : {0, 2}) {
         SCOPED_TRACE(units);
         thelist->FreeList(1);
@@ -852,11 +890,19 @@ TEST_F(DxfExportTest, EveryDimensionKindComesBackAsItWent) {
             }
             EXPECT_EQ(dims[i]->GetText(), back[i]->GetText());
             EXPECT_NEAR(back[i]->GetDimValue(), dims[i]->GetDimValue(), 1e-9);
+            // The sizes are the program's own in either unit: the text as high as it went.
+            EXPECT_NEAR(back[i]->dimData.textHeight, dims[i]->dimData.textHeight, 1e-6);
+            TextClass *a = dims[i]->GetTextPtr(0), *b = back[i]->GetTextPtr(0);
+            ASSERT_EQ(a == nullptr, b == nullptr);
+            if (a) {
+                EXPECT_NEAR(b->GetHeight(nullptr, 1), a->GetHeight(nullptr, 1), 1e-6);
+            }
         }
         scratch.FreeList(1);
         thelist = list;
         std::remove(path.c_str());
     }
+    gDimenData.textHeight = height;
 }
 
 TEST_F(DxfExportTest, TheProgressWindowWalksThroughTheStagesAndGoesBeforeTheFileIsWritten) {
