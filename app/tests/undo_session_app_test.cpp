@@ -669,7 +669,7 @@ protected:
     SolidUndoSession() { commands = 80; }
 
     int NextKind() override {
-        static constexpr int kSolidKinds[] = {kBlock, kUnion, kSubtract, kCopy};
+        static constexpr int kSolidKinds[] = {kBlock, kUnion, kSubtract, kCopy, kGroup, kUngroup};
         return kSolidKinds[Rand(int(std::size(kSolidKinds)))];
     }
 };
