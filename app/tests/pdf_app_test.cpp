@@ -632,6 +632,99 @@ long Pixels(const std::string& pdf, const std::function<bool(int r, int g, int b
     return n;
 }
 
+// The first page at dpi as grey levels, row by row; empty when it cannot be rendered.
+struct GreyPage {
+    int w = 0, h = 0;
+    std::string grey;
+    int At(int x, int y) const { return (unsigned char)grey[size_t(y) * size_t(w) + size_t(x)]; }
+};
+GreyPage Render(const std::string& pdf, int dpi) {
+    const std::string base = pdf + ".grey";
+    auto [rc, out] = pdftest::Shell("pdftoppm -gray -r " + std::to_string(dpi) +
+                                    " -f 1 -l 1 -singlefile '" + pdf + "' '" + base + "'");
+    const std::string pgm = pdftest::ReadFile(base + ".pgm");
+    GreyPage page;
+    int max = 0, used = 0;
+    if (rc != 0 || std::sscanf(pgm.c_str(), "P5 %d %d %d%n", &page.w, &page.h, &max, &used) < 3)
+        return {};
+    page.grey = pgm.substr(size_t(used) + 1);
+    if (page.grey.size() < size_t(page.w) * size_t(page.h)) return {};
+    return page;
+}
+
+// A thick outline lies whole on its fitted page: across each side, through the middle of the
+// page, the stroke is as wide as its pen from the page's edge inward, not cut by it.
+TEST_F(PdfApp, AThickOutlineLiesWholeOnItsFittedPage) {
+    script.waitForSteps = true;
+    struct Case {
+        const char* what;
+        float width;   // the pen's
+        double points; // the stroke's width on the page
+    } cases[] = {
+        {"a tenth of an inch", -0.1f, 7.2},
+        {"a sixteenth of an inch", -0.0625f, 4.5},
+        {"two points given in the positive measure", 100.0f, 2.0},
+        {"the thinnest pen, drawn a device pixel wide", 0.0f, 0.5},
+    };
+    for (const Case& c : cases) {
+        const std::string pdf = root + "docs/thick" + std::to_string(&c - cases) + ".pdf";
+        Step([&] {
+            for (EntListElement* e = thelist->GetFirst(); e; e = e->Next())
+                e->Data()->m_flags.deleted = 1;
+            const Pt3D corners[] = {Pt3D(0, 0, 0), Pt3D(3, 0, 0), Pt3D(3, 2, 0), Pt3D(0, 2, 0)};
+            for (int i = 0; i < 4; ++i) {
+                LineClass* side = Line(corners[i], corners[(i + 1) % 4]);
+                side->m_flags.pen.SetWidth(c.width);
+            }
+        });
+        ExportPdf(pdf);
+        Step([this, &c, pdf] {
+            SCOPED_TRACE(c.what);
+            ASSERT_TRUE(std::filesystem::exists(pdf)) << (boxes.empty() ? "" : boxes[0].text);
+            if (!pdftest::Have("pdftoppm")) return;
+            constexpr int kDpi = 144; // two pixels a point
+            const GreyPage page = Render(pdf, kDpi);
+            ASSERT_GT(page.w, 0);
+            // Any ink: a reader draws the thinnest pen a faint pixel wide.
+            const auto inked = [](int grey) { return grey < 250; };
+            // The dark run from the page's edge inward along a row or column.
+            const auto run = [&](int x, int y, int dx, int dy) {
+                int n = 0;
+                while (x >= 0 && y >= 0 && x < page.w && y < page.h && inked(page.At(x, y))) {
+                    ++n;
+                    x += dx;
+                    y += dy;
+                }
+                return n;
+            };
+            const int expected = int(std::lround(c.points * kDpi / 72));
+            const int midX = page.w / 2, midY = page.h / 2;
+            const struct {
+                const char* side;
+                int x, y, dx, dy;
+            } sides[] = {{"left", 0, midY, 1, 0},
+                         {"right", page.w - 1, midY, -1, 0},
+                         {"top", midX, 0, 0, 1},
+                         {"bottom", midX, page.h - 1, 0, -1}};
+            for (const auto& s : sides) {
+                // A stroke cut by the edge is half as wide, or starts a pixel in and has no run.
+                int x = s.x, y = s.y, margin = 0;
+                while (margin < 3 && !inked(page.At(x, y))) {
+                    ++margin;
+                    x += s.dx;
+                    y += s.dy;
+                }
+                EXPECT_LT(margin, 3) << s.side << ": the stroke keeps to the edge";
+                EXPECT_GE(run(x, y, s.dx, s.dy), expected - 1)
+                    << s.side << ": the stroke's whole width on the page (" << expected
+                    << " pixels)";
+            }
+        });
+    }
+    Step([&] { WINDOW_SetFileChanged(0); });
+    EXPECT_EQ(Run(), 0);
+}
+
 TEST_F(PdfApp, PicturesDimensionsArrowheadsAndShadedSolidsReachThePage) {
     script.waitForSteps = true;
     const std::string pdf = root + "docs/kinds.pdf";

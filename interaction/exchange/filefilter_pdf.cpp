@@ -158,14 +158,16 @@ bool ViewExtents(double* x0, double* y0, double* x1, double* y1) {
     return true;
 }
 
-// The widest pen of the page's entities other than texts, in points.
+// The widest pen of the page's entities other than texts, in points. Every pen counts at least
+// one: readers draw the thinnest stroke a device pixel wide, which on the page's very edge would
+// be cut in half.
 double MaxPenWidth(const std::vector<EntData*>& list) {
     double w = 0;
     for (EntData* e : list) {
         if (e->m_flags.type == ENT_TEXT) continue;
         double p = e->m_flags.pen.GetWidth();
         p = p < 0 ? -p * 72 : p / 50;
-        w = std::max(w, p);
+        w = std::max({w, p, 1.0});
     }
     return std::ceil(w);
 }
