@@ -1,6 +1,7 @@
 // The select tool in the running application: it is the tools palette's first tool and a
 // click on a line selects it.
 #include "app/tests/running_app.h"
+#include "foundation/base/kvolist.h"
 #include "foundation/entities/drawmodes.h"
 #include "platform/system/sys_mouse.h"
 
@@ -8,6 +9,7 @@
 #include "interaction/selection/entsel.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/popup.h"
+#include "model/annotations/group.h"
 #include "model/curves/circle.h"
 #include "model/curves/line.h"
 #include "model/entities/entlistedit.h"
@@ -178,6 +180,55 @@ TEST_F(SelectTool, IdlePassesLookOnlyAtWhatLiesNearThePointer) {
     for (int pass = 0; pass < 5; ++pass)
         Step([] {});
     Step([&] { EXPECT_EQ(spy->checks, 0) << "looks at a line far from the still pointer"; });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A change of the selection tells the menus, the feature tree and the pen's state once: one
+// count of the drawing answers them all, and a selected group's members, which follow it
+// during the telling, are counted again.
+TEST_F(SelectTool, OneSelectionChangeCountsTheDrawingOnceForEveryMenu) {
+    struct Case {
+        const char* drawing;
+        bool group;
+        long walks;
+    };
+    const Case cases[] = {{"lines", false, 1}, {"lines and a selected group", true, 2}};
+    for (Case const& c : cases) {
+        Step([&] {
+            SCOPED_TRACE(c.drawing);
+            ASSERT_NE(thelist, nullptr);
+            ASSERT_NE(gSelect, nullptr);
+            gSelect->DeSelect(0);
+            std::vector<LineClass*> lines;
+            for (int i = 0; i < 4; ++i) {
+                lines.push_back(new LineClass(Pt3D(i, 0, 0), Pt3D(i, 1, 0)));
+                thelist->Insert(lines.back());
+                lines.back()->Regen();
+            }
+            EntData* group = nullptr;
+            if (c.group) {
+                kvoList members;
+                members.Add(lines[2]);
+                members.Add(lines[3]);
+                group = GROUP_CreateFromList(&members);
+                ASSERT_NE(group, nullptr);
+                thelist->Insert(group);
+            }
+            ENTSEL_NotifySelect(1);
+            gSelect->SelectOne(lines[0], 0, 1, 0);
+            if (group) gSelect->SelectOne(group, 0, 1, 0);
+            const long before = ENTSEL_CensusWalks();
+            ENTSEL_NotifySelect(2);
+            EXPECT_EQ(ENTSEL_CensusWalks() - before, c.walks);
+            EXPECT_EQ(lines[0]->m_flags.selected, 1);
+            EXPECT_EQ(lines[1]->m_flags.selected, 0);
+            if (group) {
+                EXPECT_EQ(lines[2]->m_flags.selected, 1) << "a member follows its group";
+                EXPECT_EQ(lines[3]->m_flags.selected, 1);
+            }
+            gSelect->DeSelect(0);
+        });
+    }
     EXPECT_EQ(Run(), 0);
 }
 

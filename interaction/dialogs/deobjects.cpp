@@ -111,6 +111,8 @@ void FEAT_SetFromSelectionsImpl(short mode) {
 }
 
 void DE_UpdateDExOpts(short repaint) {
+    // Only solids carry the mark: a drawing that never held one is not walked.
+    if (!thelist || !thelist->MayHold(ENT_SOLID)) return;
     bool cleared = false;
     for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next()) {
         EntData* e = el->Data();

@@ -477,6 +477,7 @@ void ENTSel_UpdateArrayFromFlags() {
         entsel_AddSelect(&fresh, 1, 1);
     }
     ENTSEL_FreeRecord(&fresh);
+    ENTSEL_RecountCensus();
 }
 
 // ---- queries
@@ -539,13 +540,15 @@ void entsel::NotifySelect(unsigned op) {
     if (NotifyNestLevel != 0) return;
     ++ENTSEL_broadcastCount;
     const bool window = CurrentDrawingWindow();
-    if (window) ENTLIST_SetMenus(1);
-    FEAT_SetFromSelections(0);
-    DLG_EntEditUpdate(0);
-    if (window) {
-        PEN_SelectionChange(1);
-        XHATCHDLG_Update();
+    {
+        // The menus and the pen's state ask what is selected: one count answers them all.
+        const SelectionCensus census;
+        if (window) ENTLIST_SetMenus(1);
+        FEAT_SetFromSelections(0);
+        DLG_EntEditUpdate(0);
+        if (window) PEN_SelectionChange(1);
     }
+    if (window) XHATCHDLG_Update();
     DLG_AttBomUpdate();
     DLG_EquationUpdate(2);
 }

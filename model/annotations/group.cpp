@@ -573,13 +573,17 @@ void SetMemberSelect(EntData* group, short value) {
 } // namespace
 
 void GROUP_UpdateSelectFlags(short onlySelected, short value) {
-    if (!thelist) return;
+    // Every selection broadcast asks this twice: a drawing that never held a group is not walked.
+    if (!thelist || !thelist->MayHold(ENT_GROUP)) return;
+    bool set = false;
     for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
         EntData* e = el->Data();
         if (!e || e->m_flags.type != ENT_GROUP || e->m_flags.deleted) continue;
         if (onlySelected && !e->m_flags.selected) continue;
         SetMemberSelect(e, value);
+        set = true;
     }
+    if (set) ENTSEL_RecountCensus();
 }
 
 void GroupDeSelect(EntData* group) {

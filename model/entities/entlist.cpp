@@ -62,6 +62,7 @@ EntListElement::EntListElement() {
 void EntListElement::SetData(EntData* e, bool deleteOld) {
     if (e) {
         m_data = e;
+        if (m_owner) m_owner->NoteKind(e);
         return;
     }
     if (deleteOld) delete m_data;
@@ -88,6 +89,12 @@ void EntListClass::FreeList(short deleteEntities) {
         el = next;
     }
     m_first = m_last = nullptr;
+    m_kinds = 0;
+}
+
+void EntListClass::NoteKind(EntData const* e) {
+    const int32_t type = e ? e->m_flags.type : -1;
+    if (type >= 0 && type < kKindBits) m_kinds |= uint64_t{1} << type;
 }
 
 EntListElement* EntListClass::NewElement(EntData* e) {
@@ -95,6 +102,7 @@ EntListElement* EntListClass::NewElement(EntData* e) {
     auto* el = new (std::nothrow) EntListElement(this);
     if (!SafeCheckPtr(el, "EntListClass::Insert")) return nullptr;
     el->m_data = e;
+    NoteKind(e);
     return el;
 }
 
@@ -150,7 +158,9 @@ void EntListClass::TakeAll(EntListClass& from) {
     else
         m_first = from.m_first;
     m_last = from.m_last;
+    m_kinds |= from.m_kinds;
     from.m_first = from.m_last = nullptr;
+    from.m_kinds = 0;
 }
 
 EntListElement* EntListClass::Remove(EntListElement* element) {

@@ -4,6 +4,7 @@
 // thelist points to the current drawing's.
 
 #include <cstddef>
+#include <cstdint>
 #include <new>
 
 class EntData;
@@ -78,11 +79,22 @@ public:
     void MoveToEnd(EntListElement* el);
     void SwapWithNext(EntListElement* el);
 
+    // Whether an entity of that type has been in the list since it was last emptied (a type past
+    // the record's 64 always may be): a pass that looks for one kind only, in a drawing that
+    // never held it, finds nothing and is skipped. Deleted and removed entities still count.
+    bool MayHold(int32_t type) const {
+        return type < 0 || type >= kKindBits || ((m_kinds >> type) & 1u) != 0;
+    }
+
 private:
+    friend class EntListElement;
+    static constexpr int32_t kKindBits = 64;
     EntListElement* NewElement(EntData* e);
     void Unlink(EntListElement* el);
+    void NoteKind(EntData const* e);
     EntListElement* m_first = nullptr;
     EntListElement* m_last = nullptr;
+    uint64_t m_kinds = 0;
 };
 
 // The current drawing's list; null when no drawing is open.

@@ -165,12 +165,21 @@ void ENTLIST_AssignObjectUpdate(short stale) {
     if (globals) globals->m_extentsStale = static_cast<unsigned char>(stale);
 }
 
+namespace {
+unsigned long gWindowExtentsPasses = 0;
+} // namespace
+
+unsigned long ENTLIST_WindowExtentsPasses() {
+    return gWindowExtentsPasses;
+}
+
 bool ENTLIST_UpdateWindowExtents(short force) {
     if (!thelist) {
         ENTLIST_AssignObjectUpdate(0);
         return false;
     }
     if (!force && !Stale()) return false;
+    ++gWindowExtentsPasses;
     VisibleLayers layers;
     auto passes = [&layers](EntData const* e) {
         const FlagData& f = e->m_flags;

@@ -16,6 +16,10 @@ void ENTLIST_AssignObjectUpdate(short stale);
 // drawing view as it is now (a zoom or a pan of a parallel view): then only the pixels move.
 // True when it made the view boxes anew.
 bool ENTLIST_UpdateWindowExtents(short force);
+// Counts the passes above that ran: while it stands still no new mapping of the view has been
+// taken into the window rectangles, so an entity hidden or deleted since still holds one that
+// fits the view (unless its geometry changed).
+unsigned long ENTLIST_WindowExtentsPasses();
 // True when every entity's view box was made in the frame of the current drawing view as it
 // is now (a zoom or a pan of a parallel view since the last pass): the extents of the view boxes
 // need no pass then, only the window rectangles may be stale, and the readers of those bring

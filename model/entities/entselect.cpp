@@ -146,6 +146,7 @@ namespace {
 struct Census {
     int owners = 0;
     bool counted = false;
+    long walks = 0;
     std::vector<EntData*> selected;
 };
 Census& TheCensus() {
@@ -182,8 +183,17 @@ std::vector<EntData*> const* ENTSEL_CensusSelected() {
                 e && e->m_flags.deleted == 0 && (e->m_flags.selected || e->m_numSelectPIds > 0))
                 c.selected.push_back(e);
         c.counted = true;
+        ++c.walks;
     }
     return &c.selected;
+}
+
+long ENTSEL_CensusWalks() {
+    return TheCensus().walks;
+}
+
+void ENTSEL_RecountCensus() {
+    TheCensus().counted = false;
 }
 
 long ENTSEL_GetFlagCount(short all) {

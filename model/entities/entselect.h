@@ -125,8 +125,8 @@ long ENTSEL_GetFlagCount(short all);
 
 // One count of the selection shared by everything that asks while the census lives: a menu
 // update asks "what is selected?" of a dozen menus, and each would otherwise pass over every
-// entity of the drawing. Nothing may select or deselect while one lives. Nested censuses share
-// the outermost one.
+// entity of the drawing. What selects or deselects while one lives tells it
+// (ENTSEL_RecountCensus). Nested censuses share the outermost one.
 class SelectionCensus {
 public:
     SelectionCensus();
@@ -140,6 +140,11 @@ private:
 // While a census lives: the undeleted entities of the current list that are selected or have
 // selected sub-objects, in list order (counted at the first call). Null when none lives.
 std::vector<EntData*> const* ENTSEL_CensusSelected();
+// How many times a census has walked the drawing since the program started.
+long ENTSEL_CensusWalks();
+// For a writer that selects or deselects while a census may live (a group's members following
+// it): the census counts again at its next question.
+void ENTSEL_RecountCensus();
 
 // The selection module's services, installed by it. Box: left, bottom, right, top in view
 // coordinates of the current view; a rectangle: left, top, right, bottom in window pixels.

@@ -776,7 +776,8 @@ long ENTU_UpdateUsedFonts() {
         FontEntry& e = gFontTable[i];
         e.used = (e.fontId == textFont || e.fontId == gDimenData.fontId) ? 1 : 0;
     }
-    if (!thelist) return 0;
+    // Run after every command: a drawing that never held a text or a dimension is not walked.
+    if (!thelist || (!thelist->MayHold(ENT_TEXT) && !thelist->MayHold(ENT_DIMEN))) return 0;
     long count = 0;
     for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
         EntData* e = el->Data();

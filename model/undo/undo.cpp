@@ -93,6 +93,34 @@ public:
     }
 };
 
+// The command last applied (closed, undone or redone) and the count of window-extents passes
+// then.
+struct Applied {
+    UndoCmd const* cmd = nullptr;
+    unsigned long passes = 0;
+};
+Applied& LastApplied() {
+    static Applied applied;
+    return applied;
+}
+void NoteApplied(UndoCmd const* cmd) {
+    LastApplied() = {cmd, ENTLIST_WindowExtentsPasses()};
+}
+
+// Whether taking cmd back, or doing it again, leaves every window rectangle fitting the view: it
+// only deletes, undeletes or deselects, and no pass has mapped the view anew since it was last
+// applied, so the entities it brings back hold the rectangles they had. A delete of the whole
+// drawing is then undone without a pass over it.
+bool KeepsWindowExtents(UndoCmd const* cmd) {
+    Applied const& last = LastApplied();
+    if (!cmd || last.cmd != cmd || last.passes != ENTLIST_WindowExtentsPasses()) return false;
+    for (UndoAct const* a = cmd->FirstAction(); a; a = a->Next())
+        if (a->Type() != UNDO_FLAG ||
+            (a->Flag() != UNDO_FLG_DELETE && a->Flag() != UNDO_FLG_DESELECT))
+            return false;
+    return true;
+}
+
 } // namespace
 
 // ---- UndoCmd ----
@@ -390,6 +418,8 @@ short UndoList::InitList(const char* name, short okayToRedo) {
     Trace("--->InitList");
     // The ids stay positive: past 32767 they start again at 1.
     m_counter = m_counter >= kCounterLimit ? 1 : static_cast<short>(m_counter + 1);
+    // A command opening ends what the last one applied could promise.
+    NoteApplied(nullptr);
     UndoCmd* cmd = UndoCmd::CreateCommand(this, name, m_counter, okayToRedo);
     if (!cmd) {
         CheckInvariant(__LINE__);
@@ -431,6 +461,7 @@ short UndoList::CloseList() {
         TEXT_UpdateFontMenu(178);
     }
     ENTLIST_ExtentsEdited();
+    if (result) NoteApplied(m_topUndo);
     CheckInvariant(__LINE__, m_topUndo);
     return result;
 }
@@ -618,6 +649,7 @@ void UndoList::PerformUndo(short mode) {
     short repaintNeeded = 0;
     m_running = true;
     ENTSEL_NotifySelect(1);
+    const bool rectanglesKept = KeepsWindowExtents(cmd);
     cmd->UndoActions(&repaintNeeded);
     PopUndo();
     SetUndoMenu(0);
@@ -633,7 +665,8 @@ void UndoList::PerformUndo(short mode) {
         SetRedoMenu(0);
     }
     LINKUIO_RegenAll(0);
-    ENTLIST_UpdateWindowExtents(1);
+    ENTLIST_UpdateWindowExtents(rectanglesKept ? 0 : 1);
+    NoteApplied(kept);
     MarkOverallExtentsStale();
     RepaintAfter(repaintNeeded);
     {
@@ -655,6 +688,7 @@ void UndoList::PerformRedo(short mode) {
     short repaintNeeded = 0;
     m_running = true;
     ENTSEL_NotifySelect(1);
+    const bool rectanglesKept = KeepsWindowExtents(cmd);
     cmd->RedoActions(&repaintNeeded);
     PopRedo();
     SetRedoMenu(0);
@@ -663,7 +697,8 @@ void UndoList::PerformRedo(short mode) {
     PushUndo(cmd);
     SetUndoMenu(0);
     LINKUIO_RegenAll(0);
-    ENTLIST_UpdateWindowExtents(1);
+    ENTLIST_UpdateWindowExtents(rectanglesKept ? 0 : 1);
+    NoteApplied(cmd);
     MarkOverallExtentsStale();
     RepaintAfter(repaintNeeded);
     WINDOW_SetFileChanged(1);

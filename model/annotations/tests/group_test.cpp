@@ -4,6 +4,7 @@
 #include "model/annotations/group.h"
 #include "model/annotations/tests/scratch_stream.h"
 #include "model/curves/line.h"
+#include "model/entities/entlist.h"
 
 #include <gtest/gtest.h>
 
@@ -249,6 +250,45 @@ TEST_F(Groups, DissolvingFreesTheMembers) {
     EXPECT_EQ(g->m_flags.subtype, 0);
     EXPECT_EQ(g->m_flags.deleted, 2);
     EXPECT_TRUE(GROUP_Members(g).empty());
+}
+
+// A selected group's members follow its mark, whichever way the group came into the drawing.
+TEST_F(Groups, ASelectedGroupsMembersFollowItHoweverItCameIntoTheDrawing) {
+    struct Case {
+        const char* how;
+        std::function<void(EntListClass& drawing, EntData* group)> bring;
+    };
+    const Case cases[] = {
+        {"appended", [](EntListClass& d, EntData* g) { d.Insert(g); }},
+        {"taken from another list",
+         [](EntListClass& d, EntData* g) {
+             EntListClass pasted;
+             pasted.Insert(g);
+             d.TakeAll(pasted);
+         }},
+        {"set in an element", [](EntListClass& d, EntData* g) { d.GetFirst()->SetData(g, false); }},
+    };
+    EntListClass* const before = thelist;
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.how);
+        LineClass* a = Line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+        LineClass* b = Line(Pt3D(1, 0, 0), Pt3D(1, 1, 0));
+        GroupClass* g = Group({a, b});
+        EntListClass drawing;
+        drawing.Insert(Line(Pt3D(5, 5, 0), Pt3D(6, 5, 0)));
+        thelist = &drawing;
+        GROUP_UpdateSelectFlags(1, 1);
+        c.bring(drawing, g);
+        g->m_flags.selected = 1;
+        GROUP_UpdateSelectFlags(1, 1);
+        EXPECT_EQ(a->m_flags.selected, 1);
+        EXPECT_EQ(b->m_flags.selected, 1);
+        GROUP_UpdateSelectFlags(1, 0);
+        EXPECT_EQ(a->m_flags.selected, 0);
+        EXPECT_EQ(b->m_flags.selected, 0);
+        thelist = before;
+        drawing.FreeList(0);
+    }
 }
 
 } // namespace

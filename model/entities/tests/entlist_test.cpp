@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using EntListTest = EntityTest;
@@ -259,6 +261,45 @@ TEST_F(EntListTest, ElementData) {
     EntListElement orphan;
     EXPECT_EQ(orphan.Data(), nullptr);
     EXPECT_EQ(orphan.Next(), nullptr);
+}
+
+// The types a list has held, by each way an entity comes in or the list is emptied.
+TEST_F(EntListTest, AListKnowsEveryTypeItHasHeldUntilItIsEmptied) {
+    EntListClass list, other;
+    EntData line, group, solid, base;
+    line.m_flags.SetType(ENT_LINE);
+    group.m_flags.SetType(ENT_GROUP);
+    solid.m_flags.SetType(ENT_SOLID);
+    base.m_flags.SetType(ENT_BASE);
+    EXPECT_FALSE(list.MayHold(ENT_LINE)) << "an empty list holds nothing";
+    EXPECT_TRUE(list.MayHold(200)) << "a type past the record is always possible";
+    struct Step {
+        const char* how;
+        std::function<void()> run;
+        EntType type;
+    };
+    const Step steps[] = {
+        {"appended", [&] { list.Insert(&line); }, ENT_LINE},
+        {"put before another", [&] { list.InsertBefore(&line, &group); }, ENT_GROUP},
+        {"taken over from another list",
+         [&] {
+             other.Insert(&solid);
+             list.TakeAll(other);
+         },
+         ENT_SOLID},
+        {"set in an element", [&] { list.GetFirst()->SetData(&base, false); }, ENT_BASE},
+    };
+    for (Step const& s : steps) {
+        EXPECT_FALSE(list.MayHold(s.type)) << s.how;
+        s.run();
+        EXPECT_TRUE(list.MayHold(s.type)) << s.how;
+    }
+    EXPECT_FALSE(other.MayHold(ENT_SOLID)) << "the list taken from is empty";
+    list.Remove(&solid);
+    EXPECT_TRUE(list.MayHold(ENT_SOLID)) << "a removed one still counts: it may come back";
+    list.FreeList(0);
+    for (EntType t : {ENT_LINE, ENT_GROUP, ENT_SOLID, ENT_BASE})
+        EXPECT_FALSE(list.MayHold(t)) << "emptied: " << t;
 }
 
 } // namespace

@@ -527,4 +527,53 @@ TEST_F(UndoListTest, TheDrawingsExtentsAskedAfterAnEditAreThoseOfTheEditedDrawin
     }
 }
 
+// The window rectangles after an undo or a redo: a delete taken back or done again where it was
+// made brings back entities whose rectangles still fit the view, and walks nothing; a moved
+// entity's undo, or a delete undone after the view was mapped anew without it, passes again.
+TEST_F(UndoListTest, ADeleteUndoneWhereItWasMadeMakesNoWindowExtentsPass) {
+    TestEnt* e = Ent({Pt3D(0, 0, 0), Pt3D(1, 2, 0)});
+    Ent({Pt3D(5, 5, 0), Pt3D(6, 7, 0)});
+    const auto remove = [&] {
+        ASSERT_EQ(undo->InitList("Delete", 1), 1);
+        undo->SaveWhichFlag(e, UNDO_FLG_DELETE);
+        ASSERT_EQ(undo->CloseList(), 1);
+    };
+    struct Case {
+        const char* step;
+        std::function<void()> act;
+        unsigned long passes;
+    };
+    const Case cases[] = {
+        {"deleted", remove, 0},
+        {"undone", [] { UNDO_UndoCmd(0); }, 0},
+        {"redone", [] { UNDO_RedoCmd(0); }, 0},
+        {"undone after the view was mapped anew",
+         [] {
+             ENTLIST_AssignObjectUpdate(1);
+             ENTLIST_UpdateWindowExtents(0);
+             UNDO_UndoCmd(0);
+         },
+         2},
+        {"a point edit undone",
+         [&] {
+             EditPoint("Edit", e, Pt3D(3, 3, 0));
+             UNDO_UndoCmd(0);
+         },
+         1},
+        {"deleted again and undone",
+         [&] {
+             remove();
+             UNDO_UndoCmd(0);
+         },
+         0},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.step);
+        const unsigned long before = ENTLIST_WindowExtentsPasses();
+        c.act();
+        EXPECT_EQ(ENTLIST_WindowExtentsPasses() - before, c.passes);
+    }
+    EXPECT_EQ(e->m_flags.deleted, 0);
+}
+
 } // namespace
