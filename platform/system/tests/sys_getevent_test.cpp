@@ -1,3 +1,4 @@
+#include "foundation/basics/sanitizer.h"
 #include "layer_fixture.h"
 
 #include "model/views/view.h"
@@ -530,6 +531,9 @@ TEST_F(IdleWait, AQuietLoopWaitsForInputOnlyAfterItsFirstPasses) {
 // The heap a finished piece of work freed goes back to the system once the loop comes to rest
 // (a drawing's reading leaves tens of megabytes so), and not while the loop is still busy.
 TEST_F(IdleWait, AQuietLoopHandsBackTheHeapFinishedWorkFreed) {
+#ifdef QM_ADDRESS_SANITIZER
+    GTEST_SKIP() << "the sanitizers' allocator keeps freed blocks in its own quarantine";
+#endif
     const auto resident = [] {
         long size = 0, pages = 0;
         FILE* f = std::fopen("/proc/self/statm", "r");
