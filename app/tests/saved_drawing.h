@@ -3,10 +3,10 @@
 // that two saves of the same drawing compare equal; and a comparison that names the first line
 // where two saves differ.
 #include "app/tests/running_app.h"
+#include "model/filemgr/testing/savetime.h"
 
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -21,13 +21,7 @@ public:
         EXPECT_EQ(NATIVE_SaveDrawing(m_path.c_str(), m_mode, 0), 1);
         std::ifstream in(m_path, std::ios::binary);
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        // The header's date field: "Www Mmm dd hh:mm:ss yyyy".
-        static const std::regex kDate("[A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9][0-9] "
-                                      "[0-9]{2}:[0-9]{2}:[0-9]{2} [0-9]{4}");
-        const size_t head = std::min<size_t>(text.size(), 512);
-        return std::regex_replace(text.substr(0, head), kDate, "<saved>",
-                                  std::regex_constants::format_first_only) +
-               text.substr(head);
+        return MaskSaveTime(text);
     }
 
 private:

@@ -9,6 +9,7 @@
 #include "model/entities/linkmgr.h"
 #include "model/entities/linkuio.h"
 #include "model/filemgr/native_modeler.h"
+#include "model/filemgr/testing/savetime.h"
 #include "model/filemgr/tests/native_fixture.h"
 #include "model/instances/inst.h"
 #include "model/modeler/gei_binding.h"
@@ -29,7 +30,6 @@
 #include "model/undo/undo.h"
 
 #include <cstring>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -749,15 +749,8 @@ TEST_F(SolidRegen, ABooleanWithACopyOfABooleanRedoneStoresTheBodyAndIdsItHad) {
                 if (auto* s = dynamic_cast<SolidClass*>(e); s && s->data.FacetState != 1)
                     s->FreeFacets();
             }
-            // The header's save time ("Www Mmm dd hh:mm:ss yyyy") masked: two saves a second
-            // apart are the same drawing.
-            std::string bytes = Save(name, 2);
-            static const std::regex kDate("[A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9][0-9] "
-                                          "[0-9]{2}:[0-9]{2}:[0-9]{2} [0-9]{4}");
-            const size_t head = std::min<size_t>(bytes.size(), 512);
-            return std::regex_replace(bytes.substr(0, head), kDate, "<saved>",
-                                      std::regex_constants::format_first_only) +
-                   bytes.substr(head);
+            // Two saves a second apart are the same drawing.
+            return MaskSaveTime(Save(name, 2));
         };
         SolidClass* first = boolean(block(0), block(1));
         list.InitList("Copy", 1);
