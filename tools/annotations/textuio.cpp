@@ -50,6 +50,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -121,17 +122,32 @@ short TypeLine(short x, short y, char* line) {
     return key;
 }
 
-// The live texts of the selection, in list order.
-std::vector<TextClass*> SelectedTexts() {
+bool IsSelectedText(EntData const* e) {
+    return e && e->m_flags.type == ENT_TEXT && e->m_flags.selected && !e->m_flags.deleted;
+}
+
+// The live texts of the selection, in list order (at most `most`). A drawing that never held a
+// text has none; while a census lives only its selected entities are looked at.
+std::vector<TextClass*> SelectedTexts(size_t most = SIZE_MAX) {
     std::vector<TextClass*> out;
-    if (!thelist) return out;
-    for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
-        EntData* e = el->Data();
-        if (!e || e->m_flags.type != ENT_TEXT || !e->m_flags.selected || e->m_flags.deleted)
-            continue;
+    if (!thelist || !thelist->MayHold(ENT_TEXT)) return out;
+    auto take = [&](EntData* e) {
+        if (!IsSelectedText(e)) return true;
         if (auto* t = dynamic_cast<TextClass*>(e)) out.push_back(t);
+        return out.size() < most;
+    };
+    if (auto const* census = ENTSEL_CensusSelected()) {
+        for (EntData* e : *census)
+            if (!take(e)) break;
+        return out;
     }
+    for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+        if (!take(el->Data())) break;
     return out;
+}
+
+bool AnyTextSelected() {
+    return ENTSEL_GetFlagCount(0) > 0 && !SelectedTexts(1).empty();
 }
 
 // A new text from the tools: inserted, regenerated, drawn and recorded as one undo command.
@@ -547,8 +563,8 @@ void EnableSelectionItems(bool on) {
 // Check marks from the first selected text (which 1), else from the settings new texts take.
 void SetMenuFromSelects(short which) {
     if (!menuBar) return;
-    if (which == 1 && ENTSEL_GetFlagCount(1) > 0) {
-        std::vector<TextClass*> texts = SelectedTexts();
+    if (which == 1 && ENTSEL_GetFlagCount(0) > 0) {
+        std::vector<TextClass*> texts = SelectedTexts(1);
         if (!texts.empty()) {
             SetMenu(texts.front()->Data(), 0, ENTU_GetBaseScale(texts.front(), nullptr));
             TEXT_SelUpdate();
@@ -691,7 +707,7 @@ void TEXT_uio() {
 
 void TEXT_SelUpdate() {
     if (!menuBar) return;
-    EnableSelectionItems(ENTSEL_GetFlagCount(1) > 0 && !SelectedTexts().empty());
+    EnableSelectionItems(AnyTextSelected());
 }
 
 bool TEXT_PopUpHas(short menu, short item) {
@@ -716,8 +732,8 @@ void TEXT_PopUp(short menu, short item) {
         return;
     }
     // With anything selected the command is the selection's, even when it holds no text.
-    const bool selection = ENTSEL_GetFlagCount(1) > 0;
-    if (selection && !SelectedTexts().empty()) {
+    const bool selection = ENTSEL_GetFlagCount(0) > 0;
+    if (selection && !SelectedTexts(1).empty()) {
         if (menu == kTextMenu) {
             ChangeSelected(714, [&](TextClass* t) {
                 if (item >= 9) {

@@ -233,30 +233,53 @@ short VerifySurfAnalItemsSelected() {
     return 0;
 }
 
+namespace {
+long gMenuKindPasses = 0;
+} // namespace
+
+VerifyMenuState VERIFY_MenuState() {
+    VerifyMenuState m;
+    m.records = Count();
+    // A drawing that never held a point, surface, solid or mesh has none selected: only the
+    // records' own picks are looked at, which reads no entity.
+    const bool kinds = !thelist || thelist->MayHold(ENT_POINT) || thelist->MayHold(ENT_SURF) ||
+                       thelist->MayHold(ENT_ASURF) || thelist->MayHold(ENT_SOLID) ||
+                       thelist->MayHold(ENT_MESH);
+    if (kinds && m.records > 0) ++gMenuKindPasses;
+    for (int i = 0; i < m.records && !(m.points && m.solid && m.surfaces); ++i) {
+        SelectInfoStruct const& r = Record(i);
+        if (!r.entity) continue;
+        if (r.pickCount > 0 && r.pickIds[0] != -1) m.points = true;
+        if (!kinds) {
+            if (m.points) break;
+            continue;
+        }
+        const int t = r.entity->m_flags.type;
+        if (t == ENT_POINT || t == ENT_SURF) m.points = true;
+        if (t == ENT_SOLID) m.solid = true;
+        if (t == ENT_SURF || t == ENT_ASURF || t == ENT_SOLID || t == ENT_MESH) m.surfaces = true;
+    }
+    return m;
+}
+
+long VERIFY_MenuKindPasses() {
+    return gMenuKindPasses;
+}
+
 void VERIFY_SetMenu() {
     if (!menuBar) return;
     short normalsOff = 1, curvatureOff = 1;
     GetMenuStatus(normalsOff, curvatureOff);
     menuBar->CheckItem(kMenu, 13, curvatureOff ? 0 : 1);
     menuBar->CheckItem(kMenu, 12, normalsOff ? 0 : 1);
-    // One pass over the records answers all three items.
-    bool points = false, solid = false, surfaces = false;
-    for (int i = 0; i < Count() && !(points && solid && surfaces); ++i) {
-        SelectInfoStruct const& r = Record(i);
-        if (!r.entity) continue;
-        const int t = r.entity->m_flags.type;
-        if ((r.pickCount > 0 && r.pickIds[0] != -1) || t == ENT_POINT || t == ENT_SURF)
-            points = true;
-        if (t == ENT_SOLID) solid = true;
-        if (t == ENT_SURF || t == ENT_ASURF || t == ENT_SOLID || t == ENT_MESH) surfaces = true;
-    }
-    menuBar->EnableItem(kMenu, 1, points);
-    menuBar->EnableItem(kMenu, 4, Count() > 1);
-    menuBar->EnableItem(kMenu, 17, Count() > 0);
+    const VerifyMenuState m = VERIFY_MenuState();
+    menuBar->EnableItem(kMenu, 1, m.points);
+    menuBar->EnableItem(kMenu, 4, m.records > 1);
+    menuBar->EnableItem(kMenu, 17, m.records > 0);
     menuBar->EnableItem(kMenu, 19, 1);
-    menuBar->EnableItem(204, 4, surfaces);
-    menuBar->EnableItem(204, 5, surfaces);
-    menuBar->EnableItem(kMenu, 8, solid);
+    menuBar->EnableItem(204, 4, m.surfaces);
+    menuBar->EnableItem(204, 5, m.surfaces);
+    menuBar->EnableItem(kMenu, 8, m.solid);
 }
 
 short VERIFY_EditChanges(EntData* ent, short regenerateAll) {

@@ -11,6 +11,17 @@ class kvoList;
 // Runs the command of Verify menu item `item`; any other item does nothing.
 void VERIFY_uio(short item);
 void VERIFY_SetMenu();
+// What the menu's enabled items follow: a picked point (or a point or surface selected), a
+// selected solid, a selected surface, solid or mesh, and the number of selection records.
+struct VerifyMenuState {
+    bool points = false;
+    bool solid = false;
+    bool surfaces = false;
+    long records = 0;
+};
+VerifyMenuState VERIFY_MenuState();
+// How many times the menu's state has read the kinds of the selected entities.
+long VERIFY_MenuKindPasses();
 void GetMenuStatus(short& normalsOff, short& curvatureOff);
 short VerifySurfAnalItemsSelected();
 short VERIFY_EditChanges(EntData* ent, short regenerateAll);

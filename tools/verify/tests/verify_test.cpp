@@ -7,7 +7,10 @@
 #include "interaction/dialogs/massprop2ddlg.h"
 #include "interaction/dialogs/verifydlgs.h"
 #include "interaction/ui/ctrledit.h"
+#include "model/annotations/text.h"
+#include "model/curves/circle.h"
 #include "model/curves/line.h"
+#include "model/curves/point.h"
 #include "model/modeler/gei_measure.h"
 #include "model/preferences/prefs.h"
 #include "model/solids/primitives.h"
@@ -325,4 +328,97 @@ TEST_F(VerifyTest, OverlappingSolidsGiveOneInterferenceLineThatCancelTakesBack) 
         EXPECT_EQ(solids(), c.solidsAfter);
     }
     DLG_InterferenceResponderSlot() = nullptr;
+}
+
+// The menu's enabled items follow the kinds of the selection however it is made up, as a look
+// at every record's entity gives them.
+TEST_F(VerifyTest, TheMenusItemsFollowTheKindsOfTheSelection) {
+    auto everyRecord = [] {
+        VerifyMenuState m;
+        m.records = gSelect->count;
+        for (long i = 0; i < m.records; ++i) {
+            SelectInfoStruct const& r = gSelect->records[i];
+            const int t = r.entity->m_flags.type;
+            m.points = m.points || (r.pickCount > 0 && r.pickIds[0] != -1) || t == ENT_POINT ||
+                       t == ENT_SURF;
+            m.solid = m.solid || t == ENT_SOLID;
+            m.surfaces =
+                m.surfaces || t == ENT_SURF || t == ENT_ASURF || t == ENT_SOLID || t == ENT_MESH;
+        }
+        return m;
+    };
+    auto pickEnd = [](EntData* e) {
+        SelectInfoStruct hit;
+        ENTSEL_NewRecord(&hit);
+        hit.entity = e;
+        hit.kind = 1;
+        hit.pickIds[hit.pickCount++] = 1;
+        hit.redraw = 0;
+        entsel_AddSelect(&hit, 1, 0);
+        ENTSEL_FreeRecord(&hit);
+    };
+    auto* a = Put(new LineClass(Pt3D(0, 0, 0), Pt3D(1, 0, 0)));
+    auto* b = Put(new LineClass(Pt3D(0, 1, 0), Pt3D(1, 1, 0)));
+    auto* point = Put(new PointClass(Pt3D(3, 3, 0)));
+    auto* text = Put(new TextClass());
+    auto* block = Put(new BlockClass(Pt3D(5, 0, 0), Pt3D(5, 0, 2), 2, 2));
+    auto* circle = Put(new CircleClass(Pt3D(9, 0, 0), 1.0));
+    kvoList curves;
+    curves.Add(circle);
+    EntData* surface = BuildAreaProfile(curves, false);
+    ASSERT_NE(surface, nullptr);
+    Put(surface);
+    const bool surf = surface->m_flags.type == ENT_SURF;
+    struct Case {
+        const char* selection;
+        std::vector<EntData*> whole;
+        EntData* endPicked;
+        VerifyMenuState expected;
+    };
+    const Case cases[] = {
+        {"nothing", {}, nullptr, {false, false, false, 0}},
+        {"lines only", {a, b}, nullptr, {false, false, false, 2}},
+        {"a line's end", {}, a, {true, false, false, 1}},
+        {"a point", {point}, nullptr, {true, false, false, 1}},
+        {"a surface", {surface}, nullptr, {surf, false, true, 1}},
+        {"a solid", {block}, nullptr, {false, true, true, 1}},
+        {"a text", {text}, nullptr, {false, false, false, 1}},
+        {"lines, a text and a solid", {a, text, block}, nullptr, {false, true, true, 3}},
+        {"a line's end and a solid", {block}, b, {true, true, true, 2}},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.selection);
+        gSelect->DeSelect(0);
+        for (EntData* e : c.whole)
+            Select(e);
+        if (c.endPicked) pickEnd(c.endPicked);
+        const VerifyMenuState m = VERIFY_MenuState(), walked = everyRecord();
+        EXPECT_EQ(m.points, walked.points);
+        EXPECT_EQ(m.solid, walked.solid);
+        EXPECT_EQ(m.surfaces, walked.surfaces);
+        EXPECT_EQ(m.records, walked.records);
+        EXPECT_EQ(m.points, c.expected.points);
+        EXPECT_EQ(m.solid, c.expected.solid);
+        EXPECT_EQ(m.surfaces, c.expected.surfaces);
+        EXPECT_EQ(m.records, c.expected.records);
+    }
+    gSelect->DeSelect(0);
+}
+
+// In a drawing of lines the menu's state reads none of the selected entities, however many are
+// selected; once a solid has been drawn it looks at them.
+TEST_F(VerifyTest, TheMenusStateReadsNoEntityInADrawingOfLines) {
+    for (int i = 0; i < 50; ++i)
+        Select(Put(new LineClass(Pt3D(0, i, 0), Pt3D(1, i, 0))));
+    long before = VERIFY_MenuKindPasses();
+    EXPECT_FALSE(VERIFY_MenuState().surfaces);
+    EXPECT_EQ(VERIFY_MenuState().records, 50);
+    EXPECT_EQ(VERIFY_MenuKindPasses() - before, 0);
+    auto* block = Put(new BlockClass(Pt3D(5, 0, 0), Pt3D(5, 0, 2), 2, 2));
+    before = VERIFY_MenuKindPasses();
+    EXPECT_FALSE(VERIFY_MenuState().solid) << "not selected";
+    EXPECT_EQ(VERIFY_MenuKindPasses() - before, 1);
+    Select(block);
+    EXPECT_TRUE(VERIFY_MenuState().solid);
+    gSelect->DeSelect(0);
 }
