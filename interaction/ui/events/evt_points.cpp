@@ -274,18 +274,18 @@ short EVT_DAClass::GetDragPoint() {
         const short button = GetDig(&dig);
         if (!button) break;
         if (NewOption || dblClick) continue;
+        // Once the drag shows, a resting pass has nothing new for it: the point stays the one
+        // shown.
+        if (dragging && m_digRested) continue;
         p = dig;
-        bool recognised = false;
         if (!dragging && long(SYS_Timer(nullptr) - start) > kDragTicks &&
             (std::abs(m_digWinX - downWinX) > kDragPixels ||
              std::abs(m_digWinY - downWinY) > kDragPixels)) {
-            dragging = recognised = true;
+            dragging = true;
             // The dragged point may snap to every point before it, not to itself.
             EVT_Snap().AssignInputPts(pts, count > 1 ? count - 1 : 1);
         }
-        // A resting pass has nothing new to show once the drag is shown.
-        if (dragging && (recognised || !m_digRested) && (m_digWinX != 0 || m_digWinY != 0))
-            Call(p, 2);
+        if (dragging && (m_digWinX != 0 || m_digWinY != 0)) Call(p, 2);
         if (SourceDry()) break;
     }
     m_restingDigs = false;
