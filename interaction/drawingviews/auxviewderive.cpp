@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <new>
 
 namespace {
@@ -337,6 +338,22 @@ void AUXVIEW_SectionView(short mode) {
     QBAR_Activate(nullptr, 0);
 }
 
+// Rubber-band circles about the centre (radii in view units; -1 is none), drawn in exclusive-or:
+// drawn again they are erased.
+static void XorCircles(Pt3D const& centre, std::initializer_list<double> radii) {
+    if (!curview) return;
+    const RGB8 fore = prefs && prefs->m_color ? prefs->m_color->GetForeground() : RGB8(0, 0, 0);
+    G2D_setRGBcolor(fore);
+    G2D_pendrawmode(2, 1, 1);
+    for (double r : radii) {
+        if (r == -1.0) continue;
+        Pt3D pts[50];
+        CIRCLE_CalcPts(centre, r, curview->viewNorm, 50, pts);
+        DSP_DrawLine(50, pts, nullptr, 2);
+    }
+    G2D_pendrawmode(1, 1, 1);
+}
+
 static short UpdateOutline(EVT_DAClass* acc, Pt3D cursor, short phase) {
     if (phase == 1) PROMPT_Message(1, 0, SS_Text(kStrDetailRadius).c_str());
     if (!acc || acc->count < 1 || !curview) return 1;
@@ -345,17 +362,7 @@ static short UpdateOutline(EVT_DAClass* acc, Pt3D cursor, short phase) {
     Pt3D a = ToView(curview, centre), b = ToView(curview, cursor);
     const double radius = std::hypot(b.x - a.x, b.y - a.y);
     if (!(radius > 1e-6) || radius == oldDist) return 1;
-    const RGB8 fore = prefs && prefs->m_color ? prefs->m_color->GetForeground() : RGB8(0, 0, 0);
-    G2D_setRGBcolor(fore);
-    G2D_pendrawmode(2, 1, 1);
-    auto circle = [&](double r) {
-        Pt3D pts[50];
-        CIRCLE_CalcPts(centre, r, curview->viewNorm, 50, pts);
-        DSP_DrawLine(50, pts, nullptr, 2);
-    };
-    if (oldDist != -1.0) circle(oldDist);
-    circle(radius);
-    G2D_pendrawmode(1, 1, 1);
+    XorCircles(centre, {oldDist, radius});
     oldDist = radius;
     return 1;
 }
@@ -372,6 +379,10 @@ void AUXVIEW_DetailView() {
         EVT_DAClass acc(2, 2);
         acc.dragCB = &UpdateOutline;
         acc.GetModelPoints(1);
+        // The rubber band's last circle goes, however the collection ended: the label is drawn
+        // where it was.
+        if (acc.count > 0) XorCircles(acc.GetPts(0), {oldDist});
+        oldDist = -1.0;
         if (NewOption || acc.count < 2) continue;
         const Pt3D centre = acc.GetPts(0);
         const Pt3D onCircle =

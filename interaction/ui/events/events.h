@@ -135,6 +135,10 @@ private:
     short m_lastWinX = -32768, m_lastWinY = -32768;
     short m_digWinX = 0, m_digWinY = 0;
     short m_mode = 0;
+    // While a point is dragged a dig also answers a pass where nothing came with the button
+    // held, so that a drag moved fast and then held still is still recognised by its time.
+    bool m_restingDigs = false;
+    bool m_digRested = false;
 };
 
 // The point last entered through EVT_GetModelPts.

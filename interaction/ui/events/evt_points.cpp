@@ -268,11 +268,15 @@ short EVT_DAClass::GetDragPoint() {
     const unsigned start = SYS_Timer(nullptr);
     bool dragging = false;
     Pt3D p = pts[count - 1];
+    m_restingDigs = true;
     while (!NewOption) {
         Pt3D dig;
         const short button = GetDig(&dig);
         if (!button) break;
         if (NewOption || dblClick) continue;
+        // Once the drag shows, a resting pass has nothing new for it: the point stays the one
+        // shown.
+        if (dragging && m_digRested) continue;
         p = dig;
         if (!dragging && long(SYS_Timer(nullptr) - start) > kDragTicks &&
             (std::abs(m_digWinX - downWinX) > kDragPixels ||
@@ -284,6 +288,7 @@ short EVT_DAClass::GetDragPoint() {
         if (dragging && (m_digWinX != 0 || m_digWinY != 0)) Call(p, 2);
         if (SourceDry()) break;
     }
+    m_restingDigs = false;
     if (!dragging) return 0;
     if (replaceLast && count > 0) {
         pts[count - 1] = p;
@@ -297,6 +302,7 @@ short EVT_DAClass::GetDragPoint() {
 short EVT_DAClass::GetDig(Pt3D* out) {
     EVT_Snap().AssignInputPts(pts, count);
     gDidRepaint = 0;
+    m_digRested = false;
     short x = 0, y = 0, button = 0, window = -1;
     for (;;) {
         if (rightButtonEnds) gIgnoreRightButton = 1;
@@ -312,7 +318,10 @@ short EVT_DAClass::GetDig(Pt3D* out) {
         // Input ended from elsewhere (a value typed into the quick bar) ends the wait at once.
         if (NewOption || dblClick || SourceDry()) break;
         const bool idle = globals && globals->m_mouseIdle;
-        if (!idle && window == CurrentDrawWindow()) break;
+        if (window == CurrentDrawWindow() && (!idle || (m_restingDigs && button))) {
+            m_digRested = idle;
+            break;
+        }
     }
     m_digWinX = x;
     m_digWinY = y;

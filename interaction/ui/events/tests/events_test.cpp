@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
 namespace {
@@ -26,10 +27,26 @@ constexpr unsigned char kVkEscape = 53, kVkDelete = 51, kVkReturn = 36, kVkC = 8
 class TimedEvents : public ScriptedEvents {
 public:
     unsigned step = 0;
+    // The person holds still for `ticks` before the event posted next comes.
+    void Hold(unsigned ticks) { holds_[taken_ + Pending()] += ticks; }
     bool Next(EventRecord* e, unsigned sleepTicks) override {
         if (step) SYS_AdvanceManualClock(step);
-        return ScriptedEvents::Next(e, sleepTicks);
+        if (auto it = holds_.find(taken_); Pending() && it != holds_.end()) {
+            SYS_AdvanceManualClock(it->second);
+            holds_.erase(it);
+        }
+        const bool got = ScriptedEvents::Next(e, sleepTicks);
+        if (got) ++taken_;
+        return got;
     }
+    void Flush() override {
+        ScriptedEvents::Flush();
+        holds_.clear();
+    }
+
+private:
+    std::map<std::size_t, unsigned> holds_;
+    std::size_t taken_ = 0;
 };
 
 class EventWait : public EditTest {
@@ -263,6 +280,46 @@ TEST_F(EventWait, ADragNeedsTimeAndDistance) {
         EXPECT_EQ(acc.count, 2);
         EXPECT_TRUE(acc.GetPts(1) == Pt3D(107, 100, 0));
         EXPECT_EQ(calls.codes.back(), 3) << "a release that ended a drag";
+    }
+}
+
+// A point moved out fast and then held still: once the drag's time has passed with the button
+// still down it is a drag, shown before the release and not taken as a click at the press.
+TEST_F(EventWait, ADragMovedFastAndHeldStillIsShownBeforeTheRelease) {
+    const struct {
+        double toX;
+        unsigned held;
+        long points;
+        long shown;
+    } kCases[] = {
+        {120, 20, 2, 1}, // far enough and long enough: one showing, then only the release
+        {105, 20, 1, 0}, // held long but within the drag's pixels: a click
+        {120, 5, 1, 0},  // far but let go before the drag's time
+    };
+    for (auto const& c : kCases) {
+        SCOPED_TRACE(c.toX);
+        SCOPED_TRACE(c.held);
+        NewOption = 0;
+        TDown(100, 100);
+        TMove(c.toX, 100);
+        timed_.Hold(c.held);
+        TMove(c.toX, 100);
+        TMove(c.toX, 100);
+        TUp(c.toX, 100);
+        timed_.PostMove(At(300, 300).h, At(300, 300).v);
+        EVT_DAClass acc(1, 5);
+        Calls calls;
+        gCalls = &calls;
+        acc.dragCB = Record;
+        acc.GetModelPoints(3);
+        gCalls = nullptr;
+        EXPECT_EQ(acc.count, c.points);
+        EXPECT_EQ(std::count(calls.codes.begin(), calls.codes.end(), short(2)), c.shown);
+        if (c.points == 2) {
+            EXPECT_TRUE(acc.GetPts(1) == Pt3D(c.toX, 100, 0));
+            EXPECT_EQ(calls.codes.back(), 3) << "a release that ended a drag";
+        }
+        timed_.Flush();
     }
 }
 
