@@ -106,4 +106,53 @@ TEST_F(ScrollThumbs, EditsInsideTheSelectToolLeaveTheThumbsWhereTheExtentsPutThe
     EXPECT_EQ(Run(), 0);
 }
 
+// A line with a dimension on it dragged alone: the dimension follows it once the drag's command
+// is closed, and the thumbs take in where it went.
+TEST_F(ScrollThumbs, ADimensionFollowingADraggedLineMovesTheThumbsWithIt) {
+    LineClass* line = nullptr;
+    EntData* dimension = nullptr;
+    double dimensionTop = 0;
+    short x0 = 0, y0 = 0;
+    Step([&] {
+        short r[4];
+        curDrawView->WinRect(r);
+        x0 = static_cast<short>(r[0] + 200);
+        y0 = static_cast<short>(r[1] + 160);
+        line = Line(Model(x0, y0), Model(short(x0 + 200), y0));
+        Line(Model(x0, short(y0 + 200)), Model(short(x0 + 40), short(y0 + 240)));
+        prefs->m_general->m_autoRegen = 1;
+        ENTLIST_UpdateWindowExtents(1);
+    });
+    PickTool(8);
+    Step([&] { ClickLocal(short(x0 + 100), y0); });
+    Step([&] { MoveLocal(short(x0 + 100), short(y0 - 40)); });
+    Step([&] { ClickLocal(short(x0 + 101), short(y0 - 46)); });
+    PickTool(0);
+    Step([&] {
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            if (el->Data() && el->Data()->m_flags.type == ENT_DIMEN) dimension = el->Data();
+        ASSERT_NE(dimension, nullptr) << "the dimension tool dimensioned the line";
+        ASSERT_NE(dimension->m_links, nullptr) << "linked to the line";
+        ASSERT_NE(dimension->m_extents, nullptr);
+        dimensionTop = dimension->m_extents->modelMax.y;
+        gSelect->DeSelect(1);
+        gSelect->SelectOne(line, 1, 1, 1);
+        Fresh();
+        short x = short(x0 + 60), y = y0;
+        SYS_LocalToGlobal(CurrentId(), &x, &y);
+        script.PostMove(x, y);
+        script.PostMouseDown(x, y);
+        for (int i = 1; i <= 6; ++i)
+            script.PostMove(x, short(y - 120 * i / 6));
+        script.PostMouseUp(x, short(y - 120));
+    });
+    Step([&] {
+        EXPECT_GT(dimension->m_extents->modelMax.y, dimensionTop) << "the dimension followed";
+        const std::vector<short> shown = Thumbs();
+        EXPECT_EQ(shown, Fresh()) << "the thumbs stood where the dimension was before";
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 } // namespace

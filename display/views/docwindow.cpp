@@ -125,7 +125,7 @@ void FileChanged(short changed) {
     WINDOW_DrawName(w->id);
     // Every edit ends here, drags inside a tool too: the scroll thumbs follow the drawing's
     // extents as it now stands, so that neither a redraw nor the drawing opened again moves them.
-    if (changed && curDrawView && w->DocumentIsCurrent()) curDrawView->UpdateScrollValues();
+    if (changed && w->DocumentIsCurrent()) VIEW_ThumbsFollowEdit();
 }
 
 void SwitchBars(bool full) {
