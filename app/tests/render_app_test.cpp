@@ -366,6 +366,8 @@ TEST_F(RenderApp, AmbientLightFromTheListChangesTheShadingAndUndoRestoresIt) {
         thelist->Insert(Cube());
         VIEW_SetCurview(1, 7, nullptr);
         curDrawView->UpdateExtents(Pt3D(-4, -3, -10), Pt3D(4, 5, 10));
+        // The scroll thumbs as the view's commands leave them: each edit sets them anew.
+        curDrawView->UpdateScrollValues();
     });
     Step([this] {
         script.PostKeyDown('t', 0, kModCmd);

@@ -123,6 +123,9 @@ void FileChanged(short changed) {
     if (globals) globals->m_fileChanged = changed ? 1 : 0;
     EnableFileItem(5, changed ? 1 : 0);
     WINDOW_DrawName(w->id);
+    // Every edit ends here, drags inside a tool too: the scroll thumbs follow the drawing's
+    // extents as it now stands, so that neither a redraw nor the drawing opened again moves them.
+    if (changed && w->DocumentIsCurrent()) VIEW_ThumbsFollowEdit();
 }
 
 void SwitchBars(bool full) {

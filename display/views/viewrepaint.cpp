@@ -501,6 +501,7 @@ void RepaintView(ViewClass* view, short mode, short setWindow, short status, Pic
     // and drawn again flat it would show through the faces in front of it.
     if (cp && sheet && !framed) cp->cp_display(1);
     curview = saved;
+    if (globals && !globals->m_printing && !globals->m_postScript) VIEW_ThumbsAfterRepaint(view);
 }
 
 } // namespace

@@ -236,6 +236,12 @@ public:
 // Whether a mark of the window extents as stale is needed: always outside a move scope.
 bool VIEW_MoveMarkNeeded();
 
+// The scroll thumbs after an edit of the drawing: set at once from the drawing's extents, and
+// once more at the end of the current drawing view's next repaint, which shows what the edit
+// brought along after its close (dimensions regenerated with the lines they measure).
+void VIEW_ThumbsFollowEdit();
+void VIEW_ThumbsAfterRepaint(ViewClass const* view);
+
 // The current view (for drawing and picking) and the drawing window's own view; null with no
 // drawing.
 extern ViewClass* curview;

@@ -322,6 +322,24 @@ void ViewClass::UpdateScrollValues() {
     S().setScrollValues(horizontal, vertical);
 }
 
+namespace {
+// The drawing view whose thumbs an edit set, until its next repaint sets them again.
+ViewClass const* gThumbsAfterRepaint = nullptr;
+} // namespace
+
+void VIEW_ThumbsFollowEdit() {
+    if (!curDrawView) return;
+    curDrawView->UpdateScrollValues();
+    gThumbsAfterRepaint = curDrawView;
+}
+
+void VIEW_ThumbsAfterRepaint(ViewClass const* view) {
+    // Another drawing's repaint leaves the edited one's thumbs waiting.
+    if (!view || view != gThumbsAfterRepaint || view != curDrawView) return;
+    gThumbsAfterRepaint = nullptr;
+    curDrawView->UpdateScrollValues();
+}
+
 void ViewClass::Rotate(short axis, Pt3D centre, double degrees) {
     Pt3D c = centre;
     MAT_MultPts(1, &c, viewMatrix);
