@@ -148,7 +148,10 @@ struct Census {
     bool counted = false;
     long walks = 0;
     std::vector<EntData*> selected;
+    // The types among them, a bit each; a type past the bits sets them all.
+    uint64_t kinds = 0;
 };
+constexpr int32_t kCensusKindBits = 64;
 Census& TheCensus() {
     static Census census;
     return census;
@@ -176,16 +179,26 @@ std::vector<EntData*> const* ENTSEL_CensusSelected() {
     if (c.owners == 0) return nullptr;
     if (!c.counted) {
         c.selected.clear();
+        c.kinds = 0;
         EntListElement* first = thelist ? thelist->GetFirst() : nullptr;
         EntPrefetcher ahead(first);
         for (EntListElement* el = first; el; el = el->Next(), ahead.Step())
             if (EntData* e = el->Data();
-                e && e->m_flags.deleted == 0 && (e->m_flags.selected || e->m_numSelectPIds > 0))
+                e && e->m_flags.deleted == 0 && (e->m_flags.selected || e->m_numSelectPIds > 0)) {
                 c.selected.push_back(e);
+                const int32_t type = e->m_flags.type;
+                c.kinds |= type >= 0 && type < kCensusKindBits ? uint64_t(1) << type : ~uint64_t(0);
+            }
         c.counted = true;
         ++c.walks;
     }
     return &c.selected;
+}
+
+bool ENTSEL_CensusMayHold(int32_t type) {
+    if (!ENTSEL_CensusSelected()) return true;
+    const uint64_t kinds = TheCensus().kinds;
+    return type < 0 || type >= kCensusKindBits ? kinds != 0 : ((kinds >> type) & 1u) != 0;
 }
 
 long ENTSEL_CensusWalks() {

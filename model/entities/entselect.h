@@ -140,6 +140,9 @@ private:
 // While a census lives: the undeleted entities of the current list that are selected or have
 // selected sub-objects, in list order (counted at the first call). Null when none lives.
 std::vector<EntData*> const* ENTSEL_CensusSelected();
+// Whether the census's entities may hold one of the given type: false only while a census lives
+// and none of them is of it (true with none living, when nothing is known).
+bool ENTSEL_CensusMayHold(int32_t type);
 // How many times a census has walked the drawing since the program started.
 long ENTSEL_CensusWalks();
 // For a writer that selects or deselects while a census may live (a group's members following

@@ -202,6 +202,8 @@ void LINKUIO_RegenList() {
 }
 
 short LINKUIO_MarkBadRegens() {
+    // A drawing that never held a solid has none due.
+    if (thelist && !thelist->MayHold(ENT_SOLID)) return 0;
     for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next()) {
         const EntData* e = el->Data();
         if (!e || e->m_flags.type != ENT_SOLID || !e->m_flags.regenDue) continue;

@@ -113,12 +113,9 @@ void NoteApplied(UndoCmd const* cmd) {
 // drawing is then undone without a pass over it.
 bool KeepsWindowExtents(UndoCmd const* cmd) {
     Applied const& last = LastApplied();
-    if (!cmd || last.cmd != cmd || last.passes != ENTLIST_WindowExtentsPasses()) return false;
-    for (UndoAct const* a = cmd->FirstAction(); a; a = a->Next())
-        if (a->Type() != UNDO_FLAG ||
-            (a->Flag() != UNDO_FLG_DELETE && a->Flag() != UNDO_FLG_DESELECT))
-            return false;
-    return true;
+    // The command's counts answer for its records: a delete of a drawing holds one a line.
+    return cmd && last.cmd == cmd && last.passes == ENTLIST_WindowExtentsPasses() &&
+           cmd->OnlyDeletesOrDeselects();
 }
 
 } // namespace
@@ -208,6 +205,8 @@ void UndoCmd::Count(UndoAct const* act, long delta) {
     const int kind = act->Type();
     if (kind > UNDO_MIN_ACTION_TYPE && kind < UNDO_MAX_ACTION_TYPE) m_kinds[kind] += delta;
     if (!act->DCMUpdateIsNeeded()) m_neutralFlags += delta;
+    if (kind == UNDO_FLAG && (act->Flag() == UNDO_FLG_DELETE || act->Flag() == UNDO_FLG_DESELECT))
+        m_deletesOrDeselects += delta;
 }
 
 void UndoCmd::AddToTail(UndoAct* act) {
@@ -353,12 +352,15 @@ short UndoCmd::EndsHold() const {
 short UndoCmd::Invariant() const {
     if (!EndsHold()) return 0;
     const UndoAct* last = nullptr;
-    long n = 0;
+    long n = 0, deletesOrDeselects = 0;
     for (UndoAct* a = m_first; a; a = a->Next(), ++n) {
         if (a->Command() != this || a->Next() == a) return 0;
+        if (a->Type() == UNDO_FLAG &&
+            (a->Flag() == UNDO_FLG_DELETE || a->Flag() == UNDO_FLG_DESELECT))
+            ++deletesOrDeselects;
         last = a;
     }
-    return last == m_last && n == m_count;
+    return last == m_last && n == m_count && deletesOrDeselects == m_deletesOrDeselects;
 }
 
 short UndoCmd::ChainHolds() const {

@@ -55,6 +55,8 @@ public:
     // the questions asked after every run do not walk a command of 100,000 records again.
     short HasActionType(short kind) const;
     long ActionCount() const { return m_count; }
+    // Whether every record only deletes or deselects an entity (true for none).
+    bool OnlyDeletesOrDeselects() const { return m_deletesOrDeselects == m_count; }
     short IsSavingLinkedEntity(const EntData* e) const;
     short IsSavingTransformedEntity(const EntData* e) const;
     // Whether an undone command can be offered for redo: okayToRedo and only records that can
@@ -104,6 +106,7 @@ private:
     long m_count = 0;
     long m_kinds[UNDO_MAX_ACTION_TYPE] = {};
     long m_neutralFlags = 0;
+    long m_deletesOrDeselects = 0;
     mutable bool m_chainWhole = true; // the chain was found whole and changed only at its tail
 };
 

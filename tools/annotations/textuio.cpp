@@ -127,10 +127,11 @@ bool IsSelectedText(EntData const* e) {
 }
 
 // The live texts of the selection, in list order (at most `most`). A drawing that never held a
-// text has none; while a census lives only its selected entities are looked at.
+// text has none, nor a selection whose census counted none; while a census lives only its
+// selected entities are looked at.
 std::vector<TextClass*> SelectedTexts(size_t most = SIZE_MAX) {
     std::vector<TextClass*> out;
-    if (!thelist || !thelist->MayHold(ENT_TEXT)) return out;
+    if (!thelist || !thelist->MayHold(ENT_TEXT) || !ENTSEL_CensusMayHold(ENT_TEXT)) return out;
     auto take = [&](EntData* e) {
         if (!IsSelectedText(e)) return true;
         if (auto* t = dynamic_cast<TextClass*>(e)) out.push_back(t);

@@ -240,11 +240,14 @@ long gMenuKindPasses = 0;
 VerifyMenuState VERIFY_MenuState() {
     VerifyMenuState m;
     m.records = Count();
-    // A drawing that never held a point, surface, solid or mesh has none selected: only the
-    // records' own picks are looked at, which reads no entity.
-    const bool kinds = !thelist || thelist->MayHold(ENT_POINT) || thelist->MayHold(ENT_SURF) ||
-                       thelist->MayHold(ENT_ASURF) || thelist->MayHold(ENT_SOLID) ||
-                       thelist->MayHold(ENT_MESH);
+    // A drawing that never held a point, surface, solid or mesh has none selected, nor has a
+    // selection whose census counted none (every record's entity is selected or holds selected
+    // ids): only the records' own picks are looked at then, which reads no entity.
+    const auto mayHold = [](int32_t type) {
+        return (!thelist || thelist->MayHold(type)) && ENTSEL_CensusMayHold(type);
+    };
+    const bool kinds = mayHold(ENT_POINT) || mayHold(ENT_SURF) || mayHold(ENT_ASURF) ||
+                       mayHold(ENT_SOLID) || mayHold(ENT_MESH);
     if (kinds && m.records > 0) ++gMenuKindPasses;
     for (int i = 0; i < m.records && !(m.points && m.solid && m.surfaces); ++i) {
         SelectInfoStruct const& r = Record(i);

@@ -566,6 +566,17 @@ TEST_F(UndoListTest, ADeleteUndoneWhereItWasMadeMakesNoWindowExtentsPass) {
              UNDO_UndoCmd(0);
          },
          0},
+        {"deleted with a point edit in the same command, undone and redone",
+         [&] {
+             ASSERT_EQ(undo->InitList("Delete", 1), 1);
+             undo->SaveWhichFlag(e, UNDO_FLG_DELETE);
+             undo->SavePts(e);
+             ASSERT_EQ(undo->CloseList(), 1);
+             UNDO_UndoCmd(0);
+             UNDO_RedoCmd(0);
+             UNDO_UndoCmd(0);
+         },
+         3},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.step);

@@ -18,6 +18,7 @@
 #include "tools/verify/verify.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -331,7 +332,8 @@ TEST_F(VerifyTest, OverlappingSolidsGiveOneInterferenceLineThatCancelTakesBack) 
 }
 
 // The menu's enabled items follow the kinds of the selection however it is made up, as a look
-// at every record's entity gives them.
+// at every record's entity gives them, whether or not a census of the selection lives; what the
+// census says the selection may hold (the text menu asks it) agrees with the same look.
 TEST_F(VerifyTest, TheMenusItemsFollowTheKindsOfTheSelection) {
     auto everyRecord = [] {
         VerifyMenuState m;
@@ -386,22 +388,41 @@ TEST_F(VerifyTest, TheMenusItemsFollowTheKindsOfTheSelection) {
         {"lines, a text and a solid", {a, text, block}, nullptr, {false, true, true, 3}},
         {"a line's end and a solid", {block}, b, {true, true, true, 2}},
     };
-    for (Case const& c : cases) {
-        SCOPED_TRACE(c.selection);
-        gSelect->DeSelect(0);
-        for (EntData* e : c.whole)
-            Select(e);
-        if (c.endPicked) pickEnd(c.endPicked);
-        const VerifyMenuState m = VERIFY_MenuState(), walked = everyRecord();
-        EXPECT_EQ(m.points, walked.points);
-        EXPECT_EQ(m.solid, walked.solid);
-        EXPECT_EQ(m.surfaces, walked.surfaces);
-        EXPECT_EQ(m.records, walked.records);
-        EXPECT_EQ(m.points, c.expected.points);
-        EXPECT_EQ(m.solid, c.expected.solid);
-        EXPECT_EQ(m.surfaces, c.expected.surfaces);
-        EXPECT_EQ(m.records, c.expected.records);
-    }
+    auto recordHolds = [](int32_t type) {
+        for (long i = 0; i < gSelect->count; ++i)
+            if (gSelect->records[i].entity->m_flags.type == type) return true;
+        return false;
+    };
+    for (Case const& c : cases)
+        for (bool counted : {false, true}) {
+            SCOPED_TRACE(std::string(c.selection) + (counted ? ", counted" : ""));
+            gSelect->DeSelect(0);
+            std::optional<SelectionCensus> census;
+            if (counted) {
+                // Counted first over another selection, then told of the change.
+                Select(block);
+                census.emplace();
+                ASSERT_TRUE(ENTSEL_CensusMayHold(ENT_SOLID));
+                gSelect->DeSelect(0);
+                ENTSEL_RecountCensus();
+            }
+            for (EntData* e : c.whole)
+                Select(e);
+            if (c.endPicked) pickEnd(c.endPicked);
+            const VerifyMenuState m = VERIFY_MenuState(), walked = everyRecord();
+            EXPECT_EQ(m.points, walked.points);
+            EXPECT_EQ(m.solid, walked.solid);
+            EXPECT_EQ(m.surfaces, walked.surfaces);
+            EXPECT_EQ(m.records, walked.records);
+            EXPECT_EQ(m.points, c.expected.points);
+            EXPECT_EQ(m.solid, c.expected.solid);
+            EXPECT_EQ(m.surfaces, c.expected.surfaces);
+            EXPECT_EQ(m.records, c.expected.records);
+            if (!counted) continue;
+            for (int32_t t : {ENT_LINE, ENT_POINT, ENT_TEXT, ENT_SURF, ENT_ASURF, ENT_SOLID,
+                              ENT_MESH, ENT_CIRCLE})
+                EXPECT_EQ(ENTSEL_CensusMayHold(t), recordHolds(t)) << "type " << t;
+        }
     gSelect->DeSelect(0);
 }
 
@@ -420,5 +441,19 @@ TEST_F(VerifyTest, TheMenusStateReadsNoEntityInADrawingOfLines) {
     EXPECT_EQ(VERIFY_MenuKindPasses() - before, 1);
     Select(block);
     EXPECT_TRUE(VERIFY_MenuState().solid);
+    gSelect->DeSelect(0);
+    // With the solid drawn but only lines selected, a census of the selection answers for it.
+    for (int i = 0; i < 50; ++i)
+        Select(Put(new LineClass(Pt3D(2, i, 0), Pt3D(3, i, 0))));
+    {
+        const SelectionCensus census;
+        before = VERIFY_MenuKindPasses();
+        EXPECT_FALSE(VERIFY_MenuState().solid);
+        EXPECT_EQ(VERIFY_MenuKindPasses() - before, 0);
+        Select(block);
+        ENTSEL_RecountCensus();
+        EXPECT_TRUE(VERIFY_MenuState().solid);
+        EXPECT_EQ(VERIFY_MenuKindPasses() - before, 1);
+    }
     gSelect->DeSelect(0);
 }
