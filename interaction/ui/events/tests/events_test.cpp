@@ -336,11 +336,12 @@ TEST_F(EventWait, ADragForTheLastPointMakesThePointItShowed) {
         int clicks; // points clicked before the drag
         long points;
         double lastX;
+        bool shown = true; // the collection has a rubber band
     } kCases[] = {
         {2, 2, 1, 2, 130}, // a centre clicked, then the point on the circle dragged
         {1, 1, 0, 1, 130}, // a single point dragged
-        {3, 3, 2, 3, 130},
-        {2, 2, 0, 2, 130}, // room for both: the press and the release
+        {3, 3, 2, 3, 130},        {2, 2, 0, 2, 130}, // room for both: the press and the release
+        {1, 1, 0, 1, 100, false},                    // a pick that showed no drag keeps its press
     };
     for (auto const& c : kCases) {
         SCOPED_TRACE(c.maxPts);
@@ -357,7 +358,7 @@ TEST_F(EventWait, ADragForTheLastPointMakesThePointItShowed) {
         EVT_DAClass acc(c.minPts, c.maxPts);
         Calls calls;
         gCalls = &calls;
-        acc.dragCB = Record;
+        acc.dragCB = c.shown ? Record : nullptr;
         logtest::TakeLog();
         acc.GetModelPoints(1);
         gCalls = nullptr;
@@ -366,10 +367,14 @@ TEST_F(EventWait, ADragForTheLastPointMakesThePointItShowed) {
         if (c.clicks == 0 && c.points == 2) {
             EXPECT_TRUE(acc.GetPts(0) == Pt3D(100, 100, 0)) << "the press kept";
         }
+        EXPECT_EQ(logtest::TakeLog().find("Out of Range"), std::string::npos);
+        if (!c.shown) {
+            timed_.Flush();
+            continue;
+        }
         ASSERT_FALSE(calls.points.empty());
         EXPECT_EQ(calls.codes.back(), 3);
         EXPECT_TRUE(calls.points.back() == Pt3D(c.lastX, 100, 0)) << "the release as shown";
-        EXPECT_EQ(logtest::TakeLog().find("Out of Range"), std::string::npos);
         timed_.Flush();
     }
 }
