@@ -292,6 +292,13 @@ short EVT_DAClass::GetDragPoint() {
     if (!dragging) return 0;
     if (replaceLast && count > 0) {
         pts[count - 1] = p;
+    } else if (count >= maxPts) {
+        // No slot is left for the release: the drag's point, the one its rubber band showed,
+        // takes the press's. With nothing shown the press stays the point picked.
+        if (dragCB) {
+            if (showPts) DSP_DrawHilitePnt(pts[count - 1], 2);
+            pts[count - 1] = p;
+        }
     } else if (!dblClick) {
         SetPts(count, p);
         IncrementPtCount();

@@ -3,6 +3,7 @@
 #include "interaction/ui/events/events.h"
 
 #include "foundation/base/entedithooks.h"
+#include "foundation/logging/testing/logcapture.h"
 #include "interaction/selection/entsel.h"
 #include "interaction/ui/cpuio.h"
 #include "interaction/ui/snap/smartcursor.h"
@@ -206,10 +207,14 @@ TEST_F(EventWait, TheDoubleClickVerbDrawsAFramedPictureOrShowsProperties) {
 
 struct Calls {
     std::vector<short> codes;
+    std::vector<Pt3D> points;
 };
 Calls* gCalls = nullptr;
-short Record(EVT_DAClass*, Pt3D, short code) {
-    if (gCalls) gCalls->codes.push_back(code);
+short Record(EVT_DAClass*, Pt3D p, short code) {
+    if (gCalls) {
+        gCalls->codes.push_back(code);
+        gCalls->points.push_back(p);
+    }
     return 0;
 }
 
@@ -319,6 +324,57 @@ TEST_F(EventWait, ADragMovedFastAndHeldStillIsShownBeforeTheRelease) {
             EXPECT_TRUE(acc.GetPts(1) == Pt3D(c.toX, 100, 0));
             EXPECT_EQ(calls.codes.back(), 3) << "a release that ended a drag";
         }
+        timed_.Flush();
+    }
+}
+
+// A drag that gives the last point the accumulator holds: the point made is the one the drag
+// showed, not the press, and nothing is logged; with room left the press and the release are two.
+TEST_F(EventWait, ADragForTheLastPointMakesThePointItShowed) {
+    const struct {
+        short minPts, maxPts;
+        int clicks; // points clicked before the drag
+        long points;
+        double lastX;
+        bool shown = true; // the collection has a rubber band
+    } kCases[] = {
+        {2, 2, 1, 2, 130}, // a centre clicked, then the point on the circle dragged
+        {1, 1, 0, 1, 130}, // a single point dragged
+        {3, 3, 2, 3, 130},        {2, 2, 0, 2, 130}, // room for both: the press and the release
+        {1, 1, 0, 1, 100, false},                    // a pick that showed no drag keeps its press
+    };
+    for (auto const& c : kCases) {
+        SCOPED_TRACE(c.maxPts);
+        SCOPED_TRACE(c.clicks);
+        NewOption = 0;
+        for (int i = 0; i < c.clicks; ++i)
+            TClick(20 + 10 * i, 40);
+        TDown(100, 100);
+        TMove(130, 100);
+        timed_.Hold(20);
+        TMove(130, 100);
+        TUp(130, 100);
+        timed_.PostMove(At(300, 300).h, At(300, 300).v);
+        EVT_DAClass acc(c.minPts, c.maxPts);
+        Calls calls;
+        gCalls = &calls;
+        acc.dragCB = c.shown ? Record : nullptr;
+        logtest::TakeLog();
+        acc.GetModelPoints(1);
+        gCalls = nullptr;
+        ASSERT_EQ(acc.count, c.points);
+        EXPECT_TRUE(acc.GetPts(c.points - 1) == Pt3D(c.lastX, 100, 0));
+        if (c.clicks == 0 && c.points == 2) {
+            EXPECT_TRUE(acc.GetPts(0) == Pt3D(100, 100, 0)) << "the press kept";
+        }
+        EXPECT_EQ(logtest::TakeLog().find("Out of Range"), std::string::npos);
+        if (!c.shown) {
+            timed_.Flush();
+            continue;
+        }
+        ASSERT_FALSE(calls.points.empty());
+        EXPECT_EQ(calls.codes.back(), 3);
+        EXPECT_TRUE(calls.points.back() == Pt3D(c.lastX, 100, 0)) << "the release as shown";
         timed_.Flush();
     }
 }
