@@ -311,13 +311,18 @@ struct Item {
     uint32_t first, count; // vertices
 };
 
+// One a kept entity, so packed: its flags share a word with its count.
 struct KeptRecord {
-    uint32_t first = 0, count = 0;
-    bool live = false;
-    bool compact = false;
+    uint32_t first = 0;
+    uint32_t count : 30 = 0;
+    uint32_t live : 1 = 0;
+    uint32_t compact : 1 = 0;
     // The box of its model points, rounded outwards.
     float lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
 };
+static_assert(sizeof(KeptRecord) == 32, "a kept record is packed");
+// A record's vertices fit its count.
+constexpr size_t kMostKeptVertices = (size_t(1) << 30) - 1;
 
 // One GL buffer of kept records' vertices, filled as strips are kept and uploaded before they
 // are first drawn.
@@ -529,7 +534,7 @@ void Widen() {
     w.uploaded = 0;
     l.keepFrom += c.uploaded;
     for (KeptRecord& r : l.records)
-        r.compact = false;
+        r.compact = 0;
     for (Item& item : l.items)
         item.compact = false;
     Release(c);
@@ -942,6 +947,13 @@ uint32_t SYS_3DKeepEnd() {
     if (l.spoiled) return 0;
     const bool compact = l.keepCompact;
     const size_t n = (compact ? l.compact.pending.size() : l.wide.pending.size()) - l.keepFrom;
+    if (n > kMostKeptVertices) {
+        // Drawn from the frame's queue instead.
+        l.keeping = true;
+        Spoil();
+        l.keeping = false;
+        return 0;
+    }
     uint32_t id = 0;
     if (!l.freeIds.empty()) {
         id = l.freeIds.back();
@@ -954,8 +966,8 @@ uint32_t SYS_3DKeepEnd() {
     size_t& used = compact ? l.compact.used : l.wide.used;
     r.first = uint32_t(used);
     r.count = uint32_t(n);
-    r.live = true;
-    r.compact = compact;
+    r.live = 1;
+    r.compact = compact ? 1 : 0;
     for (int k = 0; k < 3; ++k) {
         const double lo = l.keepBoxed ? l.keepLo[k] : 0, hi = l.keepBoxed ? l.keepHi[k] : 0;
         r.lo[k] = std::nextafter(float(lo), -HUGE_VALF);
@@ -992,7 +1004,7 @@ void SYS_3DForgetKept(uint32_t id) {
     Lines& l = L();
     if (id == 0 || id > l.records.size() || !l.records[id - 1].live) return;
     KeptRecord& r = l.records[id - 1];
-    r.live = false;
+    r.live = 0;
     l.keptLive -= r.count;
     l.freeIds.push_back(id);
 }
