@@ -311,18 +311,55 @@ struct Item {
     uint32_t first, count; // vertices
 };
 
-// One a kept entity, so packed: its flags share a word with its count.
+// One a kept entity, so packed: its flags share a word with its count, and its box is held in
+// half floats, which only decides what may be left out of a frame.
 struct KeptRecord {
     uint32_t first = 0;
     uint32_t count : 30 = 0;
     uint32_t live : 1 = 0;
     uint32_t compact : 1 = 0;
-    // The box of its model points, rounded outwards.
-    float lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
+    // The box of its model points from the kept boxes' origin, rounded outwards.
+    uint16_t lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
 };
-static_assert(sizeof(KeptRecord) == 32, "a kept record is packed");
+static_assert(sizeof(KeptRecord) == 20, "a kept record is packed");
 // A record's vertices fit its count.
 constexpr size_t kMostKeptVertices = (size_t(1) << 30) - 1;
+
+// Half floats: a sign, 5 bits of exponent (15 the bias), 10 of fraction.
+constexpr uint16_t kHalfSign = 0x8000, kHalfInfinity = 0x7C00, kHalfLargest = 0x7BFF;
+
+double FromHalf(uint16_t h) {
+    const int e = (h >> 10) & 0x1F, f = h & 0x3FF;
+    double v = e == 0    ? std::ldexp(double(f), -24)
+               : e == 31 ? HUGE_VAL
+                         : std::ldexp(double(0x400 | f), e - 25);
+    return h & kHalfSign ? -v : v;
+}
+
+// The largest half float at or below a (0 or more), and the smallest at or above.
+uint16_t MagnitudeDown(double a) {
+    if (a >= 65504) return kHalfLargest;
+    if (a < std::ldexp(1.0, -14)) return uint16_t(std::floor(std::ldexp(a, 24)));
+    int k = 0;
+    std::frexp(a, &k); // a is 2^(k - 1) and a fraction
+    const double fraction = std::ldexp(a, 1 - k) - 1;
+    return uint16_t(((k - 1 + 15) << 10) | int(std::floor(std::ldexp(fraction, 10))));
+}
+uint16_t MagnitudeUp(double a) {
+    if (a > 65504) return kHalfInfinity;
+    const uint16_t h = MagnitudeDown(a);
+    return FromHalf(h) < a ? uint16_t(h + 1) : h;
+}
+
+// The half float at or below v, and at or above: what is not a number reaches infinity.
+uint16_t HalfDown(double v) {
+    if (std::isnan(v)) return kHalfSign | kHalfInfinity;
+    return v >= 0 ? MagnitudeDown(v) : uint16_t(kHalfSign | MagnitudeUp(-v));
+}
+uint16_t HalfUp(double v) {
+    if (std::isnan(v)) return kHalfInfinity;
+    return v >= 0 ? MagnitudeUp(v) : uint16_t(kHalfSign | MagnitudeDown(-v));
+}
 
 // One GL buffer of kept records' vertices, filled as strips are kept and uploaded before they
 // are first drawn.
@@ -354,6 +391,8 @@ struct Lines {
     KeptStore<CompactVertex> compact;
     double origin[3] = {0, 0, 0}; // the compact store's, set by its first point
     bool originSet = false;
+    double boxOrigin[3] = {0, 0, 0}; // the records' boxes', set by the first
+    bool boxOriginSet = false;
     size_t keptLive = 0;             // vertices
     std::vector<KeptRecord> records; // id - 1
     std::vector<uint32_t> freeIds;
@@ -600,8 +639,9 @@ bool OutsideTheView(KeptRecord const& r) {
         return false;
     double c[3], h[3];
     for (int k = 0; k < 3; ++k) {
-        c[k] = (double(r.lo[k]) + double(r.hi[k])) / 2;
-        h[k] = (double(r.hi[k]) - double(r.lo[k])) / 2;
+        const double lo = FromHalf(r.lo[k]), hi = FromHalf(r.hi[k]);
+        c[k] = L().boxOrigin[k] + (lo + hi) / 2;
+        h[k] = (hi - lo) / 2;
     }
     for (int axis = 0; axis < 2; ++axis) {
         const double v = c[0] * a[axis] + c[1] * a[4 + axis] + c[2] * a[8 + axis] + a[12 + axis];
@@ -968,10 +1008,15 @@ uint32_t SYS_3DKeepEnd() {
     r.count = uint32_t(n);
     r.live = 1;
     r.compact = compact ? 1 : 0;
+    if (!l.boxOriginSet && l.keepBoxed) {
+        for (int k = 0; k < 3; ++k)
+            l.boxOrigin[k] = std::isfinite(l.keepLo[k]) ? std::floor(l.keepLo[k]) : 0;
+        l.boxOriginSet = true;
+    }
     for (int k = 0; k < 3; ++k) {
         const double lo = l.keepBoxed ? l.keepLo[k] : 0, hi = l.keepBoxed ? l.keepHi[k] : 0;
-        r.lo[k] = std::nextafter(float(lo), -HUGE_VALF);
-        r.hi[k] = std::nextafter(float(hi), HUGE_VALF);
+        r.lo[k] = HalfDown(lo - l.boxOrigin[k]);
+        r.hi[k] = HalfUp(hi - l.boxOrigin[k]);
     }
     used += n;
     l.keptLive += n;
@@ -1019,7 +1064,7 @@ void SYS_3DForgetAllKept() {
     l.wide.pending.clear();
     l.compact.pending.clear();
     l.wide.used = l.wide.uploaded = l.compact.used = l.compact.uploaded = l.keptLive = 0;
-    l.originSet = false;
+    l.originSet = l.boxOriginSet = false;
     l.compactMode = true;
     // A frame still drawing kept runs would find them gone.
     l.items.erase(std::remove_if(l.items.begin(), l.items.end(),
