@@ -328,12 +328,25 @@ constexpr size_t kMostKeptVertices = (size_t(1) << 30) - 1;
 // Half floats: a sign, 5 bits of exponent (15 the bias), 10 of fraction.
 constexpr uint16_t kHalfSign = 0x8000, kHalfInfinity = 0x7C00, kHalfLargest = 0x7BFF;
 
+// By its bits, as every frame reads every kept box.
 double FromHalf(uint16_t h) {
-    const int e = (h >> 10) & 0x1F, f = h & 0x3FF;
-    double v = e == 0    ? std::ldexp(double(f), -24)
-               : e == 31 ? HUGE_VAL
-                         : std::ldexp(double(0x400 | f), e - 25);
-    return h & kHalfSign ? -v : v;
+    constexpr uint32_t kExponent = 0x7C00u << 13;
+    uint32_t bits = uint32_t(h & 0x7FFF) << 13;
+    const uint32_t exponent = bits & kExponent;
+    bits += (127 - 15) << 23;
+    float f;
+    if (exponent == kExponent) {
+        bits += (128 - 16) << 23; // infinity (or not a number)
+        std::memcpy(&f, &bits, 4);
+    } else if (exponent == 0) {
+        // A subnormal: the fraction scaled by the float of an exponent one more, less it.
+        bits += 1 << 23;
+        std::memcpy(&f, &bits, 4);
+        f -= 6.103515625e-05f; // 2^-14
+    } else {
+        std::memcpy(&f, &bits, 4);
+    }
+    return h & kHalfSign ? -double(f) : double(f);
 }
 
 // The largest half float at or below a (0 or more), and the smallest at or above.
@@ -638,9 +651,10 @@ bool OutsideTheView(KeptRecord const& r) {
         !(m.xScale > 0) || !(m.yScale > 0))
         return false;
     double c[3], h[3];
+    const double* origin = L().boxOrigin;
     for (int k = 0; k < 3; ++k) {
         const double lo = FromHalf(r.lo[k]), hi = FromHalf(r.hi[k]);
-        c[k] = L().boxOrigin[k] + (lo + hi) / 2;
+        c[k] = origin[k] + (lo + hi) / 2;
         h[k] = (hi - lo) / 2;
     }
     for (int axis = 0; axis < 2; ++axis) {
