@@ -650,9 +650,11 @@ bool OutsideTheView(KeptRecord const& r) {
     if (!m.valid || m.eyeDistance > 0 || a[3] != 0 || a[7] != 0 || a[11] != 0 || a[15] != 1 ||
         !(m.xScale > 0) || !(m.yScale > 0))
         return false;
-    double c[3], h[3];
+    double c[3] = {0, 0, 0}, h[3] = {0, 0, 0};
     const double* origin = L().boxOrigin;
-    for (int k = 0; k < 3; ++k) {
+    // A view along z (a plan) does not read the depths.
+    const int axes = a[8] == 0 && a[9] == 0 ? 2 : 3;
+    for (int k = 0; k < axes; ++k) {
         const double lo = FromHalf(r.lo[k]), hi = FromHalf(r.hi[k]);
         c[k] = origin[k] + (lo + hi) / 2;
         h[k] = (hi - lo) / 2;
