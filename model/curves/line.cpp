@@ -141,7 +141,14 @@ LineClass::LineClass(Pt3D const* pts, long n) : LineClass() {
     Regen();
 }
 
-LineClass::~LineClass() = default;
+LineClass::~LineClass() {
+    if (m_pts == m_room) m_pts = nullptr;
+}
+
+Pt3D* LineClass::PtsRoom(long* capacity) {
+    *capacity = 2;
+    return m_room;
+}
 
 long LineClass::GetNumDefPts() const {
     if (m_flags.subtype == kLineMidpoint && NumDefPts == 3) return 2;

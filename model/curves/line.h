@@ -57,6 +57,13 @@ public:
     void Angle(double degrees);
     // A construction line: subtype 3, magenta, on the visible user layer "Construction".
     void SetConstruct();
+
+protected:
+    Pt3D* PtsRoom(long* capacity) override;
+
+private:
+    // Most lines have two points: they live here rather than in an allocation of their own.
+    Pt3D m_room[2];
 };
 
 // A new line of the points, inserted into the current drawing and regenerated; null when it

@@ -136,6 +136,7 @@ EntData::EntData() : m_flags(ENTU_InitFlags()) {
 EntData::~EntData() {
     ENTU_ForgetRubberBand(this);
     ReleaseDPts();
+    // Points held in a derived entity's own room were let go by its destructor.
     Release(m_pts);
     NumDefPts = 0;
     Release(m_miscData);
@@ -586,7 +587,7 @@ void EntData::SetPts(Pt3D* pts, long count) {
 
 short EntData::AssignPts(Pt3D const* src, long n) {
     if (n <= 0) {
-        Release(m_pts);
+        ReleasePts();
         NumDefPts = 0;
         return 1;
     }
@@ -596,18 +597,38 @@ short EntData::AssignPts(Pt3D const* src, long n) {
         NumDefPts = static_cast<int32_t>(n);
         return 1;
     }
+    long capacity = 0;
+    if (Pt3D* room = PtsRoom(&capacity); room && n <= capacity) {
+        // Filled before the old array goes, which src may be part of.
+        if (src) std::memmove(room, src, sizeof(Pt3D) * static_cast<size_t>(n));
+        if (m_pts != room) ReleasePts();
+        m_pts = room;
+        NumDefPts = static_cast<int32_t>(n);
+        return 1;
+    }
     // The new array is filled before the old one goes: src may be the entity's own points.
     Pt3D* fresh = n <= INT32_MAX ? Allocate<Pt3D>(n) : nullptr;
     if (!SafeCheckPtr(fresh, "Ent Assign Points Malloc")) {
-        Release(m_pts);
+        ReleasePts();
         NumDefPts = 0;
         return 0;
     }
     if (src) std::memcpy(fresh, src, sizeof(Pt3D) * static_cast<size_t>(n));
-    Release(m_pts);
+    ReleasePts();
     m_pts = fresh;
     NumDefPts = static_cast<int32_t>(n);
     return 1;
+}
+
+Pt3D* EntData::PtsRoom(long* capacity) {
+    *capacity = 0;
+    return nullptr;
+}
+
+void EntData::ReleasePts() {
+    long capacity = 0;
+    if (m_pts != PtsRoom(&capacity)) Release(m_pts);
+    m_pts = nullptr;
 }
 
 short EntData::AssignDPts(Pt3D const* src, short kind, long n) {

@@ -140,8 +140,9 @@ public:
     void SetPts(long index, Pt3D const& p);
     // Adopts the array and count as they are; the previous array is the caller's.
     void SetPts(Pt3D* pts, long count);
-    // Copies n points (src may be null: room only). n <= 0 releases the array. 1, or 0 when
-    // the array could not be allocated (the count is then 0).
+    // Copies n points (src may be null: room only), into the entity's own room when they fit
+    // there. n <= 0 releases the array. 1, or 0 when the array could not be allocated (the
+    // count is then 0).
     short AssignPts(Pt3D const* src, long n);
     // The same for the single-precision display points of the given kind.
     short AssignDPts(Pt3D const* src, short kind, long n);
@@ -205,7 +206,14 @@ public:
     uint32_t DisplayList() const;
     void DisplayList(uint32_t id);
 
+protected:
+    // The room for a few points a class holds in itself (null when none) and how many fit: the
+    // points live there while they fit, which spares an allocation per entity. A class with
+    // room lets go of m_pts in its destructor when it points there.
+    virtual Pt3D* PtsRoom(long* capacity);
+
 private:
+    void ReleasePts();
     void ReleaseDPts();
 };
 

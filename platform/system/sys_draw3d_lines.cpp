@@ -311,13 +311,68 @@ struct Item {
     uint32_t first, count; // vertices
 };
 
+// One a kept entity, so packed: its flags share a word with its count, and its box is held in
+// half floats, which only decides what may be left out of a frame.
 struct KeptRecord {
-    uint32_t first = 0, count = 0;
-    bool live = false;
-    bool compact = false;
-    // The box of its model points, rounded outwards.
-    float lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
+    uint32_t first = 0;
+    uint32_t count : 30 = 0;
+    uint32_t live : 1 = 0;
+    uint32_t compact : 1 = 0;
+    // The box of its model points from the kept boxes' origin, rounded outwards.
+    uint16_t lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
 };
+static_assert(sizeof(KeptRecord) == 20, "a kept record is packed");
+// A record's vertices fit its count.
+constexpr size_t kMostKeptVertices = (size_t(1) << 30) - 1;
+
+// Half floats: a sign, 5 bits of exponent (15 the bias), 10 of fraction.
+constexpr uint16_t kHalfSign = 0x8000, kHalfInfinity = 0x7C00, kHalfLargest = 0x7BFF;
+
+// By its bits, as every frame reads every kept box.
+double FromHalf(uint16_t h) {
+    constexpr uint32_t kExponent = 0x7C00u << 13;
+    uint32_t bits = uint32_t(h & 0x7FFF) << 13;
+    const uint32_t exponent = bits & kExponent;
+    bits += (127 - 15) << 23;
+    float f;
+    if (exponent == kExponent) {
+        bits += (128 - 16) << 23; // infinity (or not a number)
+        std::memcpy(&f, &bits, 4);
+    } else if (exponent == 0) {
+        // A subnormal: the fraction scaled by the float of an exponent one more, less it.
+        bits += 1 << 23;
+        std::memcpy(&f, &bits, 4);
+        f -= 6.103515625e-05f; // 2^-14
+    } else {
+        std::memcpy(&f, &bits, 4);
+    }
+    return h & kHalfSign ? -double(f) : double(f);
+}
+
+// The largest half float at or below a (0 or more), and the smallest at or above.
+uint16_t MagnitudeDown(double a) {
+    if (a >= 65504) return kHalfLargest;
+    if (a < std::ldexp(1.0, -14)) return uint16_t(std::floor(std::ldexp(a, 24)));
+    int k = 0;
+    std::frexp(a, &k); // a is 2^(k - 1) and a fraction
+    const double fraction = std::ldexp(a, 1 - k) - 1;
+    return uint16_t(((k - 1 + 15) << 10) | int(std::floor(std::ldexp(fraction, 10))));
+}
+uint16_t MagnitudeUp(double a) {
+    if (a > 65504) return kHalfInfinity;
+    const uint16_t h = MagnitudeDown(a);
+    return FromHalf(h) < a ? uint16_t(h + 1) : h;
+}
+
+// The half float at or below v, and at or above: what is not a number reaches infinity.
+uint16_t HalfDown(double v) {
+    if (std::isnan(v)) return kHalfSign | kHalfInfinity;
+    return v >= 0 ? MagnitudeDown(v) : uint16_t(kHalfSign | MagnitudeUp(-v));
+}
+uint16_t HalfUp(double v) {
+    if (std::isnan(v)) return kHalfInfinity;
+    return v >= 0 ? MagnitudeUp(v) : uint16_t(kHalfSign | MagnitudeDown(-v));
+}
 
 // One GL buffer of kept records' vertices, filled as strips are kept and uploaded before they
 // are first drawn.
@@ -349,6 +404,8 @@ struct Lines {
     KeptStore<CompactVertex> compact;
     double origin[3] = {0, 0, 0}; // the compact store's, set by its first point
     bool originSet = false;
+    double boxOrigin[3] = {0, 0, 0}; // the records' boxes', set by the first
+    bool boxOriginSet = false;
     size_t keptLive = 0;             // vertices
     std::vector<KeptRecord> records; // id - 1
     std::vector<uint32_t> freeIds;
@@ -529,7 +586,7 @@ void Widen() {
     w.uploaded = 0;
     l.keepFrom += c.uploaded;
     for (KeptRecord& r : l.records)
-        r.compact = false;
+        r.compact = 0;
     for (Item& item : l.items)
         item.compact = false;
     Release(c);
@@ -593,10 +650,14 @@ bool OutsideTheView(KeptRecord const& r) {
     if (!m.valid || m.eyeDistance > 0 || a[3] != 0 || a[7] != 0 || a[11] != 0 || a[15] != 1 ||
         !(m.xScale > 0) || !(m.yScale > 0))
         return false;
-    double c[3], h[3];
-    for (int k = 0; k < 3; ++k) {
-        c[k] = (double(r.lo[k]) + double(r.hi[k])) / 2;
-        h[k] = (double(r.hi[k]) - double(r.lo[k])) / 2;
+    double c[3] = {0, 0, 0}, h[3] = {0, 0, 0};
+    const double* origin = L().boxOrigin;
+    // A view along z (a plan) does not read the depths.
+    const int axes = a[8] == 0 && a[9] == 0 ? 2 : 3;
+    for (int k = 0; k < axes; ++k) {
+        const double lo = FromHalf(r.lo[k]), hi = FromHalf(r.hi[k]);
+        c[k] = origin[k] + (lo + hi) / 2;
+        h[k] = (hi - lo) / 2;
     }
     for (int axis = 0; axis < 2; ++axis) {
         const double v = c[0] * a[axis] + c[1] * a[4 + axis] + c[2] * a[8 + axis] + a[12 + axis];
@@ -942,6 +1003,13 @@ uint32_t SYS_3DKeepEnd() {
     if (l.spoiled) return 0;
     const bool compact = l.keepCompact;
     const size_t n = (compact ? l.compact.pending.size() : l.wide.pending.size()) - l.keepFrom;
+    if (n > kMostKeptVertices) {
+        // Drawn from the frame's queue instead.
+        l.keeping = true;
+        Spoil();
+        l.keeping = false;
+        return 0;
+    }
     uint32_t id = 0;
     if (!l.freeIds.empty()) {
         id = l.freeIds.back();
@@ -954,12 +1022,17 @@ uint32_t SYS_3DKeepEnd() {
     size_t& used = compact ? l.compact.used : l.wide.used;
     r.first = uint32_t(used);
     r.count = uint32_t(n);
-    r.live = true;
-    r.compact = compact;
+    r.live = 1;
+    r.compact = compact ? 1 : 0;
+    if (!l.boxOriginSet && l.keepBoxed) {
+        for (int k = 0; k < 3; ++k)
+            l.boxOrigin[k] = std::isfinite(l.keepLo[k]) ? std::floor(l.keepLo[k]) : 0;
+        l.boxOriginSet = true;
+    }
     for (int k = 0; k < 3; ++k) {
         const double lo = l.keepBoxed ? l.keepLo[k] : 0, hi = l.keepBoxed ? l.keepHi[k] : 0;
-        r.lo[k] = std::nextafter(float(lo), -HUGE_VALF);
-        r.hi[k] = std::nextafter(float(hi), HUGE_VALF);
+        r.lo[k] = HalfDown(lo - l.boxOrigin[k]);
+        r.hi[k] = HalfUp(hi - l.boxOrigin[k]);
     }
     used += n;
     l.keptLive += n;
@@ -992,7 +1065,7 @@ void SYS_3DForgetKept(uint32_t id) {
     Lines& l = L();
     if (id == 0 || id > l.records.size() || !l.records[id - 1].live) return;
     KeptRecord& r = l.records[id - 1];
-    r.live = false;
+    r.live = 0;
     l.keptLive -= r.count;
     l.freeIds.push_back(id);
 }
@@ -1007,7 +1080,7 @@ void SYS_3DForgetAllKept() {
     l.wide.pending.clear();
     l.compact.pending.clear();
     l.wide.used = l.wide.uploaded = l.compact.used = l.compact.uploaded = l.keptLive = 0;
-    l.originSet = false;
+    l.originSet = l.boxOriginSet = false;
     l.compactMode = true;
     // A frame still drawing kept runs would find them gone.
     l.items.erase(std::remove_if(l.items.begin(), l.items.end(),

@@ -848,29 +848,44 @@ TEST_F(Repaint3D, SegmentsWithinAPixelOfTheirStripAreNotPaintedAgain) {
 }
 
 // Kept curves wholly beyond an edge of a zoomed view are left out of the repaint, which shows
-// the plain repaint's pixels all the same; in perspective, and with everything in view, nothing
-// is left out.
+// the plain repaint's pixels all the same, also far from the first curve kept, where the kept
+// boxes are coarse; in perspective, and with everything in view, nothing is left out.
 TEST_F(Repaint3D, KeptCurvesOutsideTheViewAreLeftOut) {
     struct Case {
         const char* name;
         double zoom;
         bool perspective, leftOut;
+        double far; // the grid's centre, along y and z
     } cases[] = {
-        {"everything in view", 1.0, false, false},
-        {"zoomed in", 4.0, false, true},
-        {"zoomed in, in perspective", 4.0, true, false},
+        {"everything in view", 1.0, false, false, 0},
+        {"zoomed in", 4.0, false, true, 0},
+        {"zoomed in, in perspective", 4.0, true, false, 0},
+        {"zoomed in far from the first", 4.0, false, true, 700.3},
     };
-    // A grid of short lines over the view, which looks along x.
-    for (int i = 0; i < 400; ++i) {
-        const double y = 0.25 * (i % 20) - 2.5, z = 0.2 * (i / 20) - 2;
-        auto* l = new LineClass(Pt3D(0, y, z), Pt3D(0, y + 0.15, z + 0.1));
-        thelist->Insert(l);
-        l->Regen();
-    }
+    std::vector<EntData*> grid;
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
+        for (EntData* e : grid)
+            e->m_flags.deleted = 1;
+        grid.clear();
+        viewkeep::Forget();
+        // A line at the origin kept first, then a grid of short lines over the view, which
+        // looks along x.
+        auto* first = new LineClass(Pt3D(0, 0, 0), Pt3D(0, 0.1, 0));
+        thelist->Insert(first);
+        first->Regen();
+        grid.push_back(first);
+        for (int i = 0; i < 400; ++i) {
+            const double y = 0.25 * (i % 20) - 2.5 + c.far, z = 0.2 * (i / 20) - 2 + c.far;
+            auto* l = new LineClass(Pt3D(0, y, z), Pt3D(0, y + 0.15, z + 0.1));
+            thelist->Insert(l);
+            l->Regen();
+            grid.push_back(l);
+        }
         VIEW_SetCurview(1, 1, nullptr);
-        curDrawView->UpdateExtents(Pt3D(-3, -3, -2.5), Pt3D(3, 3, 2.5));
+        Pt3D centre(0, c.far, c.far);
+        curDrawView->ModToView(1, &centre, 0);
+        curDrawView->UpdateExtents(centre - Pt3D(3, 3, 2.5), centre + Pt3D(3, 3, 2.5));
         curDrawView->Perspective(c.perspective ? 1 : 0);
         if (c.zoom != 1.0) curDrawView->Scale(3, c.zoom);
         int w = 0, h = 0;
@@ -879,10 +894,10 @@ TEST_F(Repaint3D, KeptCurvesOutsideTheViewAreLeftOut) {
         curDrawView->Repaint(1, 1, 1, nullptr);
         curDrawView->Repaint(1, 1, 1, nullptr);
         const Sys3DLineCounts counts = SYS_3DLastFrameLines();
-        EXPECT_EQ(counts.keptSegments, 400) << "all drawn from what was kept";
+        EXPECT_EQ(counts.keptSegments, 401) << "all drawn from what was kept";
         if (c.leftOut) {
             EXPECT_GT(counts.culledSegments, 0);
-            EXPECT_LT(counts.culledSegments, 400);
+            EXPECT_LT(counts.culledSegments, 401);
         } else {
             EXPECT_EQ(counts.culledSegments, 0);
         }

@@ -223,6 +223,56 @@ TEST_F(LineTest, ProjectionAndDuplicates) {
     EXPECT_EQ(d->NumDefPts, 3);
 }
 
+// Whether the line's points lie within the line itself.
+bool HeldInItself(LineClass* line) {
+    const auto* at = reinterpret_cast<const char*>(line->m_pts);
+    const auto* self = reinterpret_cast<const char*>(line);
+    return at && at >= self && at < self + sizeof(LineClass);
+}
+
+TEST_F(LineTest, PointsLiveInTheLineWhileTheyFit) {
+    // Counts assigned in turn, the last from the line's own points where they suffice, and
+    // where the points then lie.
+    struct Case {
+        std::vector<long> counts;
+        bool inside;
+    };
+    const Case cases[] = {
+        {{2}, true},        {{1, 2}, true},    {{2, 1}, true},  {{2, 3}, false},
+        {{2, 3, 2}, false}, {{3, 0, 2}, true}, {{2, 0}, false}, {{3, 1, 2}, true},
+    };
+    for (Case const& c : cases) {
+        auto* line = Own(new LineClass());
+        long step = 0;
+        for (long n : c.counts) {
+            ++step;
+            std::vector<Pt3D> pts;
+            for (long i = 0; i < n; ++i)
+                pts.push_back(Pt3D(double(10 * step + i), double(i), -1.0));
+            const bool own = line->m_pts && line->NumDefPts >= n && n > 0;
+            if (own)
+                for (long i = 0; i < n; ++i)
+                    line->m_pts[i] = pts[size_t(i)];
+            ASSERT_EQ(line->AssignPts(own ? line->m_pts : pts.data(), n), 1);
+            ASSERT_EQ(line->NumDefPts, n);
+            SCOPED_TRACE("step " + std::to_string(step) + " of " + std::to_string(c.counts.size()));
+            for (long i = 0; i < n; ++i)
+                EXPECT_PT_NEAR(line->m_pts[i], double(10 * step + i), double(i), -1, 0);
+        }
+        EXPECT_EQ(HeldInItself(line), c.inside) << c.counts.back();
+        EXPECT_EQ(line->AllocatedPts(), c.counts.back() > 0);
+        if (c.counts.back() == 0) continue;
+        auto* copy = Own(line->Copy(Matrix4()));
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(HeldInItself(copy), c.counts.back() <= 2) << "a copy's own points";
+    }
+    // Moved in its own room, from one of its points to the other.
+    auto* line = Own(new LineClass(Pt3D(1, 2, 3), Pt3D(4, 5, 6)));
+    ASSERT_TRUE(HeldInItself(line));
+    ASSERT_EQ(line->AssignPts(line->m_pts + 1, 1), 1);
+    EXPECT_PT_NEAR(line->m_pts[0], 4, 5, 6, 0);
+}
+
 TEST_F(LineTest, MidpointLine) {
     auto* mid = Own(new LineClass());
     mid->m_flags.SetSubType(ENT_SUB_LINE_7);
