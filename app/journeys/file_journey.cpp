@@ -29,8 +29,7 @@ protected:
         circle = DrawCircle(canvas.x + 560, canvas.y + 200, 90);
         PickTool(kSelectTool);
         const Shot unnamed = AtRest();
-        Choose(kFile, kSaveAsRow);
-        Await("the save dialog", [&](const Shot& s) { return !ModalBox(s).Empty(); });
+        OpenSaveAs();
         // The dialog offers the drawing's name with its stem selected: typing replaces it.
         Type(name);
         Key("Return");
@@ -57,9 +56,6 @@ protected:
         EXPECT_EQ(WaitForExit(), 0) << "the program did not end cleanly on Ctrl+Q";
         EXPECT_NE(AppLog().find("Session Closed."), std::string::npos) << AppLog();
     }
-
-    // File: New, Open, Close, Save, Save As...
-    static constexpr int kSaveAsRow = 4;
 
     // Ctrl+O, the name typed into the open dialog and Return.
     void OpenByTypedName(const std::string& name) {
@@ -232,8 +228,7 @@ TEST_F(FileJourney, AHalfCutHatchedDrawingShowsItsHatch) {
     Launch();
     const HatchedSquare square = DrawHatchedSquare();
     ASSERT_TRUE(Await("the hatch", [&](const Shot& s) { return square.Hatched(s); }));
-    Choose(kFile, kSaveAsRow);
-    ASSERT_TRUE(Await("the save dialog", [&](const Shot& s) { return !ModalBox(s).Empty(); }));
+    ASSERT_TRUE(OpenSaveAs());
     Type("hatched");
     Key("Return");
     std::string whole;

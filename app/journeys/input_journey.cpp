@@ -23,7 +23,7 @@ constexpr double kPixelsPerInch = 72;
 // Pen > Cross Hatch..., and the dimension tool's place in the tools palette.
 constexpr int kCrossHatchRow = 10, kDimensionTool = 8, kPolygonTool = 5;
 // Window > Quillmark Explorer; File > Save As....
-constexpr int kExplorerRow = 11, kSaveAsRow = 4;
+constexpr int kExplorerRow = 11;
 // File > Print Window...; View > Render Options....
 constexpr int kPrintWindowRow = 14, kRenderOptionsRow = 29;
 // View > Surface Analysis > Curvature Settings....
@@ -408,8 +408,7 @@ TEST_F(InputJourney, SaveAsTakesATypedPathIntoAFolderThatIsThere) {
     DrawLine(canvas.x + 80, canvas.y + 80, 216, 72);
     PickTool(kSelectTool);
     const Shot unnamed = AtRest();
-    Choose(kFile, kSaveAsRow);
-    ASSERT_TRUE(Await("the save dialog", [&](const Shot& s) { return !ModalBox(s).Empty(); }));
+    ASSERT_TRUE(OpenSaveAs());
     Type("drafts/first");
     const Shot typed = Settled();
     const Rect area = DrawingArea(typed);
@@ -658,8 +657,7 @@ TEST_F(InputJourney, TheSaveListScrollsWithTheWheelAndFollowsTheTypedName) {
     DrawLine(canvas.x + 80, canvas.y + 80, 216, 72);
     PickTool(kSelectTool);
     AtRest();
-    Choose(kFile, kSaveAsRow);
-    ASSERT_TRUE(Await("the save dialog", [&](const Shot& s) { return !ModalBox(s).Empty(); }));
+    ASSERT_TRUE(OpenSaveAs());
     const Shot opened = Settled();
     const Rect box = ModalBox(opened);
     // The list: below the folder's name, above the name field.

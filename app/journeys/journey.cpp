@@ -767,6 +767,13 @@ bool Journey::EndHandles(const Shot& s, const Rect& ink) {
     return left >= 4 && right >= 4;
 }
 
+bool Journey::OpenSaveAs() {
+    // File: New, Open, Close, Save, Save As...
+    constexpr int kSaveAsRow = 4;
+    Choose(kFile, kSaveAsRow);
+    return Await("the save dialog", [&](const Shot& s) { return !ModalBox(s).Empty(); });
+}
+
 Rect Journey::ModalBox(const Shot& shot) const {
     // Alerts and dialogs are filled with the toolkit's light grey, which inside the drawing's
     // white only they show.

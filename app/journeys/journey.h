@@ -186,6 +186,8 @@ protected:
     // it opens first, and waits for the menu to close.
     void Pick(const Menu& menu, int row);
     void Choose(int title, int row) { Pick(OpenMenu(title), row); }
+    // File > Save As..., and whether its dialog came up.
+    bool OpenSaveAs();
     // Whether the row holds text at its label's place, and whether it is drawn enabled.
     static bool RowHasText(const Shot& shot, const Menu& menu, const Rect& row);
     static bool RowEnabled(const Shot& shot, const Menu& menu, const Rect& row);

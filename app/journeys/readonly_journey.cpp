@@ -12,9 +12,6 @@ namespace {
 
 class ReadOnlyJourney : public Journey {
 protected:
-    // File: New, Open, Close, Save, Save As...
-    static constexpr int kSaveAsRow = 4;
-
     // The runs of rows holding ink inside an alert, top to bottom: its lines of text, then its
     // buttons.
     static int InkBands(const Shot& s, const Rect& box) {
@@ -55,8 +52,7 @@ TEST_F(ReadOnlyJourney, ItsQuestionsShowTheirStatementAndQuestionOnLinesOfTheirO
     DrawLine(canvas.x + 80, canvas.y + 80, 300, 150);
     PickTool(kSelectTool);
     AtRest();
-    Choose(kFile, kSaveAsRow);
-    ASSERT_TRUE(Await("the save dialog", [&](const Shot& s) { return !ModalBox(s).Empty(); }));
+    ASSERT_TRUE(OpenSaveAs());
     Type("plate");
     Key("Return");
     const std::string path = Scratch().File("plate.vq3");

@@ -8,8 +8,6 @@ namespace {
 
 class ReopenViewJourney : public Journey {
 protected:
-    // File: New, Open, Close, Save, Save As...
-    static constexpr int kSaveAsRow = 4;
     // The scroll bars along the drawing area's right side and bottom, less their ends (the
     // arrows), so that only their tracks and thumbs are compared.
     static Rect VerticalBar(const Rect& area) {
@@ -28,8 +26,7 @@ TEST_F(ReopenViewJourney, AReopenedDrawingShowsTheScrollThumbsWhereTheyWereSaved
     DrawLine(canvas.x + 60, canvas.y + 40, 0, 160);
     DrawCircle(canvas.x + 300, canvas.y + 120, 40);
     PickTool(kSelectTool);
-    Choose(kFile, kSaveAsRow);
-    ASSERT_TRUE(Await("the save dialog", [&](const Shot& s) { return !ModalBox(s).Empty(); }));
+    ASSERT_TRUE(OpenSaveAs());
     Type("plate");
     Key("Return");
     ASSERT_TRUE(

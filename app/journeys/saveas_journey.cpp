@@ -11,9 +11,6 @@ namespace {
 
 class SaveAsJourney : public Journey {
 protected:
-    // File: New, Open, Close, Save, Save As...
-    static constexpr int kSaveAsRow = 4;
-
     // The rows of the dialog's list that hold a name: runs of pixel rows with ink inside its
     // border, a gap of a few rows inside one name's glyphs ("../") not counted.
     static int ListedNames(const Shot& s, const Rect& list) {
@@ -42,8 +39,7 @@ TEST_F(SaveAsJourney, ItOpensInTheDrawingsOwnFolder) {
     fs::copy_file(std::string(QM_JOURNEY_DATA) + "/commands.vq3", drawing);
     Launch({drawing});
     AtRest();
-    Choose(kFile, kSaveAsRow);
-    ASSERT_TRUE(Await("the save dialog", [&](const Shot& s) { return !ModalBox(s).Empty(); }));
+    ASSERT_TRUE(OpenSaveAs());
     const Shot opened = Settled();
     const Rect box = ModalBox(opened);
     // The list: below the folder's name, above the name field.

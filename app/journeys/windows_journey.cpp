@@ -16,7 +16,6 @@ constexpr int kExplorerRow = 11, kTileRow = 20, kFirstDrawingRow = 21;
 // View > Render.
 constexpr int kRenderRow = 28;
 // File > Save As.
-constexpr int kSaveAsRow = 4;
 
 class WindowsJourney : public Journey {
 protected:
@@ -147,8 +146,7 @@ TEST_F(WindowsJourney, TheExplorerAndTheWindowMenuFollowTheDrawingMadeCurrentAnd
     ASSERT_GT(menu.rows.size(), size_t(kFirstDrawingRow + 1));
     const Shot untitled = menu.shot.Crop(menu.rows[kFirstDrawingRow + 1]);
     CloseMenu(menu);
-    Choose(kFile, kSaveAsRow);
-    ASSERT_TRUE(Await("the save dialog", [&](const Shot& s) { return !ModalBox(s).Empty(); }));
+    ASSERT_TRUE(OpenSaveAs());
     Type("plate");
     Key("Return");
     ASSERT_TRUE(
