@@ -581,6 +581,17 @@ BENCHMARK(BM_DisplayBigDrawing)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+// Four million lines, for how a frame and the memory grow beside one million: only when asked,
+// as the drawing alone takes about two gigabytes and its file a minute to write.
+const bool kGrowthRegistered = [] {
+    if (!std::getenv("QM_BENCH_GROWTH")) return false;
+    benchmark::RegisterBenchmark("BM_DisplayBigDrawing", BM_DisplayBigDrawing)
+        ->Args({0, 4000000})
+        ->Iterations(1)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    return true;
+}();
 
 // Another program's settings for the benchmark: its first start's questions answered and its
 // window the screen's size, so that it opens the drawing at once as it would for a person who
