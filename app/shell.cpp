@@ -166,6 +166,7 @@
 #include "platform/system/sys_screen.h"
 #include "platform/system/sys_universe.h"
 #include "platform/system/sys_windows.h"
+#include "platform/system/sys_winmgr.h"
 #include "platform/system/sys_xlost.h"
 #include "platform/views/renderoptions.h"
 #include "tools/corners/corner.h"
@@ -297,14 +298,24 @@ void Poll() {
     KB_HandleTypedKey(&key);
 }
 
-// Polls until the platform has run an idle pass (every window of start-up drawn once).
+// Polls until the platform has run an idle pass (every window of start-up drawn once). No poll
+// waits for input: nobody can have typed yet, and the drawings named at start are read only
+// after this pass (a poll that sleeps lets a tick go by before they show). A window's event
+// sets the sleep back to a tick, so each poll asks again.
 void WaitForIdlePass() {
-    Poll();
-    if (!globals) return;
-    globals->m_mouseIdle = 0;
-    for (int i = 0; i < kIdlePolls && !globals->m_mouseIdle; ++i)
+    const short sleep = SYS_GetSleepTicks();
+    const auto poll = [] {
+        SYS_SetSleepTicks(0);
         Poll();
-    globals->m_mouseIdle = 0;
+    };
+    poll();
+    if (globals) {
+        globals->m_mouseIdle = 0;
+        for (int i = 0; i < kIdlePolls && !globals->m_mouseIdle; ++i)
+            poll();
+        globals->m_mouseIdle = 0;
+    }
+    SYS_SetSleepTicks(sleep);
 }
 
 void CreatePromptWindow() {
@@ -336,6 +347,9 @@ void OpenDocuments(const std::vector<std::string>& files) {
             WINDOW_SetFileChanged(0);
             WINDOW_CloseWindow(w->id);
         }
+        // The drawing shows as soon as it is read, not once the rest of start-up has drawn
+        // every window again.
+        WM_Flush();
     }
 }
 

@@ -199,6 +199,7 @@ protected:
     // exit status.
     int Run(std::vector<std::string> files = {}) {
         script.Reset();
+        if (onStarting) onStarting();
         int status = 0;
         if (!SHELL_StartUp(files, &status)) return status;
         started = true;
@@ -372,6 +373,8 @@ protected:
     ScriptedEvents script;
     std::vector<AnsweredBox> boxes;
     std::deque<short> answers;
+    // Called before the start, with the script ready (to watch it from the first poll).
+    std::function<void()> onStarting;
     std::function<void()> onStarted;
     bool started = false;
 };

@@ -446,6 +446,40 @@ TEST_F(Shell, FilesNamedAtStartOpenEachInItsWindow) {
     EXPECT_NE(boxes[0].text.find("missing.vq3"), std::string::npos);
 }
 
+// Nobody can have typed before the first window shows: a start-up poll that slept for input
+// would only hold back the drawing named at start.
+TEST_F(Shell, StartingOnADrawingNeverWaitsForInput) {
+    MakeDrawings({"a.vq3"});
+    int sleeps = 0;
+    onStarting = [&] { script.onSleep = [&] { ++sleeps; }; };
+    onStarted = [&] {
+        EXPECT_EQ(DrawingTitles(), std::vector<std::string>{"a.vq3--Top"});
+        EXPECT_EQ(sleeps, 0) << "a start-up poll waited for input";
+        script.onSleep = nullptr;
+    };
+    EXPECT_EQ(Run({root + "docs/a.vq3"}), 0);
+}
+
+// Each drawing named at start is on the screen once it is read: the alert about the next file
+// finds it shown, not still waiting for the rest of start-up to draw every window again.
+TEST_F(Shell, ADrawingNamedAtStartShowsAsSoonAsItIsRead) {
+    MakeDrawings({"a.vq3"});
+    std::vector<uint32_t> presented, composed;
+    DLG_MessageBoxResponderSlot() = [&](const char*, const char*, short) {
+        int w = 0, h = 0;
+        presented = PresentedShot(CurrentId(), &w, &h);
+        composed = WindowShot(&w, &h);
+        return short(1);
+    };
+    EXPECT_EQ(Run({root + "docs/a.vq3", root + "docs/missing.vq3"}), 0);
+    ASSERT_FALSE(composed.empty()) << "the missing file was not told";
+    ASSERT_EQ(presented.size(), composed.size());
+    long differ = 0;
+    for (std::size_t i = 0; i < composed.size(); ++i)
+        differ += presented[i] != composed[i];
+    EXPECT_EQ(differ, 0) << "pixels of the drawing read were not on the screen yet";
+}
+
 TEST_F(Shell, TheStartUpDrawingFillsEveryNewWindowUnchangedAndUnlisted) {
     MakeDrawings({"start.vq3"});
     fs::copy_file(root + "docs/start.vq3", root + "install/StartUP.dat");
