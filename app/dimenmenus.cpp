@@ -113,7 +113,8 @@ bool IsAngular(DimenClass* d) {
 }
 
 template <typename Fn> void ForSelectedDims(Fn fn) {
-    if (!thelist) return;
+    // A drawing or a selection that holds no dimension needs no walk.
+    if (!thelist || !thelist->MayHold(ENT_DIMEN) || !ENTSEL_CensusMayHold(ENT_DIMEN)) return;
     if (auto const* census = ENTSEL_CensusSelected()) {
         for (EntData* e : *census)
             if (IsDim(e) && e->m_flags.selected && e->CheckFlags()) fn(static_cast<DimenClass*>(e));
@@ -791,7 +792,10 @@ void DIMEN_SelUpdate() {
         return e && !e->m_flags.deleted && e->m_flags.selected &&
                (e->m_flags.type == ENT_DIMEN || e->m_flags.type == ENT_OLDDIMEN) && e->CheckFlags();
     };
-    if (!on) {
+    const bool mayHold = thelist &&
+                         (thelist->MayHold(ENT_DIMEN) || thelist->MayHold(ENT_OLDDIMEN)) &&
+                         (ENTSEL_CensusMayHold(ENT_DIMEN) || ENTSEL_CensusMayHold(ENT_OLDDIMEN));
+    if (!on && mayHold) {
         if (auto const* census = ENTSEL_CensusSelected())
             on = std::any_of(census->begin(), census->end(), selectedDim);
         else

@@ -4,20 +4,25 @@
 // a copy moved once, an edit undone and redone, and saved and reopened in both forms.
 #include "app/tests/running_app.h"
 
+#include "app/dimenmenus.h"
 #include "interaction/selection/entsel.h"
 #include "interaction/ui/popup.h"
 #include "interaction/ui/snap/smartcursor.h"
 #include "model/annotations/text.h"
 #include "model/dimensions/ndim.h"
+#include "model/entities/entselect.h"
 #include "model/undo/undo.h"
 #include "model/views/view.h"
 #include "platform/system/sys_windows.h"
+#include "platform/ui/menubar.h"
 #include "tools/transform/xform.h"
 #include "tools/transform/xformtools.h"
 
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 extern "C" const char* __lsan_default_suppressions() {
@@ -204,6 +209,73 @@ TEST_F(DimensionApp, AnEditIsUndoneAndRedoneAndTheDrawingReopensInBothForms) {
 
 // The drawing the dimension journey opens: two dimensions built here and kept in the source
 // tree in the binary form (QM_UPDATE_GOLDEN writes it anew); the kept file must open with them.
+// The Dimension menu is on while nothing shown is selected or a selected dimension shows, and
+// its settings come from the first selected dimension, as a look at every entity says, whether
+// or not a census of the selection lives: lines alone turn it off, a deleted or hidden dimension
+// counts for nothing.
+TEST_F(DimensionApp, TheMenuFollowsTheSelectedDimensionsWithOrWithoutACensus) {
+    Step([&] {
+        EntData* a = Line(Model(100, 100), Model(200, 100));
+        EntData* b = Line(Model(100, 150), Model(200, 150));
+        DimenClass* first = Fixture(200, 250);
+        DimenClass* second = Fixture(300, 350);
+        DimenClass* hidden = Fixture(400, 450);
+        hidden->m_flags.shown = 0;
+        auto everyEntity = [] {
+            bool shownSelected = false, dimSelected = false;
+            DimenClass* firstDim = nullptr;
+            for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
+                EntData* e = el->Data();
+                if (!e || !e->m_flags.selected || !e->CheckFlags()) continue;
+                shownSelected = true;
+                if (e->m_flags.type != ENT_DIMEN) continue;
+                dimSelected = true;
+                if (!firstDim) firstDim = static_cast<DimenClass*>(e);
+            }
+            return std::pair<bool, DimenClass*>{!shownSelected || dimSelected, firstDim};
+        };
+        struct Case {
+            const char* selection;
+            std::vector<EntData*> selected;
+            EntData* deleted;
+            bool on;
+            DimenClass* firstDim;
+        };
+        const Case cases[] = {
+            {"nothing", {}, nullptr, true, nullptr},
+            {"lines", {a, b}, nullptr, false, nullptr},
+            {"a dimension", {second}, nullptr, true, second},
+            {"lines and two dimensions", {a, second, first, b}, nullptr, true, first},
+            {"lines and a deleted dimension", {a, first}, first, false, nullptr},
+            {"a hidden dimension", {hidden}, nullptr, true, nullptr},
+            {"a line and a hidden dimension", {hidden, a}, nullptr, false, nullptr},
+        };
+        kvoMenuItem* standards = menuBar->Menu()->FindItem(136 * 256 + 1);
+        ASSERT_NE(standards, nullptr);
+        for (Case const& c : cases)
+            for (bool counted : {false, true}) {
+                SCOPED_TRACE(std::string(c.selection) + (counted ? ", counted" : ""));
+                gSelect->DeSelect(0);
+                for (EntData* e : c.selected)
+                    gSelect->SelectOne(e, 0, 1, 0);
+                if (c.deleted) c.deleted->m_flags.deleted = 2;
+                std::optional<SelectionCensus> census;
+                if (counted) census.emplace();
+                standards->SetEnabled(c.on ? 0 : 1);
+                DIMEN_SelUpdate();
+                const auto [on, firstDim] = everyEntity();
+                EXPECT_EQ(standards->IsEnabled() != 0, on);
+                EXPECT_EQ(on, c.on);
+                EXPECT_EQ(dimen_FindFirstSelectedDimEnt(nullptr), firstDim);
+                EXPECT_EQ(firstDim, c.firstDim);
+                if (c.deleted) c.deleted->m_flags.deleted = 0;
+            }
+        gSelect->DeSelect(0);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 TEST_F(DimensionApp, TheJourneysFixtureDrawingOpensWithItsDimensions) {
     Step([&] {
         const std::string kept = std::string(QM_JOURNEY_DATA) + "/dimensions.vq3";

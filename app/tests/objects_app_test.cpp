@@ -22,6 +22,7 @@
 #include "model/dialogs/modeless.h"
 #include "model/dimensions/ndim.h"
 #include "model/entities/featutils.h"
+#include "model/entities/linkdue.h"
 #include "model/entities/linkmgr.h"
 #include "model/entities/linkuio.h"
 #include "model/modeler/gei_binding.h"
@@ -472,7 +473,7 @@ TEST_F(ObjectsApp, RowsShowPicturesSuffixesAndStatesByKind) {
         for (State s :
              {State{0, 0, 0}, State{1, 0, 2}, State{1, 1, 3}, State{0, 2, 3}, State{1, 3, 4}}) {
             SolidClass e;
-            e.m_flags.regenDue = s.due;
+            LINK_SetDueMark(&e, s.due);
             e.data.Status = s.status;
             EXPECT_EQ(DEO_DrawState(&e), s.state) << int(s.due) << "/" << int(s.status);
         }

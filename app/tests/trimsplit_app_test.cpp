@@ -22,6 +22,7 @@
 #include "model/annotations/group.h"
 #include "model/curves/line.h"
 #include "model/entities/entlistextents.h"
+#include "model/entities/linkdue.h"
 #include "model/entities/linkmgr.h"
 #include "model/filemgr/native_reader.h"
 #include "model/filemgr/native_save.h"
@@ -217,7 +218,7 @@ TEST_F(TrimSplitApp, APlaneThroughABlockSplitsItIntoTwoPiecesUnderAHiddenSplit) 
         EXPECT_EQ(undo->UndoCount(), commands + 1);
         EXPECT_EQ(TopUndo(), SS_Text(1167));
         // Regenerating the split makes the same pieces again.
-        split->m_flags.regenDue = 1;
+        LINK_SetDueMark(split, 1);
         ASSERT_EQ(split->Regen(), 1);
         EXPECT_EQ(Live(204).size(), 2u);
         for (SolidClass* p : Live(204)) {
@@ -616,7 +617,7 @@ TEST_F(TrimSplitApp, AModelerSurfaceSplitsABlockIntoBothSidesAndTheSplitRebuilds
         EXPECT_NEAR(total, 8, 1e-6);
         EXPECT_NEAR(std::min(Volume(pieces[0]), Volume(pieces[1])), 2, 1e-6) << "cut at z = 0.5";
         SolidClass* split = Live(205)[0];
-        split->m_flags.regenDue = 1;
+        LINK_SetDueMark(split, 1);
         ASSERT_EQ(split->Regen(), 1) << "a split by a surface rebuilds";
         pieces = Live(204);
         ASSERT_EQ(pieces.size(), 2u);

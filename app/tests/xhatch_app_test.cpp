@@ -11,15 +11,20 @@
 #include "interaction/dialogs/xhatchpalette.h"
 #include "interaction/selection/entsel.h"
 #include "interaction/ui/ctrllist.h"
+#include "model/annotations/group.h"
 #include "model/annotations/hatch.h"
+#include "model/annotations/text.h"
+#include "model/annotations/xhatchhooks.h"
 #include "model/curves/circle.h"
 #include "model/curves/line.h"
+#include "model/entities/entselect.h"
 #include "model/preferences/prefs.h"
 #include "model/undo/undo.h"
 #include "platform/ui/menubar.h"
 
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -281,6 +286,87 @@ TEST_F(XHatchApp, HatchSelectionRefusesWhatItCannotHatchWithItsMessage) {
         // Nothing selected: item 13 disabled.
         gSelect->DeSelect(1);
         EXPECT_EQ(menuBar->Menu()->FindItem(134 * 256 + 13)->IsEnabled(), 0);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// Hatch Selection is enabled while a record of the selection holds, whole and shown, a curve, a
+// polyline or a group with one, as a look at every record says, whether or not a census of the
+// selection lives: lines, a circle, a group of lines, with a text; off for a text, a hatch, and
+// the records of lines deleted (a Redo of their delete leaves them).
+TEST_F(XHatchApp, HatchSelectionFollowsWhatTheSelectionsRecordsHold) {
+    Step([&] {
+        EntData* a = Line(Model(100, 100), Model(200, 100));
+        EntData* b = Line(Model(100, 150), Model(200, 150));
+        auto* circle = new CircleClass(Model(300, 150), 0.3, Pt3D(0, 0, 1));
+        thelist->Insert(circle);
+        circle->Regen();
+        auto* text = new TextClass();
+        thelist->Insert(text);
+        kvoList members;
+        members.Add(Line(Model(100, 250), Model(200, 250)));
+        members.Add(Line(Model(100, 300), Model(200, 300)));
+        GroupClass* group = GROUP_CreateFromList(&members);
+        ASSERT_NE(group, nullptr);
+        if (!thelist->Find(group)) thelist->Insert(group);
+        SelectOnly({circle});
+        menuBar->Action(134 * 256 + 13);
+        ASSERT_EQ(Live(ENT_HATCH).size(), 1u);
+        EntData* hatch = Live(ENT_HATCH)[0];
+        std::vector<EntData*> gone;
+        for (int i = 0; i < 3; ++i)
+            gone.push_back(Line(Model(short(100 + 20 * i), 400), Model(short(110 + 20 * i), 420)));
+
+        auto everyRecord = [] {
+            for (long i = 0; i < gSelect->count; ++i) {
+                EntData* e = gSelect->records[i].entity;
+                if (e && e->m_numSelectPIds == 0 && e->CheckFlags() &&
+                    HatchClass::IsHatchableEnt(e))
+                    return 1;
+            }
+            return 0;
+        };
+        struct Case {
+            const char* selection;
+            std::vector<EntData*> whole;
+            bool deleted; // the whole ones deleted after they were selected
+            short expected;
+        };
+        const Case cases[] = {
+            {"nothing", {}, false, 0},
+            {"lines", {a, b}, false, 1},
+            {"a circle", {circle}, false, 1},
+            {"a text", {text}, false, 0},
+            {"a text and a line", {text, b}, false, 1},
+            {"a group of lines", {group}, false, 1},
+            {"a hatch", {hatch}, false, 0},
+            {"lines deleted", gone, true, 0},
+        };
+        for (Case const& c : cases)
+            for (bool counted : {false, true}) {
+                SCOPED_TRACE(std::string(c.selection) + (counted ? ", counted" : ""));
+                gSelect->DeSelect(0);
+                for (EntData* e : gone)
+                    e->m_flags.deleted = 0;
+                for (EntData* e : c.whole)
+                    gSelect->SelectOne(e, 0, 1, 0);
+                if (c.deleted)
+                    for (EntData* e : c.whole) {
+                        e->m_flags.selected = 0;
+                        e->m_flags.deleted = 2;
+                    }
+                std::optional<SelectionCensus> census;
+                if (counted) census.emplace();
+                menuBar->EnableItem(134, 13, c.expected ? 0 : 1);
+                XHATCHDLG_SetMenuFromSelects(1);
+                const short shown = menuBar->Menu()->FindItem(134 * 256 + 13)->IsEnabled();
+                EXPECT_EQ(shown, everyRecord());
+                EXPECT_EQ(shown, c.expected);
+            }
+        for (EntData* e : gone)
+            e->m_flags.deleted = 0;
+        gSelect->DeSelect(1);
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);

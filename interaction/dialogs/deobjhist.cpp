@@ -16,6 +16,7 @@
 #include "model/annotations/symbol.h"
 #include "model/entities/entlist.h"
 #include "model/entities/featutils.h"
+#include "model/entities/linkdue.h"
 #include "model/entities/linkmgr.h"
 #include "model/entities/linkreplace.h"
 #include "model/entities/linkuio.h"
@@ -121,7 +122,7 @@ void AutoSuppressChildren(SolidClass* s, std::vector<SolidClass*> const& later) 
         if (step == s || GeometricParent(step) != s) continue;
         step->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
         step->data.Status = 1;
-        step->m_flags.regenDue = 1;
+        LINK_SetDueMark(step, 1);
         AutoSuppressChildren(step, later);
     }
 }
@@ -138,7 +139,7 @@ short SuppressInstance(SolidClass* s) {
     s->DrawAllWindows(kDrawErase);
     short ok = child->Regen();
     if (ok) {
-        child->m_flags.regenDue = 1;
+        LINK_SetDueMark(child, 1);
         ok = LINKUIO_RegenAll(1);
     }
     SelectNewest(child);
@@ -157,7 +158,7 @@ short Suppress(SolidClass* s) {
     AutoSuppressChildren(s, LaterSteps(s));
     s->DrawAllWindows(kDrawErase);
     if (SolidClass* newest = NewestOf(s)) newest->DrawAllWindows(kDrawErase);
-    s->m_flags.regenDue = 1;
+    LINK_SetDueMark(s, 1);
     if (old == 3) {
         LINKUIO_RegenAll(0);
     } else if (!FEATU_RegenSuppressedList(&list)) {
@@ -185,7 +186,7 @@ short Unsuppress(SolidClass* s) {
     s->data.Status = 2;
     if (s->m_flags.subtype == kSolidSplitPiece) {
         EntData* parent = nullptr;
-        if (LINK_GetFeatureParent(s, 1, &parent) && parent) parent->m_flags.regenDue = 1;
+        if (LINK_GetFeatureParent(s, 1, &parent) && parent) LINK_SetDueMark(parent, 1);
     }
     if (SolidClass* newest = NewestOf(s)) newest->DrawAllWindows(kDrawErase);
     bool ok = FEATU_RegenSuppressedList(&list) != 0;
@@ -193,7 +194,7 @@ short Unsuppress(SolidClass* s) {
         s->m_flags.selected = 0;
         s->data.Status = 0;
         s->SetEdgeFaceIds(1);
-        s->m_flags.regenDue = 1;
+        LINK_SetDueMark(s, 1);
         ok = LINKUIO_RegenAll(1) != 0;
         if (ok) SelectNewest(s);
     } else {
@@ -344,7 +345,7 @@ short RemoveDELink(EntData* e) {
         for (SolidClass* s : gone) {
             s->Undo(UNDO_FLAGS, UNDO_FLG_NONE);
             s->m_flags.deleted = 2;
-            s->m_flags.regenDue = 1;
+            LINK_SetDueMark(s, 1);
             LINK_RemoveLinks(s, 1, 0);
             s->DrawAllWindows(kDrawErase);
         }
@@ -371,7 +372,7 @@ short RemoveDELink(EntData* e) {
     SolidClass* container = nullptr;
     if (SolidClass* root = AsSolid(SOLIDU_GetFirstHistoryParent(feature))) {
         container = SOLIDU_GetHistoryContainer(root, 0);
-        if (container && container != feature) container->m_flags.regenDue = 1;
+        if (container && container != feature) LINK_SetDueMark(container, 1);
     }
     const unsigned short layer = feature->m_flags.layerId;
     if (!Open(1099)) return 0;
@@ -447,7 +448,7 @@ short ForceRegen(EntData* e) {
                             : Targets(s, LINK_DIR_PARENT, LINK_SOLID_HISTORY).front());
             if (!s) return 0;
         }
-        s->m_flags.regenDue = 1;
+        LINK_SetDueMark(s, 1);
         FEATU_RegenTree(s, 1);
     } else {
         e->Regen();
@@ -576,7 +577,7 @@ short DEO_PlaceHole(SolidClass* hole, Pt3D const& from, Pt3D const& at, long fac
         UndoList* list = undo;
         UNDO_UndoCmd(1);
         if (list) list->SetUndoMenu(0);
-        hole->m_flags.regenDue = 1;
+        LINK_SetDueMark(hole, 1);
         LINKUIO_RegenAll(1);
     }
     if (centre) centre->DrawAllWindows(kDrawNormal);
@@ -642,7 +643,7 @@ short Remove_Hole_Boss_Element(EntData* point) {
     LINK_RemovePCLink(point, hole);
     DEO_SetHoleCenters(hole);
     Close();
-    hole->m_flags.regenDue = 1;
+    LINK_SetDueMark(hole, 1);
     if (!LINKUIO_RegenAll(1)) UNDO_UndoCmd(1);
     Refresh();
     return 1;
@@ -697,7 +698,7 @@ short RemoveOneCurve(EntData* curve) {
     undo->SaveLinks(surface);
     LINK_RemovePCLink(curve, surface);
     Close();
-    surface->m_flags.regenDue = 1;
+    LINK_SetDueMark(surface, 1);
     if (!LINKUIO_RegenAll(1)) UNDO_UndoCmd(1);
     Refresh();
     return 1;
@@ -749,7 +750,7 @@ short DEO_AddHoleCenters(SolidClass* hole, std::vector<EntData*> const& picked) 
     }
     DEO_SetHoleCenters(hole);
     Close();
-    hole->m_flags.regenDue = 1;
+    LINK_SetDueMark(hole, 1);
     return RegenOrUndo();
 }
 
@@ -764,7 +765,7 @@ short DEO_ReplaceHoleCenter(EntData* point, EntData* replacement) {
     LINK_AddPCLink(replacement, hole, LINK_HOLE_CENTER, 0, LINK_CLASS_LOOSE);
     DEO_SetHoleCenters(hole);
     Close();
-    hole->m_flags.regenDue = 1;
+    LINK_SetDueMark(hole, 1);
     return RegenOrUndo();
 }
 
@@ -788,7 +789,7 @@ short DEO_ReplaceProfile(EntData* surface, std::vector<EntData*> const& picked) 
     }
     LINK_RemovePCLink(kept, surface);
     Close();
-    surface->m_flags.regenDue = 1;
+    LINK_SetDueMark(surface, 1);
     const short ok = RegenOrUndo();
     Refresh();
     return ok;
@@ -924,7 +925,7 @@ short AddNetCurve(ASurfClass* net, EntData* curve, EntData* added) {
     if (n <= u) ++net->m_s1;
     Close();
     LINK_SetRegenDue(0, added);
-    net->m_flags.regenDue = 1;
+    LINK_SetDueMark(net, 1);
     const short ok = RegenOrUndo();
     Refresh();
     return ok;

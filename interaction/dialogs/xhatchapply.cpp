@@ -15,6 +15,7 @@
 #include "model/annotations/group.h"
 #include "model/curves/curveutil.h"
 #include "model/entities/entlist.h"
+#include "model/entities/entselect.h"
 #include "model/entities/linkmgr.h"
 #include "model/globals/globals.h"
 #include "model/modeler/prof_builder.h"
@@ -92,9 +93,19 @@ short MenuAction(unsigned a, unsigned b) {
     return 1;
 }
 
+// Whether the selection may hold an entity the hatch takes: a curve, a polyline or a group. A
+// census that saw none of them spares the walk over every record (a drawing's worth of deleted
+// lines after a Redo).
+bool MayHoldHatchable() {
+    for (int32_t t : {ENT_POLY, ENT_LINE, ENT_CIRCLE, ENT_CONIC, ENT_SPLINE, ENT_ELLIPSE,
+                      ENT_ACURVE, ENT_BSPL, ENT_GROUP})
+        if (ENTSEL_CensusMayHold(t)) return true;
+    return false;
+}
+
 void SetMenuFromSelects(short mode) {
     short on = 0;
-    if (mode == 1 && gSelect)
+    if (mode == 1 && gSelect && gSelect->count > 0 && MayHoldHatchable())
         for (long i = 0; i < gSelect->count && !on; ++i)
             on = HatchClass::IsHatchableEnt(WholeSelection(gSelect->records[i])) ? 1 : 0;
     if (menuBar) menuBar->EnableItem(kPenMenu, kHatchSelectionItem, on);

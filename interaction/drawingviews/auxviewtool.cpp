@@ -17,6 +17,7 @@
 #include "model/dimensions/ndim.h"
 #include "model/entities/entlist.h"
 #include "model/entities/enttypes.h"
+#include "model/entities/linkdue.h"
 #include "model/entities/linkmgr.h"
 #include "model/globals/globals.h"
 #include "model/globals/inputslots.h"
@@ -224,7 +225,7 @@ void AuxViewManuallyRegenUIO() {
         v->Data().manualRegen = 0;
         v->Regen();
         v->Data().manualRegen = manual ? 1.0 : 0.0;
-        v->m_flags.regenDue = 0;
+        LINK_SetDueMark(v, 0);
         kvoList children;
         v->GetChildren(LINK_AUXVIEW_VIEWDEPEND, &children);
         for (long i = 0; i < children.Qty(); ++i)

@@ -18,6 +18,7 @@
 #include "model/entities/cplane.h"
 #include "model/entities/entlist.h"
 #include "model/entities/entselect.h"
+#include "model/entities/linkdue.h"
 #include "model/entities/linkmgr.h"
 #include "model/exchange/folder_c.h"
 #include "model/globals/globals.h"
@@ -267,7 +268,7 @@ void LineTool() {
                 delete line;
                 failed = true;
             }
-            light->m_flags.regenDue = 0;
+            LINK_SetDueMark(light, 0);
         }
         undo->CloseList();
         // Without its pipe the light is not made either.
@@ -376,7 +377,7 @@ void SourceTool(unsigned char kind, short prompt, short undoName) {
         bool failed = false;
         if (kind == kLightLine && gLightCreateSolid) {
             failed = !AddPipe(light, CurvePipeRadius(), picked->m_flags.resolution);
-            light->m_flags.regenDue = 0;
+            LINK_SetDueMark(light, 0);
         }
         undo->CloseList();
         // Without its pipe the light is not made either.

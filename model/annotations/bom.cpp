@@ -12,6 +12,7 @@
 #include "model/entities/entlist.h"
 #include "model/entities/entutil.h"
 #include "model/entities/layers.h"
+#include "model/entities/linkdue.h"
 #include "model/entities/linkmgr.h"
 #include "model/exchange/folder_c.h"
 #include "model/globals/globals.h"
@@ -467,9 +468,9 @@ EntData* AttributeClass::Copy(Matrix4 const&) {
 
 short AttributeClass::Regen() {
     if (m_flags.subtype == kAttTable) BOM_RegenBOM(this);
-    m_flags.regenDue = 0;
+    LINK_SetDueMark(this, 0);
     LINK_SetRegenDue(0, this);
-    m_flags.regenDue = 0;
+    LINK_SetDueMark(this, 0);
     return 1;
 }
 

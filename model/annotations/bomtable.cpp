@@ -8,6 +8,7 @@
 #include "model/curves/line.h"
 #include "model/entities/cplane.h"
 #include "model/entities/entlist.h"
+#include "model/entities/linkdue.h"
 #include "model/entities/linkmgr.h"
 
 #include <algorithm>
@@ -190,7 +191,7 @@ void BOM_RegenBOM(AttributeClass* table) {
     kvoList rows;
     RowsOf(described, table->TemplateName(), rows, false);
     if (rows.Qty() == 0) return;
-    table->m_flags.regenDue = 0;
+    LINK_SetDueMark(table, 0);
     // The upper end of the table's left edge: its upper-left corner.
     Pt3D P(0, 0, 0);
     for (long i = 0; i < generatedBefore.Qty(); ++i) {

@@ -22,6 +22,7 @@
 #include "model/curves/curve.h"
 #include "model/entities/entdata.h"
 #include "model/entities/enttypes.h"
+#include "model/entities/linkdue.h"
 #include "model/entities/linkmgr.h"
 #include "model/globals/globals.h"
 #include "model/modeler/gei_binding.h"
@@ -204,7 +205,7 @@ inline short DCM_SketchRegen(EntData* entity, short moveAxes) {
                 line->m_links = links;
             }
         // Moving the members marked the sketch again; it is the one being brought up to date.
-        sketch->m_flags.regenDue = 0;
+        LINK_SetDueMark(sketch, 0);
         sketch->data.XAxis = Unit(X);
         sketch->data.YAxis = Unit(N ^ X);
         if (sketch->NumDefPts > 0 && sketch->m_pts)

@@ -14,6 +14,7 @@
 #include "model/dimensions/ndim.h"
 #include "model/entities/entlist.h"
 #include "model/entities/enttypes.h"
+#include "model/entities/linkdue.h"
 #include "model/entities/linkmgr.h"
 #include "model/globals/globals.h"
 #include "model/sketchsolver/dcmsolver.h"
@@ -686,7 +687,7 @@ short DCM_XYToList(SolidClass* sketch, kvoList* list) {
             Refresh(e);
         }
     TurnDimensions(sketch, list, t);
-    sketch->m_flags.regenDue = 0;
+    LINK_SetDueMark(sketch, 0);
     if (DCMxAxis && DCMyAxis) {
         MoveAlone(DCMxAxis, t);
         MoveAlone(DCMyAxis, t);

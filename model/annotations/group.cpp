@@ -15,6 +15,7 @@
 #include "model/entities/entselect.h"
 #include "model/entities/entutil.h"
 #include "model/entities/layers.h"
+#include "model/entities/linkdue.h"
 #include "model/globals/globals.h"
 #include "model/preferences/displayprefs.h"
 #include "model/undo/undo.h"
@@ -383,7 +384,7 @@ short GroupClass::Regen() {
     SetGroupExtents(17, this, nullptr, nullptr);
     EntData::Regen();
     LINK_SetRegenDue(0, this);
-    m_flags.SetRegenDue(0);
+    LINK_SetDueMark(this, 0);
     return 1;
 }
 

@@ -7,6 +7,7 @@
 #include "model/entities/entsnap.h"
 #include "model/entities/entutil.h"
 #include "model/entities/layers.h"
+#include "model/entities/linkdue.h"
 #include "model/entities/linkmgr.h"
 #include "model/globals/globals.h"
 #include "model/undo/undo.h"
@@ -166,7 +167,7 @@ short HotButtonClass::Regen() {
     CalcExtents(17);
     ENTSNAP_UpdateEntity(this);
     LINK_SetRegenDue(0, this);
-    m_flags.regenDue = 0;
+    LINK_SetDueMark(this, 0);
     return 1;
 }
 

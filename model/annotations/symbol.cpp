@@ -14,6 +14,7 @@
 #include "model/entities/entselect.h"
 #include "model/entities/enttypes.h"
 #include "model/entities/entutil.h"
+#include "model/entities/linkdue.h"
 #include "model/entities/linkmgr.h"
 #include "model/globals/globals.h"
 #include "model/preferences/displayprefs.h"
@@ -235,7 +236,7 @@ void SymbolClass::GetExtents(short mode, Pt3D* min, Pt3D* max) {
 
 short SymbolClass::Regen() {
     if (m_flags.subtype != kSymbolInstance) {
-        m_flags.SetRegenDue(0);
+        LINK_SetDueMark(this, 0);
         return 1;
     }
     SymbolClass* def = DefinitionOf(this);
@@ -282,7 +283,7 @@ short SymbolClass::Regen() {
     CalcExtents(17);
     EntData::Regen();
     LINK_SetRegenDue(0, this);
-    m_flags.SetRegenDue(0);
+    LINK_SetDueMark(this, 0);
     return 1;
 }
 

@@ -19,6 +19,7 @@
 #include "model/entities/entselect.h"
 #include "model/entities/entsnap.h"
 #include "model/entities/entutil.h"
+#include "model/entities/linkdue.h"
 #include "model/entities/linkmgr.h"
 #include "model/entities/linkreplace.h"
 #include "model/entities/stringtext.h"
@@ -84,10 +85,10 @@ short TakeOver(ACurveClass* controller, EntData* old, CurveClass* fresh, bool co
     LINK_ReplaceLinks(old, fresh);
     if (copyLook) ENTU_CopyLayerFonts(old, fresh);
     old->m_flags.SetDeleted(1);
-    old->m_flags.SetRegenDue(0);
-    fresh->m_flags.SetRegenDue(0);
+    LINK_SetDueMark(old, 0);
+    LINK_SetDueMark(fresh, 0);
     LINK_SetRegenDue(0, fresh);
-    controller->m_flags.SetRegenDue(0);
+    LINK_SetDueMark(controller, 0);
     if (fresh->CheckFlags()) fresh->DrawAllWindows(kDrawInvalidate);
     return 1;
 }
@@ -424,7 +425,7 @@ short ACurveClass::Regen() {
     CalcDisplayPts(1, 0.0);
     CalcExtents(17);
     LINK_SetRegenDue(0, this);
-    m_flags.SetRegenDue(0);
+    LINK_SetDueMark(this, 0);
     m_displayMethod &= static_cast<unsigned char>(~ACURVE_REGEN_FAILED);
     return 1;
 }

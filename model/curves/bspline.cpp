@@ -15,6 +15,7 @@
 #include "model/entities/entselect.h"
 #include "model/entities/entsnap.h"
 #include "model/entities/entutil.h"
+#include "model/entities/linkdue.h"
 #include "model/entities/linkmgr.h"
 #include "model/geometry/v3view.h"
 #include "model/modeler/gei_binding.h"
@@ -130,7 +131,7 @@ short BSplClass::Regen() {
     ENTSNAP_UpdateEntity(this);
     CalcDisplayPts(1, 0.0);
     CalcExtents(17);
-    m_flags.SetRegenDue(0);
+    LINK_SetDueMark(this, 0);
     return built;
 }
 

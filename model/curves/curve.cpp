@@ -19,6 +19,7 @@
 #include "model/entities/entheader.h"
 #include "model/entities/entlist.h"
 #include "model/entities/entsnap.h"
+#include "model/entities/linkdue.h"
 #include "model/entities/linkmgr.h"
 #include "model/exchange/postscript.h"
 #include "model/globals/globals.h"
@@ -304,7 +305,7 @@ void CurveClass::RegenFinish() {
     CalcExtents(17);
     ENTSNAP_UpdateEntity(this);
     LINK_SetRegenDue(0, this);
-    m_flags.SetRegenDue(0);
+    LINK_SetDueMark(this, 0);
 }
 
 short CurveClass::CalcOnePoint(short, double t, Pt3D* point, Pt3D* tangent) {

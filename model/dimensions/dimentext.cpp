@@ -10,6 +10,7 @@
 #include "model/annotations/text.h"
 #include "model/dimensions/dimenformat.h"
 #include "model/drafting/auxview.h"
+#include "model/entities/linkdue.h"
 #include "model/entities/linkmgr.h"
 #include "model/filemgr/initable.h"
 #include "platform/system/sys_fonts.h"
@@ -105,7 +106,7 @@ TextClass* DimenClass::SetTextStr(short n, char const* text) {
     t->m_yAxis = dimData.yAxis;
     t->m_normal = dimData.zAxis;
     t->FreeContours();
-    t->m_flags.SetRegenDue(1);
+    LINK_SetDueMark(t, 1);
     return t;
 }
 
@@ -166,7 +167,7 @@ void SetString(TextClass* t, std::string const& s) {
     if (!t) return;
     std::snprintf(t->m_text, 251, "%s", s.c_str());
     t->FreeContours();
-    t->m_flags.SetRegenDue(1);
+    LINK_SetDueMark(t, 1);
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "model/annotations/varrelations.h"
 #include "model/entities/entsnap.h"
 #include "model/entities/entutil.h"
+#include "model/entities/linkdue.h"
 #include "model/entities/linkmgr.h"
 #include "model/geometry/v3view.h"
 #include "model/globals/globals.h"
@@ -137,7 +138,7 @@ short DimenClass::Regen() {
     CalcExtents(17);
     // The snap cache holds the dimension's points: stale ones would snap to where it was.
     ENTSNAP_UpdateEntity(this);
-    m_flags.SetRegenDue(0);
+    LINK_SetDueMark(this, 0);
     return result;
 }
 
@@ -151,7 +152,7 @@ void DimenClass::CalcDisplayPts(short resolution, double) {
     for (TextClass* t : dimData.textPtr)
         if (t && (t->m_flags.IsRegenDue(255) || !t->m_contours)) {
             t->Regen();
-            t->m_flags.SetRegenDue(0);
+            LINK_SetDueMark(t, 0);
         }
     if (DimenKindOps const* k = DIMEN_KindOps(m_flags.IsSubType(255)))
         k->displayPts(*this, resolution == kDimFromRegen);
@@ -417,7 +418,7 @@ short RestoreDimData(EntData* e, long* saved, long size) {
         DCM_UpdateAllSketches(dim);
     }
     for (TextClass* t : dim->dimData.textPtr)
-        if (t) t->m_flags.SetRegenDue(1);
+        if (t) LINK_SetDueMark(t, 1);
     return 1;
 }
 

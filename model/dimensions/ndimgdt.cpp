@@ -9,6 +9,7 @@
 #include "model/dimensions/dimenformat.h"
 #include "model/dimensions/ndimgeom.h"
 #include "model/entities/entutil.h"
+#include "model/entities/linkdue.h"
 #include "model/preferences/prefs.h"
 
 #include <algorithm>
@@ -267,7 +268,7 @@ short _OffsetGDTTextItemBy(DimenClass& d, short i, double dx, double dy) {
     TextClass* t = d.GetTextPtr(i);
     if (!t || !t->m_pts || t->NumDefPts < 1) return 0;
     t->m_pts[0] = t->m_pts[0] + Mul(X(d), dx) + Mul(Y(d), dy);
-    t->m_flags.SetRegenDue(1);
+    LINK_SetDueMark(t, 1);
     return 1;
 }
 
@@ -304,7 +305,7 @@ double _VAlignGDTTextItem(DimenClass& d, short i, Pt3D* cursor, double minWidth,
     const double lift = IsSymbolText(d, t) ? 0.15 * h : 0.0;
     const Pt3D at = *cursor - Mul(Y(d), 0.5 * h - lift);
     t->AssignPts(&at, 1);
-    t->m_flags.SetRegenDue(1);
+    LINK_SetDueMark(t, 1);
     const double w = t->GetTextWidth();
     if (widthOut) *widthOut = w;
     const double advance = std::max(minWidth, w);

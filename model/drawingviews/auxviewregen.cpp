@@ -17,6 +17,7 @@
 #include "model/entities/entlist.h"
 #include "model/entities/enttypes.h"
 #include "model/entities/entutil.h"
+#include "model/entities/linkdue.h"
 #include "model/entities/linkmgr.h"
 #include "model/entities/linkreplace.h"
 #include "model/modeler/gei_hidden.h"
@@ -439,12 +440,12 @@ short AuxViewClass::_Regen(short) {
     }
     if (m_data.manualRegen > 0) {
         m_data.manualRegen = 2.0;
-        m_flags.SetRegenDue(0);
+        LINK_SetDueMark(this, 0);
         return 1;
     }
     CheckShownSolids(this);
     RefreshLinkedCopies(this);
-    m_flags.SetRegenDue(0);
+    LINK_SetDueMark(this, 0);
     const short r = RegenDependingOnSubType();
     if (r) {
         CalcExtents(17);
@@ -456,7 +457,7 @@ short AuxViewClass::_Regen(short) {
             if (!child) continue;
             SmartStruct const* link = LINK_GetLinkFromObjects(this, child);
             if (link && link->kind == LINK_AUXVIEW_CHILD) {
-                child->m_flags.SetRegenDue(0);
+                LINK_SetDueMark(child, 0);
                 LINK_SetRegenDue(0, child);
             } else {
                 LINK_SetRegenDue(1, child);
@@ -464,7 +465,7 @@ short AuxViewClass::_Regen(short) {
             child = nullptr;
         }
         if (globals) globals->m_regenState = 0;
-        m_flags.SetRegenDue(0);
+        LINK_SetDueMark(this, 0);
     }
     if (r && m_data.shrinkAfterRegen) {
         CenterObjects(0);

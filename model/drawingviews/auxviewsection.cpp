@@ -13,6 +13,7 @@
 #include "model/curves/line.h"
 #include "model/entities/enttypes.h"
 #include "model/entities/entutil.h"
+#include "model/entities/linkdue.h"
 #include "model/entities/linkmgr.h"
 #include "model/entities/linkreplace.h"
 #include "model/modeler/gei_binding.h"
@@ -219,7 +220,7 @@ bool IsChildOf(AuxViewClass* view, EntData* e, short kind) {
 }
 
 void HatchLoops(AuxViewClass* view, kvoList& loops) {
-    view->m_flags.SetRegenDue(0);
+    LINK_SetDueMark(view, 0);
     kvoList children;
     Children(view, LINK_AUXVIEW_VIEWDEPEND, &children);
     std::vector<HatchClass*> existing;

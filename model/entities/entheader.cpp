@@ -10,6 +10,7 @@
 #include "model/entities/entdata.h"
 #include "model/entities/entsnap.h"
 #include "model/entities/generic.h"
+#include "model/entities/linkdue.h"
 #include "model/entities/linkmgr.h"
 #include "model/solids/solidsubtypes.h"
 
@@ -206,6 +207,8 @@ short ReadBinaryHeader(long file, char mode, EntData* ent) {
     // The object's own class decides whether it can keep curve data, not the flags of a file.
     const int32_t ownType = ent->m_flags.type;
     if (!ent->m_flags.Read(file, mode) || !ReadOk()) return 0;
+    // The record may be read into an entity already listed (a due mark from the file counts).
+    LINK_SetDueMark(ent, ent->m_flags.regenDue);
 
     if (ent->GetNumDefPts() > 0) {
         if (!ent->m_pts) return 0;

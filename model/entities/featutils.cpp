@@ -9,6 +9,7 @@
 #include "foundation/ui/prompt.h"
 #include "model/entities/entdata.h"
 #include "model/entities/layers.h"
+#include "model/entities/linkdue.h"
 #include "model/entities/linkmgr.h"
 #include "model/entities/linkuio.h"
 #include "model/entities/stringtext.h"
@@ -269,7 +270,7 @@ short FEATU_RegenTree(SolidClass* solid, short showProgress) {
     const long n = steps.Qty();
     SolidClass* last = n > 0 ? StepAt(steps, n - 1) : nullptr;
     if (n == 1 && StepAt(steps, 0)->m_flags.subtype == kSubHistoryContainer) {
-        StepAt(steps, 0)->m_flags.regenDue = 0;
+        LINK_SetDueMark(StepAt(steps, 0), 0);
         return 1;
     }
 
@@ -296,7 +297,7 @@ short FEATU_RegenTree(SolidClass* solid, short showProgress) {
             for (long k = 0; k < n; ++k) {
                 SolidClass* s = StepAt(steps, k);
                 if (!s->m_flags.regenDue) continue;
-                s->m_flags.regenDue = 0;
+                LINK_SetDueMark(s, 0);
                 s->data.Status = kStatusFailed;
             }
             return fail(kRegenFailedText, step);

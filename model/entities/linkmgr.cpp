@@ -1,6 +1,7 @@
 #include "model/entities/linkmgr.h"
 #include "foundation/entities/drawmodes.h"
 #include "foundation/strings/stringids.h"
+#include "model/entities/linkdue.h"
 
 #include "foundation/base/quickbarhooks.h"
 #include "foundation/base/safemalloc.h"
@@ -939,7 +940,35 @@ void LINK_InitLinkEngine() {}
 
 namespace {
 bool gNoneDueKnown = false;
+// Every mark set through LINK_SetDueMark, and the list last walked with none marked, with the
+// marks and list changes then: while both stand, no entity of that list is marked.
+unsigned long gMarksSet = 0;
+struct NoneMarked {
+    EntListClass const* list = nullptr;
+    unsigned long marks = 0;
+    unsigned long changes = 0;
+};
+NoneMarked gNoneMarked;
+long gDueWalks = 0;
+
+bool NoneMarkedKnown() {
+    return thelist && gNoneMarked.list == thelist && gNoneMarked.marks == gMarksSet &&
+           gNoneMarked.changes == ENTLIST_changeCount;
+}
 } // namespace
+
+void LINK_SetDueMark(EntData* e, unsigned char due) {
+    if (!e) return;
+    if (due) {
+        ++gMarksSet;
+        gNoneDueKnown = false;
+    }
+    e->m_flags.regenDue = due;
+}
+
+long LINK_DueWalks() {
+    return gDueWalks;
+}
 
 LINK_NoneDueScope::LINK_NoneDueScope() : m_outer(gNoneDueKnown) {
     gNoneDueKnown = true;
@@ -960,7 +989,7 @@ short LINK_SetRegenDue(short opt, EntData* e) {
     // The answer a caller knew holds no more.
     gNoneDueKnown = false;
     if (opt == 1) {
-        e->m_flags.regenDue = 1;
+        LINK_SetDueMark(e, 1);
         marked = true;
     }
     for (const SmartStruct* r = e->m_links; r; r = r->next) {
@@ -983,19 +1012,25 @@ short LINK_SetRegenDue(short opt, EntData* e) {
 
 short LINK_UpdateNeeded(long* count, bool* marked) {
     if (marked) *marked = false;
+    if (count) *count = 0;
     if (!count && !marked && gNoneDueKnown) return 0;
+    if (NoneMarkedKnown()) return 0;
     long n = 0;
+    bool any = false;
     EntListElement* first = thelist ? thelist->GetFirst() : nullptr;
     EntPrefetcher ahead(first);
+    ++gDueWalks;
     for (EntListElement* el = first; el; el = el->Next()) {
         ahead.Step();
         const EntData* e = el->Data();
         if (!e || !e->m_flags.regenDue) continue;
+        any = true;
         if (marked) *marked = true;
         if (!Live(e)) continue;
         if (!count && !marked) return 1;
         ++n;
     }
+    if (!any && thelist) gNoneMarked = NoneMarked{thelist, gMarksSet, ENTLIST_changeCount};
     if (count) *count = n;
     return n > 0;
 }

@@ -12,6 +12,7 @@
 #include "model/entities/entlist.h"
 #include "model/entities/entprefetch.h"
 #include "model/entities/entutil.h"
+#include "model/entities/linkdue.h"
 #include "model/entities/linkmgr.h"
 #include "model/entities/stringtext.h"
 #include "model/globals/globals.h"
@@ -646,7 +647,7 @@ bool LostFirstParent(EntData const* e) {
 void BecomePlain(EntData* e, unsigned char subtype, short withUndo) {
     if (withUndo) e->Undo(UNDO_FLAG, UNDO_FLG_SUBTYPE);
     e->m_flags.subtype = subtype;
-    e->m_flags.regenDue = 0;
+    LINK_SetDueMark(e, 0);
 }
 
 // LINK_UpdateNoParents over the entities of scope; the passes after a read share one scope.
@@ -703,7 +704,7 @@ void Validate(EntData* before, std::vector<EntData*> const& scope, CheckScope co
     if (fileVersion <= kLastOldVersion) RepairOldHistories(checks.special);
     UpdateNoParents(checks.special, 0);
     for (EntData* e : checks.special) {
-        if (e->m_flags.type == ENT_RENDERPROPS) e->m_flags.regenDue = 0;
+        if (e->m_flags.type == ENT_RENDERPROPS) LINK_SetDueMark(e, 0);
         // A generated entity whose drawing view is gone is dropped.
         if (!e->m_links && e->m_flags.ownerViewId != 0) e->m_flags.deleted = 1;
     }

@@ -12,6 +12,7 @@
 #include "model/entities/entlist.h"
 #include "model/entities/entselect.h"
 #include "model/entities/featutils.h"
+#include "model/entities/linkdue.h"
 #include "model/entities/linkmgr.h"
 #include "model/entities/stringtext.h"
 #include "model/globals/globals.h"
@@ -107,7 +108,7 @@ short LINKUIO_RegenAll(short stopOnFailure) {
                     repaint = true;
                     if (!RegenSolidHistory(e)) result = 0;
                 } else {
-                    e->m_flags.regenDue = 0;
+                    LINK_SetDueMark(e, 0);
                 }
             }
             // b. The solids a history regenerated on the way are done.
@@ -115,7 +116,7 @@ short LINKUIO_RegenAll(short stopOnFailure) {
                 for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
                     if (EntData* e = el->Data(); e && e->m_flags.type == ENT_SOLID &&
                                                  e->m_flags.regenDue && e->m_flags.linkCount == 1)
-                        e->m_flags.regenDue = 0;
+                        LINK_SetDueMark(e, 0);
             // c. Everything else that is due, in list order; each Regen brings its parents up
             // to date first.
             if (result) {
@@ -168,7 +169,7 @@ short LINKUIO_RegenAll(short stopOnFailure) {
         for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next()) {
             EntData* e = el->Data();
             if (!e || !e->m_flags.regenDue || stale.count(e)) continue;
-            e->m_flags.regenDue = 0;
+            LINK_SetDueMark(e, 0);
             cleared = true;
         }
         if (cleared) ShowRegenerateCommand(false);

@@ -3,6 +3,7 @@
 #include "foundation/geometry/mathu.h"
 #include "model/curves/curve.h"
 #include "model/entities/entsnap.h"
+#include "model/entities/linkdue.h"
 #include "model/entities/linkmgr.h"
 #include "model/entities/mesh.h"
 #include "platform/system/sys_draw.h"
@@ -146,7 +147,7 @@ short MeshClass::Regen() {
     CalcExtents(17);
     ENTSNAP_UpdateEntity(this);
     LINK_SetRegenDue(0, this);
-    m_flags.regenDue = 0;
+    LINK_SetDueMark(this, 0);
     FreeDisplayCache();
     SYS_DeleteList(this);
     return 1;

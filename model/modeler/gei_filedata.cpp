@@ -22,6 +22,7 @@
 #include "model/entities/entlist.h"
 #include "model/entities/enttypes.h"
 #include "model/entities/generic.h"
+#include "model/entities/linkdue.h"
 #include "model/entities/linkmgr.h"
 #include "model/modeler/attrib_kvoid.h"
 #include "model/modeler/gei_binding.h"
@@ -452,7 +453,7 @@ void GEI_MarkUnreadable(EntData* entity) {
     auto* solid = dynamic_cast<SolidClass*>(entity);
     if (!solid || !entity->m_flags.IsType(ENT_SOLID)) return;
     solid->data.Status = static_cast<unsigned char>(kUnreadable);
-    if (entity->m_flags.subtype != kBareBody) entity->m_flags.SetRegenDue(1);
+    if (entity->m_flags.subtype != kBareBody) LINK_SetDueMark(entity, 1);
 }
 
 long GEI_TakeUnreadable(EntData* lastBefore) {

@@ -15,6 +15,7 @@
 #include "model/entities/entselect.h"
 #include "model/entities/entsnap.h"
 #include "model/entities/enttypes.h"
+#include "model/entities/linkdue.h"
 #include "model/entities/linkmgr.h"
 #include "model/filemgr/native_reader.h"
 #include "model/globals/globals.h"
@@ -603,7 +604,7 @@ short kvoRenderDecal::Regen(Pt3D point, Pt3D normal, double c1, double c2, doubl
     CalcExtents(17);
     _SetShaderData(pts[0], pts[1]);
     ENTSNAP_UpdateEntity(this);
-    m_flags.SetRegenDue(0);
+    LINK_SetDueMark(this, 0);
     return 1;
 }
 

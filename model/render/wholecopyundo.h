@@ -3,6 +3,7 @@
 // copy, which is exchanged with the entity's state when it is undone, so the same record redoes.
 
 #include "model/entities/entdata.h"
+#include "model/entities/linkdue.h"
 #include "model/undo/undo.h"
 
 #include <cstring>
@@ -21,6 +22,7 @@ template <class T, short Type, bool KeepFlags = false> struct WholeCopyUndo {
         const FlagData flags = entity->m_flags;
         *entity = *saved;
         if (KeepFlags) entity->m_flags = flags;
+        LINK_SetDueMark(entity, entity->m_flags.regenDue);
         delete saved;
         std::memcpy(data, &now, sizeof now);
         return 1;

@@ -5,6 +5,7 @@
 
 #include "foundation/strings/istring.h"
 #include "foundation/strings/stringids.h"
+#include "model/entities/linkdue.h"
 #include "model/globals/globals.h"
 #include "model/instances/instname.h"
 #include "model/modeler/gei_binding.h"
@@ -449,7 +450,7 @@ short SolidClass::Regen() {
             m_extents = nullptr;
         }
         // The link engine stops at an entity that is still due: the byte goes first.
-        m_flags.regenDue = 0;
+        LINK_SetDueMark(this, 0);
         if (m_flags.subtype != kSolidSplit) LINK_SetRegenDue(0, this);
         data.DispState = 0;
         SetContainerRegenDue(this);
@@ -460,7 +461,7 @@ short SolidClass::Regen() {
     }
     m_flags.membership = hidden;
     if (!ok) {
-        m_flags.regenDue = 0;
+        LINK_SetDueMark(this, 0);
         LINK_SetRegenDue(0, this);
         data.Status = 3;
         if (data.Body) data.DispState = 0;

@@ -10,6 +10,7 @@
 #include "foundation/kernel/entity_list.h"
 #include "model/entities/entsnap.h"
 #include "model/entities/featutils.h"
+#include "model/entities/linkdue.h"
 #include "model/entities/linkmgr.h"
 #include "model/instances/inst.h"
 #include "model/modeler/gei_binding.h"
@@ -254,7 +255,7 @@ short SolidClass::QuickModify(Matrix4 const& m, short withCurves) {
         if (SOLIDU_GetLastHistory(this, 0, 0, 0) == this)
             SOLID_RegenHistorySolid(container);
         else
-            container->m_flags.regenDue = 1;
+            LINK_SetDueMark(container, 1);
     }
     return 1;
 }

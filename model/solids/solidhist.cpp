@@ -9,6 +9,7 @@
 #include "model/entities/entlist.h"
 #include "model/entities/entutil.h"
 #include "model/entities/featclues.h"
+#include "model/entities/linkdue.h"
 #include "model/entities/linkmgr.h"
 #include "model/instances/instname.h"
 #include "model/modeler/gei_binding.h"
@@ -551,7 +552,7 @@ SolidClass* SOLIDU_ModifyTroughHist2(SolidClass* s) {
         prevInstance = instance;
     }
     for (auto const& [e, due] : saved)
-        e->m_flags.regenDue = due;
+        LINK_SetDueMark(e, due);
     s->FreeDisplayLists();
     s->CalcDisplayPts(1, 0);
     s->data.HistShown = 1;
@@ -620,9 +621,9 @@ void SetContainerRegenDue(SolidClass* solid) {
     LINK_SetRegenDue(0, container);
     if (SOLIDU_GetLastHistory(solid, 0, 0, 0) == solid) {
         SOLID_RegenHistorySolid(container);
-        container->m_flags.regenDue = 0;
+        LINK_SetDueMark(container, 0);
     } else {
-        container->m_flags.regenDue = 1;
+        LINK_SetDueMark(container, 1);
     }
 }
 

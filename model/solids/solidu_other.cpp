@@ -13,6 +13,7 @@
 #include "model/curves/curveutil.h"
 #include "model/entities/entlist.h"
 #include "model/entities/entutil.h"
+#include "model/entities/linkdue.h"
 #include "model/entities/linkmgr.h"
 #include "model/globals/globals.h"
 #include "model/modeler/gei_binding.h"
@@ -206,7 +207,7 @@ short RegenPipe(SolidClass* s) {
             // A line light without its path curve leaves the pipe as it is.
             if (!LINK_GetPLink(e->m_links, LINK_LINE_LIGHT, 1, &curve) || !curve) return 1;
             path.Add(curve);
-            e->m_flags.regenDue = 1;
+            LINK_SetDueMark(e, 1);
         } else if (SOLIDU_IsCurve(e)) {
             path.Add(e);
         }
@@ -260,7 +261,7 @@ SolidClass* GetThickSolid(SolidClass* solid) {
 
 void RegenSplitResult(SolidClass* piece) {
     if (!piece) return;
-    piece->m_flags.regenDue = 0;
+    LINK_SetDueMark(piece, 0);
     LINK_SetRegenDue(0, piece);
     piece->FreeDisplayLists();
     piece->SetEdgeFaceIds(1);

@@ -6,6 +6,7 @@
 #include "foundation/base/kvolist.h"
 #include "model/entities/entsnap.h"
 #include "model/entities/entutil.h"
+#include "model/entities/linkdue.h"
 #include "model/entities/linkmgr.h"
 #include "model/entities/stringtext.h"
 #include "model/globals/globals.h"
@@ -662,7 +663,7 @@ short ASurfClass::Regen() {
         break;
     }
     if (!result) {
-        m_flags.SetRegenDue(0);
+        LINK_SetDueMark(this, 0);
         m_regenStatus = 3;
         m_flags.membership = membership;
         return 0;
@@ -677,7 +678,7 @@ short ASurfClass::Regen() {
         m_extents = nullptr;
     }
     LINK_SetRegenDue(0, this);
-    m_flags.SetRegenDue(0);
+    LINK_SetDueMark(this, 0);
     m_displayStatus = 0;
     // Only a body made by this regeneration comes unreversed from the modeler.
     if (m_reversed && m_body && m_body != before) GEI_ReverseKVO(this);

@@ -15,6 +15,7 @@
 #include "model/entities/entlist.h"
 #include "model/entities/enttypes.h"
 #include "model/entities/entutil.h"
+#include "model/entities/linkdue.h"
 #include "model/entities/linkmgr.h"
 #include "model/entities/linkreplace.h"
 #include "model/geometry/isect.h"
@@ -479,7 +480,7 @@ short SURFU_RegenCrvSurfProj(ASurfClass* node) {
     const long made = curves.Qty();
     LINK_RepaceLinks(node, &curves, LINK_ISECT_CRVSURFPROJ);
     if (made == 0) ShowInputAgain(surface);
-    node->m_flags.SetRegenDue(0);
+    LINK_SetDueMark(node, 0);
     auto* input = dynamic_cast<CurveClass*>(curve);
     for (long i = 0; input && i < curves.Qty(); ++i)
         if (auto* c = dynamic_cast<CurveClass*>(static_cast<EntData*>(curves.Data(i))))

@@ -13,6 +13,7 @@
 #include "model/entities/entsnap.h"
 #include "model/entities/entutil.h"
 #include "model/entities/layers.h"
+#include "model/entities/linkdue.h"
 #include "model/entities/linkmgr.h"
 #include "model/entities/linkreplace.h"
 #include "model/entities/mesh.h"
@@ -739,6 +740,7 @@ short UndoAct::RestoreFlags() {
     m_savedFlags->selected = 0;
     m_savedFlags->ClrBitFlag(ENT_BIT_SELECTED_WHOLE);
     e->m_flags = *m_savedFlags;
+    LINK_SetDueMark(e, e->m_flags.regenDue);
     *m_savedFlags = now;
     if (e->m_flags.resolution != now.resolution) e->SetResolution(e->m_flags.resolution);
     const RGB8 colour = e->m_flags.pen.GetRGB();

@@ -4,6 +4,7 @@
 
 #include "foundation/applog/msglog.h"
 #include "foundation/geometry/mat.h"
+#include "model/entities/linkdue.h"
 #include "model/entities/linkmgr.h"
 #include "model/solids/solid.h"
 #include "model/solids/solidhist.h"
@@ -605,6 +606,6 @@ void MaterialClass::Undo(UndoActionType action, UndoFlagType flag) {
 
 short MaterialClass::Regen() {
     LINK_SetRegenDue(0, this);
-    m_flags.regenDue = 0;
+    LINK_SetDueMark(this, 0);
     return 1;
 }

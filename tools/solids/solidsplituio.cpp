@@ -8,6 +8,7 @@
 #include "foundation/strings/stringids.h"
 #include "interaction/selection/entsel.h"
 #include "model/entities/entlist.h"
+#include "model/entities/linkdue.h"
 #include "model/entities/linkmgr.h"
 #include "model/modeler/gei_binding.h"
 #include "model/modeler/gei_curve_util.h"
@@ -145,7 +146,7 @@ short SplitSolidWithSurface(SolidClass* solid, ASurfClass* surface, SurfClass* p
         made.push_back(piece);
     }
     // The pieces are the split's result already: the split must not be rebuilt for them.
-    split->m_flags.regenDue = 0;
+    LINK_SetDueMark(split, 0);
     for (SolidClass* piece : made) {
         RegenSplitResult(piece);
         piece->DrawAllWindows(kDrawNormal);

@@ -20,6 +20,7 @@
 #include "model/dimensions/ndimradial.h"
 #include "model/entities/entlistextents.h"
 #include "model/entities/enttypes.h"
+#include "model/entities/linkdue.h"
 #include "model/entities/tests/document_fixture.h"
 #include "model/modeler/gei_binding.h"
 #include "model/render/renderimage.h"
@@ -815,7 +816,7 @@ TEST_F(AuxViewSectionTest, AFlippedAuxiliaryLineTurnsTheViewAround) {
         line->dimData.toleranceType = c.lineFlipped;
         thelist->Insert(line);
         LINK_AddPCLink(line, aux, LINK_AUXVIEW_DIMENSION, 0, 1);
-        line->m_flags.SetRegenDue(0);
+        LINK_SetDueMark(line, 0);
         ASSERT_EQ(aux->Regen(), 1);
         EXPECT_NEAR(aux->GetPts(2).x, -2, 1e-12) << "the fold from the line";
         const Pt3D n = aux->OwnView()->viewNorm;

@@ -12,6 +12,7 @@
 #include "model/annotations/text.h"
 #include "model/dimensions/ndimsection.h"
 #include "model/entities/enttypes.h"
+#include "model/entities/linkdue.h"
 #include "model/entities/linkmgr.h"
 #include "model/entities/tests/document_fixture.h"
 #include "platform/system/sys_alert.h"
@@ -204,7 +205,7 @@ TEST_F(AuxViewToolsTest, RegenViewsLeavesAnAutomaticViewAutomatic) {
     manual->Data().manualRegen = 2.0; // pending
     AuxViewClass* automatic = View();
     automatic->Data().manualRegen = 0;
-    automatic->m_flags.regenDue = 1;
+    LINK_SetDueMark(automatic, 1);
     AuxViewClass* untouched = View();
     untouched->Data().manualRegen = 1.0;
     int asked = 0;

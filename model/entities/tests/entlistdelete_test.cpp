@@ -2,6 +2,7 @@
 // compacting finalises the pending ones.
 
 #include "model/entities/entlistdelete.h"
+#include "model/entities/linkdue.h"
 #include "model/entities/tests/document_fixture.h"
 #include "model/preferences/prefs.h"
 #include "model/solids/solid.h"
@@ -100,7 +101,7 @@ TEST_F(DeleteTest, CutWithNothingSelectedDoesNothing) {
 TEST_F(DeleteTest, AFailedAutomaticRegenerationTakesTheCutBack) {
     auto* solid = Add<FailingSolid>(ENT_SOLID);
     TestEnt* e = Ent();
-    solid->m_flags.regenDue = 1;
+    LINK_SetDueMark(solid, 1);
     e->m_flags.selected = 1;
     prefs->m_general->m_autoRegen = 1;
     ENTLIST_Cut(0);

@@ -4,6 +4,7 @@
 #include "foundation/filestream/fileio.h"
 #include "foundation/strings/testing/teststrings.h"
 #include "model/entities/featclues.h"
+#include "model/entities/linkdue.h"
 #include "model/entities/tests/history_fixture.h"
 #include "model/solids/shellsolid.h"
 
@@ -215,7 +216,8 @@ TEST_F(ClueTest, AFailedStepRaisesTheHistoryAlertAndMarksTheRestFailed) {
 
     // The edge is gone and no other matches.
     modeler.Body(body).edges.clear();
-    fillet->m_flags.regenDue = next->m_flags.regenDue = 1;
+    LINK_SetDueMark(fillet, 1);
+    LINK_SetDueMark(next, 1);
     EXPECT_EQ(FEATU_RegenTree(next, 1), 0);
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0].text, "Lost:Fillet (Part Layer=Walls)");
@@ -239,7 +241,7 @@ TEST_F(ClueTest, AFailedStepRaisesTheHistoryAlertAndMarksTheRestFailed) {
     // Without a container, and with the last step on a layer without a name.
     LINK_RemovePCLink(body, container);
     next->m_flags.layerId = 999;
-    fillet->m_flags.regenDue = 1;
+    LINK_SetDueMark(fillet, 1);
     alerts.clear();
     EXPECT_EQ(FEATU_RegenTree(fillet, 0), 0);
     ASSERT_EQ(alerts.size(), 1u);

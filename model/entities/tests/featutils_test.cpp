@@ -3,6 +3,7 @@
 
 #include "foundation/strings/testing/teststrings.h"
 #include "model/entities/featutils.h"
+#include "model/entities/linkdue.h"
 #include "model/entities/tests/history_fixture.h"
 #include "model/instances/inst.h"
 #include "model/preferences/prefs.h"
@@ -70,7 +71,7 @@ TEST_F(FeatureHistory, TheFeatureListFollowsFirstChildrenAndAttachesMissingClues
 
 TEST_F(FeatureHistory, TheTreeRebuildsDueStepsAndThoseWithoutABodyInOrder) {
     FourSteps c = MakeChain(*this);
-    c.s[2]->m_flags.regenDue = 1;
+    LINK_SetDueMark(c.s[2], 1);
     c.s[3]->data.Body = nullptr; // not due, but without a body
     EXPECT_EQ(FEATU_RegenTree(c.s[1], 1), 1);
     EXPECT_EQ(regenLog, Steps(c, {3, 4}));
@@ -80,13 +81,13 @@ TEST_F(FeatureHistory, TheTreeRebuildsDueStepsAndThoseWithoutABodyInOrder) {
     regenLog.clear();
     c.s[1]->m_flags.subtype = 205;
     c.s[1]->data.Body = nullptr;
-    c.s[0]->m_flags.regenDue = 1;
+    LINK_SetDueMark(c.s[0], 1);
     EXPECT_EQ(FEATU_RegenTree(c.s[3], 0), 1);
     EXPECT_EQ(regenLog, Steps(c, {1}));
 
     // A history of only its container regenerates nothing and clears the container's mark.
     HistSolid* container = Solid(53, "Part");
-    container->m_flags.regenDue = 1;
+    LINK_SetDueMark(container, 1);
     regenLog.clear();
     EXPECT_EQ(FEATU_RegenTree(container, 0), 1);
     EXPECT_TRUE(regenLog.empty());
@@ -120,7 +121,7 @@ TEST_F(FeatureHistory, SuppressedAndReorderedListsReportTheirFailures) {
     // With the preference on, the list ends with the regeneration of what is due.
     c.s[2]->fail = false;
     prefs->m_general->m_autoRegen = 1;
-    c.s[3]->m_flags.regenDue = 1;
+    LINK_SetDueMark(c.s[3], 1);
     regenLog.clear();
     EXPECT_EQ(FEATU_RegenReorderList(&list), 1);
     EXPECT_EQ(c.s[3]->m_flags.regenDue, 0);

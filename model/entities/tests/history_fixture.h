@@ -4,6 +4,7 @@
 // alert responder that records every alert.
 
 #include "model/entities/featutils.h"
+#include "model/entities/linkdue.h"
 #include "model/entities/tests/document_fixture.h"
 #include "model/entities/tests/fake_modeler.h"
 #include "model/solids/solid.h"
@@ -25,7 +26,7 @@ public:
         }
         data.Body = FakeModeler::Token();
         m_flags.linkCount = 1;
-        m_flags.regenDue = 0;
+        LINK_SetDueMark(this, 0);
         return 1;
     }
 

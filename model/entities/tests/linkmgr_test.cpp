@@ -4,13 +4,16 @@
 
 #include "interaction/ui/quickbar/quickbar.h"
 #include "model/entities/generic.h"
+#include "model/entities/linkdue.h"
 #include "model/entities/linkmgr.h"
 #include "model/entities/tests/document_fixture.h"
 #include "model/solids/solid.h"
+#include "model/undo/undo.h"
 #include "platform/system/sys_menus.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <random>
 #include <vector>
@@ -307,15 +310,15 @@ TEST_F(LinkTest, MarkingDependantsDue) {
     EXPECT_EQ(SYS_MenuBarColour().state, 2);
 
     // An entity already due ends the walk at once.
-    c->m_flags.regenDue = 0;
-    b->m_flags.regenDue = 1;
+    LINK_SetDueMark(c, 0);
+    LINK_SetDueMark(b, 1);
     EXPECT_EQ(LINK_SetRegenDue(1, b), 1);
     EXPECT_EQ(c->m_flags.regenDue, 0);
 
     // A cycle a -> b -> c -> a marks each once and ends.
     for (EntData* e :
          {static_cast<EntData*>(a), static_cast<EntData*>(b), static_cast<EntData*>(c)})
-        e->m_flags.regenDue = 0;
+        LINK_SetDueMark(e, 0);
     LINK_AddPCLink(c, a, LINK_DIMENSION, 0, 1);
     EXPECT_EQ(LINK_SetRegenDue(1, a), 1);
     EXPECT_EQ(a->m_flags.regenDue + b->m_flags.regenDue + c->m_flags.regenDue, 3);
@@ -323,7 +326,7 @@ TEST_F(LinkTest, MarkingDependantsDue) {
     // The propagation switch off, or a deleted entity: nothing.
     for (EntData* e :
          {static_cast<EntData*>(a), static_cast<EntData*>(b), static_cast<EntData*>(c)})
-        e->m_flags.regenDue = 0;
+        LINK_SetDueMark(e, 0);
     globals->m_linkRegen = 0;
     EXPECT_EQ(LINK_SetRegenDue(1, a), 0);
     EXPECT_EQ(a->m_flags.regenDue, 0);
@@ -388,7 +391,7 @@ TEST_F(LinkTest, WhileBusyAMarkRecordsThatARegenerationWasAskedFor) {
     globals->m_regenState = 1;
     LINK_SetRegenDue(0, a);
     EXPECT_EQ(globals->m_regenState, 2);
-    b->m_flags.regenDue = 0;
+    LINK_SetDueMark(b, 0);
     menus_.enabled.clear();
     LINK_SetRegenDue(0, a);
     EXPECT_EQ(menus_.Enabled(130, 21), -1) << "no menu update while the state is 2";
@@ -404,13 +407,14 @@ TEST_F(LinkTest, UpdatingParentsRegeneratesDueParentsFirstAndSkipsThoseInUpdate)
         t->log = &log;
     LINK_AddPCLink(gp, p, LINK_DIMENSION, 0, 1);
     LINK_AddPCLink(p, e, LINK_DIMENSION, 0, 1);
-    gp->m_flags.regenDue = p->m_flags.regenDue = 1;
+    LINK_SetDueMark(gp, 1);
+    LINK_SetDueMark(p, 1);
     EXPECT_EQ(LINK_RegenUpdateParents(e), 1);
     EXPECT_EQ(log, (std::vector<EntData*>{gp, p}));
     EXPECT_EQ(e->m_flags.ChkBitFlag(ENT_BIT_IN_UPDATE, 0), false);
 
     log.clear();
-    p->m_flags.regenDue = 1;
+    LINK_SetDueMark(p, 1);
     p->m_flags.SetBitFlag(ENT_BIT_IN_UPDATE);
     EXPECT_EQ(LINK_RegenUpdateParents(e), 1);
     EXPECT_TRUE(log.empty()) << "a parent already in update is not entered again";
@@ -431,13 +435,13 @@ TEST_F(LinkTest, TheDueAnswerAScopeKnowsEndsWhenAnEntityIsMarked) {
     EntData* gone = Ent();
     EntData* e = Ent();
     gone->m_flags.deleted = 1;
-    gone->m_flags.regenDue = 1;
+    LINK_SetDueMark(gone, 1);
     long count = 9;
     bool marked = false;
     EXPECT_EQ(LINK_UpdateNeeded(&count, &marked), 0);
     EXPECT_EQ(count, 0);
     EXPECT_TRUE(marked) << "a deleted entity's mark is found";
-    gone->m_flags.regenDue = 0;
+    LINK_SetDueMark(gone, 0);
     EXPECT_EQ(LINK_UpdateNeeded(&count, &marked), 0);
     EXPECT_FALSE(marked);
 
@@ -454,7 +458,7 @@ TEST_F(LinkTest, TheDueAnswerAScopeKnowsEndsWhenAnEntityIsMarked) {
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.what);
-        e->m_flags.regenDue = 0;
+        LINK_SetDueMark(e, 0);
         {
             const LINK_NoneDueScope known;
             {
@@ -466,6 +470,98 @@ TEST_F(LinkTest, TheDueAnswerAScopeKnowsEndsWhenAnEntityIsMarked) {
         }
         EXPECT_EQ(LINK_UpdateNeeded(nullptr), c.after);
     }
+}
+
+// What a look at every entity of the current list finds: the live ones marked due, and whether
+// any is marked, deleted ones too.
+std::pair<long, bool> EveryEntitysMark() {
+    long due = 0;
+    bool marked = false;
+    for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
+        if (!el->Data()->m_flags.regenDue) continue;
+        marked = true;
+        if (!el->Data()->m_flags.deleted) ++due;
+    }
+    return {due, marked};
+}
+
+// A list walked with none marked is answered without another walk until a writer of the mark
+// sets one or the lists change; every answer agrees with a look at every entity.
+TEST_F(LinkTest, AListWithNoneMarkedIsKnownUntilAMarkIsSetOrTheListsChange) {
+    TestEnt* parent = Ent();
+    TestEnt* child = Ent();
+    TestEnt* other = Ent();
+    LINK_AddPCLink(parent, child, LINK_DIMENSION, 0, 1);
+    EntListClass second;
+    EntListClass* const first = thelist;
+    std::vector<EntData*> regenerated;
+    other->log = &regenerated;
+    struct Case {
+        const char* what;
+        std::function<void()> before; // before the list is walked with none marked
+        std::function<void()> step;
+        bool walks;
+        long due;
+    };
+    const Case cases[] = {
+        {"nothing changed", nullptr, [] {}, false, 0},
+        {"an entity deleted", nullptr, [&] { other->m_flags.deleted = 2; }, false, 0},
+        {"a mark cleared", nullptr, [&] { LINK_SetDueMark(other, 0); }, false, 0},
+        {"an entity marked", nullptr, [&] { LINK_SetRegenDue(1, other); }, true, 1},
+        {"a parent's dependants marked", nullptr, [&] { LINK_SetRegenDue(0, parent); }, true, 1},
+        {"a deleted entity marked", nullptr,
+         [&] {
+             other->m_flags.deleted = 2;
+             LINK_SetDueMark(other, 1);
+         },
+         true, 0},
+        // As a reader fills an entity's flags before listing it.
+        {"an entity listed with a mark", nullptr,
+         [&] {
+             auto* e = new TestEnt;
+             e->m_flags.regenDue = 1;
+             thelist->Insert(e);
+         },
+         true, 1},
+        {"another list made current", nullptr, [&] { thelist = &second; }, true, 0},
+        {"an undone flag block that held a mark",
+         [&] {
+             ASSERT_EQ(undo->InitList("Flags", 1), 1);
+             LINK_SetDueMark(other, 1);
+             other->Undo(UNDO_FLAGS, UNDO_FLG_NONE);
+             ASSERT_EQ(undo->CloseList(), 1);
+         },
+         [&] {
+             // The undo regenerates the entity its flags marked.
+             ASSERT_EQ(UNDO_UndoCmd(0), 1);
+             EXPECT_EQ(regenerated, std::vector<EntData*>{other});
+         },
+         true, 0},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        thelist = first;
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
+            el->Data()->m_flags.deleted = 0;
+            LINK_SetDueMark(el->Data(), 0);
+        }
+        if (c.before) c.before();
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            LINK_SetDueMark(el->Data(), 0);
+        long count = 9;
+        bool marked = true;
+        EXPECT_EQ(LINK_UpdateNeeded(&count, &marked), 0);
+        c.step();
+        const long walks = LINK_DueWalks();
+        EXPECT_EQ(LINK_UpdateNeeded(&count, &marked), c.due > 0 ? 1 : 0);
+        EXPECT_EQ(LINK_DueWalks() - walks, c.walks ? 1 : 0);
+        const auto [due, any] = EveryEntitysMark();
+        EXPECT_EQ(count, due);
+        EXPECT_EQ(count, c.due);
+        EXPECT_EQ(marked, any);
+        EXPECT_EQ(LINK_UpdateNeeded(nullptr), c.due > 0 ? 1 : 0);
+    }
+    thelist = first;
 }
 
 // What a walk of the list finds: the targets of the records LINK_Match takes, in order.

@@ -6,6 +6,7 @@
 #include "foundation/filestream/fileio.h"
 #include "foundation/geometry/matrix4.h"
 #include "foundation/strings/testing/teststrings.h"
+#include "model/entities/linkdue.h"
 #include "model/entities/linkrecords.h"
 #include "model/entities/tests/document_fixture.h"
 #include "model/solids/solid.h"
@@ -609,7 +610,7 @@ TEST_F(LinkRecords, TheChecksAfterAReadReachEveryKindTheyLookAt) {
                 x->m_flags.type = it ? c.type : ENT_BASE;
                 x->m_flags.membership = it ? c.membership : 0;
                 x->m_flags.ownerViewId = it ? c.ownerViewId : 0;
-                x->m_flags.regenDue = 1;
+                LINK_SetDueMark(x, 1);
                 x->m_flags.linkCount = 0;
                 e.push_back(x);
             }
@@ -646,7 +647,7 @@ TEST_F(LinkRecords, StepsThatLostTheirParentsBecomePlain) {
     thelist->Insert(kept);
     ASSERT_EQ(LINK_AddPCLink(profile, kept, LINK_PROFILE, 0, LINK_CLASS_NORMAL), 1);
     Append(step, nullptr, LINK_DIR_PARENT, LINK_PROFILE);
-    step->m_flags.regenDue = 1;
+    LINK_SetDueMark(step, 1);
 
     ASSERT_EQ(undo->InitList("Check", 1), 1);
     LINK_UpdateNoParents(nullptr, 1);

@@ -1,6 +1,7 @@
 // Regenerating what is due, and the command that removes the links of the selection.
 
 #include "model/dialogs/deobjects.h"
+#include "model/entities/linkdue.h"
 #include "model/entities/linkuio.h"
 #include "model/entities/tests/document_fixture.h"
 #include "model/solids/solid.h"
@@ -56,7 +57,9 @@ TEST_F(RegenTest, AFailedEntityStaysDueAndIsReported) {
     TestEnt* fine = Ent();
     LINK_AddPCLink(parent, child, LINK_DIMENSION, 0, 1);
     parent->fail = true;
-    parent->m_flags.regenDue = child->m_flags.regenDue = fine->m_flags.regenDue = 1;
+    LINK_SetDueMark(parent, 1);
+    LINK_SetDueMark(child, 1);
+    LINK_SetDueMark(fine, 1);
 
     EXPECT_EQ(LINKUIO_RegenAll(0), 1) << "single failures are not the result without stop";
     EXPECT_EQ(parent->m_flags.regenDue, 1) << "stale geometry must not look current";
@@ -88,7 +91,7 @@ TEST_F(RegenTest, NothingDueMakesNoRegenButRefreshesTheCommandAndTheExplorer) {
 TEST_F(RegenTest, ADeletedEntitysMarkIsClearedWhenNothingLiveIsDue) {
     TestEnt* gone = Ent();
     gone->m_flags.deleted = 1;
-    gone->m_flags.regenDue = 1;
+    LINK_SetDueMark(gone, 1);
     EXPECT_EQ(LINKUIO_RegenAll(0), 1);
     EXPECT_EQ(gone->regens, 0);
     EXPECT_EQ(gone->m_flags.regenDue, 0);
@@ -98,13 +101,17 @@ TEST_F(RegenTest, SolidHistoriesComeFirstAndAFailedOneStopsTheRest) {
     auto* solid = Add<TestSolid>(ENT_SOLID);
     auto* other = Add<TestSolid>(ENT_SOLID);
     TestEnt* e = Ent();
-    solid->m_flags.regenDue = other->m_flags.regenDue = e->m_flags.regenDue = 1;
+    LINK_SetDueMark(solid, 1);
+    LINK_SetDueMark(other, 1);
+    LINK_SetDueMark(e, 1);
     EXPECT_EQ(LINKUIO_RegenAll(0), 1);
     EXPECT_EQ(solid->regens, 1);
     EXPECT_EQ(other->regens, 1);
     EXPECT_EQ(e->regens, 1);
 
-    solid->m_flags.regenDue = other->m_flags.regenDue = e->m_flags.regenDue = 1;
+    LINK_SetDueMark(solid, 1);
+    LINK_SetDueMark(other, 1);
+    LINK_SetDueMark(e, 1);
     solid->fail = true;
     EXPECT_EQ(LINKUIO_RegenAll(0), 0);
     EXPECT_EQ(other->regens, 1) << "the walk ends at the failed history";

@@ -4,6 +4,7 @@
 #include "foundation/geometry/mat.h"
 #include "foundation/geometry/v3.h"
 #include "model/curves/line.h"
+#include "model/entities/linkdue.h"
 #include "model/entities/linkmgr.h"
 #include "model/entities/mesh.h"
 #include "model/entities/tests/document_fixture.h"
@@ -79,7 +80,7 @@ TEST_F(MeshEditTest, ModifyFlagsTheChildren) {
         Strip(*m);
         TestEnt* child = Ent();
         LINK_AddPCLink(m, child, LINK_CMESH, 0, LINK_CLASS_NORMAL);
-        child->m_flags.regenDue = 0;
+        LINK_SetDueMark(child, 0);
         long id = 0;
         if (c.selected) m->SetSelectPIds(1, &id, 1);
         Matrix4 move;

@@ -4,6 +4,7 @@
 #include "model/annotations/poly.h"
 #include "model/curves/line.h"
 #include "model/curves/point.h"
+#include "model/entities/linkdue.h"
 #include "model/entities/linkmgr.h"
 #include "model/entities/linkuio.h"
 #include "model/entities/mesh.h"
@@ -147,7 +148,7 @@ TEST_F(MeshRegenTest, TooFewCurvesOrSamplesLeaveTheArrays) {
         m->m_numSamples = c.samples;
         for (EntData* s : sections)
             LINK_AddPCLink(s, m, LINK_CMESH, 0, LINK_CLASS_NORMAL);
-        m->m_flags.regenDue = 1;
+        LINK_SetDueMark(m, 1);
         EXPECT_EQ(m->Regen(), 1);
         EXPECT_EQ(m->NumVertices(), 3);
         EXPECT_EQ(m->m_flags.regenDue, 0) << "the common end still runs";

@@ -4,6 +4,7 @@
 #include "foundation/filestream/fileio_state.h"
 #include "model/entities/entsnap.h"
 #include "model/entities/generic.h"
+#include "model/entities/linkdue.h"
 #include "model/entities/linkmgr.h"
 #include "model/entities/tests/snap_recorder.h"
 #include "model/exchange/folder_c.h"
@@ -390,7 +391,7 @@ class CountedBody : public TestPoint {
 public:
     short Regen() override {
         ++regens;
-        if (ok) m_flags.SetRegenDue(0);
+        if (ok) LINK_SetDueMark(this, 0);
         return ok;
     }
     int regens = 0;
@@ -415,7 +416,7 @@ TEST_F(Decals, APlacementBringsItsBodyUpToDateFirstWhenItIsDue) {
         auto* body = Add<CountedBody>();
         ASSERT_EQ(LINK_AddPCLink(body, d, LINK_RENDER_DECAL, 0, LINK_CLASS_NORMAL), 1);
         body->ok = c.ok;
-        body->m_flags.SetRegenDue(c.due ? 1 : 0);
+        LINK_SetDueMark(body, c.due ? 1 : 0);
         globals->m_regenState = 1;
         EXPECT_EQ(d->Regen(Pt3D(4, 5, 6), Pt3D(0, 0, 1), 0, 0, 5), c.placed);
         EXPECT_EQ(body->regens, c.regens);
@@ -423,7 +424,7 @@ TEST_F(Decals, APlacementBringsItsBodyUpToDateFirstWhenItIsDue) {
         EXPECT_EQ(globals->m_regenState, c.placed ? 1 : 0) << "a failure ends the run";
         // Regenerated from its face, the decal brings the due body up to date as well.
         body->regens = 0;
-        body->m_flags.SetRegenDue(c.due ? 1 : 0);
+        LINK_SetDueMark(body, c.due ? 1 : 0);
         d->Regen();
         EXPECT_EQ(body->regens, c.regens);
         globals->m_regenState = 0;

@@ -6,6 +6,7 @@
 #include "foundation/kernel/api_query.h"
 #include "model/curves/point.h"
 #include "model/entities/featutils.h"
+#include "model/entities/linkdue.h"
 #include "model/entities/linkmgr.h"
 #include "model/entities/linkuio.h"
 #include "model/modeler/gei_binding.h"
@@ -297,7 +298,7 @@ TEST_F(ParametricHistory, AFilletThatNoLongerFitsKeepsItsBodyAndMarksItsDependan
     unsigned char duringDue = 9;
     DLG_MessageBoxResponderSlot() = [&](const char*, const char*, short) {
         ++alerts;
-        after->m_flags.regenDue = 1;
+        LINK_SetDueMark(after, 1);
         duringResult = after->Regen();
         duringDue = after->m_flags.regenDue;
         return short(1);
@@ -306,7 +307,7 @@ TEST_F(ParametricHistory, AFilletThatNoLongerFitsKeepsItsBodyAndMarksItsDependan
     SOLIDU_EditBlock(block, sizes);
     ASSERT_EQ(block->Regen(), 1);
     EXPECT_EQ(fillet->m_flags.regenDue, 1);
-    after->m_flags.regenDue = 0;
+    LINK_SetDueMark(after, 0);
     EXPECT_EQ(fillet->Regen(), 0);
     EXPECT_GE(alerts, 1);
     EXPECT_EQ(duringResult, 1);

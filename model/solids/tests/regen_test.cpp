@@ -6,6 +6,7 @@
 #include "foundation/kernel/entity_list.h"
 #include "model/annotations/group.h"
 #include "model/curves/point.h"
+#include "model/entities/linkdue.h"
 #include "model/entities/linkmgr.h"
 #include "model/entities/linkuio.h"
 #include "model/filemgr/native_modeler.h"
@@ -126,7 +127,7 @@ TEST_F(SolidRegen, ASuppressedFeatureTakesItsParentsBodyOrFails) {
         SolidClass* f = Feature(235);
         if (c.parent) LINK_AddPCLink(c.parent, f, LINK_SOLID_FILLET, 0, LINK_CLASS_FEATURE);
         f->data.Status = 1;
-        f->m_flags.regenDue = 1;
+        LINK_SetDueMark(f, 1);
         EXPECT_EQ(f->Regen(), c.result);
         EXPECT_EQ(f->data.Status, c.status);
         EXPECT_EQ(f->m_flags.regenDue, 0);
@@ -143,7 +144,7 @@ TEST_F(SolidRegen, NothingRegeneratesWhileTheModelersAlertIsOpen) {
     BlockClass* block = Block(0, 2);
     ENTITY* body = block->data.Body;
     block->data.D3 = 5;
-    block->m_flags.regenDue = 1;
+    LINK_SetDueMark(block, 1);
     globals->m_modelerDisplay = 0;
     EXPECT_EQ(block->Regen(), 1);
     EXPECT_EQ(block->data.Body, body);
@@ -174,7 +175,7 @@ TEST_F(SolidRegen, TheContainerFollowsTheLastStepAndGoesWithItsHistory) {
     EXPECT_EQ(SOLIDU_GetHistoryContainer(block, 0), container);
 
     // A step before the last marks it; the last step rebuilds it at once.
-    block->m_flags.regenDue = 1;
+    LINK_SetDueMark(block, 1);
     double sizes[3] = {2, 2, 4};
     SOLIDU_EditBlock(block, sizes);
     ASSERT_EQ(block->Regen(), 1);
@@ -608,8 +609,8 @@ TEST_F(SolidRegen, ASolidShownThroughItsHistoryStandsWhereItsInstancePutsIt) {
     ASSERT_EQ(INST_MakePCInstance(block, &inst, Translation(Pt3D(5, 0, 0))), 1);
     ASSERT_NE(inst, nullptr);
     thelist->Insert(inst); // the drawing owns it
-    inst->m_flags.regenDue = 0;
-    block->m_flags.regenDue = 0;
+    LINK_SetDueMark(inst, 0);
+    LINK_SetDueMark(block, 0);
     EXPECT_EQ(SOLIDU_ModifyTroughHist2(block), block);
     EXPECT_EQ(block->data.HistShown, 1);
     ENTITY* kept = block->data.SavedBody;

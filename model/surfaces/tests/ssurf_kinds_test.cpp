@@ -5,6 +5,7 @@
 #include "foundation/kernel/api_measure.h"
 #include "model/curves/circle.h"
 #include "model/curves/line.h"
+#include "model/entities/linkdue.h"
 #include "model/entities/linkmgr.h"
 #include "model/entities/linkuio.h"
 #include "model/filemgr/native_modeler.h"
@@ -351,11 +352,11 @@ TEST_F(SurfaceKindsTest, EveryKindFollowsItsMovedParentsThroughUndoAndRedo) {
         auto* child = Add<ASurfClass>();
         child->m_flags.SetSubType(223);
         LINK_AddPCLink(s, child, LINK_SURFACE_OFFSET, 0, LINK_CLASS_NORMAL);
-        child->m_flags.SetRegenDue(0);
+        LINK_SetDueMark(child, 0);
         for (EntData* p : parents)
             LINK_RemovePCLink(p, s);
         ENTITY* body = GEI_GetEntity(s);
-        s->m_flags.SetRegenDue(1);
+        LINK_SetDueMark(s, 1);
         EXPECT_EQ(s->Regen(), 0);
         EXPECT_EQ(GEI_GetEntity(s), body);
         EXPECT_EQ(s->m_regenStatus, 3);
@@ -382,7 +383,7 @@ TEST_F(SurfaceKindsTest, ABranchedSkinIsRefusedOnceAndKeepsItsBody) {
     s->m_s2 = 2; // two branches of one curve each
     s->m_constructDoubles[0] = s->m_constructDoubles[1] = 1;
     boxes_.clear();
-    s->m_flags.SetRegenDue(1);
+    LINK_SetDueMark(s, 1);
     EXPECT_EQ(s->Regen(), 0);
     EXPECT_EQ(boxes_.size(), 1u);
     EXPECT_EQ(GEI_GetEntity(s), body);

@@ -3,6 +3,7 @@
 
 #include "model/curves/line.h"
 #include "model/curves/tests/curves_fixture.h"
+#include "model/entities/linkdue.h"
 #include "model/entities/linkmgr.h"
 #include "model/globals/globals.h"
 #include "model/modeler/gei_binding.h"
@@ -54,7 +55,7 @@ TEST_F(SurfaceRegenTest, ConstructionKindsRebuildFromTheirParents) {
         s->m_constructDoubles[0] = 1.0; // the two-point sweep's length
         for (EntData* p : c.parents)
             LINK_AddPCLink(p, s, c.link, 0, LINK_CLASS_NORMAL);
-        s->m_flags.SetRegenDue(1);
+        LINK_SetDueMark(s, 1);
         EXPECT_EQ(s->Regen(), c.result);
         EXPECT_EQ(s->m_regenStatus, c.result ? 0 : 3);
         if (c.result) {
@@ -75,7 +76,7 @@ ASurfClass* Linked(unsigned char kind, short link, std::vector<EntData*> const& 
     s->m_flags.SetSubType(kind);
     for (EntData* p : parents)
         LINK_AddPCLink(p, s, link, 0, LINK_CLASS_NORMAL);
-    s->m_flags.SetRegenDue(1);
+    LINK_SetDueMark(s, 1);
     return s;
 }
 
@@ -129,7 +130,7 @@ TEST_F(SurfaceRegenTest, BendsCheckTheirInputsAndKeepTheirBodyWhenRefused) {
             LINK_AddPCLink(Line(Pt3D(0, 0, 0), Pt3D(0, 0, 3)), s, LINK_SOLID_BEND, 0,
                            LINK_CLASS_NORMAL);
         boxes.clear();
-        s->m_flags.SetRegenDue(1);
+        LINK_SetDueMark(s, 1);
         EXPECT_EQ(s->Regen(), 0);
         EXPECT_EQ(s->m_regenStatus, 3);
         EXPECT_EQ(GEI_GetEntity(s), before);

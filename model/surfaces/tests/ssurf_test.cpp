@@ -8,6 +8,7 @@
 #include "model/curves/circle.h"
 #include "model/curves/line.h"
 #include "model/curves/tests/curves_fixture.h"
+#include "model/entities/linkdue.h"
 #include "model/entities/linkmgr.h"
 #include "model/globals/globals.h"
 #include "model/instances/inst.h"
@@ -280,7 +281,7 @@ TEST_F(SurfaceTest, RegenerationByKind) {
             s->m_flags.SetSubType(c.kind);
         }
         ENTITY* body = s->m_body;
-        s->m_flags.SetRegenDue(1);
+        LINK_SetDueMark(s, 1);
         EXPECT_EQ(s->Regen(), c.result);
         EXPECT_EQ(s->m_flags.subtype, c.kindAfter);
         EXPECT_EQ(s->m_body, body) << "a failure keeps the old body";
