@@ -261,7 +261,9 @@ TEST_F(EntDataTest, EachRarelyHeldPartReadsAsFreshUntilItIsWritten) {
         written.write(*e);
         EXPECT_FALSE(written.fresh(*e));
         for (Part const& p : parts)
-            if (&p != &written) EXPECT_TRUE(p.fresh(*e)) << p.name;
+            if (&p != &written) {
+                EXPECT_TRUE(p.fresh(*e)) << p.name;
+            }
         written.clear(*e);
         for (Part const& p : parts)
             EXPECT_TRUE(p.fresh(*e)) << p.name << " after the part was let go";
