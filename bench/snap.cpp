@@ -125,8 +125,8 @@ void BM_PercentPointChange(benchmark::State& state) {
         change += std::chrono::duration<double>(Clock::now() - t0).count();
         state.PauseTiming();
         for (EntListElement* e = thelist->GetFirst(); e; e = e->Next()) {
-            SC_FreeSCData(e->Data()->m_scData);
-            e->Data()->m_scData = nullptr;
+            SC_FreeSCData(e->Data()->SnapCache());
+            e->Data()->SnapCache(nullptr);
         }
         state.ResumeTiming();
         t0 = Clock::now();

@@ -505,7 +505,7 @@ TEST_F(AuxViewApp, AViewSavedAtEveryFileVersionReopensAsAView) {
             EXPECT_NE(view, saved);
             EXPECT_EQ(view->m_flags.subtype, kAuxViewModelToSheet);
             EXPECT_DOUBLE_EQ(view->Scale(), 0.5);
-            EXPECT_STREQ(view->m_name, "Front");
+            EXPECT_STREQ(view->StoredName(), "Front");
             AuxViewData const& d = view->Data();
             EXPECT_EQ(d.drawName, was.drawName);
             // Older records keep no scale label switch and derive the modes from the display

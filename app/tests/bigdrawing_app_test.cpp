@@ -140,7 +140,7 @@ TEST_F(BigDrawing, AnOpenedDrawingMakesSnapPointsOnlyWhereTheSearchComesNear) {
         Reopen(path, 2);
         long made = 0;
         for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
-            made += el->Data() && el->Data()->m_scData;
+            made += el->Data() && el->Data()->SnapCache();
         EXPECT_EQ(made, 0) << "no snap points made by the open";
         ENTLIST_UpdateWindowExtents(1);
         const unsigned char toolSnaps = SmartCursor->toolSnapsOn;
@@ -165,14 +165,14 @@ TEST_F(BigDrawing, AnOpenedDrawingMakesSnapPointsOnlyWhereTheSearchComesNear) {
             if (builds < 0) builds = SNAPINDEX_Builds();
             EXPECT_EQ(SmartCursor->cur.kind, SNAP_MIDPOINT) << k;
             EXPECT_EQ(SmartCursor->cur.point, middle) << k;
-            EXPECT_NE(e->m_scData, nullptr) << k;
+            EXPECT_NE(e->SnapCache(), nullptr) << k;
             ++found;
         }
         EXPECT_EQ(found, 5);
         EXPECT_EQ(SNAPINDEX_Builds(), builds) << "the cells were laid once";
         made = 0;
         for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
-            made += el->Data() && el->Data()->m_scData;
+            made += el->Data() && el->Data()->SnapCache();
         EXPECT_LT(made, 60) << "only near the pointer";
         SmartCursor->toolSnapsOn = toolSnaps;
         SmartCursor->entFilter = filter;

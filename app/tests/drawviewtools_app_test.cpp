@@ -654,7 +654,7 @@ TEST_F(DrawViewToolsApp, TheSmartToolDimensionsARoundEdgeSeenEdgeOnByItsDiameter
         ASSERT_NE(rim, nullptr);
         // Regenerated as a line of the view, the rim offers its circle's centre to the snaps.
         long centres = 0;
-        Pt3D* centre = SCData::GetSCPoints(rim->m_scData, SNAP_CENTER, nullptr, &centres);
+        Pt3D* centre = SCData::GetSCPoints(rim->SnapCache(), SNAP_CENTER, nullptr, &centres);
         ASSERT_EQ(centres, 1);
         ASSERT_NE(centre, nullptr);
         EXPECT_NEAR((*centre - Pt3D(0, 0, 1)).length(), 0, 1e-6);

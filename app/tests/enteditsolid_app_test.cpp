@@ -1134,7 +1134,7 @@ TEST_F(SolidPagesApp, ADraftsFaceTakesANewAngleAsOneStepAndKeepsItThroughBothFil
         SolidClass* last = SOLIDU_GetLastHistory(draft, 0, 1, 0);
         std::vector<long> ids;
         for (int32_t i = 0; last && i < last->m_numSelectPIds; ++i)
-            if (last->m_selectPIds[i].kind == 6) ids.push_back(last->m_selectPIds[i].id);
+            if (last->SelectPIds()[i].kind == 6) ids.push_back(last->SelectPIds()[i].id);
         return ids;
     };
     long undos = 0;

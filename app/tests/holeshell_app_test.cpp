@@ -817,7 +817,7 @@ TEST_F(HoleShellApp, WhileShiftAddsPositionsTheHolesFacesAreShownSelected) {
         EXPECT_EQ(hole->m_flags.selected, 1);
         ASSERT_GT(hole->m_numSelectPIds, 0);
         for (int32_t i = 0; i < hole->m_numSelectPIds; ++i)
-            EXPECT_EQ(hole->m_selectPIds[i].kind, 6) << "its faces";
+            EXPECT_EQ(hole->SelectPIds()[i].kind, 6) << "its faces";
         script.waitForSteps = false;
         script.PostMove(10, 400, 0);
         WINDOW_SetFileChanged(0);

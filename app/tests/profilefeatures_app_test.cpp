@@ -92,7 +92,7 @@ protected:
     static std::set<long> SelectedFaces(EntData const* s) {
         std::set<long> ids;
         for (int32_t i = 0; i < s->m_numSelectPIds; ++i)
-            if (s->m_selectPIds[i].kind == 6) ids.insert(s->m_selectPIds[i].id);
+            if (s->SelectPIds()[i].kind == 6) ids.insert(s->SelectPIds()[i].id);
         return ids;
     }
     static std::set<long> FeatureFaces(SolidClass* s) {

@@ -321,7 +321,7 @@ TEST_F(ViewDialogsApp, ANewNamedPlaneTakesTheTypedFrame) {
     Step([this] {
         EXPECT_EQ(Open<kvoWorkPlnDlgC>(), nullptr);
         ASSERT_NE(cp, nullptr);
-        EXPECT_STREQ(cp->m_name, "Slope");
+        EXPECT_STREQ(cp->StoredName(), "Slope");
         const CPClass::CPStruct& f = cp->Data();
         EXPECT_NEAR(f.origin.x, 1, 1e-9);
         EXPECT_NEAR(f.origin.z, 3, 1e-9);

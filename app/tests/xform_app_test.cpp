@@ -729,7 +729,7 @@ TEST_F(XFormApp, AClickOnAHolesOpeningInFeatureModeTakesTheFaceChosenFromThePick
             EXPECT_EQ(list(), nullptr);
             std::vector<long> marked;
             for (int32_t k = 0; k < plate->m_numSelectPIds; ++k)
-                marked.push_back(plate->m_selectPIds[k].id);
+                marked.push_back(plate->SelectPIds()[k].id);
             if (chosenOf[i] < 0) {
                 EXPECT_EQ(gSelect->count, 0);
                 EXPECT_TRUE(marked.empty()) << "nothing stays marked on the plate";

@@ -68,7 +68,7 @@ bool HasSubObjects(EntData const* e) {
 
 bool HasPId(EntData const* e, long id) {
     for (int32_t i = 0; i < e->m_numSelectPIds; ++i)
-        if (e->m_selectPIds[i].id == id) return true;
+        if (e->SelectPIds()[i].id == id) return true;
     return false;
 }
 
@@ -273,9 +273,9 @@ short TurnSelectOff(EntData* ent, long id) {
     // marked selected without a record.
     ent->m_flags.selected = 0;
     for (int32_t i = 0; i < ent->m_numSelectPIds; ++i) {
-        if (ent->m_selectPIds[i].id != id) continue;
+        if (ent->SelectPIds()[i].id != id) continue;
         for (int32_t j = i + 1; j < ent->m_numSelectPIds; ++j)
-            ent->m_selectPIds[j - 1] = ent->m_selectPIds[j];
+            ent->SelectPIds()[j - 1] = ent->SelectPIds()[j];
         --ent->m_numSelectPIds;
         break;
     }

@@ -153,7 +153,7 @@ bool CandidateMarked(SelectInfoStruct const& c, SelectStruct const& request) {
         (c.kind == 5 || c.kind == 6)) {
         const int32_t id = c.pickCount > 0 ? c.pickIds[0] : -1;
         for (int32_t i = 0; i < e->m_numSelectPIds; ++i)
-            if (e->m_selectPIds[i].id == id) return true;
+            if (e->SelectPIds()[i].id == id) return true;
         return false;
     }
     return e->m_flags.selected != 0;
@@ -328,7 +328,7 @@ short AmbiguousPick(SelectStruct const& request, std::vector<EntData*>* pickList
             if (part && IsSolidOrSurfacePart(c) && c.pickCount > 0) {
                 bool marked = false;
                 for (int32_t k = 0; k < c.entity->m_numSelectPIds && !marked; ++k)
-                    marked = c.entity->m_selectPIds[k].id == c.pickIds[0];
+                    marked = c.entity->SelectPIds()[k].id == c.pickIds[0];
                 if (!marked) c.entity->AddSelectPId(c.pickIds[0], c.kind);
             }
             c.entity->m_flags.selected = 0;

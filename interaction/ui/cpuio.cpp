@@ -144,7 +144,8 @@ CPClass* PlaneOfId(long id) {
 
 bool NamedPlaneExists(const char* name, CPClass const* except) {
     for (CPClass* p : Planes())
-        if (IsNamedPlane(p) && p != except && STR_ICompare(p->m_name ? p->m_name : "", name, -1))
+        if (IsNamedPlane(p) && p != except &&
+            STR_ICompare(p->StoredName() ? p->StoredName() : "", name, -1))
             return true;
     return false;
 }
@@ -212,7 +213,7 @@ void SaveNamedPlane() {
 // can no longer be undone) and makes another plane current.
 void DeletePlane(CPClass* plane) {
     std::string text = SS_Text(kStr5115_DoYouWantTo) + "\r" + SS_Text(kStr5116_WorkPlane) + " \"" +
-                       (plane->m_name ? plane->m_name : "") + "\"";
+                       (plane->StoredName() ? plane->StoredName() : "") + "\"";
     if (!DLG_MessageBox(text.c_str(), SS_Text(kStr5114_DeleteWorkPlane).c_str(), 2)) {
         CP_SetWorkPlane(plane, 1);
         return;
@@ -259,7 +260,7 @@ void EditPlane(CPClass* plane) {
     CPClass::CPStruct const& d = plane->Data();
     Frame f{d.xAxis, d.yAxis, d.normal, d.origin};
     char name[128] = {};
-    if (plane->m_name) std::strncpy(name, plane->m_name, sizeof name - 1);
+    if (plane->StoredName()) std::strncpy(name, plane->StoredName(), sizeof name - 1);
     for (;;) {
         if (!cp_DefineFromDialog(name, sizeof name, &f.x, &f.y, &f.n, &f.o, dynamic ? 1 : 0, 1))
             return;
@@ -267,7 +268,7 @@ void EditPlane(CPClass* plane) {
         char text[512];
         std::snprintf(text, sizeof text, "The name \"%s\" already exists!\nTry Again!", name);
         DLG_MessageBox(text, SS_Text(kStr5117_WorkPlane).c_str(), 1);
-        std::strncpy(name, plane->m_name ? plane->m_name : "", sizeof name - 1);
+        std::strncpy(name, plane->StoredName() ? plane->StoredName() : "", sizeof name - 1);
     }
     if ((f.x ^ f.y).length() < 0.0001) {
         Alert(kStr859_WorkPlaneCannotBe, kStr860_WorkPlane);
@@ -276,7 +277,7 @@ void EditPlane(CPClass* plane) {
     const bool opened = undo && undo->InitList(SS_Text(kStr5220_EditWorkPlane).c_str(), 1);
     PlaneRecord before;
     before.block = plane->SaveData();
-    if (plane->m_name) std::strncpy(before.name, plane->m_name, sizeof before.name - 1);
+    if (plane->StoredName()) std::strncpy(before.name, plane->StoredName(), sizeof before.name - 1);
     if (undo)
         undo->SaveMiscData(plane, reinterpret_cast<long*>(&before), long(sizeof before),
                            RestorePlaneRecord, nullptr);
@@ -667,7 +668,7 @@ void CPUIO_UpdateUserMenu() {
     unsigned item = 0;
     for (CPClass* p : listed) {
         ++item;
-        const char* label = p->m_name ? p->m_name : "";
+        const char* label = p->StoredName() ? p->StoredName() : "";
         for (unsigned i = 0; i < 3; ++i) {
             if (!subs[i]) continue;
             const unsigned menu = 12 + i;

@@ -137,8 +137,8 @@ kvoMenu* WorkPlaneMenu(std::vector<CPClass*>& named) {
     if (!named.empty()) menu->AddSeparatorItem();
     unsigned item = 18;
     for (CPClass* p : named) {
-        auto* entry =
-            new kvoMenuItem(p->m_name ? p->m_name : "", 42 * 256 + item, 0, 0, nullptr, 42, item);
+        auto* entry = new kvoMenuItem(p->StoredName() ? p->StoredName() : "", 42 * 256 + item, 0, 0,
+                                      nullptr, 42, item);
         if (!menu->AddItem(entry)) {
             delete entry;
             break;

@@ -616,7 +616,7 @@ void BOM_UpdateEntityDrivenTypes(EntData* records) {
                 break;
             }
             case kAttName:
-                a->SetText(i, entity->m_name ? entity->m_name : "");
+                a->SetText(i, entity->StoredName() ? entity->StoredName() : "");
                 break;
             case kAttMaterial: {
                 char name[80] = {};

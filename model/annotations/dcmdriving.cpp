@@ -66,7 +66,7 @@ void DCM_DistantConstraint(EntData* first, EntData* second) {
     // Its value becomes typed: the text it shows now is what it holds the sketch to, and no
     // regeneration writes over it.
     dim->dimData.valueInText = 0;
-    if (!dim->m_name) DCM_SetDimenName(dim);
+    if (!dim->StoredName()) DCM_SetDimenName(dim);
     if (!MemberOf(dim, sketch)) LINK_AddPCLink(dim, sketch, LINK_SKETCH, 0, 2);
     if (VariableOf(dim)) return;
     auto v = std::unique_ptr<VarEquation>(new (std::nothrow) VarEquation(VariableType(dim)));

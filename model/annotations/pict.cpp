@@ -471,13 +471,13 @@ short PictClass::EntSelect(SelectStruct const& request, double* box, SelectInfoS
 
 short PictClass::Modify(short mode, Matrix4 m, Pt3D*) {
     if (!m_pts || NumDefPts <= 0) return 0;
-    if (m_numSelectPIds <= 0 || !m_selectPIds) mode = 2;
+    if (m_numSelectPIds <= 0 || !SelectPIds()) mode = 2;
     if (mode == 1 && NumDefPts >= 4) {
         const Pt3D d(m(3, 0), m(3, 1), m(3, 2));
         static const int kAdjacent[4][2] = {{3, 2}, {2, 3}, {0, 1}, {1, 0}};
         static const int kOpposite[4] = {1, 0, 3, 2};
         for (int32_t i = 0; i < m_numSelectPIds; ++i) {
-            const int c = m_selectPIds[i].id;
+            const int c = SelectPIds()[i].id;
             if (c < 0 || c > 3) continue;
             const Pt3D before = m_pts[c];
             const Pt3D h = m_pts[kOpposite[c]];
@@ -503,7 +503,7 @@ short PictClass::Modify(short mode, Matrix4 m, Pt3D*) {
         // A picture on two corners stays upright: a picked corner moves alone.
         const Pt3D d(m(3, 0), m(3, 1), m(3, 2));
         for (int32_t i = 0; i < m_numSelectPIds; ++i) {
-            const int c = m_selectPIds[i].id;
+            const int c = SelectPIds()[i].id;
             if (c == 0 || c == 1) m_pts[c] = m_pts[c] + d;
         }
     } else if (mode == 1 || mode == 2 || mode == 3) {

@@ -412,17 +412,17 @@ void PolyClass::Draw(short mode) {
 // ---- Transforms and copies
 
 short PolyClass::Modify(short mode, Matrix4 m, Pt3D*) {
-    if (m_numSelectPIds <= 0 || !m_selectPIds || !m_pts || NumDefPts <= 0) mode = 2;
+    if (m_numSelectPIds <= 0 || !SelectPIds() || !m_pts || NumDefPts <= 0) mode = 2;
     if (mode == 1) {
         const Pt3D t(m(3, 0), m(3, 1), m(3, 2));
         const unsigned char st = m_flags.subtype;
         if (st == POLY_ARBITRARY || st == POLY_FROM_CURVES) {
             for (int32_t i = 0; i < m_numSelectPIds; ++i) {
-                const int32_t id = m_selectPIds[i].id;
+                const int32_t id = SelectPIds()[i].id;
                 if (id >= 0 && id < NumDefPts) m_pts[id] = m_pts[id] + t;
             }
         } else if (m_numSelectPIds == 1) {
-            const int32_t id = m_selectPIds[0].id;
+            const int32_t id = SelectPIds()[0].id;
             if (id >= 0 && id < NumDefPts) m_pts[id] = m_pts[id] + t;
         } else {
             mode = 2;

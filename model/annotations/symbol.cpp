@@ -351,14 +351,14 @@ short SymbolClass::EntSelect(SelectStruct const& request, double* box, SelectInf
 }
 
 short SymbolClass::Modify(short mode, Matrix4 m, Pt3D*) {
-    if (m_numSelectPIds > 0 && m_selectPIds && m_pts && NumDefPts > 0) {
+    if (m_numSelectPIds > 0 && SelectPIds() && m_pts && NumDefPts > 0) {
         if (mode == 1) {
             const Pt3D d(m(3, 0), m(3, 1), m(3, 2));
             for (int32_t i = 0; i < m_numSelectPIds; ++i) {
-                const long id = m_selectPIds[i].id;
+                const long id = SelectPIds()[i].id;
                 if (id == 0 || (id == 1 && NumDefPts > 1)) m_pts[id] = m_pts[id] + d;
             }
-            if (m_numSelectPIds == 1 && m_selectPIds[0].id == 0 && NumDefPts == 2)
+            if (m_numSelectPIds == 1 && SelectPIds()[0].id == 0 && NumDefPts == 2)
                 m_pts[1] = m_pts[1] + d;
         } else if (mode == 2) {
             MAT_MultPts(NumDefPts, m_pts, m);

@@ -826,13 +826,13 @@ void TextClass::Undo(UndoActionType action, UndoFlagType flag) {
 short TextClass::Modify(short mode, Matrix4 m, Pt3D* pt) {
     (void)pt;
     short counted = 2;
-    if (m_numSelectPIds > 0 && m_selectPIds && m_pts) {
+    if (m_numSelectPIds > 0 && SelectPIds() && m_pts) {
         counted = mode;
         if (mode == 1) {
             const Pt3D move(m(3, 0), m(3, 1), m(3, 2));
             for (int32_t i = 0; i < m_numSelectPIds; ++i) {
-                const int32_t id = m_selectPIds[i].id;
-                if (m_selectPIds[i].kind == 1 && id >= 0 && id < NumDefPts)
+                const int32_t id = SelectPIds()[i].id;
+                if (SelectPIds()[i].kind == 1 && id >= 0 && id < NumDefPts)
                     m_pts[id] = m_pts[id] + move;
             }
         }

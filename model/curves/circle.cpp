@@ -605,9 +605,8 @@ short CircleClass::ReadOther(long file, char mode) {
     if (version == 1 && m_flags.subtype == kArcTangent) {
         SetAxis(m_circle.Normal);
         Regen();
-        SafeFree(reinterpret_cast<long*>(m_miscData));
-        m_miscData = nullptr;
-        m_miscSize = 0;
+        SafeFree(reinterpret_cast<long*>(MiscBytes()));
+        MiscBytes(nullptr, 0);
     }
     return ENT_READ_KEEP;
 }

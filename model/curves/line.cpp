@@ -101,6 +101,9 @@ Pt3D WorkPlaneNormal() {
     return cp ? cp->CurNormal() : Pt3D(0, 0, 1);
 }
 
+// A drawing holds millions of lines: what few of them use lives in the entity's rare parts.
+static_assert(sizeof(LineClass) <= 200, "a plain line grew");
+
 BlockPool& Lines() {
     static auto* pool = new BlockPool(sizeof(LineClass), alignof(LineClass));
     return *pool;
@@ -169,8 +172,8 @@ void LineClass::GetExtents(short how, Pt3D* min, Pt3D* max) {
 short LineClass::Modify(short mode, Matrix4 m, Pt3D* pt) {
     if (m_flags.subtype != kLineMidpoint || NumDefPts < 3) return EntData::Modify(mode, m, pt);
     const Pt3D mid = m_pts[2];
-    if (m_numSelectPIds == 1 && m_selectPIds) {
-        const long id = m_selectPIds[0].kind == ENT_PID_POINT ? m_selectPIds[0].id : -1;
+    if (m_numSelectPIds == 1 && SelectPIds()) {
+        const long id = SelectPIds()[0].kind == ENT_PID_POINT ? SelectPIds()[0].id : -1;
         const Pt3D to = pt ? *pt : m_pts[id == 1 ? 1 : 0] + CURVE_Translation(m);
         if (id == 0) {
             m_pts[0] = to;

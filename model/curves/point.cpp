@@ -165,7 +165,7 @@ short PointClass::Regen() {
         EntData* surface = nullptr;
         LINK_GetPLink(m_links, kAlongCurveLink, 1, &surface);
         const long m = m_flags.auxByte;
-        const long n = m_miscData && m_miscSize >= 1 ? m_miscData[0] : 0;
+        const long n = MiscBytes() && MiscLength() >= 1 ? MiscBytes()[0] : 0;
         std::vector<Pt3D> at;
         if (surface && surface->m_flags.type == ENT_ASURF && m >= 2 && n >= 2) {
             for (long i = 0; i < m; ++i)

@@ -175,11 +175,11 @@ short AS_Modify(DimenClass* dim, short mode, Matrix4 const& m, Pt3D* pick) {
     if (!dim) return 0;
     const Pt3D t(m(3, 0), m(3, 1), m(3, 2));
     const short wasDeleted = dim->m_flags.IsDeleted(255);
-    if (!dim->m_pts || dim->NumDefPts <= 0 || dim->m_numSelectPIds == 3 || !dim->m_selectPIds)
+    if (!dim->m_pts || dim->NumDefPts <= 0 || dim->m_numSelectPIds == 3 || !dim->SelectPIds())
         mode = 2;
     bool single = false;
     if (mode == 1) {
-        const int32_t first = dim->m_numSelectPIds > 0 ? dim->m_selectPIds[0].id : -1;
+        const int32_t first = dim->m_numSelectPIds > 0 ? dim->SelectPIds()[0].id : -1;
         if (first == 1) {
             mode = 2;
         } else if ((first == 0 || first == 2) && dim->NumDefPts >= 3) {

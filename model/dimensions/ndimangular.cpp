@@ -335,12 +335,12 @@ void AngularDimen::AngularExplode(DimenClass& d, kvoList& out) {
 short AngularDimen::AngularModify(DimenClass& d, short mode, Matrix4 const& m, Pt3D* pick) {
     const Pt3D t(m(3, 0), m(3, 1), m(3, 2));
     bool all = d.m_flags.ChkBitFlag(0x40000000u, 1);
-    const bool picks = d.m_selectPIds && d.m_numSelectPIds > 0;
+    const bool picks = d.SelectPIds() && d.m_numSelectPIds > 0;
     if (!all && picks && d.NumDefPts > 0) {
         long picked = 0;
         for (long k = 0; k < d.NumDefPts; ++k)
             for (int32_t i = 0; i < d.m_numSelectPIds; ++i)
-                if (d.m_selectPIds[i].kind == 1 && d.m_selectPIds[i].id == k) {
+                if (d.SelectPIds()[i].kind == 1 && d.SelectPIds()[i].id == k) {
                     ++picked;
                     break;
                 }
@@ -350,8 +350,8 @@ short AngularDimen::AngularModify(DimenClass& d, short mode, Matrix4 const& m, P
     if (mode == 1 && d.m_pts) {
         if (picks) {
             for (int32_t i = 0; i < d.m_numSelectPIds; ++i) {
-                const long k = d.m_selectPIds[i].id;
-                if (d.m_selectPIds[i].kind == 1 && k >= 0 && k < d.NumDefPts)
+                const long k = d.SelectPIds()[i].id;
+                if (d.SelectPIds()[i].kind == 1 && k >= 0 && k < d.NumDefPts)
                     d.m_pts[k] = d.m_pts[k] + t;
             }
         } else if (d.NumDefPts > 4) {

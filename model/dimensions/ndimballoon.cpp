@@ -324,14 +324,14 @@ void BalloonDim::BalloonExplode(DimenClass& d, kvoList& out) {
 short BalloonDim::BalloonModify(DimenClass& d, short mode, Matrix4 const& m, Pt3D* pick) {
     const Pt3D t(m(3, 0), m(3, 1), m(3, 2));
     long picked = 0;
-    for (int32_t i = 0; d.m_selectPIds && i < d.m_numSelectPIds; ++i)
-        picked += d.m_selectPIds[i].kind == 1;
+    for (int32_t i = 0; d.SelectPIds() && i < d.m_numSelectPIds; ++i)
+        picked += d.SelectPIds()[i].kind == 1;
     if ((picked > 0 && picked == d.NumDefPts) || d.m_flags.ChkBitFlag(0x40000000u, 1)) mode = 2;
     if (mode == 1 && d.m_pts) {
-        if (d.m_selectPIds && d.m_numSelectPIds > 0) {
+        if (d.SelectPIds() && d.m_numSelectPIds > 0) {
             for (int32_t i = 0; i < d.m_numSelectPIds; ++i) {
-                const long k = d.m_selectPIds[i].id;
-                if (d.m_selectPIds[i].kind == 1 && k >= 0 && k < d.NumDefPts)
+                const long k = d.SelectPIds()[i].id;
+                if (d.SelectPIds()[i].kind == 1 && k >= 0 && k < d.NumDefPts)
                     d.m_pts[k] = d.m_pts[k] + t;
             }
         } else if (d.NumDefPts > 1) {

@@ -245,14 +245,14 @@ void DetailDimen::DetailExplode(DimenClass& d, kvoList& out) {
 short DetailDimen::DetailModify(DimenClass& d, short mode, Matrix4 const& m, Pt3D* pick) {
     const Pt3D t(m(3, 0), m(3, 1), m(3, 2));
     long picked = 0;
-    for (int32_t i = 0; d.m_selectPIds && i < d.m_numSelectPIds; ++i)
-        picked += d.m_selectPIds[i].kind == 1;
-    if (!d.m_pts || d.NumDefPts <= 0 || picked >= 2 || !d.m_selectPIds || d.m_numSelectPIds <= 0)
+    for (int32_t i = 0; d.SelectPIds() && i < d.m_numSelectPIds; ++i)
+        picked += d.SelectPIds()[i].kind == 1;
+    if (!d.m_pts || d.NumDefPts <= 0 || picked >= 2 || !d.SelectPIds() || d.m_numSelectPIds <= 0)
         if (mode == 1) mode = 2;
     if (mode == 1) {
         for (int32_t i = 0; i < d.m_numSelectPIds; ++i) {
-            const long k = d.m_selectPIds[i].id;
-            if (d.m_selectPIds[i].kind != 1 || k < 0 || k >= d.NumDefPts) continue;
+            const long k = d.SelectPIds()[i].id;
+            if (d.SelectPIds()[i].kind != 1 || k < 0 || k >= d.NumDefPts) continue;
             d.m_pts[k] = d.m_pts[k] + t;
             if (k == 2) d.dimData.dimFlags |= kDimDetailCaptionPlaced;
         }

@@ -165,7 +165,7 @@ void DimenClass::Draw(short mode) {
         Regen();
     }
     short m = mode;
-    if ((m_flags.selected && mode == kDrawNormal) || (m_numSelectPIds > 0 && m_selectPIds)) m = 10;
+    if ((m_flags.selected && mode == kDrawNormal) || (m_numSelectPIds > 0 && SelectPIds())) m = 10;
     ENTU_SetColor(this, m, nullptr);
     ENTU_SetLineWidth(this, m);
     if (KindOf(m_flags.IsSubType(255)) == Kind::linear) HVP_Draw(this, m);
@@ -224,13 +224,13 @@ short DimenClass::Modify(short mode, Matrix4 m, Pt3D* pick) {
         return k->modify(*this, mode, m, pick);
     // Every kind with a modify of its own is still to be built: the generic path serves all.
     const Pt3D t(m(3, 0), m(3, 1), m(3, 2));
-    if (!m_pts || NumDefPts <= 0 || !m_selectPIds || m_numSelectPIds <= 0) {
+    if (!m_pts || NumDefPts <= 0 || !SelectPIds() || m_numSelectPIds <= 0) {
         if (mode == 1) mode = 2;
     }
     if (mode == 1) {
         for (int32_t i = 0; i < m_numSelectPIds; ++i) {
-            const int32_t id = m_selectPIds[i].id;
-            if (m_selectPIds[i].kind == 1 && id >= 0 && id < NumDefPts) m_pts[id] = m_pts[id] + t;
+            const int32_t id = SelectPIds()[i].id;
+            if (SelectPIds()[i].kind == 1 && id >= 0 && id < NumDefPts) m_pts[id] = m_pts[id] + t;
         }
     } else if (mode == 2 || mode == 3) {
         if (m_pts && NumDefPts > 0) MAT_MultPts(NumDefPts, m_pts, m);

@@ -623,12 +623,12 @@ void RowDisplayPts(DimenClass& d, bool) {
 // No rule of its own: the whole callout or its picked points move.
 short RowModify(DimenClass& d, short mode, Matrix4 const& m, Pt3D* pick) {
     const Pt3D t(m(3, 0), m(3, 1), m(3, 2));
-    if (!d.m_pts || d.NumDefPts <= 0 || !d.m_selectPIds || d.m_numSelectPIds <= 0)
+    if (!d.m_pts || d.NumDefPts <= 0 || !d.SelectPIds() || d.m_numSelectPIds <= 0)
         if (mode == 1) mode = 2;
     if (mode == 1) {
         for (int32_t i = 0; i < d.m_numSelectPIds; ++i) {
-            const int32_t id = d.m_selectPIds[i].id;
-            if (d.m_selectPIds[i].kind == 1 && id >= 0 && id < d.NumDefPts)
+            const int32_t id = d.SelectPIds()[i].id;
+            if (d.SelectPIds()[i].kind == 1 && id >= 0 && id < d.NumDefPts)
                 d.m_pts[id] = d.m_pts[id] + t;
         }
     } else if (mode == 2 || mode == 3) {

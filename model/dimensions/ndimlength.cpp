@@ -321,8 +321,8 @@ void SetFlipFlags(DimenClass& d) {
 short LengthDimen::LengthModify(DimenClass& d, short mode, Matrix4 const& m, Pt3D* pick) {
     const Pt3D t(m(3, 0), m(3, 1), m(3, 2));
     long picked = 0, which = -1;
-    for (int32_t i = 0; d.m_selectPIds && i < d.m_numSelectPIds; ++i)
-        if (d.m_selectPIds[i].kind == 1) ++picked, which = d.m_selectPIds[i].id;
+    for (int32_t i = 0; d.SelectPIds() && i < d.m_numSelectPIds; ++i)
+        if (d.SelectPIds()[i].kind == 1) ++picked, which = d.SelectPIds()[i].id;
     if (!d.m_pts || d.NumDefPts <= 0 || picked > 1) mode = 2;
     CurveClass* c = Linked(d);
     bool whole = !c || mode == 2;

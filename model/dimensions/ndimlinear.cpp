@@ -326,9 +326,9 @@ short HVP_Modify(DimenClass* dim, short mode, Matrix4 const& m, Pt3D* pick) {
         // The points picked: defining points by index, and the text standing for P2.
         bool moved[3] = {false, false, false};
         int count = 0;
-        for (int32_t i = 0; dim->m_selectPIds && i < dim->m_numSelectPIds; ++i) {
-            const int32_t id = dim->m_selectPIds[i].id;
-            const short k = dim->m_selectPIds[i].kind;
+        for (int32_t i = 0; dim->SelectPIds() && i < dim->m_numSelectPIds; ++i) {
+            const int32_t id = dim->SelectPIds()[i].id;
+            const short k = dim->SelectPIds()[i].kind;
             if ((k == 1 || k == 3) && id >= 0 && id < std::min<int32_t>(dim->NumDefPts, 3) &&
                 !moved[id]) {
                 moved[id] = true;

@@ -337,10 +337,10 @@ void ORD_Explode(DimenClass* dim, kvoList& out) {
 short OrdinateDim::Modify(short mode, Matrix4 m, Pt3D* pick) {
     const Pt3D t(m(3, 0), m(3, 1), m(3, 2));
     const bool points = m_pts && NumDefPts > 0;
-    if (points && m_selectPIds && m_numSelectPIds > 0) {
+    if (points && SelectPIds() && m_numSelectPIds > 0) {
         if (mode == 1) {
             for (int32_t i = 0; i < m_numSelectPIds; ++i) {
-                const int32_t id = m_selectPIds[i].id;
+                const int32_t id = SelectPIds()[i].id;
                 if (id >= 0 && id < NumDefPts) m_pts[id] = m_pts[id] + t;
             }
             return Regen();

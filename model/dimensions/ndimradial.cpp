@@ -334,11 +334,11 @@ void ModifyOnePoint(DimenClass& d, long index, Pt3D const& t) {
 short RadialDimen::RadialModify(DimenClass& d, short mode, Matrix4 const& m, Pt3D* pick) {
     const Pt3D t(m(3, 0), m(3, 1), m(3, 2));
     bool all = d.m_flags.ChkBitFlag(0x40000000u, 1);
-    if (!all && d.m_selectPIds && d.m_numSelectPIds > 0 && d.NumDefPts > 0) {
+    if (!all && d.SelectPIds() && d.m_numSelectPIds > 0 && d.NumDefPts > 0) {
         long picked = 0;
         for (long k = 0; k < d.NumDefPts; ++k)
             for (int32_t i = 0; i < d.m_numSelectPIds; ++i)
-                if (d.m_selectPIds[i].kind == 1 && d.m_selectPIds[i].id == k) {
+                if (d.SelectPIds()[i].kind == 1 && d.SelectPIds()[i].id == k) {
                     ++picked;
                     break;
                 }
@@ -346,13 +346,13 @@ short RadialDimen::RadialModify(DimenClass& d, short mode, Matrix4 const& m, Pt3
     }
     if (all) mode = 2;
     if (mode == 1) {
-        if (d.m_selectPIds && d.m_numSelectPIds > 0) {
+        if (d.SelectPIds() && d.m_numSelectPIds > 0) {
             bool hasOne = false;
             for (int32_t i = 0; i < d.m_numSelectPIds; ++i)
-                if (d.m_selectPIds[i].kind == 1 && d.m_selectPIds[i].id == 1) hasOne = true;
+                if (d.SelectPIds()[i].kind == 1 && d.SelectPIds()[i].id == 1) hasOne = true;
             for (int32_t i = 0; i < d.m_numSelectPIds; ++i) {
-                if (d.m_selectPIds[i].kind != 1) continue;
-                const long k = d.m_selectPIds[i].id;
+                if (d.SelectPIds()[i].kind != 1) continue;
+                const long k = d.SelectPIds()[i].id;
                 if (k == 2 && hasOne) continue;
                 ModifyOnePoint(d, k, t);
             }

@@ -306,11 +306,11 @@ void SectionDimen::SectionExplode(DimenClass& d, kvoList& out) {
 
 short SectionDimen::SectionModify(DimenClass& d, short mode, Matrix4 const& m, Pt3D* pick) {
     const Pt3D t(m(3, 0), m(3, 1), m(3, 2));
-    if (!d.m_pts || d.NumDefPts <= 0 || d.m_numSelectPIds == 3 || !d.m_selectPIds) mode = 2;
+    if (!d.m_pts || d.NumDefPts <= 0 || d.m_numSelectPIds == 3 || !d.SelectPIds()) mode = 2;
     bool slid = false;
     bool moved = false;
     if (mode == 1) {
-        const int32_t first = d.m_numSelectPIds > 0 ? d.m_selectPIds[0].id : -1;
+        const int32_t first = d.m_numSelectPIds > 0 ? d.SelectPIds()[0].id : -1;
         if (d.m_numSelectPIds <= 0) return 1;
         if (first == 1) {
             mode = 2;

@@ -491,7 +491,7 @@ void AuxViewClass::Draw(short kind) {
                 G2D_setRGBcolor(fore);
                 G2D_pendrawmode(1, 1, 1);
                 char name[256] = {};
-                if (m_name) std::snprintf(name, sizeof name, "%s", m_name);
+                if (StoredName()) std::snprintf(name, sizeof name, "%s", StoredName());
                 const short mid = short((own->SMinX + own->SMaxX) / 2);
                 short nameWidth = 0;
                 if (m_data.drawName && name[0]) {

@@ -93,9 +93,11 @@ namespace {
 // The view's name, 10 points high, centred 4 pixels above the frame's bottom as drawn.
 void ExplodeName(AuxViewClass* view, kvoList* out) {
     ViewClass* own = view->OwnView();
-    if (!view->Data().drawName || !view->m_name || !view->m_name[0] || !own || !curDrawView) return;
+    if (!view->Data().drawName || !view->StoredName() || !view->StoredName()[0] || !own ||
+        !curDrawView)
+        return;
     char name[256];
-    std::snprintf(name, sizeof name, "%s", view->m_name);
+    std::snprintf(name, sizeof name, "%s", view->StoredName());
     SYS_SetFont(gPromptFont, 10, 0);
     const short width = G2D_getstrwidth(name, nullptr);
     Pt3D at;

@@ -541,7 +541,7 @@ AuxViewClass* AuxViewClass::Copy(Matrix4 const& m, unsigned char subtype) {
         copy->AssignPts(m_pts, NumDefPts);
         MAT_MultPts(copy->NumDefPts, copy->m_pts, m);
     }
-    if (m_name) copy->SetName(m_name);
+    if (StoredName()) copy->SetName(StoredName());
     if (copy->m_flags.subtype == kAuxViewModelToSheet) {
         EntData* e = nullptr;
         for (long n = 1; LINK_GetPLink(m_links, LINK_AUXVIEW_PARENT, n, &e); ++n) {

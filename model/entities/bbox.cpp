@@ -128,15 +128,17 @@ void BBoxExtents::calcAngles() {
 
 BBoxExtents const& EntData::BBox() const {
     static const BBoxExtents blank;
-    return m_rare ? m_rare->bbox : blank;
+    return m_rare && m_rare->bbox ? *m_rare->bbox : blank;
 }
 
 BBoxExtents& EntData::EditBBox() {
-    return Rare().bbox;
+    std::unique_ptr<BBoxExtents>& box = Rare().bbox;
+    if (!box) box = std::make_unique<BBoxExtents>();
+    return *box;
 }
 
 bool EntData::HasBBox() const {
-    return m_rare && m_rare->bbox.exists && CarriesBBox(m_flags);
+    return m_rare && m_rare->bbox && m_rare->bbox->exists && CarriesBBox(m_flags);
 }
 
 short EntData::CreateBBox() {
@@ -145,7 +147,7 @@ short EntData::CreateBBox() {
     box.exists = 1;
     Pt3D m(1e12, 1e12, 1e12), M(-1e12, -1e12, -1e12);
     GetExtents(2, &m, &M);
-    Pt3D* p = m_rare->bbox.pts;
+    Pt3D* p = m_rare->bbox->pts;
     p[0] = Pt3D((m.x + M.x) / 2, (m.y + M.y) / 2, (m.z + M.z) / 2);
     p[1] = Pt3D(m.x, m.y, m.z);
     p[2] = Pt3D(M.x, m.y, m.z);
@@ -157,9 +159,9 @@ short EntData::CreateBBox() {
     p[8] = Pt3D(M.x, M.y, M.z);
     p[9] = Pt3D(m.x, M.y, M.z);
     p[10] = p[6];
-    m_rare->bbox.origin = p[0];
-    m_rare->bbox.scale = Pt3D(1, 1, 1);
-    m_rare->bbox.angles = Pt3D(0, 0, 0);
+    m_rare->bbox->origin = p[0];
+    m_rare->bbox->scale = Pt3D(1, 1, 1);
+    m_rare->bbox->angles = Pt3D(0, 0, 0);
     CreateRotBBPts(nullptr, nullptr, nullptr);
     UpdateBBoxExtents();
     return 1;
@@ -173,7 +175,7 @@ void EntData::CreateRotBBPts(Pt3D* x, Pt3D* y, Pt3D* z) {
         axes[1] = *y;
         axes[2] = *z;
     }
-    Pt3D* p = m_rare->bbox.pts;
+    Pt3D* p = m_rare->bbox->pts;
     const Pt3D c = p[0];
     Pt3D g = Scaled(p[2] - p[1], 0.5), h = Scaled(p[6] - p[1], 0.5), l = Scaled(p[4] - p[1], 0.5);
     g = g * (BBOX_KOEF * g.length());
@@ -201,7 +203,7 @@ void EntData::GetBBoxExtents(Pt3D& min, Pt3D& max) const {
     if (!HasBBox()) return;
     min = Pt3D(1e12, 1e12, 1e12);
     max = Pt3D(-1e12, -1e12, -1e12);
-    for (Pt3D const& p : m_rare->bbox.pts) {
+    for (Pt3D const& p : m_rare->bbox->pts) {
         min = Pt3D(std::min(min.x, p.x), std::min(min.y, p.y), std::min(min.z, p.z));
         max = Pt3D(std::max(max.x, p.x), std::max(max.y, p.y), std::max(max.z, p.z));
     }
@@ -210,7 +212,7 @@ void EntData::GetBBoxExtents(Pt3D& min, Pt3D& max) const {
 void EntData::DrawBBox(short mode) {
     if (!HasBBox() || !globals || !globals->m_draw3D) return;
     ENTU_SetColor(this, mode, nullptr);
-    Pt3D* p = m_rare->bbox.pts;
+    Pt3D* p = m_rare->bbox->pts;
     pwLineFont* pen = &m_flags.pen;
     DSP_DrawLine(5, p + 1, pen, 2);
     DSP_DrawLine(5, p + 6, pen, 2);
@@ -234,21 +236,21 @@ void EntData::UpdateBBoxSCData(bool flag) {
     SCObjectData* data = SC_EntityCache(this, flag ? 0 : 1);
     if (!data) return;
     long one = 1, ten = 10, three = 3;
-    SC_CachePoints(data, 22, &m_rare->bbox.pts[0], &one);
-    SC_CachePoints(data, 22, &m_rare->bbox.pts[1], &ten);
-    SC_CachePoints(data, 22, &m_rare->bbox.pts[11], &three);
+    SC_CachePoints(data, 22, &m_rare->bbox->pts[0], &one);
+    SC_CachePoints(data, 22, &m_rare->bbox->pts[1], &ten);
+    SC_CachePoints(data, 22, &m_rare->bbox->pts[11], &three);
 }
 
 void EntData::UpdateBBoxExtents() {
     if (!HasBBox()) return;
     short left, top, right, bottom;
     WINDOW_DrawAreaLimits(Window(), &left, &top, &right, &bottom);
-    short* r = m_rare->bbox.winRect;
+    short* r = m_rare->bbox->winRect;
     r[0] = right;
     r[1] = bottom;
     r[2] = left;
     r[3] = top;
-    for (Pt3D const& p : m_rare->bbox.pts) {
+    for (Pt3D const& p : m_rare->bbox->pts) {
         short wx, wy;
         ModToWin(p, &wx, &wy);
         r[0] = std::min(r[0], wx);
@@ -260,7 +262,7 @@ void EntData::UpdateBBoxExtents() {
 
 short EntData::ModifyBBox(short, Matrix4& m, Pt3D* pt) {
     if (!HasBBox()) return 0;
-    BBoxExtents& box = m_rare->bbox;
+    BBoxExtents& box = *m_rare->bbox;
     Pt3D* p = box.pts;
     const int32_t handle = box.activeHandle;
 

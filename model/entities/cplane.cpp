@@ -409,7 +409,7 @@ CPClass* cp_FindAnyWorkPln(char const* name, unsigned char kind, long id, short 
             if (plane->m_flags.entityId != id) continue;
             if (kind == 255) return plane;
         } else if (named) {
-            const char* own = plane->m_name ? plane->m_name : "";
+            const char* own = plane->StoredName() ? plane->StoredName() : "";
             if (!STR_ICompare(own, name, -1)) continue;
             if (kind == 255) return plane;
         }

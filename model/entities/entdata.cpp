@@ -139,18 +139,19 @@ EntData::~EntData() {
     // Points held in a derived entity's own room were let go by its destructor.
     Release(m_pts);
     NumDefPts = 0;
-    Release(m_miscData);
-    m_miscSize = 0;
     ENTU_GiveExtentsBlock(m_extents);
     m_extents = nullptr;
     if (m_links) LINK_RemoveLinks(this, 0, 0);
-    if (m_rare) LINK_FreeIndex(m_rare->linkIndex);
-    Release(m_name);
-    Release(m_selectPIds);
     m_numSelectPIds = 0;
-    if (m_rare) delete m_rare->dcmGeom;
-    SC_FreeSCData(m_scData);
-    m_scData = nullptr;
+    if (!m_rare) return;
+    Release(m_rare->miscData);
+    m_rare->miscSize = 0;
+    LINK_FreeIndex(m_rare->linkIndex);
+    Release(m_rare->name);
+    Release(m_rare->selectPIds);
+    delete m_rare->dcmGeom;
+    SC_FreeSCData(m_rare->scData);
+    m_rare->scData = nullptr;
 }
 
 EntData::RareParts& EntData::Rare() {
@@ -186,6 +187,24 @@ uint32_t EntData::DisplayList() const {
 
 void EntData::DisplayList(uint32_t id) {
     if (m_rare || id) Rare().displayList = id;
+}
+
+void EntData::MiscBytes(unsigned char* data, int32_t size) {
+    if (!m_rare && !data && size == 0) return;
+    Rare().miscData = data;
+    m_rare->miscSize = size;
+}
+
+void EntData::SnapCache(SCObjectData* cache) {
+    if (m_rare || cache) Rare().scData = cache;
+}
+
+void EntData::StoredName(char* name) {
+    if (m_rare || name) Rare().name = name;
+}
+
+void EntData::SelectPIds(SelectPId* ids) {
+    if (m_rare || ids) Rare().selectPIds = ids;
 }
 
 short EntData::Is3D() const {
@@ -326,13 +345,15 @@ void EntData::SetResolution(unsigned char level) {
 void EntData::CalcDisplayPts(short, double) {}
 
 short EntData::AllocateMiscData(long size) {
-    if (size <= 0 || (m_miscData && m_miscSize >= size)) return 1;
-    Release(m_miscData);
-    m_miscSize = 0;
+    if (size <= 0 || (MiscBytes() && MiscLength() >= size)) return 1;
+    if (m_rare) {
+        Release(m_rare->miscData);
+        m_rare->miscSize = 0;
+    }
     if (size > INT32_MAX) return 0;
-    m_miscData = Allocate<unsigned char>(size);
-    if (!SafeCheckPtr(m_miscData, "ENT_ASSIGN MISCDATA")) return 0;
-    m_miscSize = static_cast<int32_t>(size);
+    unsigned char* block = Allocate<unsigned char>(size);
+    if (!SafeCheckPtr(block, "ENT_ASSIGN MISCDATA")) return 0;
+    MiscBytes(block, static_cast<int32_t>(size));
     return 1;
 }
 
@@ -347,9 +368,10 @@ short EntData::Modify(short mode, Matrix4 m, Pt3D*) {
         mode = 2;
     } else if (mode == 1) {
         const Pt3D t(m(3, 0), m(3, 1), m(3, 2));
-        for (int32_t i = 0; i < m_numSelectPIds; ++i) {
-            const int32_t index = m_selectPIds[i].id;
-            if (m_selectPIds[i].kind != ENT_PID_POINT || index < 0 || index >= NumDefPts) continue;
+        SelectPId const* ids = SelectPIds();
+        for (int32_t i = 0; ids && i < m_numSelectPIds; ++i) {
+            const int32_t index = ids[i].id;
+            if (ids[i].kind != ENT_PID_POINT || index < 0 || index >= NumDefPts) continue;
             m_pts[index] = m_pts[index] + t;
         }
     } else if (mode == 2 || mode == 3) {
@@ -411,27 +433,34 @@ short EntData::ClassType() const {
 }
 
 char* EntData::SetName(char const* name) {
-    Release(m_name);
-    if (!name) return nullptr;
+    // The name given may be the one held.
+    char* held = StoredName();
+    if (!name) {
+        if (m_rare) Release(m_rare->name);
+        return nullptr;
+    }
     const size_t length = std::strlen(name);
-    if (length == 0 || (length == 1 && name[0] == ' ')) return nullptr;
-    if (length >= static_cast<size_t>(INT32_MAX)) return nullptr;
-    m_name = Allocate<char>(static_cast<long>(length) + 1);
-    if (!m_name) return nullptr;
-    std::memcpy(m_name, name, length + 1);
-    return m_name;
+    char* copy = nullptr;
+    if (length > 0 && !(length == 1 && name[0] == ' ') && length < static_cast<size_t>(INT32_MAX)) {
+        copy = Allocate<char>(static_cast<long>(length) + 1);
+        if (copy) std::memcpy(copy, name, length + 1);
+    }
+    if (held) Release(m_rare->name);
+    if (copy) Rare().name = copy;
+    return copy;
 }
 
 char* EntData::GetName(char* buf, short len) {
+    char* name = StoredName();
     if (buf && len > 0) {
-        if (m_name && m_name[0]) {
-            std::strncpy(buf, m_name, static_cast<size_t>(len - 1));
+        if (name && name[0]) {
+            std::strncpy(buf, name, static_cast<size_t>(len - 1));
             buf[len - 1] = '\0';
             return buf;
         }
         return GetSubName(buf, len, 1);
     }
-    if (m_name) return m_name;
+    if (name) return name;
     return GetSubName(buf, len, 1);
 }
 
@@ -449,35 +478,38 @@ char* EntData::GetSubName(char* buf, short len, short withId) {
 }
 
 void EntData::SetSelectPIds(long count, long* ids, short kind) {
-    Release(m_selectPIds);
+    if (m_rare) Release(m_rare->selectPIds);
     m_numSelectPIds = 0;
     if (count <= 0 || !ids || count > INT32_MAX) return;
-    m_selectPIds = Allocate<SelectPId>(count);
-    if (!m_selectPIds) return;
+    SelectPId* fresh = Allocate<SelectPId>(count);
+    if (!fresh) return;
     for (long i = 0; i < count; ++i)
-        m_selectPIds[i] = SelectPId{static_cast<int32_t>(ids[i]), kind};
+        fresh[i] = SelectPId{static_cast<int32_t>(ids[i]), kind};
+    SelectPIds(fresh);
     m_numSelectPIds = static_cast<int32_t>(count);
 }
 
 void EntData::AddSelectPId(long id, short kind) {
-    for (int32_t i = 0; i < m_numSelectPIds; ++i)
-        if (m_selectPIds[i].id == id && m_selectPIds[i].kind == kind) return;
+    SelectPId* held = SelectPIds();
+    for (int32_t i = 0; held && i < m_numSelectPIds; ++i)
+        if (held[i].id == id && held[i].kind == kind) return;
     SelectPId* grown = Allocate<SelectPId>(long(m_numSelectPIds) + 1);
     if (!grown) return;
-    if (m_numSelectPIds > 0)
-        std::memcpy(grown, m_selectPIds, sizeof(SelectPId) * static_cast<size_t>(m_numSelectPIds));
+    if (held && m_numSelectPIds > 0)
+        std::memcpy(grown, held, sizeof(SelectPId) * static_cast<size_t>(m_numSelectPIds));
     grown[m_numSelectPIds] = SelectPId{static_cast<int32_t>(id), kind};
-    Release(m_selectPIds);
-    m_selectPIds = grown;
+    if (held) Release(m_rare->selectPIds);
+    SelectPIds(grown);
     ++m_numSelectPIds;
 }
 
 void EntData::RemoveSelectPId(long id, short kind) {
-    for (int32_t i = 0; i < m_numSelectPIds; ++i) {
-        if (m_selectPIds[i].id != id || m_selectPIds[i].kind != kind) continue;
+    SelectPId* held = SelectPIds();
+    for (int32_t i = 0; held && i < m_numSelectPIds; ++i) {
+        if (held[i].id != id || held[i].kind != kind) continue;
         for (int32_t j = i + 1; j < m_numSelectPIds; ++j)
-            m_selectPIds[j - 1] = m_selectPIds[j];
-        if (--m_numSelectPIds == 0) Release(m_selectPIds);
+            held[j - 1] = held[j];
+        if (--m_numSelectPIds == 0) Release(m_rare->selectPIds);
         return;
     }
 }

@@ -161,34 +161,36 @@ public:
     void UpdateEntToBBox(Pt3D& position, Pt3D& scale, Pt3D& angles);
 
 private:
-    // The parts few entities use, made on first write: the rotated bounding box, the
-    // constraint solver's geometry, the display list id and the index of a long link list.
+    // The parts few entities use, made on first write: the rotated bounding box (itself made on
+    // first write: it is large), the constraint solver's geometry, the display list id, the
+    // index of a long link list, the miscellaneous bytes, the snap-point cache, the selected
+    // sub-objects and the name. A plain line has none of them.
     struct RareParts {
-        BBoxExtents bbox;
+        std::unique_ptr<BBoxExtents> bbox;
         DCMGEIClass* dcmGeom = nullptr;
-        uint32_t displayList = 0;
         LinkIndex* linkIndex = nullptr;
+        unsigned char* miscData = nullptr;
+        SCObjectData* scData = nullptr;
+        SelectPId* selectPIds = nullptr;
+        char* name = nullptr;
+        int32_t miscSize = 0;
+        uint32_t displayList = 0;
     };
     RareParts& Rare();
 
     // Fields, packed (a drawing holds millions): pointers, then counts, then bytes, so that a
     // derived class's first small member fills the end. Every pointer is owned and released by
-    // the destructor.
+    // the destructor. What few entities hold lives in RareParts.
     std::unique_ptr<RareParts> m_rare; // null until first written
 
 public:
     Pt3D* m_pts = nullptr;
     EntExtents* m_extents = nullptr;
-    unsigned char* m_miscData = nullptr;
     DPt3D* m_dpts = nullptr;
     SmartStruct* m_links = nullptr;
-    char* m_name = nullptr;
-    SCObjectData* m_scData = nullptr;
-    SelectPId* m_selectPIds = nullptr;
     int32_t NumDefPts = 0;
-    int32_t m_miscSize = 0;
     int32_t m_numDPts = 0;
-    int32_t m_numSelectPIds = 0;
+    int32_t m_numSelectPIds = 0; // the length of SelectPIds()
     int32_t m_sourceId = 0;
     int32_t m_fileId = 0;
     FlagData m_flags;
@@ -205,6 +207,22 @@ public:
     // The id of the entity's display list, 0 when none.
     uint32_t DisplayList() const;
     void DisplayList(uint32_t id);
+    // The miscellaneous bytes (null and 0 when none). The setter adopts the block and its size
+    // as they are: the one held before is the caller's.
+    unsigned char* MiscBytes() const { return m_rare ? m_rare->miscData : nullptr; }
+    int32_t MiscLength() const { return m_rare ? m_rare->miscSize : 0; }
+    void MiscBytes(unsigned char* data, int32_t size);
+    // The snap-point cache (null when none); the setter adopts it, the one held is the caller's.
+    SCObjectData* SnapCache() const { return m_rare ? m_rare->scData : nullptr; }
+    void SnapCache(SCObjectData* cache);
+    // The selected sub-objects, m_numSelectPIds of them (null when none); the setter adopts the
+    // array, the one held is the caller's.
+    SelectPId* SelectPIds() const { return m_rare ? m_rare->selectPIds : nullptr; }
+    void SelectPIds(SelectPId* ids);
+    // The name SetName or a file read kept (null when none); the setter adopts the string as it
+    // is, the one held is the caller's.
+    char* StoredName() const { return m_rare ? m_rare->name : nullptr; }
+    void StoredName(char* name);
 
 protected:
     // The room for a few points a class holds in itself (null when none) and how many fit: the

@@ -127,7 +127,7 @@ short ENTU_WriteBinaryHeader(long file, char mode, EntData* ent, short flavour) 
         flags.subtype = 16;
 
     FILEIO_write_long(file, mode, static_cast<int32_t>(n));
-    FILEIO_write_long(file, mode, ent->m_miscData ? ent->m_miscSize : 0);
+    FILEIO_write_long(file, mode, ent->MiscBytes() ? ent->MiscLength() : 0);
     FILEIO_write_short(file, mode, ent->m_dptKind);
 
     auto* generic = ENT_CastByClass<GenericClass>(ent);
@@ -140,16 +140,16 @@ short ENTU_WriteBinaryHeader(long file, char mode, EntData* ent, short flavour) 
 
     for (long i = 0; i < n; ++i)
         ent->m_pts[i].Write(file, mode);
-    for (int32_t i = 0; ent->m_miscData && i < ent->m_miscSize; ++i)
-        FILEIO_write_char(file, mode, static_cast<char>(ent->m_miscData[i]));
+    for (int32_t i = 0; ent->MiscBytes() && i < ent->MiscLength(); ++i)
+        FILEIO_write_char(file, mode, static_cast<char>(ent->MiscBytes()[i]));
     FILEIO_write_pointer(file, mode, 0);
     FILEIO_write_pointer(file, mode, 0);
 
-    if (ent->m_name) {
+    if (char const* held = ent->StoredName()) {
         // The length field is a short: a longer name keeps its head.
-        size_t length = std::strlen(ent->m_name);
+        size_t length = std::strlen(held);
         if (length > 32766) length = 32766;
-        std::vector<char> name(ent->m_name, ent->m_name + length);
+        std::vector<char> name(held, held + length);
         name.push_back('\0');
         FILEIO_write_short(file, mode, static_cast<short>(length + 1));
         FILEIO_write_string(file, mode, name.data(), static_cast<long>(length + 1));
@@ -198,11 +198,10 @@ short ReadBinaryHeader(long file, char mode, EntData* ent) {
     if (!ent->AssignPts(nullptr, n > 0 ? n : 0)) return 0;
     if (ent->m_links) LINK_RemoveLinks(ent, 0, 0);
     ent->m_links = nullptr;
-    SC_FreeSCData(ent->m_scData);
-    ent->m_scData = nullptr;
-    SafeFree(reinterpret_cast<long*>(ent->m_miscData));
-    ent->m_miscData = nullptr;
-    ent->m_miscSize = 0;
+    SC_FreeSCData(ent->SnapCache());
+    ent->SnapCache(nullptr);
+    SafeFree(reinterpret_cast<long*>(ent->MiscBytes()));
+    ent->MiscBytes(nullptr, 0);
 
     // The object's own class decides whether it can keep curve data, not the flags of a file.
     const int32_t ownType = ent->m_flags.type;
@@ -227,11 +226,11 @@ short ReadBinaryHeader(long file, char mode, EntData* ent) {
         }
     }
     if (miscSize > 0) {
-        ent->m_miscData = reinterpret_cast<unsigned char*>(SafeMalloc(miscSize, SAFE_TAG_BLOCK));
-        if (!ent->m_miscData) return 0;
-        ent->m_miscSize = miscSize;
+        auto* misc = reinterpret_cast<unsigned char*>(SafeMalloc(miscSize, SAFE_TAG_BLOCK));
+        if (!misc) return 0;
+        ent->MiscBytes(misc, miscSize);
         for (int32_t i = 0; i < miscSize; ++i)
-            ent->m_miscData[i] = static_cast<unsigned char>(FILEIO_read_char(file, mode));
+            misc[i] = static_cast<unsigned char>(FILEIO_read_char(file, mode));
     }
     FILEIO_read_pointer(file, mode);
     FILEIO_read_pointer(file, mode);
@@ -240,8 +239,8 @@ short ReadBinaryHeader(long file, char mode, EntData* ent) {
 
     const short nameLength = FILEIO_read_short(file, mode);
     if (!ReadOk()) return 0;
-    SafeFree(reinterpret_cast<long*>(ent->m_name));
-    ent->m_name = nullptr;
+    SafeFree(reinterpret_cast<long*>(ent->StoredName()));
+    ent->StoredName(nullptr);
     if (nameLength > 0) {
         if (nameLength > ENTU_StreamRemaining(file)) return 0;
         char* name = reinterpret_cast<char*>(SafeMalloc(long(nameLength) + 1, SAFE_TAG_BLOCK));
@@ -252,7 +251,7 @@ short ReadBinaryHeader(long file, char mode, EntData* ent) {
             return 0;
         }
         name[nameLength] = '\0';
-        ent->m_name = name;
+        ent->StoredName(name);
     }
     if (version == 2) return 1;
 

@@ -462,16 +462,16 @@ void GetPIDMinMax(EntData* e, Pt3D* min, Pt3D* max) {
     std::vector<Pt3D> found; // in model coordinates
     if (e->m_numSelectPIds > 0 && e->m_pts) {
         for (int32_t i = 0; i < e->m_numSelectPIds; ++i) {
-            SelectPId const& r = e->m_selectPIds[i];
+            SelectPId const& r = e->SelectPIds()[i];
             if (r.kind == ENT_PID_POINT && r.id >= 0 && r.id < e->NumDefPts)
                 found.push_back(e->m_pts[r.id]);
         }
     }
     if (found.empty() && e->m_numSelectPIds > 0 && e->m_flags.type == ENT_SOLID) {
         if (auto* solid = dynamic_cast<SolidClass*>(e)) {
-            const short kind = e->m_selectPIds[0].kind;
+            const short kind = e->SelectPIds()[0].kind;
             for (int32_t i = 0; i < e->m_numSelectPIds; ++i) {
-                const int32_t id = e->m_selectPIds[i].id;
+                const int32_t id = e->SelectPIds()[i].id;
                 for (SolidEdgeCurve const& c : solid->data.EdgeCurves) {
                     if (!c.curve) continue;
                     if (kind == ENT_PID_EDGE && c.curve->EdgeId() == id) {

@@ -197,8 +197,8 @@ void AddLineEndGuides() {
     if (ENTSEL_Current()->Count() != 1) return;
     EntData* e = ENTSEL_Current()->First();
     if (!e || e->m_flags.type != ENT_LINE || !e->m_pts || e->NumDefPts < 2) return;
-    if (e->m_numSelectPIds != 1 || e->m_selectPIds[0].kind != ENT_PID_POINT) return;
-    const int32_t moving = e->m_selectPIds[0].id, last = e->NumDefPts - 1;
+    if (e->m_numSelectPIds != 1 || e->SelectPIds()[0].kind != ENT_PID_POINT) return;
+    const int32_t moving = e->SelectPIds()[0].id, last = e->NumDefPts - 1;
     if (moving != 0 && moving != last) return;
     const Pt3D fixed = e->m_pts[moving == 0 ? last : 0];
     const Pt3D direction = (e->m_pts[last] - e->m_pts[0]).normal();
@@ -243,8 +243,8 @@ void DragList(kvoList& list, Pt3D const& start) {
         plane = dynamic_cast<SurfClass*>(At(list, 0));
     if (plane) {
         ENTSNAP_Engine()->EnableSnaps(0, 0);
-        long handle = plane->m_numSelectPIds > 0 && plane->m_selectPIds[0].id != -1
-                          ? plane->m_selectPIds[0].id
+        long handle = plane->m_numSelectPIds > 0 && plane->SelectPIds()[0].id != -1
+                          ? plane->SelectPIds()[0].id
                           : plane->activeHandle;
         plane->activeHandle = handle < 0 ? -1 : int32_t(handle);
         if (plane->m_flags.selected) {

@@ -11,14 +11,16 @@
 SCObjectData* SC_EntityCache(EntData* e, short reset) {
     if (!e) return nullptr;
     if (reset) {
-        SC_FreeSCData(e->m_scData);
-        e->m_scData = new (std::nothrow) SCObjectData;
-        if (e->m_scData) e->m_scData->owner = e;
-        return e->m_scData;
+        SC_FreeSCData(e->SnapCache());
+        e->SnapCache(nullptr);
+        auto* fresh = new (std::nothrow) SCObjectData;
+        if (fresh) fresh->owner = e;
+        e->SnapCache(fresh);
+        return fresh;
     }
-    if (!e->m_scData)
+    if (!e->SnapCache())
         if (EntSnapEngine* engine = ENTSNAP_Engine()) engine->FillCache(e);
-    return e->m_scData;
+    return e->SnapCache();
 }
 
 namespace {

@@ -605,12 +605,12 @@ double ENTU_AdjustAuxViewWidth(EntData* ent, double width) {
 }
 
 void ENTU_DrawSelectMarkers(EntData* ent, short mode) {
-    if (!ent || ent->m_numSelectPIds <= 0 || !ent->m_selectPIds ||
-        ent->m_selectPIds[0].kind != ENT_PID_POINT)
+    if (!ent || ent->m_numSelectPIds <= 0 || !ent->SelectPIds() ||
+        ent->SelectPIds()[0].kind != ENT_PID_POINT)
         return;
     auto* mesh = ent->m_flags.type == ENT_MESH ? dynamic_cast<MeshClass*>(ent) : nullptr;
     for (int32_t k = 0; k < ent->m_numSelectPIds; ++k) {
-        const long i = ent->m_selectPIds[k].id;
+        const long i = ent->SelectPIds()[k].id;
         Pt3D p;
         if (mesh) {
             if (i < 0 || i >= static_cast<long>(mesh->m_vertices.size())) continue;

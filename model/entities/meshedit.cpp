@@ -47,11 +47,11 @@ void Reflatten(MeshClass* mesh, FacetStruct const& f) {
 
 short MeshClass::Modify(short mode, Matrix4 m, Pt3D*) {
     const Pt3D t(m(3, 0), m(3, 1), m(3, 2));
-    if (m_numSelectPIds <= 0 || !m_selectPIds || (mode == 1 && m_vertices.empty())) mode = 2;
+    if (m_numSelectPIds <= 0 || !SelectPIds() || (mode == 1 && m_vertices.empty())) mode = 2;
     if (mode == 1) {
         const long nv = NumVertices();
         for (int32_t k = 0; k < m_numSelectPIds; ++k) {
-            const int32_t d = m_selectPIds[k].id;
+            const int32_t d = SelectPIds()[k].id;
             if (d < 0 || d >= nv) continue;
             DPt3D& v = m_vertices[size_t(d)];
             const Pt3D moved = Pt3D(v) + t;

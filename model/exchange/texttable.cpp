@@ -39,7 +39,7 @@ bool WriteLine(FILE_ReplacingFile& out, EntData* e) {
     char name[256] = {};
     if (e->m_flags.type == ENT_TEXT) {
         auto* t = static_cast<TextClass*>(e);
-        const char* s = e->m_name && e->m_name[0] ? e->m_name : t->m_text;
+        const char* s = e->StoredName() && e->StoredName()[0] ? e->StoredName() : t->m_text;
         return out.Printf("%s\n", s);
     }
     e->GetName(name, short(sizeof name));

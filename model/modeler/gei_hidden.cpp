@@ -166,11 +166,11 @@ void SetEntColor(EntData* e, BODY* body) {
         PassEdges.Paint(edge, PassEdge{own, body, id});
         if (whole) SelHLList.push_back(id);
     }
-    if (whole || e->m_numSelectPIds <= 0 || !e->m_selectPIds) return;
-    const short kind = e->m_selectPIds[0].kind;
+    if (whole || e->m_numSelectPIds <= 0 || !e->SelectPIds()) return;
+    const short kind = e->SelectPIds()[0].kind;
     if (kind != ENT_PID_EDGE && kind != ENT_PID_FACE) return;
     for (int32_t i = 0; i < e->m_numSelectPIds; ++i) {
-        const SelectPId& part = e->m_selectPIds[i];
+        const SelectPId& part = e->SelectPIds()[i];
         if (part.kind == ENT_PID_EDGE) {
             if (EDGE* edge = ACISIdToEdge(body, part.id, 0)) {
                 paint(edge, lit, part.id);

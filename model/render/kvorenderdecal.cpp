@@ -942,12 +942,12 @@ short kvoRenderDecal::Modify(short mode, Matrix4 m, Pt3D* pt) {
     const bool scaling = m.Type() == MAT_TYPE_SCALE;
     // A point picked, or the inside of the outline, which picks the location (part 0).
     auto pickedPoint = [this](int32_t i) {
-        const short kind = m_selectPIds[i].kind;
+        const short kind = SelectPIds()[i].kind;
         return kind == ENT_PID_POINT || kind == kInsidePick;
     };
     bool locationSelected = mode != 1;
     for (int32_t i = 0; i < m_numSelectPIds && !locationSelected; ++i)
-        locationSelected = pickedPoint(i) && m_selectPIds[i].id == 0;
+        locationSelected = pickedPoint(i) && SelectPIds()[i].id == 0;
     Pt3D t(m(3, 0), m(3, 1), m(3, 2));
     if (locationSelected) {
         if (scaling) {
@@ -982,7 +982,7 @@ short kvoRenderDecal::Modify(short mode, Matrix4 m, Pt3D* pt) {
     }
     if (mode == 1) {
         for (int32_t i = 0; i < m_numSelectPIds; ++i) {
-            const int32_t index = m_selectPIds[i].id;
+            const int32_t index = SelectPIds()[i].id;
             if (!pickedPoint(i) || index < 0 || index >= NumDefPts) continue;
             m_pts[index] = m_pts[index] + t;
         }

@@ -109,7 +109,7 @@ short kvoRenderProps::Write(long file, char mode, short fileVersion) {
         result = m_material->Write(file, mode, fileVersion);
         if (version >= 4) {
             // The entity's own name only: the label made up for it changes with its material.
-            FILEIO_write_nstring(file, mode, m_name ? m_name : "");
+            FILEIO_write_nstring(file, mode, StoredName() ? StoredName() : "");
         }
     }
     if (version == 5) FILEIO_write_char(file, mode, m_legacy ? 1 : 0);

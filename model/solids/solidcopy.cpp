@@ -290,13 +290,13 @@ short SolidClass::Modify(short how, Matrix4 m, Pt3D* pt) {
             // Handles move only when every selected sub-object is one: look at all first.
             bool allHandles = true;
             for (int32_t i = 0; i < m_numSelectPIds; ++i)
-                if (m_selectPIds[i].kind != 1) allHandles = false;
+                if (SelectPIds()[i].kind != 1) allHandles = false;
             if (allHandles) {
                 whole = false;
                 const Pt3D t(m(3, 0), m(3, 1), m(3, 2));
                 const unsigned char sub = m_flags.subtype;
                 for (int32_t i = 0; i < m_numSelectPIds; ++i) {
-                    const long k = m_selectPIds[i].id;
+                    const long k = SelectPIds()[i].id;
                     if (k < 0 || k >= NumDefPts) continue;
                     const Pt3D moved = m_pts[k] + t;
                     if ((sub == 122 || sub == 165) && k == 2 && NumDefPts >= 3) {

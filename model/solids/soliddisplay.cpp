@@ -87,8 +87,8 @@ short PickCurve(CurveClass* c, SelectStruct const& request, double* box, SelectI
 }
 
 bool FirstPickIsEdgeOrFace(EntData const* e) {
-    return e->m_numSelectPIds > 0 && e->m_selectPIds &&
-           (e->m_selectPIds[0].kind == 5 || e->m_selectPIds[0].kind == 6);
+    return e->m_numSelectPIds > 0 && e->SelectPIds() &&
+           (e->SelectPIds()[0].kind == 5 || e->SelectPIds()[0].kind == 6);
 }
 
 } // namespace
@@ -347,11 +347,11 @@ void SolidClass::CreateRotBBPts(Pt3D*, Pt3D*, Pt3D*) {
 // ---- Drawing
 
 void SOLIDU_SetDrawSelectIDs(SolidClass const* s, short) {
-    if (!s || s->m_numSelectPIds <= 0 || !s->m_selectPIds) return;
+    if (!s || s->m_numSelectPIds <= 0 || !s->SelectPIds()) return;
     std::set<int32_t> faces, edges;
     for (int32_t i = 0; i < s->m_numSelectPIds; ++i) {
-        if (s->m_selectPIds[i].kind == 6) faces.insert(s->m_selectPIds[i].id);
-        if (s->m_selectPIds[i].kind == 5) edges.insert(s->m_selectPIds[i].id);
+        if (s->SelectPIds()[i].kind == 6) faces.insert(s->SelectPIds()[i].id);
+        if (s->SelectPIds()[i].kind == 5) edges.insert(s->SelectPIds()[i].id);
     }
     for (auto const* each : {&s->data.EdgeCurves, &s->data.SilCurves, &s->data.IsoCurves})
         for (SolidEdgeCurve const& e : *each)
@@ -403,9 +403,9 @@ void SolidClass::DrawDirection(short) {
 
 void SolidClass::DrawSelectIDs(short mode) {
     ENTU_SetColor(this, mode, nullptr);
-    if (m_numSelectPIds <= 0 || !m_selectPIds) return;
+    if (m_numSelectPIds <= 0 || !SelectPIds()) return;
     for (int32_t i = 0; i < m_numSelectPIds; ++i) {
-        const SelectPId pick = m_selectPIds[i];
+        const SelectPId pick = SelectPIds()[i];
         if (pick.kind == 6) {
             for (SolidEdgeCurve& e : data.EdgeCurves) {
                 if (!e.curve || (e.face1 != pick.id && e.face2 != pick.id)) continue;

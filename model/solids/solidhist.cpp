@@ -214,7 +214,7 @@ namespace {
 
 // An entity's own name for a swapping undo record: its text with the terminator (none: "").
 bool CaptureOwnName(EntData* e, std::vector<unsigned char>& state) {
-    const char* name = e->m_name ? e->m_name : "";
+    const char* name = e->StoredName() ? e->StoredName() : "";
     state.assign(name, name + std::strlen(name) + 1);
     return true;
 }
@@ -261,8 +261,8 @@ SolidClass* SOLIDU_GetHistoryContainer(SolidClass* s, short create) {
     }
     // The part's name: the first solid's when it has one; else the first solid is named after
     // its subtype and the container stays unnamed.
-    if (first->m_name && first->m_name[0]) {
-        container->EntData::SetName(first->m_name);
+    if (first->StoredName() && first->StoredName()[0]) {
+        container->EntData::SetName(first->StoredName());
     } else {
         // The name given goes with the open command, as the container does.
         if (undo && undo->CommandOpen()) undo->SaveMiscState(first, CaptureOwnName, RestoreOwnName);
@@ -466,7 +466,7 @@ short SOLIDU_CopyPartData(const EntData* from, EntData* to, const kvoBitField& w
     if (!ca || !cb || ca == cb || ca->m_flags.subtype == kSubSketch ||
         cb->m_flags.subtype == kSubSketch)
         return 0;
-    if ((which.bits & 1) && ca->m_name && ca->m_name[0]) {
+    if ((which.bits & 1) && ca->StoredName() && ca->StoredName()[0]) {
         char name[256] = "";
         b->SetPartName(a->GetPartName(name, sizeof name));
     }

@@ -382,11 +382,11 @@ EntData* ASurfClass::Copy(Matrix4 const& m) {
 }
 
 short ASurfClass::Modify(short mode, Matrix4 m, Pt3D*) {
-    if (!m_selectPIds || m_numSelectPIds == 0) mode = 2;
+    if (!SelectPIds() || m_numSelectPIds == 0) mode = 2;
     const Pt3D t(m(3, 0), m(3, 1), m(3, 2));
     if (mode == 1) {
         for (int32_t i = 0; i < m_numSelectPIds; ++i) {
-            const long index = m_selectPIds[i].id;
+            const long index = SelectPIds()[i].id;
             if (!m_pts || index < 0 || index >= NumDefPts) break;
             m_pts[index] = m_pts[index] + t;
         }

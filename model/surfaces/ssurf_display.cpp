@@ -282,9 +282,9 @@ void ASurfClass::Draw(short mode) {
     const unsigned renderMode = RenderOptions.renderMode;
     if (renderMode == 7 || renderMode == 8) return;
     if (mode == 1 && m_flags.selected) mode = 10;
-    const bool picked = m_numSelectPIds > 0 && m_selectPIds;
-    const bool pickedEdges = picked && m_selectPIds[0].kind == 5;
-    if (picked && mode != 4 && (m_selectPIds[0].kind == 5 || m_selectPIds[0].kind == 6)) mode = 1;
+    const bool picked = m_numSelectPIds > 0 && SelectPIds();
+    const bool pickedEdges = picked && SelectPIds()[0].kind == 5;
+    if (picked && mode != 4 && (SelectPIds()[0].kind == 5 || SelectPIds()[0].kind == 6)) mode = 1;
     if (m_regenStatus != 3 && !CheckDisplayStatus()) return;
     const bool transparent = m_transparent && RenderOptions.useTransparency;
     const bool shaded = !RENDER_IsWireframe(renderMode);
@@ -296,7 +296,7 @@ void ASurfClass::Draw(short mode) {
     if (pickedEdges) {
         std::set<int32_t> ids;
         for (int32_t i = 0; i < m_numSelectPIds; ++i)
-            if (m_selectPIds[i].kind == 5) ids.insert(m_selectPIds[i].id);
+            if (SelectPIds()[i].kind == 5) ids.insert(SelectPIds()[i].id);
         for (SolidEdgeCurve& e : m_edgeCurves)
             if (e.curve) e.curve->m_flags.selected = ids.count(e.curve->EdgeId()) ? 1 : 0;
         for (CurveClass* c : m_silCurves)

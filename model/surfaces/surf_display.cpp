@@ -218,7 +218,7 @@ void SurfClass::Hilite(short mode, short style) {
     else if (activeHandle >= 0 && activeHandle < NumDefPts && m_pts)
         DSP_DrawMarker(&m_pts[activeHandle], style);
     if (!IsPlane() || !SizedPoints(this)) return;
-    long h = m_numSelectPIds == 1 ? m_selectPIds[0].id : -1;
+    long h = m_numSelectPIds == 1 ? SelectPIds()[0].id : -1;
     if (activeHandle >= 0 && activeHandle < NumDefPts) h = activeHandle;
     if (!m_flags.selected && h < 0) return;
     const Pt3D n = Unit(normal);
@@ -333,7 +333,7 @@ void SurfClass::CalcDisplayPts(short, double) {
 short SurfClass::getCursor() {
     const long selected = SelectedCount();
     if (m_numSelectPIds > 0) {
-        if (activeHandle != m_selectPIds[0].id) return 0;
+        if (activeHandle != SelectPIds()[0].id) return 0;
         if (activeHandle <= 4) return 20;
         return selected == 1 ? 125 : 20;
     }
@@ -345,8 +345,8 @@ short SurfClass::getCursor() {
 short SurfClass::Modify(short mode, Matrix4 m, Pt3D* cursor) {
     if (!IsPlane() && !IsSketchTriad()) return 0;
     long e = -1;
-    if (m_numSelectPIds > 0 && m_selectPIds[0].id != -1)
-        e = m_selectPIds[0].id;
+    if (m_numSelectPIds > 0 && SelectPIds()[0].id != -1)
+        e = SelectPIds()[0].id;
     else if (activeHandle >= 0)
         e = activeHandle;
     const bool handleDrag = IsPlane() && mode == 1 && SelectedCount() == 1 && SizedPoints(this);

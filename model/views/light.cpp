@@ -382,8 +382,8 @@ short LightClass::Modify(short mode, Matrix4 m, Pt3D*) {
         if (mode == 1) {
             const Pt3D t(m(3, 0), m(3, 1), m(3, 2));
             for (int32_t i = 0; i < m_numSelectPIds; ++i) {
-                const int32_t index = m_selectPIds[i].id;
-                if (m_selectPIds[i].kind != ENT_PID_POINT || index < 0 || index >= NumDefPts)
+                const int32_t index = SelectPIds()[i].id;
+                if (SelectPIds()[i].kind != ENT_PID_POINT || index < 0 || index >= NumDefPts)
                     continue;
                 const Pt3D was = m_pts[index];
                 m_pts[index] = was + t;

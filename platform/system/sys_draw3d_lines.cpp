@@ -41,6 +41,15 @@ struct CompactVertex {
 };
 static_assert(sizeof(CompactVertex) == 20, "vertices are packed");
 
+// A compact vertex at the origin's depth, as every point of a plan drawn at one height is: the
+// offset the shader reads has no third component, which GL gives as 0.
+struct FlatVertex {
+    float x, y;
+    unsigned char rgba[4];
+    uint32_t pen;
+};
+static_assert(sizeof(FlatVertex) == 16, "vertices are packed");
+
 // The view's mapping and clipper of DSP_ClipVector and ViewClass::ViewToWin, the same operations
 // in the same order; `precise` keeps the compiler from fusing them.
 const char* kVertexShader = R"(#version 450 compatibility
@@ -399,9 +408,12 @@ struct Lines {
     bool depth = false; // the frame's lines take depth (shaded modes)
     bool stippled = false;
     // The kept strips: records whose points are compact exactly go to the compact store, the
-    // others to the wide one.
+    // others to the wide one. The compact store is flat while every point lies at its origin's
+    // depth; the flat and the deep one are never both in use.
     KeptStore<LineVertex> wide;
     KeptStore<CompactVertex> compact;
+    KeptStore<FlatVertex> flat;
+    bool flatMode = true;
     double origin[3] = {0, 0, 0}; // the compact store's, set by its first point
     bool originSet = false;
     double boxOrigin[3] = {0, 0, 0}; // the records' boxes', set by the first
@@ -462,7 +474,8 @@ template <typename V> void Attributes(GLuint vao, GLuint buffer) {
         glVertexAttribLPointer(1, 3, GL_DOUBLE, sizeof(V), nullptr);
         glEnableVertexAttribArray(1);
     } else {
-        glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, sizeof(V), nullptr);
+        glVertexAttribPointer(3, std::is_same_v<V, FlatVertex> ? 2 : 3, GL_FLOAT, GL_FALSE,
+                              sizeof(V), nullptr);
         glEnableVertexAttribArray(3);
         // The wide point unused, but from an array: the driver fetches a disabled double
         // attribute wrongly. One element for every vertex, the buffer's first bytes.
@@ -499,8 +512,24 @@ LineVertex Wide(CompactVertex const& c) {
     v.pen = c.pen;
     return v;
 }
+LineVertex Wide(FlatVertex const& c) {
+    const Lines& l = L();
+    LineVertex v;
+    v.x = l.origin[0] + double(c.x);
+    v.y = l.origin[1] + double(c.y);
+    v.z = l.origin[2] + 0.0;
+    std::memcpy(v.rgba, c.rgba, sizeof v.rgba);
+    v.pen = c.pen;
+    return v;
+}
 LineVertex Wide(LineVertex const& v) {
     return v;
+}
+
+// The compact store's pending vertices, in the form it has.
+size_t CompactPending() {
+    const Lines& l = L();
+    return l.flatMode ? l.flat.pending.size() : l.compact.pending.size();
 }
 
 // The float offset from the origin that gives `value` back bit for bit, or false.
@@ -549,7 +578,9 @@ void Spoil() {
     Lines& l = L();
     if (!l.keeping || l.spoiled) return;
     l.spoiled = true;
-    if (l.keepCompact)
+    if (l.keepCompact && l.flatMode)
+        MoveRecord(l.flat, true, l.queued, From::Queue, 0);
+    else if (l.keepCompact)
         MoveRecord(l.compact, true, l.queued, From::Queue, 0);
     else
         MoveRecord(l.wide, false, l.queued, From::Queue, 0);
@@ -561,36 +592,66 @@ template <typename V> void Release(KeptStore<V>& k) {
     k = KeptStore<V>{};
 }
 
+// What a store sent to its buffer, read back.
+template <typename V> std::vector<V> Sent(KeptStore<V> const& k) {
+    std::vector<V> sent(k.uploaded);
+    if (k.uploaded) {
+        glBindBuffer(GL_COPY_READ_BUFFER, k.buffer);
+        glGetBufferSubData(GL_COPY_READ_BUFFER, 0, GLsizeiptr(k.uploaded * sizeof(V)), sent.data());
+        glBindBuffer(GL_COPY_READ_BUFFER, 0);
+    }
+    return sent;
+}
+
+// Moves every vertex of a store to the pending vertices of the store `to`, empty until now, in
+// place: the records and runs keep their places. The record being kept starts further on in
+// the pending ones.
+template <typename V, typename W, typename F>
+void MoveStore(KeptStore<V>& from, KeptStore<W>& to, F convert) {
+    const std::vector<V> sent = Sent(from);
+    to.pending.clear();
+    to.pending.reserve(from.uploaded + from.pending.size());
+    for (V const& v : sent)
+        to.pending.push_back(convert(v));
+    for (V const& v : from.pending)
+        to.pending.push_back(convert(v));
+    to.used = from.used;
+    to.uploaded = 0;
+    L().keepFrom += from.uploaded;
+    Release(from);
+}
+
 // The record being kept has a point the compact store cannot hold exactly: everything kept moves
 // to the wide store, in place, where the rest goes too. One store at a time keeps the runs of a
 // frame long.
 void Widen() {
     Lines& l = L();
-    KeptStore<CompactVertex>& c = l.compact;
-    std::vector<CompactVertex> sent(c.uploaded);
-    if (c.uploaded) {
-        glBindBuffer(GL_COPY_READ_BUFFER, c.buffer);
-        glGetBufferSubData(GL_COPY_READ_BUFFER, 0, GLsizeiptr(c.uploaded * sizeof(CompactVertex)),
-                           sent.data());
-        glBindBuffer(GL_COPY_READ_BUFFER, 0);
-    }
-    // Empty while the compact store is in use.
-    KeptStore<LineVertex>& w = l.wide;
-    w.pending.clear();
-    w.pending.reserve(c.uploaded + c.pending.size());
-    for (CompactVertex const& v : sent)
-        w.pending.push_back(Wide(v));
-    for (CompactVertex const& v : c.pending)
-        w.pending.push_back(Wide(v));
-    w.used = c.used;
-    w.uploaded = 0;
-    l.keepFrom += c.uploaded;
+    auto wide = [](auto const& v) { return Wide(v); };
+    if (l.flatMode)
+        MoveStore(l.flat, l.wide, wide);
+    else
+        MoveStore(l.compact, l.wide, wide);
     for (KeptRecord& r : l.records)
         r.compact = 0;
     for (Item& item : l.items)
         item.compact = false;
-    Release(c);
     l.compactMode = l.keepCompact = false;
+}
+
+// The record being kept has a point off the flat store's depth that the compact store holds
+// exactly: the flat store's vertices move to the compact one, in place.
+void Deepen() {
+    Lines& l = L();
+    MoveStore(l.flat, l.compact, [](FlatVertex const& f) {
+        CompactVertex c;
+        c.x = f.x;
+        c.y = f.y;
+        c.z = 0;
+        std::memcpy(c.rgba, f.rgba, sizeof c.rgba);
+        c.pen = f.pen;
+        return c;
+    });
+    l.flatMode = false;
 }
 
 // Sends what a store kept since the last upload to its buffer, which grows by doubling (its
@@ -637,8 +698,10 @@ bool UploadKept() {
     Lines& l = L();
     // A wide buffer left from strips forgotten.
     if (l.compactMode && l.wide.used == 0 && l.wide.buffer) Release(l.wide);
+    if (l.compactMode && l.flatMode && l.compact.used == 0 && l.compact.buffer) Release(l.compact);
     const bool wide = Upload(l.wide);
-    return Upload(l.compact) && wide;
+    const bool flat = Upload(l.flat);
+    return Upload(l.compact) && wide && flat;
 }
 
 // Whether every point of a record lies beyond one edge of the frame's view, a pixel clear of
@@ -753,6 +816,51 @@ bool Usable() {
     return sys3d::S().lastLineWidth <= kWidestPen && FrameUsable();
 }
 
+// Whether a strip's points fit a compact store: exactly, exactly but off a flat store's depth,
+// or not exactly.
+enum class Fit { Yes, Raised, No };
+
+// Puts the strip's segments in the compact store's pending vertices, with the run to draw them,
+// when they fit; otherwise leaves both as they were.
+template <typename V, typename P>
+Fit PutCompact(KeptStore<V>& store, const P* points, long count, LineVertex const& v) {
+    const Lines& l = L();
+    std::vector<V>& into = store.pending;
+    const size_t first = into.size();
+    V c{};
+    std::memcpy(c.rgba, v.rgba, sizeof c.rgba);
+    Fit fit = Fit::Yes;
+    auto put = [&](P const& p, bool continues) {
+        float z = 0;
+        if (!Offset(double(p.x), l.origin[0], &c.x) || !Offset(double(p.y), l.origin[1], &c.y) ||
+            !Offset(double(p.z), l.origin[2], &z)) {
+            fit = Fit::No;
+            return false;
+        }
+        if constexpr (std::is_same_v<V, FlatVertex>) {
+            if (z != 0) {
+                fit = Fit::Raised;
+                return false;
+            }
+        } else {
+            c.z = z;
+        }
+        c.pen = continues ? v.pen | kContinues : v.pen;
+        into.push_back(c);
+        return true;
+    };
+    bool fits = true;
+    if (count == 1) fits = put(points[0], false) && put(points[0], false);
+    for (long i = 0; fits && i + 1 < count; ++i)
+        fits = put(points[i], i > 0) && put(points[i + 1], false);
+    if (!fits) {
+        into.resize(first);
+        return fit;
+    }
+    AddItem(From::Fresh, true, uint32_t(store.uploaded + first), uint32_t(into.size() - first));
+    return Fit::Yes;
+}
+
 template <typename P> bool Queue(const P* points, long count) {
     if (!points || count <= 0 || !Usable()) return false;
     const sys3d::State& s = sys3d::S();
@@ -783,29 +891,17 @@ template <typename P> bool Queue(const P* points, long count) {
                 std::isfinite(l.origin[2]))
                 l.originSet = true;
         }
-        std::vector<CompactVertex>& into = l.compact.pending;
-        const size_t first = into.size();
-        CompactVertex c{};
-        std::memcpy(c.rgba, v.rgba, sizeof c.rgba);
-        c.pen = v.pen;
-        auto put = [&](P const& p, bool continues) {
-            if (!Offset(double(p.x), l.origin[0], &c.x) ||
-                !Offset(double(p.y), l.origin[1], &c.y) || !Offset(double(p.z), l.origin[2], &c.z))
-                return false;
-            c.pen = continues ? v.pen | kContinues : v.pen;
-            into.push_back(c);
-            return true;
-        };
-        bool fits = l.originSet;
-        if (fits && count == 1) fits = put(points[0], false) && put(points[0], false);
-        for (long i = 0; fits && i + 1 < count; ++i)
-            fits = put(points[i], i > 0) && put(points[i + 1], false);
-        if (fits) {
-            AddItem(From::Fresh, true, uint32_t(l.compact.uploaded + first),
-                    uint32_t(into.size() - first));
-            return true;
+        Fit fit = l.originSet ? Fit::Yes : Fit::No;
+        if (fit == Fit::Yes && l.flatMode) {
+            fit = PutCompact(l.flat, points, count, v);
+            if (fit == Fit::Yes) return true;
+            if (fit == Fit::Raised) {
+                Deepen();
+                fit = Fit::Yes;
+            }
         }
-        into.resize(first);
+        if (fit == Fit::Yes && !l.flatMode && PutCompact(l.compact, points, count, v) == Fit::Yes)
+            return true;
         Widen();
     }
     std::vector<LineVertex>& into = keep ? l.wide.pending : l.queued;
@@ -927,7 +1023,10 @@ void FlushLines() {
     bool compact = false;
     for (const Item& item : l.items) {
         const bool kept = item.from != From::Queue;
-        const GLuint vao = !kept ? l.vao : item.compact ? l.compact.vao : l.wide.vao;
+        const GLuint vao = !kept           ? l.vao
+                           : !item.compact ? l.wide.vao
+                           : l.flatMode    ? l.flat.vao
+                                           : l.compact.vao;
         if (vao != bound) glBindVertexArray(bound = vao);
         if (item.compact != compact) glUniform1i(l.uCompact, (compact = item.compact) ? 1 : 0);
         glDrawArrays(GL_LINES, GLint(item.first), GLsizei(item.count));
@@ -959,6 +1058,7 @@ void EndFrameLines() {
     // Sent, the kept vertices need no copy of ours between frames: most frames keep nothing.
     if (l.wide.pending.empty()) std::vector<LineVertex>().swap(l.wide.pending);
     if (l.compact.pending.empty()) std::vector<CompactVertex>().swap(l.compact.pending);
+    if (l.flat.pending.empty()) std::vector<FlatVertex>().swap(l.flat.pending);
     l.last = l.counts;
     if (!l.lastQueries.empty())
         glDeleteQueries(GLsizei(l.lastQueries.size()), l.lastQueries.data());
@@ -973,6 +1073,7 @@ void ReleaseLines() {
     if (l.vao) glDeleteVertexArrays(1, &l.vao);
     Release(l.wide);
     Release(l.compact);
+    Release(l.flat);
     for (std::vector<GLuint>* q : {&l.queries, &l.lastQueries})
         if (!q->empty()) glDeleteQueries(GLsizei(q->size()), q->data());
     l = Lines{};
@@ -990,7 +1091,7 @@ short SYS_3DKeepBegin() {
     l.keeping = true;
     l.spoiled = false;
     l.keepCompact = l.compactMode;
-    l.keepFrom = l.compactMode ? l.compact.pending.size() : l.wide.pending.size();
+    l.keepFrom = l.compactMode ? CompactPending() : l.wide.pending.size();
     l.keepBoxed = false;
     return 1;
 }
@@ -1002,7 +1103,7 @@ uint32_t SYS_3DKeepEnd() {
     // A spoiled record's strips went to the frame's queue.
     if (l.spoiled) return 0;
     const bool compact = l.keepCompact;
-    const size_t n = (compact ? l.compact.pending.size() : l.wide.pending.size()) - l.keepFrom;
+    const size_t n = (compact ? CompactPending() : l.wide.pending.size()) - l.keepFrom;
     if (n > kMostKeptVertices) {
         // Drawn from the frame's queue instead.
         l.keeping = true;
@@ -1019,7 +1120,7 @@ uint32_t SYS_3DKeepEnd() {
         id = uint32_t(l.records.size());
     }
     KeptRecord& r = l.records[id - 1];
-    size_t& used = compact ? l.compact.used : l.wide.used;
+    size_t& used = !compact ? l.wide.used : l.flatMode ? l.flat.used : l.compact.used;
     r.first = uint32_t(used);
     r.count = uint32_t(n);
     r.live = 1;
@@ -1036,7 +1137,8 @@ uint32_t SYS_3DKeepEnd() {
     }
     used += n;
     l.keptLive += n;
-    if (l.wide.pending.size() + l.compact.pending.size() >= kUploadPiece) UploadKept();
+    if (l.wide.pending.size() + l.compact.pending.size() + l.flat.pending.size() >= kUploadPiece)
+        UploadKept();
     return id;
 }
 
@@ -1079,9 +1181,11 @@ void SYS_3DForgetAllKept() {
     l.freeIds.clear();
     l.wide.pending.clear();
     l.compact.pending.clear();
+    l.flat.pending.clear();
     l.wide.used = l.wide.uploaded = l.compact.used = l.compact.uploaded = l.keptLive = 0;
+    l.flat.used = l.flat.uploaded = 0;
     l.originSet = l.boxOriginSet = false;
-    l.compactMode = true;
+    l.compactMode = l.flatMode = true;
     // A frame still drawing kept runs would find them gone.
     l.items.erase(std::remove_if(l.items.begin(), l.items.end(),
                                  [](Item const& i) { return i.from != From::Queue; }),
@@ -1095,13 +1199,14 @@ uint32_t SYS_3DKeptGeneration() {
 
 bool SYS_3DKeptFragmented() {
     const Lines& l = L();
-    const size_t used = l.wide.used + l.compact.used;
+    const size_t used = l.wide.used + l.compact.used + l.flat.used;
     return used > (1u << 16) && used > 2 * l.keptLive;
 }
 
 size_t SYS_3DKeptBytes() {
     const Lines& l = L();
-    return l.wide.capacity * sizeof(LineVertex) + l.compact.capacity * sizeof(CompactVertex);
+    return l.wide.capacity * sizeof(LineVertex) + l.compact.capacity * sizeof(CompactVertex) +
+           l.flat.capacity * sizeof(FlatVertex);
 }
 
 Sys3DLineCounts SYS_3DLastFrameLines() {

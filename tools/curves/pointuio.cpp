@@ -285,7 +285,7 @@ short POINT_PlaceOnSurfaces(std::vector<EntData*> const& surfaces) {
         }
         // The grid's counts live with the group point, so its regeneration can place them again.
         group->m_flags.auxByte = static_cast<unsigned char>(m);
-        group->m_miscData[0] = static_cast<unsigned char>(n);
+        group->MiscBytes()[0] = static_cast<unsigned char>(n);
         group->m_flags.subtype = POINT_SUB_SURFACE_GRID;
         group->m_flags.shown = 0;
         const Pt3D origin;

@@ -74,7 +74,7 @@ EntData* Find(int id) {
     if (!gEntities) return nullptr;
     const std::string name = Name(id);
     for (EntData* e : *gEntities)
-        if (e->m_name && name == e->m_name) return e;
+        if (e->StoredName() && name == e->StoredName()) return e;
     return nullptr;
 }
 

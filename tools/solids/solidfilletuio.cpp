@@ -674,11 +674,11 @@ short SOLIDUIO_ModifyBlend(SolidClass* solid, char const* undoName,
     if (!solid) return 0;
     // The first selected sub-object is not drawn as selected while the solid is erased; it
     // keeps its kind.
-    if (solid->m_numSelectPIds > 0 && solid->m_selectPIds) {
-        const short kind = solid->m_selectPIds[0].kind;
-        solid->m_selectPIds[0].kind = 0;
+    if (solid->m_numSelectPIds > 0 && solid->SelectPIds()) {
+        const short kind = solid->SelectPIds()[0].kind;
+        solid->SelectPIds()[0].kind = 0;
         solid->DrawAllWindows(kDrawEraseOutline);
-        solid->m_selectPIds[0].kind = kind;
+        solid->SelectPIds()[0].kind = kind;
     } else {
         solid->DrawAllWindows(kDrawEraseOutline);
     }

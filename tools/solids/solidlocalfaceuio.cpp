@@ -351,7 +351,7 @@ std::vector<long> SOLIDU_SelectedFaces() {
         EntData const* e = r.entity;
         bool held = !e || e->m_numSelectPIds <= 0;
         for (int32_t i = 0; !held && i < e->m_numSelectPIds; ++i)
-            held = e->m_selectPIds[i].kind == 6 && e->m_selectPIds[i].id == id;
+            held = e->SelectPIds()[i].kind == 6 && e->SelectPIds()[i].id == id;
         for (long f : faces)
             held = held && f != id;
         if (held) faces.push_back(id);

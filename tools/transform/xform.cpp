@@ -81,7 +81,7 @@ void TransformPickedPoints(EntData* e, Matrix4 const& m, short copy) {
         EntData* c = e->Copy(Matrix4());
         if (!c) return;
         for (long i = 0; i < e->m_numSelectPIds; ++i)
-            c->AddSelectPId(e->m_selectPIds[i].id, e->m_selectPIds[i].kind);
+            c->AddSelectPId(e->SelectPIds()[i].id, e->SelectPIds()[i].kind);
         if (layerlist) c->ChangeLayer(layerlist->GetWork(), nullptr);
         Matrix4 mm = m;
         c->Modify(1, mm, nullptr);
@@ -99,7 +99,7 @@ void TransformPickedPoints(EntData* e, Matrix4 const& m, short copy) {
         e->Modify(1, m, nullptr);
     } else {
         for (long i = 0; i < e->m_numSelectPIds; ++i) {
-            const long id = e->m_selectPIds[i].id;
+            const long id = e->SelectPIds()[i].id;
             if (id >= 0 && id < e->NumDefPts && e->m_pts) e->m_pts[id] = e->m_pts[id] * m;
         }
         if (e->m_flags.type == ENT_ASURF && e->NumDefPts > 0 && e->m_pts) {

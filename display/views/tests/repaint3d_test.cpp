@@ -724,20 +724,22 @@ TEST_F(Repaint3D, ARepaintUnderTheViewItsCurvesWereCutAtAsksNoCut) {
     GEI_CleanUp();
 }
 
-// Lines on a grid are kept in less room than lines off it, and either way, and with one line
-// off the grid coming after the others were kept, a repaint from what was kept shows the plain
-// repaint's pixels in a few runs.
+// Lines on a grid are kept in less room than lines off it, least while they lie at one height,
+// and either way, and with one line off the grid or off that height coming after the others
+// were kept, a repaint from what was kept shows the plain repaint's pixels in a few runs.
 TEST_F(Repaint3D, LinesOnAGridAreKeptInLessRoomAndShowTheSamePixels) {
+    enum Last { kNone, kOffTheGrid, kRaised };
     struct Case {
         const char* name;
         double step; // between the lines' ends
-        bool oneOffAtTheEnd;
+        Last last;   // a line added after the others were kept
     } cases[] = {
-        {"on a grid", 0.0625, false},
-        {"off the grid", 0.013, false},
-        {"on a grid with one off it last", 0.0625, true},
+        {"on a grid", 0.0625, kNone},
+        {"off the grid", 0.013, kNone},
+        {"on a grid with one off it last", 0.0625, kOffTheGrid},
+        {"on a grid with one raised last", 0.0625, kRaised},
     };
-    size_t bytes[3] = {};
+    size_t bytes[std::size(cases)] = {};
     std::vector<LineClass*> before;
     for (size_t k = 0; k < std::size(cases); ++k) {
         Case const& c = cases[k];
@@ -758,15 +760,17 @@ TEST_F(Repaint3D, LinesOnAGridAreKeptInLessRoomAndShowTheSamePixels) {
         curDrawView->UpdateExtents(Pt3D(-3, -2, -1), Pt3D(3, 2, 1));
         int w = 0, h = 0;
         curDrawView->Repaint(1, 1, 1, nullptr);
-        if (c.oneOffAtTheEnd) {
-            auto* l = new LineClass(Pt3D(-1.3, -0.7, 0), Pt3D(1.1, 0.9, 0));
+        if (c.last != kNone) {
+            auto* l = c.last == kOffTheGrid
+                          ? new LineClass(Pt3D(-1.3, -0.7, 0), Pt3D(1.1, 0.9, 0))
+                          : new LineClass(Pt3D(-1.25, -0.75, 0.5), Pt3D(1.125, 0.875, 0.5));
             thelist->Insert(l);
             l->Regen();
             before.push_back(l);
             curDrawView->Repaint(1, 1, 1, nullptr);
             EXPECT_EQ(SYS_3DLastFrameLines().drawnSegments, 1);
         }
-        const long all = 60 + (c.oneOffAtTheEnd ? 1 : 0);
+        const long all = 60 + (c.last != kNone ? 1 : 0);
         curDrawView->Repaint(1, 1, 1, nullptr);
         const Sys3DLineCounts counts = SYS_3DLastFrameLines();
         EXPECT_EQ(counts.drawnSegments, 0);
@@ -775,8 +779,9 @@ TEST_F(Repaint3D, LinesOnAGridAreKeptInLessRoomAndShowTheSamePixels) {
         bytes[k] = SYS_3DKeptBytes();
         ExpectThePlainPicture(Pixels(&w, &h), "the lines");
     }
-    EXPECT_LE(bytes[0] * 32, bytes[1] * 20) << "grid points kept in 20 bytes, not 32";
+    EXPECT_LE(bytes[0] * 32, bytes[1] * 16) << "grid points at one height kept in 16 bytes, not 32";
     EXPECT_EQ(bytes[2], bytes[1]) << "all kept wide once one point is off the grid";
+    EXPECT_EQ(bytes[3] * 16, bytes[0] * 20) << "all kept in 20 bytes once one point is raised";
 }
 
 // Curves whose segments fall within a pixel send only the segments that reach a new pixel to

@@ -641,14 +641,14 @@ TEST_F(AuxViewSectionTest, AGeneratedLineKnowsItsSolidAndWhetherItsEdgeIsRound) 
         Pt3D centre;
         const bool isRound = AUXVIEW_EdgeType(e, &centre, nullptr, nullptr, nullptr) == 10;
         long n = 0;
-        Pt3D* at = SCData::GetSCPoints(e->m_scData, SNAP_CENTER, nullptr, &n);
+        Pt3D* at = SCData::GetSCPoints(e->SnapCache(), SNAP_CENTER, nullptr, &n);
         EXPECT_EQ(at != nullptr, isRound);
         if (at && isRound) {
             ++centred;
             ASSERT_EQ(n, 1);
             EXPECT_NEAR((at[0] - centre).length(), 0, 1e-9);
         }
-        EXPECT_NE(SCData::GetSCPoints(e->m_scData, SNAP_ENDPOINT, nullptr, &n), nullptr);
+        EXPECT_NE(SCData::GetSCPoints(e->SnapCache(), SNAP_ENDPOINT, nullptr, &n), nullptr);
         EXPECT_EQ(n, e->NumDefPts);
     }
     EXPECT_GT(centred, 0) << "a round edge's line offers its centre";

@@ -272,7 +272,7 @@ TEST_F(SelectTest, AShownPointIsToggledAsASubObject) {
     HandleSelectOnOff(request, e, &h.info, 0);
     EXPECT_EQ(e->m_flags.selected, 0) << "points leave the selected byte 0";
     ASSERT_EQ(e->m_numSelectPIds, 1);
-    EXPECT_EQ(e->m_selectPIds[0].id, 1);
+    EXPECT_EQ(e->SelectPIds()[0].id, 1);
     EXPECT_EQ(gSelect->count, 1);
     HandleSelectOnOff(request, e, &h.info, 0);
     EXPECT_EQ(e->m_numSelectPIds, 0) << "a second click removes it";

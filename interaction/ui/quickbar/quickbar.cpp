@@ -734,7 +734,7 @@ short QuickBarClass::ChkCplModeXY(short x, short y, short) {
         kvoPopupMenu menu(kPlaneMenu);
         std::vector<CPClass*> planes; // parallel to the items; separators hold null
         auto add = [&](CPClass* plane) {
-            const char* name = plane->m_name ? plane->m_name : "";
+            const char* name = plane->StoredName() ? plane->StoredName() : "";
             menu.AddItem(static_cast<unsigned>(planes.size() + 1), name);
             planes.push_back(plane);
             const bool current = plane->Kind() == CP_KIND_WORLD

@@ -297,11 +297,11 @@ TEST_F(WorkPlaneCommands, SubMenusListPlanesByIdAndRefuseDuplicateNames) {
     Names({"alpha", "Gamma"});
     bar_->Sub(13)->ItemAt(3)->Callback();
     EXPECT_EQ(boxes_.size(), 1u);
-    EXPECT_STREQ(beta->m_name, "Gamma");
+    EXPECT_STREQ(beta->StoredName(), "Gamma");
     EXPECT_EQ(titles_.back(), 5220u) << "the alternative title";
     EXPECT_EQ(cp->m_flags.entityId, beta->m_flags.entityId);
     UNDO_UndoCmd(0);
-    EXPECT_STREQ(beta->m_name, "Beta") << "the rename is one undo command";
+    EXPECT_STREQ(beta->StoredName(), "Beta") << "the rename is one undo command";
 }
 
 TEST_F(WorkPlaneCommands, DeletingANamedPlaneIsUndoable) {

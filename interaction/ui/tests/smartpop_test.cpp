@@ -136,7 +136,7 @@ TEST_F(ContextMenus, NamedPlanesAreListedFromItemEighteenAndTheChosenOneIsChecke
     EXPECT_EQ(std::vector<unsigned>(items.end() - 3, items.end()),
               (std::vector<unsigned>{18, 19, 20}));
     EXPECT_EQ(gSeen.sub[42][9], "-") << "a separator before the named planes";
-    EXPECT_STREQ(cp->m_name ? cp->m_name : "", "") << "the name stays cp's own";
+    EXPECT_STREQ(cp->StoredName() ? cp->StoredName() : "", "") << "the name stays cp's own";
     EXPECT_EQ(cp->m_flags.entityId, cp_FindAnyWorkPln("B", CP_KIND_NAMED, 0, 0)->m_flags.entityId);
     EXPECT_EQ(cp->Kind(), CP_KIND_NAMED);
     Answer(0, 0);

@@ -199,8 +199,8 @@ TEST_F(BomRows, ThreeEqualRowsShareOneIndexAndWithoutQuantityAllAreListed) {
 
     auto plain = Parse("Q\nName,name\nItem,index\n");
     for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
-        if (el->Data()->m_flags.type == ENT_LINE && el->Data()->m_name &&
-            std::strcmp(el->Data()->m_name, "rod") == 0)
+        if (el->Data()->m_flags.type == ENT_LINE && el->Data()->StoredName() &&
+            std::strcmp(el->Data()->StoredName(), "rod") == 0)
             BOM_AttachRow(plain.get(), el->Data());
     kvoList three = Rows(plain.get());
     ASSERT_EQ(three.Qty(), 3);

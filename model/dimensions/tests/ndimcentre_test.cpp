@@ -121,10 +121,10 @@ TEST(DetailDimenTest, TheCaptionStandsUnderTheCircleUntilTheUserPlacesIt) {
     EXPECT_NEAR((c[0].x + c[3].x) / 2, 0, 1e-6) << "centred under the circle";
     // The caption dragged alone stays where it was put.
     SelectPId ids[1] = {{2, 1}};
-    d.m_selectPIds = ids;
+    d.SelectPIds(ids);
     d.m_numSelectPIds = 1;
     d.Modify(1, Move(1, -1), nullptr);
-    d.m_selectPIds = nullptr;
+    d.SelectPIds(nullptr);
     d.m_numSelectPIds = 0;
     const Pt3D placed = d.GetPts(2);
     ASSERT_EQ(d.Regen(), 1);
@@ -132,10 +132,10 @@ TEST(DetailDimenTest, TheCaptionStandsUnderTheCircleUntilTheUserPlacesIt) {
     EXPECT_DOUBLE_EQ(caption->m_pts[0].x, placed.x);
     // Two points dragged together move the whole label with its caption.
     SelectPId two[2] = {{0, 1}, {2, 1}};
-    d.m_selectPIds = two;
+    d.SelectPIds(two);
     d.m_numSelectPIds = 2;
     d.Modify(1, Move(3, 0), nullptr);
-    d.m_selectPIds = nullptr;
+    d.SelectPIds(nullptr);
     d.m_numSelectPIds = 0;
     EXPECT_DOUBLE_EQ(d.GetPts(0).x, 3);
     EXPECT_DOUBLE_EQ(d.GetPts(1).x, 5);

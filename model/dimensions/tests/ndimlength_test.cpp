@@ -93,10 +93,10 @@ TEST(LengthDimenTest, TrackedEndsFollowTheirPointAndADraggedEndSticks) {
     EXPECT_NEAR(f.dim->GetDimValue(), 4.5, 1e-9);
     // Dragging the tracked end off the point: it stays where it was dropped.
     SelectPId ids[1] = {{1, 1}};
-    f.dim->m_selectPIds = ids;
+    f.dim->SelectPIds(ids);
     f.dim->m_numSelectPIds = 1;
     f.dim->Modify(1, Move(-2, 0.3), nullptr);
-    f.dim->m_selectPIds = nullptr;
+    f.dim->SelectPIds(nullptr);
     f.dim->m_numSelectPIds = 0;
     ASSERT_EQ(f.dim->Regen(), 1);
     EXPECT_EQ(f.dim->parentPointId2, 0);

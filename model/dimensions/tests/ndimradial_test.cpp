@@ -192,10 +192,10 @@ TEST(RadialDimenTest, DraggingTheTextSetsTheLegsAndTheArrowPointTakesTheText) {
     EXPECT_NEAR(d->NextOffset(1), 1.25, 1e-9);
     // The arrow point selected: the text point follows with the legs as they are.
     SelectPId ids[1] = {{1, 1}};
-    d->m_selectPIds = ids;
+    d->SelectPIds(ids);
     d->m_numSelectPIds = 1;
     d->Modify(1, Move(0, 1), nullptr);
-    d->m_selectPIds = nullptr;
+    d->SelectPIds(nullptr);
     d->m_numSelectPIds = 0;
     EXPECT_NEAR(d->GetPts(1).y, 2, 1e-9) << "back on the circle";
     EXPECT_NEAR(d->FirstOffset(1), 1.5, 1e-9);

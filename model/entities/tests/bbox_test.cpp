@@ -227,9 +227,9 @@ TEST_F(BBoxTest, SnapPointsAndWindowRectangle) {
     g->UpdateBBoxSCData(false);
     // The 14 handles come as three groups of kind 22: 1, 10 and 3 points behind their headers.
     long count = 0;
-    ASSERT_NE(SCData::GetSCPoints(g->m_scData, 22, nullptr, &count), nullptr);
+    ASSERT_NE(SCData::GetSCPoints(g->SnapCache(), 22, nullptr, &count), nullptr);
     EXPECT_EQ(count, 1);
-    EXPECT_EQ(g->m_scData->count, 17);
+    EXPECT_EQ(g->SnapCache()->count, 17);
     // The axis handles stand 0.5 out of the box: x up to 20.5, y up to 20.5 (row
     // trunc(400 - 21) = 379); the bottom y of 10 is row trunc(400 - 10.5) = 389.
     EXPECT_EQ(g->BBox().winRect[0], 10);

@@ -246,7 +246,7 @@ TEST_F(WorkPlane, PlanesAreFoundByIdNameAndKind) {
     CPClass* made = cp_FindAnyWorkPln("Other", 255, 0, 1);
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->Kind(), CP_KIND_NAMED);
-    EXPECT_STREQ(made->m_name, "Other");
+    EXPECT_STREQ(made->StoredName(), "Other");
     EXPECT_EQ(list_.GetLast() ? list_.GetLast()->Data() : nullptr, made);
 }
 

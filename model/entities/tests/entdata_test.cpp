@@ -1,7 +1,9 @@
 #include "foundation/base/blockpool.h"
+#include "foundation/base/safemalloc.h"
 #include "foundation/geometry/matrix4.h"
 #include "model/drafting/auxview.h"
 #include "model/entities/entdata.h"
+#include "model/entities/entsnap.h"
 #include "model/entities/layers.h"
 
 #include "entity_fixture.h"
@@ -101,9 +103,9 @@ TEST_F(EntDataTest, Names) {
     EntData e;
     e.m_flags.SetType(ENT_LINE);
     EXPECT_EQ(e.SetName(" "), nullptr);
-    EXPECT_EQ(e.m_name, nullptr);
+    EXPECT_EQ(e.StoredName(), nullptr);
     EXPECT_EQ(e.SetName(""), nullptr);
-    EXPECT_EQ(e.m_name, nullptr);
+    EXPECT_EQ(e.StoredName(), nullptr);
     char buf[32];
     // Without a string table the type name is empty; the id follows it.
     EXPECT_STREQ(e.GetName(buf, sizeof buf), ("_" + std::to_string(e.m_flags.entityId)).c_str());
@@ -112,7 +114,7 @@ TEST_F(EntDataTest, Names) {
     EXPECT_STREQ(e.GetName(nullptr, 0), "Kitchen wall");
     EXPECT_STREQ(e.GetPartName(buf, sizeof buf), "Kitchen wall");
     e.SetName(nullptr);
-    EXPECT_EQ(e.m_name, nullptr);
+    EXPECT_EQ(e.StoredName(), nullptr);
 }
 
 TEST_F(EntDataTest, PointAccessOutOfRange) {
@@ -207,12 +209,67 @@ TEST_F(EntDataTest, SelectedSubObjects) {
     ASSERT_EQ(e.m_numSelectPIds, 3);
     e.RemoveSelectPId(4, ENT_PID_POINT);
     ASSERT_EQ(e.m_numSelectPIds, 2);
-    EXPECT_EQ(e.m_selectPIds[0].kind, ENT_PID_EDGE);
-    EXPECT_EQ(e.m_selectPIds[1].id, 7);
+    EXPECT_EQ(e.SelectPIds()[0].kind, ENT_PID_EDGE);
+    EXPECT_EQ(e.SelectPIds()[1].id, 7);
     e.RemoveSelectPId(4, ENT_PID_EDGE);
     e.RemoveSelectPId(7, ENT_PID_POINT);
     EXPECT_EQ(e.m_numSelectPIds, 0);
-    EXPECT_EQ(e.m_selectPIds, nullptr);
+    EXPECT_EQ(e.SelectPIds(), nullptr);
+}
+
+// The parts few entities hold share one block made on first write: each written alone leaves
+// every other reading as on a fresh entity, and each let go reads as fresh again.
+TEST_F(EntDataTest, EachRarelyHeldPartReadsAsFreshUntilItIsWritten) {
+    struct Part {
+        char const* name;
+        void (*write)(EntData&);
+        void (*clear)(EntData&);
+        bool (*fresh)(EntData const&);
+    };
+    const Part parts[] = {
+        {"name", [](EntData& e) { e.SetName("Rail"); }, [](EntData& e) { e.SetName(nullptr); },
+         [](EntData const& e) { return e.StoredName() == nullptr; }},
+        {"misc bytes", [](EntData& e) { e.AllocateMiscData(6); },
+         [](EntData& e) {
+             SafeFree(reinterpret_cast<long*>(e.MiscBytes()));
+             e.MiscBytes(nullptr, 0);
+         },
+         [](EntData const& e) { return e.MiscBytes() == nullptr && e.MiscLength() == 0; }},
+        {"selected sub-objects", [](EntData& e) { e.AddSelectPId(3, ENT_PID_POINT); },
+         [](EntData& e) { e.RemoveSelectPId(3, ENT_PID_POINT); },
+         [](EntData const& e) { return e.SelectPIds() == nullptr && e.m_numSelectPIds == 0; }},
+        {"snap cache", [](EntData& e) { SC_EntityCache(&e, 1); },
+         [](EntData& e) {
+             SC_FreeSCData(e.SnapCache());
+             e.SnapCache(nullptr);
+         },
+         [](EntData const& e) { return e.SnapCache() == nullptr; }},
+        {"rotated box", [](EntData& e) { e.EditBBox().exists = 1; },
+         [](EntData& e) { e.EditBBox().exists = 0; },
+         [](EntData const& e) { return !e.BBox().exists && !e.HasBBox(); }},
+        {"display list", [](EntData& e) { e.DisplayList(12); },
+         [](EntData& e) { e.DisplayList(0); },
+         [](EntData const& e) { return e.DisplayList() == 0; }},
+    };
+    for (Part const& written : parts) {
+        SCOPED_TRACE(written.name);
+        // A group carries a rotated box, so HasBBox answers from the box alone.
+        auto* e = new EntData();
+        e->m_flags.SetType(ENT_GROUP);
+        for (Part const& p : parts)
+            EXPECT_TRUE(p.fresh(*e)) << p.name << " on a fresh entity";
+        written.write(*e);
+        EXPECT_FALSE(written.fresh(*e));
+        for (Part const& p : parts)
+            if (&p != &written) {
+                EXPECT_TRUE(p.fresh(*e)) << p.name;
+            }
+        written.clear(*e);
+        for (Part const& p : parts)
+            EXPECT_TRUE(p.fresh(*e)) << p.name << " after the part was let go";
+        written.write(*e);
+        delete e; // releases what it holds
+    }
 }
 
 TEST_F(EntDataTest, ApplyInverseScale) {
@@ -279,13 +336,13 @@ TEST_F(EntDataTest, ColourComesFromALayerThatUsesItsColour) {
 TEST_F(EntDataTest, MiscellaneousData) {
     EntData e;
     EXPECT_EQ(e.AllocateMiscData(10), 1);
-    EXPECT_EQ(e.m_miscSize, 10);
-    unsigned char* block = e.m_miscData;
+    EXPECT_EQ(e.MiscLength(), 10);
+    unsigned char* block = e.MiscBytes();
     EXPECT_EQ(e.AllocateMiscData(4), 1);
-    EXPECT_EQ(e.m_miscData, block);
-    EXPECT_EQ(e.m_miscSize, 10);
+    EXPECT_EQ(e.MiscBytes(), block);
+    EXPECT_EQ(e.MiscLength(), 10);
     EXPECT_EQ(e.AllocateMiscData(20), 1);
-    EXPECT_EQ(e.m_miscSize, 20);
+    EXPECT_EQ(e.MiscLength(), 20);
 }
 
 TEST_F(EntDataTest, BaseBehaviours) {

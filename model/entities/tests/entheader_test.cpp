@@ -100,9 +100,9 @@ TEST_F(EntHeaderTest, RoundTripInEveryFlavourAndForm) {
             line->EdgeId(42);
             line->SetName("Wall");
             line->AllocateMiscData(3);
-            line->m_miscData[0] = 0;
-            line->m_miscData[1] = 200;
-            line->m_miscData[2] = 7;
+            line->MiscBytes()[0] = 0;
+            line->MiscBytes()[1] = 200;
+            line->MiscBytes()[2] = 7;
             line->m_transparent = 1;
             line->m_dptKind = 6;
             line->m_flags.selected = 1;
@@ -122,11 +122,11 @@ TEST_F(EntHeaderTest, RoundTripInEveryFlavourAndForm) {
             EXPECT_EQ(back->m_flags.type, ENT_LINE);
             ASSERT_EQ(back->NumDefPts, 3);
             EXPECT_TRUE(back->GetPts(2) == Pt3D(2, 4, -2));
-            ASSERT_EQ(back->m_miscSize, 3);
-            EXPECT_EQ(back->m_miscData[1], 200);
+            ASSERT_EQ(back->MiscLength(), 3);
+            EXPECT_EQ(back->MiscBytes()[1], 200);
             EXPECT_EQ(back->m_dptKind, 6);
-            ASSERT_NE(back->m_name, nullptr);
-            EXPECT_STREQ(back->m_name, "Wall");
+            ASSERT_NE(back->StoredName(), nullptr);
+            EXPECT_STREQ(back->StoredName(), "Wall");
             EXPECT_EQ(back->m_flags.selected, 0) << "a read entity is never selected";
             EXPECT_EQ(back->m_flags.linkCount, 3);
             EXPECT_EQ(back->m_flags.layerId, 2);
@@ -161,7 +161,7 @@ TEST_F(EntHeaderTest, NamesAndEmptyPointerSlots) {
     EntData back;
     back.SetName("Old");
     ASSERT_EQ(ReadBack(u, back, 2), ENT_READ_KEEP);
-    EXPECT_EQ(back.m_name, nullptr);
+    EXPECT_EQ(back.StoredName(), nullptr);
 }
 
 TEST_F(EntHeaderTest, StreamModeFourReadsNothing) {
@@ -178,7 +178,7 @@ TEST_F(EntHeaderTest, CountsAndLengthsFromTheFileAreBounded) {
     std::vector<Pt3D> pts(4, Pt3D(1, 2, 3));
     e.AssignPts(pts.data(), 4);
     e.AllocateMiscData(2);
-    e.m_miscData[0] = e.m_miscData[1] = 1;
+    e.MiscBytes()[0] = e.MiscBytes()[1] = 1;
     e.SetName("Wall");
     auto good = Written(e, 2, 10);
     {

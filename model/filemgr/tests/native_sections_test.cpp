@@ -239,7 +239,7 @@ TEST_F(NativeSections, PlanesOfEveryKindSurviveSaveAndOpen) {
         EXPECT_EQ(planes[1]->Kind(), CP_KIND_DYNAMIC);
         EXPECT_TRUE(planes[1]->CurLoc() == Pt3D(0, 0, 4));
         EXPECT_EQ(planes[2]->Kind(), CP_KIND_NAMED);
-        EXPECT_STREQ(planes[2]->m_name, "Bench");
+        EXPECT_STREQ(planes[2]->StoredName(), "Bench");
         EXPECT_TRUE(planes[2]->CurNormal() == kTilted);
         EXPECT_EQ(cp_FindAnyWorkPln("bench", 255, 0, 0), planes[2]);
         EXPECT_EQ(plane_.Kind(), CP_KIND_NAMED) << "the current plane is the named one";

@@ -168,9 +168,9 @@ TEST_F(SolidRegen, TheContainerFollowsTheLastStepAndGoesWithItsHistory) {
     ASSERT_NE(container, nullptr);
     EXPECT_EQ(container->m_flags.subtype, 53);
     EXPECT_EQ(container->m_flags.membership, 1);
-    EXPECT_EQ(container->m_name, nullptr);
-    ASSERT_NE(block->m_name, nullptr);
-    EXPECT_EQ(std::string(block->m_name), std::string(block->GetSubName(nullptr, 0, 1)));
+    EXPECT_EQ(container->StoredName(), nullptr);
+    ASSERT_NE(block->StoredName(), nullptr);
+    EXPECT_EQ(std::string(block->StoredName()), std::string(block->GetSubName(nullptr, 0, 1)));
     EXPECT_NEAR(VolumeOf(container), 12, 1e-9);
     EXPECT_EQ(SOLIDU_GetHistoryContainer(block, 0), container);
 

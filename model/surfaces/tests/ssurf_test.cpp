@@ -563,8 +563,8 @@ TEST_F(SurfaceTest, AWindowAroundOneFacePicksOnlyThatFace) {
     EXPECT_EQ(s->EntSelect(request, box, &info), 1);
     EXPECT_EQ(info.pickCount, 1);
     ASSERT_EQ(s->m_numSelectPIds, 1);
-    EXPECT_EQ(s->m_selectPIds[0].kind, 6);
-    EXPECT_EQ(s->m_selectPIds[0].id, 11);
+    EXPECT_EQ(s->SelectPIds()[0].kind, 6);
+    EXPECT_EQ(s->SelectPIds()[0].id, 11);
     ENTSEL_FreeRecord(&info);
 }
 

@@ -222,7 +222,7 @@ TEST_F(FilletTools, ChangingTheRadiiKeepsEachEdgesOrderFacesAndPickedKind) {
         EXPECT_EQ(f2, faces[i][1]);
     }
     ASSERT_EQ(s->m_numSelectPIds, 1);
-    EXPECT_EQ(s->m_selectPIds[0].kind, 5) << "the picked edge stays an edge";
+    EXPECT_EQ(s->SelectPIds()[0].kind, 5) << "the picked edge stays an edge";
 
     // A change the block cannot take is taken back at once.
     solids.gFilletRadius1 = solids.gFilletRadius2 = 5;

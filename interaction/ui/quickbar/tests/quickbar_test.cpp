@@ -189,7 +189,7 @@ TEST_F(QuickBar, ANewPlaneIsRefusedWhenEveryDefaultNameIsTaken) {
     delete named[98];
     CPClass* made = QBAR_NewPlaneFromCurrent();
     ASSERT_NE(made, nullptr);
-    EXPECT_STREQ(made->m_name, "99");
+    EXPECT_STREQ(made->StoredName(), "99");
     EXPECT_TRUE(made->CurLoc() == Pt3D(-1, -1, -1));
     EXPECT_EQ(plane_.m_flags.entityId, made->m_flags.entityId) << "made current";
     EXPECT_EQ(bar_->cplMode, 2) << "a named plane: work-plane coordinates";

@@ -26,7 +26,7 @@ namespace {
 // The groups of a cache as (kind, point count), in order.
 std::vector<std::pair<int, long>> Groups(EntData* e) {
     std::vector<std::pair<int, long>> out;
-    SCObjectData* rec = e->m_scData;
+    SCObjectData* rec = e->SnapCache();
     if (!rec) return out;
     for (long at = 0; at < rec->count;) {
         const SCGroup g = SC_Group(rec, at);
@@ -74,7 +74,7 @@ TEST_F(SnapCacheTest, CirclesArcsAndLinesOfferTheirKinds) {
         EXPECT_EQ(Groups(c.e), c.groups);
     }
     long n = 0;
-    Pt3D* pct = SCData::GetSCPoints(line->m_scData, SNAP_PERCENT, nullptr, &n);
+    Pt3D* pct = SCData::GetSCPoints(line->SnapCache(), SNAP_PERCENT, nullptr, &n);
     ASSERT_NE(pct, nullptr);
     ASSERT_EQ(n, 3);
     EXPECT_NEAR(pct[0].x, 25, 1e-9);
@@ -95,7 +95,7 @@ TEST_F(SnapCacheTest, PercentStepsAtTheEdges) {
         sc().percentStep = c.step;
         sc().UpdateEntity(line);
         long n = -1;
-        Pt3D* p = SCData::GetSCPoints(line->m_scData, SNAP_PERCENT, nullptr, &n);
+        Pt3D* p = SCData::GetSCPoints(line->SnapCache(), SNAP_PERCENT, nullptr, &n);
         EXPECT_EQ(p ? n : -1, c.points);
     }
 }
@@ -110,9 +110,9 @@ TEST_F(SnapCacheTest, APolygonOfMoreThan74PointsOffersNothing) {
         poly->AssignDPts(pts.data(), 1, count);
         poly->AssignPts(pts.data(), 2);
         sc().UpdateEntity(poly);
-        ASSERT_NE(poly->m_scData, nullptr);
+        ASSERT_NE(poly->SnapCache(), nullptr);
         if (count == 75)
-            EXPECT_EQ(poly->m_scData->count, 0);
+            EXPECT_EQ(poly->SnapCache()->count, 0);
         else
             EXPECT_EQ(Groups(poly), (G{{1, 73}, {2, 74}, {2, 2}}));
     }
@@ -130,11 +130,11 @@ TEST_F(SnapCacheTest, TextsCentreMarksAndAreaLightsOfferTheirShapes) {
     Pt3D box[5];
     text->GetCornerPoints(0, text->GetPts(0), box);
     long n = 0;
-    Pt3D* corners = SCData::GetSCPoints(text->m_scData, SNAP_ENDPOINT, nullptr, &n);
+    Pt3D* corners = SCData::GetSCPoints(text->SnapCache(), SNAP_ENDPOINT, nullptr, &n);
     ASSERT_NE(corners, nullptr);
     for (int i = 0; i < 4; ++i)
         EXPECT_NEAR((corners[i] - box[i]).length(), 0, 1e-9) << i;
-    Pt3D* mids = SCData::GetSCPoints(text->m_scData, SNAP_MIDPOINT, nullptr, &n);
+    Pt3D* mids = SCData::GetSCPoints(text->SnapCache(), SNAP_MIDPOINT, nullptr, &n);
     ASSERT_NE(mids, nullptr);
     const Pt3D side(box[0].x + box[1].x, box[0].y + box[1].y, box[0].z + box[1].z);
     EXPECT_NEAR((mids[0] - Pt3D(side.x / 2, side.y / 2, side.z / 2)).length(), 0, 1e-9);
@@ -145,7 +145,7 @@ TEST_F(SnapCacheTest, TextsCentreMarksAndAreaLightsOfferTheirShapes) {
     mark->Regen();
     sc().UpdateEntity(mark);
     EXPECT_EQ(Groups(mark), (G{{8, 1}, {2, 4}}));
-    Pt3D* ends = SCData::GetSCPoints(mark->m_scData, SNAP_ENDPOINT, nullptr, &n);
+    Pt3D* ends = SCData::GetSCPoints(mark->SnapCache(), SNAP_ENDPOINT, nullptr, &n);
     ASSERT_NE(ends, nullptr);
     EXPECT_NEAR(ends[0].x, 1 + 3, 1e-6) << "the right centre line's end";
     EXPECT_NEAR(ends[3].y, 1 + 3, 1e-6) << "the upper one's";
@@ -163,7 +163,7 @@ TEST_F(SnapCacheTest, TextsCentreMarksAndAreaLightsOfferTheirShapes) {
     area->AssignPts(aim, 1);
     sc().UpdateEntity(area);
     EXPECT_EQ(Groups(area), (G{{13, 4}, {2, 4}}));
-    Pt3D* tips = SCData::GetSCPoints(area->m_scData, SNAP_ENDPOINT, nullptr, &n);
+    Pt3D* tips = SCData::GetSCPoints(area->SnapCache(), SNAP_ENDPOINT, nullptr, &n);
     ASSERT_NE(tips, nullptr);
     EXPECT_NEAR(tips[2].z, 6, 1e-6) << "a corner lifted by its normal";
     LINK_RemovePCLink(circle, mark);
@@ -210,14 +210,14 @@ TEST_F(SnapCacheTest, ALinesEndsAreItsOwnPointsNotACopy) {
     sc().percentStep = 0;
     sc().UpdateEntity(line);
     EXPECT_EQ(Groups(line), (G{{1, 1}, {2, 2}}));
-    EXPECT_EQ(line->m_scData->count, 3) << "two headers and the midpoint";
+    EXPECT_EQ(line->SnapCache()->count, 3) << "two headers and the midpoint";
     long n = 0;
-    Pt3D* ends = SCData::GetSCPoints(line->m_scData, SNAP_ENDPOINT, nullptr, &n);
+    Pt3D* ends = SCData::GetSCPoints(line->SnapCache(), SNAP_ENDPOINT, nullptr, &n);
     EXPECT_EQ(ends, line->m_pts);
     EXPECT_EQ(n, 2);
     // Fewer points than the group once named: never read past their end.
     line->NumDefPts = 1;
-    SCData::GetSCPoints(line->m_scData, SNAP_ENDPOINT, nullptr, &n);
+    SCData::GetSCPoints(line->SnapCache(), SNAP_ENDPOINT, nullptr, &n);
     EXPECT_EQ(n, 1);
     line->NumDefPts = 2;
 }
@@ -248,9 +248,9 @@ TEST_F(SnapCacheTest, APercentChangeRebuildsOnlyFreeStandingLiveEntities) {
     sc().percentStep = 0.5;
     SC_UpdatePercentChange();
     long n = 0;
-    EXPECT_NE(SCData::GetSCPoints(free->m_scData, SNAP_PERCENT, nullptr, &n), nullptr);
+    EXPECT_NE(SCData::GetSCPoints(free->SnapCache(), SNAP_PERCENT, nullptr, &n), nullptr);
     for (EntData* e : {(EntData*)held, (EntData*)gone})
-        EXPECT_EQ(SCData::GetSCPoints(e->m_scData, SNAP_PERCENT, nullptr, &n), nullptr);
+        EXPECT_EQ(SCData::GetSCPoints(e->SnapCache(), SNAP_PERCENT, nullptr, &n), nullptr);
 }
 
 } // namespace
