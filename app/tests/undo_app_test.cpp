@@ -37,6 +37,7 @@
 #include "tools/transform/xform.h"
 #include "tools/transform/xformtools.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -237,6 +238,41 @@ TEST_F(UndoApp, EveryKindTransformedByTheTransformToolsIsUndoneAndRedoneWithTheR
                 UNDO_UndoCmd(0);
                 UNDO_UndoCmd(0);
             }
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A copy deselects its source; redone, it must drop the source's selection record too, or the
+// selection commands (Hatch Selection, Delete) would still reach the source no longer selected.
+TEST_F(UndoApp, ACopyRedoneLeavesNoRecordOfTheSourceItDeselected) {
+    Step([&] {
+        auto* source = Made(new CircleClass(Pt3D(0, 0, 0), 2));
+        ASSERT_NE(source, nullptr);
+        gSelect->DeSelect(0);
+        gSelect->SelectOne(source, 1, 1, 0);
+        Update_gXFormQList();
+        const Pt3D pts[2] = {Pt3D(0, 0, 0), Pt3D(6, 0, 0)};
+        ASSERT_EQ(DoTranslate(1, pts, "Copy"), 1);
+        auto recorded = [] {
+            std::vector<EntData*> out;
+            for (long i = 0; i < gSelect->count; ++i)
+                out.push_back(gSelect->records[i].entity);
+            return out;
+        };
+        auto selectedOnly = [&](const char* when) {
+            for (EntData* e : recorded())
+                EXPECT_TRUE(e && e->m_flags.selected)
+                    << when << ": a record of an entity not selected";
+        };
+        selectedOnly("copied");
+        UNDO_UndoCmd(0);
+        selectedOnly("undone");
+        UNDO_RedoCmd(0);
+        selectedOnly("redone");
+        const std::vector<EntData*> after = recorded();
+        EXPECT_EQ(std::count(after.begin(), after.end(), source), 0);
+        EXPECT_EQ(source->m_flags.selected, 0);
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);

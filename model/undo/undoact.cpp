@@ -644,8 +644,10 @@ short UndoAct::RedoWhichFlag() {
         EraseIfShown(e);
         break;
     case UNDO_FLG_DESELECT:
-        f.selected = 0;
+        // Deselected while its flag still says selected: with the flag cleared first the
+        // selection would keep its record.
         if (e->CheckFlags()) ENTSEL_Current()->DeSelectOne(e, 0, 1, 1);
+        f.selected = 0;
         break;
     case UNDO_FLG_POINTS_ON:
     case UNDO_FLG_NORMALS_ON:
